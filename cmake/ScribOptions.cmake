@@ -1,0 +1,32 @@
+# Interface targets that every Scrib target links: warnings and sanitizer flags live here
+# once instead of being repeated per folder.
+add_library(scrib_warnings INTERFACE)
+target_compile_options(scrib_warnings INTERFACE
+  -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
+  -Woverloaded-virtual -Wpedantic -Wimplicit-fallthrough)
+if(SCRIB_WARNINGS_AS_ERRORS)
+  target_compile_options(scrib_warnings INTERFACE -Werror)
+endif()
+
+add_library(scrib_options INTERFACE)
+target_compile_features(scrib_options INTERFACE cxx_std_20)
+if(SCRIB_SANITIZE)
+  target_compile_options(scrib_options INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(scrib_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(SCRIB_FUZZ)
+  # Instrument every library for coverage; the fuzz targets add -fsanitize=fuzzer themselves.
+  target_compile_options(scrib_options INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  target_link_options(scrib_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Adds the folders of `base` that exist, so each area can be added without touching this list.
+function(scrib_add_existing_subdirectories)
+  foreach(dir IN LISTS ARGN)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds Scrib, generates the sample archive into build/bin (db/, discs/, config/) and starts
+# the viewer on it. Extra arguments go to the viewer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+cmake -S . -B build -G Ninja
+cmake --build build -j "$(nproc)"
+export SCRIB_CONFIG_DIR="$PWD/build/bin/config"
+if [ -x build/bin/scrib ]; then
+  exec build/bin/scrib "$@"
+else
+  exec build/bin/scrib-tool info build/bin/db
+fi

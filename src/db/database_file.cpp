@@ -1,0 +1,185 @@
+#include "database_file.h"
+
+#include "database_directory.h"
+#include "xmsg.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The open file: either a read-only mapping of the file or a view of in-memory bytes.
+struct DatabaseFile::Mapping {
+    const std::byte *data = nullptr;
+    std::size_t size = 0;
+    void *mapped = nullptr; // non-null when data comes from mmap
+    std::shared_ptr<const std::string> memory;
+
+    ~Mapping()
+    {
+        if (mapped)
+            munmap(mapped, size);
+    }
+};
+
+DatabaseFile::DatabaseFile(std::string name) : m_name(std::move(name)), m_path(m_name) {}
+
+DatabaseFile::~DatabaseFile() = default;
+
+void DatabaseFile::SetMemoryContents(std::string bytes)
+{
+    Close();
+    m_memory = std::make_shared<const std::string>(std::move(bytes));
+}
+
+bool DatabaseFile::Open()
+{
+    Close();
+    if (!m_pathResolved) {
+        m_pathResolved = true;
+        if (!DatabaseDirectory().empty())
+            m_path = DatabaseDirectory() + "/" + m_name;
+    }
+
+    auto map = std::make_unique<Mapping>();
+    if (m_memory) {
+        map->memory = m_memory;
+        map->data = reinterpret_cast<const std::byte *>(m_memory->data());
+        map->size = m_memory->size();
+    } else {
+        const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            ThrowFileError("Open", errno);
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) {
+            const int error = errno;
+            ::close(fd);
+            ThrowFileError("Open", error);
+        }
+        if (S_ISDIR(st.st_mode)) {
+            ::close(fd);
+            ThrowFileError("Open", EISDIR);
+        }
+        if (st.st_size > 0) {
+            void *p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p == MAP_FAILED) {
+                const int error = errno;
+                ::close(fd);
+                ThrowFileError("Open", error);
+            }
+            map->mapped = p;
+            map->data = static_cast<const std::byte *>(p);
+            map->size = static_cast<std::size_t>(st.st_size);
+        }
+        ::close(fd);
+    }
+    m_map = std::move(map);
+    m_position = 0;
+    return true;
+}
+
+bool DatabaseFile::IsOpen() const { return m_map != nullptr; }
+
+void DatabaseFile::Close()
+{
+    m_map.reset();
+    m_position = 0;
+}
+
+std::int64_t DatabaseFile::Size() const { return m_map ? static_cast<std::int64_t>(m_map->size) : 0; }
+
+std::span<const std::byte> DatabaseFile::Bytes() const
+{
+    if (!m_map)
+        return {};
+    return {m_map->data, m_map->size};
+}
+
+void DatabaseFile::CheckOpen(const char *operation) const
+{
+    if (!m_map)
+        ThrowNotOpen(operation);
+}
+
+void DatabaseFile::ThrowNotOpen(const char *operation) const
+{
+    throw xmsg(m_path + ": not open in " + operation);
+}
+
+void DatabaseFile::ThrowFileError(const char *operation, int error) const
+{
+    std::string text = std::strerror(error);
+    if (auto nl = text.find('\n'); nl != std::string::npos)
+        text.resize(nl);
+    throw xmsg(m_path + ": " + text + " in " + operation);
+}
+
+std::size_t DatabaseFile::Read(std::span<std::byte> buffer)
+{
+    CheckOpen("Read");
+    const auto size = static_cast<std::int64_t>(m_map->size);
+    if (m_position >= size)
+        return 0;
+    const auto available = static_cast<std::size_t>(size - m_position);
+    const std::size_t n = buffer.size() < available ? buffer.size() : available;
+    if (n > 0)
+        std::memcpy(buffer.data(), m_map->data + m_position, n);
+    m_position += static_cast<std::int64_t>(n);
+    return n;
+}
+
+std::size_t DatabaseFile::Write(std::span<const std::byte> buffer)
+{
+    CheckOpen("Write");
+    if (buffer.empty())
+        return 0;
+    ThrowFileError("Write", EBADF);
+}
+
+int DatabaseFile::Seek(std::int64_t position)
+{
+    CheckOpen("Seek");
+    // A stdio stream accepts positions past the end (reads there return nothing) but refuses
+    // negative ones.
+    if (position < 0)
+        ThrowFileError("Seek", EINVAL);
+    m_position = position;
+    return 0;
+}
+
+std::int64_t DatabaseFile::Tell()
+{
+    CheckOpen("Tell");
+    return m_position;
+}
+
+bool DatabaseFile::Gets(std::string &line)
+{
+    CheckOpen("Gets");
+    line.clear();
+    const auto size = static_cast<std::int64_t>(m_map->size);
+    if (m_position >= size)
+        return false;
+    const char *begin = reinterpret_cast<const char *>(m_map->data) + m_position;
+    const auto available = static_cast<std::size_t>(size - m_position);
+    const void *lf = std::memchr(begin, '\n', available);
+    const std::size_t n = lf ? static_cast<std::size_t>(static_cast<const char *>(lf) - begin) + 1 : available;
+    line.assign(begin, n);
+    m_position += static_cast<std::int64_t>(n);
+    return true;
+}
+
+bool DatabaseFile::ReadInt32(std::int32_t &value)
+{
+    CheckOpen("Read");
+    if (m_position < 0 || m_position + 4 > static_cast<std::int64_t>(m_map->size))
+        return false;
+    const auto *p = reinterpret_cast<const unsigned char *>(m_map->data + m_position);
+    const std::uint32_t u = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+                            std::uint32_t(p[3]) << 24;
+    value = static_cast<std::int32_t>(u);
+    m_position += 4;
+    return true;
+}

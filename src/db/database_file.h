@@ -1,0 +1,70 @@
+#pragma once
+// DatabaseFile: a named, read-only byte stream inside the database directory that opens
+// itself lazily and turns every failure into an xmsg with a readable text.
+//
+// The file is mapped into memory on Open (master files are read by many small seek/read pairs,
+// which a mapping serves without system calls); tests and fuzz targets may hand the object its
+// bytes directly with SetMemoryContents. Errors keep the texts of a stdio stream:
+// "<path>: not open in <op>" and "<path>: <system text> in <op>".
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+class DatabaseFile {
+public:
+    explicit DatabaseFile(std::string name);
+    virtual ~DatabaseFile();
+    DatabaseFile(const DatabaseFile &) = delete;
+    DatabaseFile &operator=(const DatabaseFile &) = delete;
+
+    /// Opens (or reopens, from the start) the file for reading. Returns true or throws xmsg.
+    virtual bool Open();
+    virtual bool IsOpen() const;
+    virtual void Close();
+    /// Reads up to `buffer.size()` bytes; a short count at the end of the file is no error.
+    virtual std::size_t Read(std::span<std::byte> buffer);
+    /// The viewer never writes; the stream is read-only, so this always fails as a write to a
+    /// read-only stream does.
+    virtual std::size_t Write(std::span<const std::byte> buffer);
+    /// Sets the position, counted in bytes from the start of the file.
+    virtual int Seek(std::int64_t position);
+    virtual std::int64_t Tell();
+    /// Reads one whole text line, its LF included when there is one. False at the end of file.
+    /// Lines are never split, however long.
+    virtual bool Gets(std::string &line);
+
+    const std::string &Name() const { return m_name; }
+    /// The name until the first Open, then the database directory + "/" + name.
+    const std::string &Path() const { return m_path; }
+
+    /// Size of the open file in bytes (0 when closed).
+    std::int64_t Size() const;
+    /// The bytes of the open file (empty when closed). Valid until Close.
+    std::span<const std::byte> Bytes() const;
+
+    /// Serve the file from these bytes instead of the file system (tests, fuzzing). The path
+    /// still resolves as for a real file, so texts stay the same.
+    void SetMemoryContents(std::string bytes);
+
+    /// Reads a little-endian 32-bit integer; false when fewer than 4 bytes remain (position
+    /// unchanged then).
+    bool ReadInt32(std::int32_t &value);
+
+protected:
+    [[noreturn]] void ThrowNotOpen(const char *operation) const;
+    [[noreturn]] void ThrowFileError(const char *operation, int error) const;
+    void CheckOpen(const char *operation) const;
+
+private:
+    struct Mapping;
+    std::string m_name;
+    std::string m_path;
+    bool m_pathResolved = false;
+    std::unique_ptr<Mapping> m_map;
+    std::shared_ptr<const std::string> m_memory;
+    std::int64_t m_position = 0;
+};

@@ -1,0 +1,71 @@
+#include "index_file.h"
+
+#include "master_file.h"
+#include "rec.h"
+
+#include <cstring>
+
+namespace {
+const char *SectionName(IndexFile::Kind kind)
+{
+    switch (kind) {
+    case IndexFile::Author: return "author index";
+    case IndexFile::CallSign: return "call-sign index";
+    case IndexFile::Date: return "date index";
+    case IndexFile::Word: return "word index";
+    }
+    return "index";
+}
+} // namespace
+
+void IndexFile::Load()
+{
+    if (m_loaded)
+        return;
+    m_master.EnsureOpen();
+    switch (m_kind) {
+    case Author: m_sectionOffset = m_master.AuthorIndexOffset(); break;
+    case CallSign: m_sectionOffset = m_master.CallSignIndexOffset(); break;
+    case Date: m_sectionOffset = m_master.DateIndexOffset(); break;
+    case Word: m_sectionOffset = m_master.WordIndexOffset(); break;
+    }
+    m_master.SeekSection(SectionName(m_kind), m_sectionOffset, 4);
+    m_count = m_master.ReadCount(SectionName(m_kind), 4);
+    m_loaded = true;
+}
+
+std::int32_t IndexFile::Count()
+{
+    Load();
+    return m_count;
+}
+
+std::int32_t IndexFile::RecordOffset(std::int32_t i)
+{
+    Load();
+    const std::int64_t at = m_sectionOffset + 4 + 4 * std::int64_t(i);
+    if (i < 0 || i >= m_count)
+        m_master.FormatError(SectionName(m_kind), at, "entry " + std::to_string(i) + " outside the index");
+    m_master.EnsureOpen();
+    m_master.Seek(at);
+    return m_master.ReadInt(SectionName(m_kind));
+}
+
+bool IndexFile::ReadRecord(std::int32_t i, Rec &rec) { return ReadRecordAt(m_master, RecordOffset(i), rec); }
+
+bool ReadRecordAt(MasterFile &master, std::int32_t offset, Rec &rec)
+{
+    master.EnsureOpen();
+    const std::int64_t records = master.RecordsOffset();
+    const std::int64_t at = records + offset;
+    if (records < 0 || offset < 0 || at >= master.Size())
+        master.FormatError("records section", at, "record offset " + std::to_string(offset) + " outside the file");
+    // Parse straight from the mapped bytes: one line, never split however long.
+    const auto bytes = master.Bytes();
+    const char *begin = reinterpret_cast<const char *>(bytes.data()) + at;
+    const auto available = static_cast<std::size_t>(master.Size() - at);
+    const void *lf = std::memchr(begin, '\n', available);
+    const std::size_t length = lf ? static_cast<std::size_t>(static_cast<const char *>(lf) - begin) : available;
+    master.Seek(at + static_cast<std::int64_t>(length) + (lf ? 1 : 0));
+    return rec.Parse(offset, std::string_view(begin, length));
+}

@@ -1,0 +1,35 @@
+#pragma once
+// IndexFile: a key-index section of a master file (author, call sign or date order): a count K
+// and K record offsets. Loaded once, on first use.
+
+#include <cstdint>
+
+class MasterFile;
+class Rec;
+
+class IndexFile {
+public:
+    enum Kind { Author = 0, CallSign = 1, Date = 2, Word = 3 };
+
+    IndexFile(MasterFile &master, Kind kind) : m_master(master), m_kind(kind) {}
+
+    Kind IndexKind() const { return m_kind; }
+    std::int32_t Count();
+    /// The record offset of entry i; throws dbxmsg when i is outside [0, Count()).
+    std::int32_t RecordOffset(std::int32_t i);
+    /// Reads the record of entry i into `rec`; the result of Rec::Parse.
+    bool ReadRecord(std::int32_t i, Rec &rec);
+
+private:
+    void Load();
+
+    MasterFile &m_master;
+    Kind m_kind;
+    std::int32_t m_count = 0;
+    std::int64_t m_sectionOffset = 0;
+    bool m_loaded = false;
+};
+
+/// Reads the record at `offset` (relative to the records section) into `rec`. Throws dbxmsg
+/// when the offset lies outside the records section; otherwise returns Rec::Parse's answer.
+bool ReadRecordAt(MasterFile &master, std::int32_t offset, Rec &rec);

@@ -1,0 +1,106 @@
+#include "arg_parser.h"
+
+#include <charconv>
+
+ArgParser::ArgParser(std::string usage) : m_usage(std::move(usage)) {}
+
+ArgParser &ArgParser::value(const std::string &name) { m_spec[name] = Kind::Value; return *this; }
+ArgParser &ArgParser::list(const std::string &name) { m_spec[name] = Kind::List; return *this; }
+ArgParser &ArgParser::flag(const std::string &name) { m_spec[name] = Kind::Flag; return *this; }
+
+ArgParser &ArgParser::positionals(std::size_t min, std::size_t max)
+{
+    m_minPositional = min;
+    m_maxPositional = max;
+    return *this;
+}
+
+void ArgParser::parse(std::span<char *const> args)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            m_help = true;
+            return;
+        }
+        if (arg.size() > 2 && arg.starts_with("--")) {
+            std::string name = arg.substr(2);
+            std::optional<std::string> inlineValue;
+            if (auto eq = name.find('='); eq != std::string::npos) {
+                inlineValue = name.substr(eq + 1);
+                name.resize(eq);
+            }
+            auto it = m_spec.find(name);
+            if (it == m_spec.end())
+                throw ArgError("unknown option --" + name);
+            if (it->second == Kind::Flag) {
+                if (inlineValue)
+                    throw ArgError("--" + name + " takes no value");
+                m_values[name].push_back("1");
+                continue;
+            }
+            std::string v;
+            if (inlineValue) {
+                v = *inlineValue;
+            } else {
+                if (i + 1 >= args.size())
+                    throw ArgError("--" + name + " needs a value");
+                v = args[++i];
+            }
+            auto &slot = m_values[name];
+            if (it->second == Kind::Value && !slot.empty())
+                throw ArgError("--" + name + " given twice");
+            slot.push_back(std::move(v));
+            continue;
+        }
+        m_positional.push_back(std::move(arg));
+    }
+    if (m_positional.size() < m_minPositional)
+        throw ArgError("missing argument (see --help)");
+    if (m_positional.size() > m_maxPositional)
+        throw ArgError("unexpected argument " + m_positional[m_maxPositional]);
+}
+
+bool ArgParser::has(const std::string &name) const { return m_values.count(name) != 0; }
+
+std::optional<std::string> ArgParser::get(const std::string &name) const
+{
+    auto it = m_values.find(name);
+    if (it == m_values.end() || it->second.empty())
+        return std::nullopt;
+    return it->second.front();
+}
+
+std::string ArgParser::require(const std::string &name) const
+{
+    auto v = get(name);
+    if (!v)
+        throw ArgError("missing --" + name);
+    return *v;
+}
+
+const std::vector<std::string> &ArgParser::all(const std::string &name) const
+{
+    static const std::vector<std::string> none;
+    auto it = m_values.find(name);
+    return it == m_values.end() ? none : it->second;
+}
+
+std::optional<long long> ArgParser::getInt(const std::string &name, long long min, long long max) const
+{
+    auto v = get(name);
+    if (!v)
+        return std::nullopt;
+    return ParseIntArg(*v, min, max, "--" + name);
+}
+
+long long ParseIntArg(const std::string &text, long long min, long long max, const std::string &what)
+{
+    long long n = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty())
+        throw ArgError(what + ": not a number: " + text);
+    if (n < min || n > max)
+        throw ArgError(what + ": " + text + " is outside " + std::to_string(min) + "-" + std::to_string(max));
+    return n;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// A small command-line parser for scrib-tool's subcommands: named options with or without a
+// value, repeatable options and positional arguments. Errors are thrown as ArgError with a
+// one-line text; "--help" is reported through helpRequested().
+
+#include <map>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class ArgError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class ArgParser {
+public:
+    /// usage: the text printed by --help (first line "Usage: ...").
+    explicit ArgParser(std::string usage);
+
+    /// An option that takes a value ("--out DIR" or "--out=DIR").
+    ArgParser &value(const std::string &name);
+    /// A repeatable option that takes a value.
+    ArgParser &list(const std::string &name);
+    /// A switch without a value.
+    ArgParser &flag(const std::string &name);
+    /// How many positional arguments are allowed (min, max).
+    ArgParser &positionals(std::size_t min, std::size_t max);
+
+    /// Parses the arguments after the subcommand name. Throws ArgError.
+    void parse(std::span<char *const> args);
+
+    bool helpRequested() const { return m_help; }
+    const std::string &usage() const { return m_usage; }
+
+    bool has(const std::string &name) const;
+    std::optional<std::string> get(const std::string &name) const;
+    /// The option's value; throws ArgError("missing --name") when absent.
+    std::string require(const std::string &name) const;
+    const std::vector<std::string> &all(const std::string &name) const;
+    const std::vector<std::string> &positional() const { return m_positional; }
+
+    /// Integer value of an option within [min, max]; throws ArgError on a bad number.
+    std::optional<long long> getInt(const std::string &name, long long min, long long max) const;
+
+private:
+    enum class Kind { Value, List, Flag };
+    std::string m_usage;
+    std::map<std::string, Kind> m_spec;
+    std::map<std::string, std::vector<std::string>> m_values;
+    std::vector<std::string> m_positional;
+    std::size_t m_minPositional = 0;
+    std::size_t m_maxPositional = 0;
+    bool m_help = false;
+};
+
+/// Parses a whole decimal number within [min, max]; throws ArgError naming `what`.
+long long ParseIntArg(const std::string &text, long long min, long long max, const std::string &what);

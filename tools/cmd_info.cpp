@@ -1,0 +1,83 @@
+#include "arg_parser.h"
+#include "catalogue.h"
+#include "commands.h"
+#include "database_directory.h"
+#include "xmsg.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+void PrintPublication(Publication &pub)
+{
+    MasterFile &f = pub.Master();
+    f.EnsureOpen();
+    std::printf("%s\n", f.Path().c_str());
+    std::printf("  version        %d\n", f.Version());
+    std::printf("  short name     %s\n", pub.ShortName().c_str());
+    std::printf("  title          %s\n", pub.Title().c_str());
+    std::printf("  publisher      %s\n", pub.Publisher().c_str());
+    std::printf("  sections       contents %d, frequency %d, columns %d, records %d,\n"
+                "                 author index %d, call-sign index %d, date index %d, word index %d\n",
+                f.ContentsOffset(), f.FrequencyOffset(), f.ColumnsOffset(), f.RecordsOffset(), f.AuthorIndexOffset(),
+                f.CallSignIndexOffset(), f.DateIndexOffset(), f.WordIndexOffset());
+
+    std::printf("  disks\n");
+    if (auto all = pub.DiskLabel(0); all && !all->empty())
+        std::printf("    all   %s\n", all->c_str());
+    else
+        for (std::int32_t y = Publication::kFirstYear; y <= Publication::kLastYear; ++y)
+            if (auto label = pub.DiskLabel(y))
+                std::printf("    %d  %s\n", y, label->c_str());
+
+    std::printf("  issues         %zu\n", pub.Parts().size());
+    for (const auto &part : pub.Parts()) {
+        std::printf("    %d %2d  %s  (%d pages)\n", part->Year(), part->Month(), part->Pattern().c_str(), part->PageCount());
+        for (const auto &s : part->Sequences())
+            std::printf("      count %d, prefix \"%s\", first label %d, first ordinal %d, first file %d\n", s.count,
+                        s.prefix.c_str(), s.firstLabelNumber, s.firstOrdinal, s.firstFileNumber);
+    }
+
+    std::printf("  columns\n");
+    Catalogue &cat = Catalogue::Instance();
+    Publication *owner = nullptr;
+    for (const std::string *c = cat.FirstColumn(&owner); c; c = cat.NextColumn(&owner))
+        if (owner == &pub)
+            std::printf("    %s\n", c->c_str());
+
+    std::printf("  index entries  author %d, call sign %d, date %d\n", pub.AuthorIndex().Count(),
+                pub.CallSignIndex().Count(), pub.DateIndex().Count());
+}
+
+} // namespace
+
+int RunInfo(CommandArgs args)
+{
+    ArgParser p("Usage: scrib-tool info PATH\n"
+                "PATH is a master file (*.DAT) or a database directory. Prints per master file the header,\n"
+                "the disks, the issues with their page sequences, the columns and the key-index sizes.\n");
+    p.positionals(1, 1);
+    p.parse(args);
+    if (p.helpRequested()) {
+        std::fputs(p.usage().c_str(), stdout);
+        return 0;
+    }
+    const std::filesystem::path path = p.positional().front();
+    Catalogue &cat = Catalogue::Instance();
+    if (std::filesystem::is_directory(path)) {
+        if (OpenCatalogue(path.string()) == 0)
+            throw xmsg(NoDataFilesMessage(path.string()));
+    } else {
+        SetDatabaseDirectory(path.parent_path().empty() ? std::string(".") : path.parent_path().string());
+        cat.Add(path.filename().string()).Enabled = true;
+    }
+    bool first = true;
+    for (auto &pub : cat) {
+        if (!first)
+            std::printf("\n");
+        first = false;
+        PrintPublication(*pub);
+    }
+    return 0;
+}

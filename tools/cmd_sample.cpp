@@ -1,0 +1,21 @@
+#include "arg_parser.h"
+#include "commands.h"
+#include "sample_archive.h"
+
+#include <cstdio>
+
+int RunSample(CommandArgs args)
+{
+    ArgParser p("Usage: scrib-tool sample --out DIR\n"
+                "Writes the sample archive: DIR/db (master files and w2r.bin), DIR/discs/<LABEL>/...\n"
+                "(page images) and DIR/config/machine.ini (every sample disc owned).\n");
+    p.value("out");
+    p.parse(args);
+    if (p.helpRequested()) {
+        std::fputs(p.usage().c_str(), stdout);
+        return 0;
+    }
+    const SampleSummary s = WriteSampleArchive(p.require("out"));
+    std::printf("%d publications, %d records, %d page images\n", s.publications, s.records, s.pages);
+    return 0;
+}
