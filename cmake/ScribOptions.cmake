@@ -30,3 +30,6 @@ function(scrib_add_existing_subdirectories)
     endif()
   endforeach()
 endfunction()
+
+# Settings files (machine.ini, user.ini) are QSettings INI files: top-level values under
+# [General], subkeys as groups, e.g. "MAG/Disks/MAG_1995=1".
