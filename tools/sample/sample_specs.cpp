@@ -3,7 +3,6 @@
 #include "part.h"
 #include "rec.h"
 
-#include <optional>
 #include <utility>
 
 namespace {
@@ -102,7 +101,8 @@ public:
     std::vector<Placed> Layout(const std::vector<Piece> &pieces, int first, int last)
     {
         std::vector<Placed> placed;
-        std::optional<std::size_t> jumping;
+        constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+        std::size_t jumping = kNone;
         bool jumped = false;
         int cur = first;
         for (std::size_t i = 0; i < pieces.size() && cur <= last; ++i) {
@@ -116,9 +116,9 @@ public:
             for (int k = 0; k < here; ++k)
                 p.ordinals.push_back(cur++);
             placed.push_back(std::move(p));
-            if (jumping && cur <= last) {
-                placed[*jumping].ordinals.push_back(cur++);
-                jumping.reset();
+            if (jumping != kNone && cur <= last) {
+                placed[jumping].ordinals.push_back(cur++);
+                jumping = kNone;
             }
             if (jump) {
                 jumping = placed.size() - 1;
@@ -127,8 +127,8 @@ public:
             if (m_rnd.Chance(30) && cur <= last)
                 ++cur; // an advertisement page
         }
-        if (jumping && cur <= last)
-            placed[*jumping].ordinals.push_back(cur++);
+        if (jumping != kNone && cur <= last)
+            placed[jumping].ordinals.push_back(cur++);
         return placed;
     }
 
@@ -255,7 +255,7 @@ SampleTitle BuildMonthly()
         const std::string label = "RCM_" + std::to_string(year);
         t.spec.disks.push_back({year, label});
         for (int month = 1; month <= 12; ++month) {
-            static const int sizes[] = {20, 24, 28};
+            static const int sizes[] = {16, 20, 24};
             const int numbered = rnd.Pick(sizes);
             // Covers C1-C2, the numbered pages, then C3-C4 at the back: the numbering of the
             // last run continues the file numbers of the first.

@@ -223,6 +223,13 @@ const T &PickFrom(SampleRandom &rnd, const std::vector<T> &items)
     return items[static_cast<std::size_t>(rnd.Below(static_cast<int>(items.size())))];
 }
 
+// "A" or "An" before a word.
+std::string An(std::string_view word, bool capital)
+{
+    const bool vowel = !word.empty() && std::string_view("AEIOUaeiou").find(word.front()) != std::string_view::npos;
+    return std::string(capital ? "A" : "a") + (vowel ? "n " : " ");
+}
+
 std::string Plural(std::string_view noun)
 {
     if (noun.ends_with("y") && !noun.ends_with("ey"))
@@ -243,30 +250,33 @@ SampleHeadline MakeFeatureHeadline(SampleRandom &rnd, SampleSubject subject)
 {
     const bool radio = subject == SampleSubject::Radio;
     const Thing &device = PickFrom(rnd, radio ? kRadioDevices : kElectronicsDevices);
-    const Thing &concept = PickFrom(rnd, radio ? kRadioConcepts : kElectronicsConcepts);
+    const Thing &idea = PickFrom(rnd, radio ? kRadioConcepts : kElectronicsConcepts);
     const std::string adj = Str(PickFrom(rnd, kAdjectives));
     const std::string dev = Str(device.name);
     std::string title;
     std::string keywords = Str(device.keywords);
     const int form = rnd.Below(radio ? 16 : 13);
     switch (form) {
-    case 0: title = "Build a " + adj + " " + dev; break;
-    case 1: title = "Understanding " + Str(concept.name); keywords = Str(concept.keywords); break;
-    case 2: title = "A " + adj + " " + dev + " for " + Str(PickFrom(rnd, kPlaces)); break;
-    case 3: title = Str(concept.name) + " Made Easy"; keywords = Str(concept.keywords); break;
+    case 0: title = "Build " + An(adj, false) + adj + " " + dev; break;
+    case 1: title = "Understanding " + Str(idea.name); keywords = Str(idea.keywords); break;
+    case 2: title = An(adj, true) + adj + " " + dev + " for " + Str(PickFrom(rnd, kPlaces)); break;
+    case 3: title = Str(idea.name) + " Made Easy"; keywords = Str(idea.keywords); break;
     case 4: title = "Improving Your " + dev; break;
     case 5: title = std::to_string(rnd.Between(3, 12)) + " Ways to " + Str(PickFrom(rnd, kVerbs)) + " Your " + dev; break;
-    case 6: title = "Measuring " + Str(PickFrom(rnd, kQuantities)) + " with a " + Str(PickFrom(rnd, kInstruments)); keywords = "measurement test"; break;
-    case 7: title = "Notes on " + Str(concept.name); keywords = Str(concept.keywords); break;
+    case 6: {
+        const std::string instrument = Str(PickFrom(rnd, kInstruments));
+        title = "Measuring " + Str(PickFrom(rnd, kQuantities)) + " with " + An(instrument, false) + instrument;
+    } keywords = "measurement test"; break;
+    case 7: title = "Notes on " + Str(idea.name); keywords = Str(idea.keywords); break;
     case 8: title = "Restoring a Vintage " + dev; keywords += " restoration"; break;
     case 9: title = "Troubleshooting " + Plural(dev); keywords += " repair"; break;
     case 10: title = "Inside the " + adj + " " + dev; break;
-    case 11: title = "A Second Look at " + Str(concept.name); keywords = Str(concept.keywords); break;
-    case 12: title = "Designing a " + adj + " " + dev + ", Part " + std::to_string(rnd.Between(1, 3)); break;
+    case 11: title = "A Second Look at " + Str(idea.name); keywords = Str(idea.keywords); break;
+    case 12: title = "Designing " + An(adj, false) + adj + " " + dev + ", Part " + std::to_string(rnd.Between(1, 3)); break;
     // Radio only from here.
     case 13: title = "The " + Str(PickFrom(rnd, kNamesOfDesigns)) + " Antenna for " + Str(PickFrom(rnd, kBands)); keywords = "antenna wire"; break;
-    case 14: title = "A " + adj + " " + dev + " for " + Str(PickFrom(rnd, kBands)); break;
-    default: title = Str(concept.name) + " on " + Str(PickFrom(rnd, kBands)); keywords = Str(concept.keywords); break;
+    case 14: title = An(adj, true) + adj + " " + dev + " for " + Str(PickFrom(rnd, kBands)); break;
+    default: title = Str(idea.name) + " on " + Str(PickFrom(rnd, kBands)); keywords = Str(idea.keywords); break;
     }
     if (rnd.Chance(25))
         keywords += radio ? " homebrew" : " project";
