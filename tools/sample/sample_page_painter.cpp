@@ -576,13 +576,13 @@ void PaintAdvert(QPainter &p, const SampleTitle &title, const QRect &r, SampleRa
 
 /// One article's share of a page inside `area`.
 void PaintBlock(QPainter &p, const SampleTitle &title, const SamplePageBlock &block, const QRect &area, SampleRandom &rnd,
-                bool tones, int columns, bool compact)
+                bool tones, int columns, bool compact, bool banner)
 {
     const RecordSpec &r = title.articles[block.article];
     int top = area.top();
     const int width = area.width();
     if (block.pageOfArticle == 0) {
-        if (!r.column.empty()) {
+        if (!r.column.empty() && banner) {
             p.fillRect(QRect(area.left(), top, width, 80), Qt::black);
             p.setPen(Qt::white);
             p.setFont(Sans(50, true));
@@ -609,8 +609,10 @@ void PaintBlock(QPainter &p, const SampleTitle &title, const SamplePageBlock &bl
             p.drawText(QPointF(area.left(), top + 45), Q(by));
             top += 80;
         }
-        p.fillRect(QRect(area.left(), top, width, 4), Qt::black);
-        top += 40;
+        if (top > area.top()) {
+            p.fillRect(QRect(area.left(), top, width, 4), Qt::black);
+            top += 40;
+        }
     }
     QRect body(area.left(), top, width, area.bottom() - top);
     std::vector<QRect> cols = Columns(body, columns);
@@ -654,7 +656,7 @@ void PaintBlock(QPainter &p, const SampleTitle &title, const SamplePageBlock &bl
         flow.Paragraph(QString::fromLatin1(r.column == "Letters" ? "Dear Editor," : "Q. A reader asks:"), false, &italic);
     // Leave room for the closing lines on an article's last page.
     int paragraphs = 0;
-    const int budget = !lastPage ? 1000 : compact ? rnd.Between(1, 2) : rnd.Between(4, 9);
+    const int budget = !lastPage ? 1000 : compact ? rnd.Between(4, 7) : rnd.Between(4, 9);
     while (!flow.Full() && paragraphs < budget) {
         if (paragraphs > 0 && rnd.Chance(12) && !flow.Heading(Q(MakeSubheading(rnd)), head))
             break;
@@ -686,7 +688,9 @@ void PaintArticlePage(QPainter &p, const SampleTitle &title, const SamplePage &p
     const int h = area.height() / static_cast<int>(n);
     for (std::size_t i = 0; i < n; ++i) {
         const QRect part(area.left(), area.top() + static_cast<int>(i) * h, area.width(), h - (i + 1 < n ? 60 : 0));
-        PaintBlock(p, title, page.blocks[i], part, rnd, page.jpeg, compact ? std::min(columns, 3) : columns, compact);
+        // Pieces of one column sharing a page sit under a single banner.
+        const bool banner = i == 0 || title.articles[page.blocks[i - 1].article].column != title.articles[page.blocks[i].article].column;
+        PaintBlock(p, title, page.blocks[i], part, rnd, page.jpeg, columns, compact, banner);
         if (i + 1 < n)
             p.fillRect(QRect(area.left(), part.bottom() + 28, area.width(), 6), Qt::black);
     }
