@@ -3,7 +3,7 @@
 # Usage: scripts/deps.sh [extra-package...]
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libtiff-dev libjpeg62-turbo-dev
-          libstemmer-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+          libstemmer-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
           fonts-dejavu-core xvfb xauth "$@")
 missing=()
 for p in "${packages[@]}"; do

@@ -239,6 +239,7 @@ void BM_Sqlite(benchmark::State &state, const char *name)
 // Sorting the 100,000 results of the first publication by Title, as the results list does.
 void BM_Scrib_SortTitle100k(benchmark::State &state)
 {
+    TheArchive();
     SearchFormInput full;
     full.yearText = "1900-2049";
     auto search = RunScrib(full, {&Catalogue::Instance().At(0)});

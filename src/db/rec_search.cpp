@@ -2,27 +2,20 @@
 
 #include "catalogue.h"
 #include "index_file.h"
+#include "master_file.h"
 #include "publication.h"
 #include "text_line.h"
 #include "word_root_table.h"
 #include "words_file.h"
 
-#include <functional>
+#include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace {
 // The walk of a title word starts from this frequency; only a rarer word replaces the
 // walking word.
 constexpr std::int32_t kFrequencyThreshold = 100000;
-
-// The record's words as the word test sees them: title and keywords, unfiltered, normalised.
-WordList RecordWords(const Rec &rec)
-{
-    WordList words;
-    SplitWords(rec.Title(), 0, words);
-    SplitWords(rec.Keywords(), 0, words);
-    NormalizeWords(words);
-    return words;
-}
 
 // A "*" after the first character makes the text a prefix, cut at that "*".
 std::pair<std::string, bool> SplitNamePattern(std::string_view text)
@@ -34,13 +27,67 @@ std::pair<std::string, bool> SplitNamePattern(std::string_view text)
 }
 
 int CompareNumbers(std::int64_t a, std::int64_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
+
+std::int16_t To16(std::int64_t v)
+{
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint64_t>(v)));
+}
 } // namespace
 
-std::size_t RecSearch::ResultKeyHash::operator()(const SearchResult &r) const noexcept
-{
-    const std::size_t p = std::hash<const void *>()(r.publication);
-    return p ^ (std::hash<std::int32_t>()(r.recordOffset) + 0x9e3779b97f4a7c15ULL + (p << 6) + (p >> 2));
-}
+// The fields of a record line that the criteria look at, read in place from the mapped file
+// with the conversions of Rec::Parse (the walk reads many records and keeps none of them).
+struct RecSearch::RecordView {
+    std::int32_t offset = 0;
+    std::int32_t year = 0;
+    std::int16_t month = 0;
+    std::string_view title;
+    std::string_view column;
+    std::string_view lastName;
+    std::string_view firstName;
+    std::string_view callSign; ///< as written; every test on it ignores letter case
+    std::string_view keywords;
+
+    /// False, as Rec::Parse, unless the line has exactly 11 fields. Throws dbxmsg, as
+    /// ReadRecordAt, when the offset lies outside the records section.
+    bool Read(MasterFile &master, std::int32_t recordOffset)
+    {
+        master.EnsureOpen();
+        const std::int64_t records = master.RecordsOffset();
+        const std::int64_t at = records + recordOffset;
+        if (records < 0 || recordOffset < 0 || at >= master.Size())
+            master.FormatError("records section", at,
+                               "record offset " + std::to_string(recordOffset) + " outside the file");
+        const char *begin = reinterpret_cast<const char *>(master.Bytes().data()) + at;
+        const auto available = static_cast<std::size_t>(master.Size() - at);
+        const void *lf = std::memchr(begin, '\n', available);
+        std::string_view line(begin, lf ? static_cast<std::size_t>(static_cast<const char *>(lf) - begin) : available);
+        line = CutRecordLine(line);
+        std::array<std::string_view, Rec::kFieldCount> fields;
+        std::size_t n = 0;
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t tab = line.find('\t', start);
+            if (n == fields.size())
+                return false; // a twelfth field
+            fields[n++] = line.substr(start, tab == std::string_view::npos ? tab : tab - start);
+            if (tab == std::string_view::npos)
+                break;
+            start = tab + 1;
+        }
+        if (n != fields.size())
+            return false;
+        offset = recordOffset;
+        year = ParseInt32(fields[1]);
+        month = To16(ParseLeadingInt(fields[2]));
+        title = fields[5];
+        column = fields[6];
+        lastName = fields[7];
+        firstName = fields[8];
+        callSign = fields[9];
+        keywords = fields[10];
+        return true;
+    }
+};
 
 RecSearch::RecSearch(int requestedKind) : m_requestedKind(requestedKind)
 {
@@ -70,19 +117,62 @@ void RecSearch::SetColumn(std::string text) { StoreColumn(std::move(text)); }
 
 void RecSearch::SetColumns(std::span<const std::string> names) { m_columns.assign(names.begin(), names.end()); }
 
-bool RecSearch::Matches(const Rec &rec, int kind, bool walking, const WordList *recordWords) const
+std::string_view RecSearch::Root(std::string_view word)
+{
+    std::string &key = m_keyScratch;
+    key.assign(word.substr(0, WordRootTable::kKeyLength));
+    for (char &c : key)
+        c = ToUpperAscii(c);
+    if (auto root = WordRootTable::Instance().FindRoot(key))
+        return *root;
+    auto it = m_roots.find(std::string_view(key));
+    if (it == m_roots.end())
+        it = m_roots.emplace(key, RootOf(key)).first;
+    return it->second;
+}
+
+void RecSearch::FindRecordWords(const RecordView &rec, const std::vector<std::string_view> &words,
+                                std::vector<bool> &found)
+{
+    found.assign(words.size(), false);
+    std::size_t missing = words.size();
+    const auto look = [&](std::string_view token) {
+        if (missing == 0)
+            return;
+        const std::string_view root = Root(token);
+        for (std::size_t i = 0; i < words.size(); ++i)
+            if (!found[i] && EqualsNoCase(root, words[i])) {
+                found[i] = true;
+                --missing;
+            }
+    };
+    ForEachToken(rec.title, m_tokenScratch, look);
+    if (missing)
+        ForEachToken(rec.keywords, m_tokenScratch, look);
+}
+
+bool RecSearch::RecordHasQueryWords(const RecordView &rec)
+{
+    m_needed.clear();
+    for (const auto &w : m_queryWords->Words())
+        m_needed.push_back(w);
+    FindRecordWords(rec, m_needed, m_found);
+    return std::find(m_found.begin(), m_found.end(), false) == m_found.end();
+}
+
+bool RecSearch::Matches(const RecordView &rec, int kind, bool walking, int wordsMatch)
 {
     switch (kind) {
     case AuthorKind:
-        if (m_lastNamePrefix ? !StartsWithNoCase(rec.LastName(), LastName()) : !EqualsNoCase(rec.LastName(), LastName()))
+        if (m_lastNamePrefix ? !StartsWithNoCase(rec.lastName, LastName()) : !EqualsNoCase(rec.lastName, LastName()))
             return false;
         if (FirstName().empty())
             return true;
         if (m_firstNamePrefix)
-            return walking || StartsWithNoCase(rec.FirstName(), FirstName());
-        return EqualsNoCase(rec.FirstName(), FirstName());
+            return walking || StartsWithNoCase(rec.firstName, FirstName());
+        return EqualsNoCase(rec.firstName, FirstName());
     case CallSignKind: {
-        const std::string &mine = rec.CallSign();
+        const std::string_view mine = rec.callSign;
         const std::string &query = CallSign();
         if (EqualsNoCase(mine, query))
             return true;
@@ -90,53 +180,47 @@ bool RecSearch::Matches(const Rec &rec, int kind, bool walking, const WordList *
                (query.find('/') != std::string::npos || (mine.size() > query.size() && mine[query.size()] == '/'));
     }
     case DateKind:
-        if (rec.Year() < Year() || rec.Year() > m_yearTo)
+        if (rec.year < Year() || rec.year > m_yearTo)
             return false;
-        return Month() == 0 || rec.Month() == Month();
-    case WordKind: {
+        return Month() == 0 || rec.month == Month();
+    case WordKind:
         if (!m_queryWords)
             return false;
-        WordList own;
-        if (!recordWords) {
-            own = RecordWords(rec);
-            recordWords = &own;
-        }
-        for (const auto &w : m_queryWords->Words())
-            if (!recordWords->Contains(w))
-                return false;
-        return true;
-    }
+        if (wordsMatch >= 0)
+            return wordsMatch != 0;
+        return RecordHasQueryWords(rec);
     default:
         return false;
     }
 }
 
-bool RecSearch::Accept(const Rec &rec, const WordList *recordWords) const
+bool RecSearch::Accept(const RecordView &rec, int wordsMatch)
 {
     if (m_requestedKind >= AuthorKind && m_requestedKind <= WordKind)
-        return Matches(rec, m_indexKind, false, recordWords);
-    if (!CallSign().empty() && !Matches(rec, CallSignKind, false, nullptr))
+        return Matches(rec, m_indexKind, false, wordsMatch);
+    if (!CallSign().empty() && !Matches(rec, CallSignKind, false))
         return false;
-    if (!LastName().empty() && !Matches(rec, AuthorKind, false, nullptr))
+    if (!LastName().empty() && !Matches(rec, AuthorKind, false))
         return false;
-    if (!Title().empty() && !Matches(rec, WordKind, false, recordWords))
+    if (Year() != 0 && !Matches(rec, DateKind, false))
         return false;
-    if (Year() != 0 && !Matches(rec, DateKind, false, nullptr))
+    if (m_noColumn && !rec.column.empty())
         return false;
-    if (m_noColumn && !rec.Column().empty())
-        return false;
-    if (!Column().empty() && !EqualsNoCase(rec.Column(), Column()))
+    if (!Column().empty() && !EqualsNoCase(rec.column, Column()))
         return false;
     if (!m_columns.empty()) {
         bool any = false;
         for (const auto &c : m_columns)
-            if (EqualsNoCase(rec.Column(), c)) {
+            if (EqualsNoCase(rec.column, c)) {
                 any = true;
                 break;
             }
         if (!any)
             return false;
     }
+    // The word test last: it is the dearest, and the order of the tests changes no answer.
+    if (!Title().empty() && !Matches(rec, WordKind, false, wordsMatch))
+        return false;
     return true;
 }
 
@@ -170,10 +254,29 @@ int RecSearch::Compare(std::int32_t index)
 
 bool RecSearch::AddResult(Publication &pub, std::int32_t offset, RecSearchProgress *progress)
 {
-    const SearchResult entry{&pub, offset};
-    if (!m_seen.insert(entry).second)
-        return true;
-    m_results.push_back(entry);
+    // A hash set while a publication has few results; a bitmap over its file once a bitmap is
+    // the smaller (offsets were checked against the file by the read, so it is bounded by it).
+    SeenOffsets &seen = m_seen[&pub];
+    const auto bit = static_cast<std::size_t>(offset);
+    if (seen.bits.empty()) {
+        if (!seen.few.insert(offset).second)
+            return true;
+        const std::size_t words = static_cast<std::size_t>(pub.Master().Size() / 64 + 1);
+        // Zeroing the bitmap costs about as much as a few thousand hash inserts.
+        if (seen.few.size() * 512 > words * sizeof(std::uint64_t)) {
+            seen.bits.resize(words);
+            for (auto o : seen.few)
+                seen.bits[static_cast<std::size_t>(o) / 64] |= std::uint64_t{1} << (static_cast<std::size_t>(o) % 64);
+            seen.few = {};
+        }
+    } else {
+        std::uint64_t &word = seen.bits[bit / 64];
+        const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+        if (word & mask)
+            return true;
+        word |= mask;
+    }
+    m_results.push_back({&pub, offset});
     if (progress && ResultCount() % progress->Interval() == 0)
         return progress->Found(ResultCount());
     return true;
@@ -182,7 +285,8 @@ bool RecSearch::AddResult(Publication &pub, std::int32_t offset, RecSearchProgre
 bool RecSearch::WalkPublication(Publication &pub, RecSearchProgress *progress, bool onlyPresent)
 {
     m_currentPublication = &pub;
-    Rec &rec = m_scratch;
+    MasterFile &master = pub.Master();
+    RecordView rec;
 
     if (m_indexKind == WordKind) {
         const WordList filtered = SplitWords(Title(), kDropAll);
@@ -192,7 +296,7 @@ bool RecSearch::WalkPublication(Publication &pub, RecSearchProgress *progress, b
         for (const auto &word : filtered.Words()) {
             if (best <= 0)
                 break;
-            std::string root = RootOf(word);
+            std::string root(Root(word));
             const std::int32_t f = pub.Frequencies().Frequency(root);
             if (f < best) {
                 best = f;
@@ -202,18 +306,26 @@ bool RecSearch::WalkPublication(Publication &pub, RecSearchProgress *progress, b
         if (best == 0)
             return true;
         RecWordSearch walk(m_walkingWord);
-        for (bool more = walk.First(rec, &pub); more; more = walk.Next(rec)) {
+        WordsFile &words = WordsFile::Instance();
+        // One pass over the record's words answers both the walk test (entry 0) and the word
+        // test of every query word (the rest).
+        std::vector<std::string_view> needed = {m_walkingWord};
+        for (const auto &w : m_queryWords->Words())
+            needed.push_back(w);
+        std::vector<bool> found;
+        for (bool more = walk.FirstEntry(&pub); more; more = walk.NextEntry()) {
             // A damaged record line is passed over: its fields would be the previous record's.
-            if (!walk.RecordParsed())
+            if (!rec.Read(master, words.EntryRecordOffset()))
                 continue;
-            const WordList words = RecordWords(rec);
-            if (!words.Contains(m_walkingWord))
+            FindRecordWords(rec, needed, found);
+            if (!found[0])
                 break;
-            if (onlyPresent && !pub.IsDiskPresent(rec.Year()))
+            if (onlyPresent && !pub.IsDiskPresent(rec.year))
                 continue;
-            if (!Accept(rec, &words))
+            const bool allWords = std::find(found.begin() + 1, found.end(), false) == found.end();
+            if (!Accept(rec, allWords ? 1 : 0))
                 continue;
-            if (!AddResult(pub, rec.RecordOffset(), progress))
+            if (!AddResult(pub, rec.offset, progress))
                 break;
         }
         return true;
@@ -225,18 +337,17 @@ bool RecSearch::WalkPublication(Publication &pub, RecSearchProgress *progress, b
     std::int32_t position = Search(0, count);
     if (position < 0 || position >= count)
         return true;
-    for (bool parsed = index.ReadRecord(position, rec);;) {
-        if (parsed) {
-            if (!Matches(rec, m_indexKind, true, nullptr))
+    for (;;) {
+        if (rec.Read(master, index.RecordOffset(position))) {
+            if (!Matches(rec, m_indexKind, true))
                 break;
-            const bool skip = (onlyPresent && !pub.IsDiskPresent(rec.Year())) || !Accept(rec, nullptr);
-            if (!skip && !AddResult(pub, rec.RecordOffset(), progress))
+            const bool skip = (onlyPresent && !pub.IsDiskPresent(rec.year)) || !Accept(rec);
+            if (!skip && !AddResult(pub, rec.offset, progress))
                 break;
         }
         if (position + 1 >= count)
             break;
         ++position;
-        parsed = index.ReadRecord(position, rec);
     }
     return true;
 }
@@ -254,6 +365,7 @@ std::int32_t RecSearch::Run(RecSearchProgress *progress, const std::vector<Publi
     }
     m_results.clear();
     m_seen.clear();
+    m_roots.clear();
     m_position = 0;
     m_queryWords.reset();
     if (!Title().empty()) {
@@ -275,16 +387,19 @@ std::int32_t RecSearch::Run(RecSearchProgress *progress, const std::vector<Publi
     else
         return -1;
 
+    bool searchable = true;
     for (Publication *pub : *publications) {
-        if (!pub)
-            continue;
-        if (!WalkPublication(*pub, progress, onlyPresent)) {
-            m_results.clear();
-            m_seen.clear();
-            return -1;
+        if (pub && !WalkPublication(*pub, progress, onlyPresent)) {
+            searchable = false;
+            break;
         }
     }
     m_seen.clear();
+    m_roots.clear();
+    if (!searchable) {
+        m_results.clear();
+        return -1;
+    }
     m_position = 0;
     return ResultCount();
 }

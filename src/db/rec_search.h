@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -102,13 +103,21 @@ public:
     int Compare(std::int32_t index) override;
 
 private:
-    bool Matches(const Rec &rec, int kind, bool walking, const WordList *recordWords) const;
-    bool Accept(const Rec &rec, const WordList *recordWords) const;
+    struct RecordView;
+    /// `wordsMatch`: the word test's answer when already known (-1: not known yet).
+    bool Matches(const RecordView &rec, int kind, bool walking, int wordsMatch = -1);
+    bool Accept(const RecordView &rec, int wordsMatch = -1);
+    /// Which of `words` the record's title and keyword words (unfiltered, normalised) contain;
+    /// stops reading the record once all are found.
+    void FindRecordWords(const RecordView &rec, const std::vector<std::string_view> &words, std::vector<bool> &found);
+    bool RecordHasQueryWords(const RecordView &rec);
     IndexFile *IndexInUse(Publication &pub) const;
     /// Walks one publication; false when the query turned out unsearchable (-1).
     bool WalkPublication(Publication &pub, RecSearchProgress *progress, bool onlyPresent);
     /// Appends the record unless it is already a result; false when Found asked to stop.
     bool AddResult(Publication &pub, std::int32_t offset, RecSearchProgress *progress);
+    /// RootOf, remembered for the run: the root depends only on the word's first 10 letters.
+    std::string_view Root(std::string_view word);
 
     int m_requestedKind;
     int m_indexKind = CombinedKind;
@@ -128,14 +137,21 @@ private:
     IndexFile *m_index = nullptr;
     Rec m_scratch;
 
-    struct ResultKeyHash {
-        std::size_t operator()(const SearchResult &r) const noexcept;
+    // Run state: the roots met so far, the records already found (one bit per byte offset of
+    // each publication's file, so the test is constant time and the order of discovery stays
+    // in m_results), and scratch buffers.
+    struct StringHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
     };
-    struct ResultKeyEqual {
-        bool operator()(const SearchResult &a, const SearchResult &b) const noexcept
-        {
-            return a.publication == b.publication && a.recordOffset == b.recordOffset;
-        }
+    std::unordered_map<std::string, std::string, StringHash, std::equal_to<>> m_roots;
+    struct SeenOffsets {
+        std::unordered_set<std::int32_t> few; ///< while the publication has few results
+        std::vector<std::uint64_t> bits;      ///< one bit per byte offset, once it has many
     };
-    std::unordered_set<SearchResult, ResultKeyHash, ResultKeyEqual> m_seen;
+    std::unordered_map<const Publication *, SeenOffsets> m_seen;
+    std::string m_tokenScratch;
+    std::vector<std::string_view> m_needed;
+    std::vector<bool> m_found;
+    std::string m_keyScratch;
 };

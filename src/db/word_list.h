@@ -2,6 +2,7 @@
 // Words of texts: the ordered word list, splitting a text into words with the period rule and
 // the delimiters of the word index, and normalising words to their roots.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -34,6 +35,46 @@ enum SplitFlags : unsigned {
 
 /// The 31 characters at which texts are split into words.
 inline constexpr std::string_view kWordDelimiters = " ,./?;:'\"[{]}=+-_)(*&^%$#@!\\|`~";
+
+namespace word_list_detail {
+constexpr std::array<bool, 256> MakeDelimiterTable()
+{
+    std::array<bool, 256> table{};
+    for (char c : kWordDelimiters)
+        table[static_cast<unsigned char>(c)] = true;
+    return table;
+}
+inline constexpr std::array<bool, 256> kIsDelimiter = MakeDelimiterTable();
+} // namespace word_list_detail
+
+constexpr bool IsWordDelimiter(char c) { return word_list_detail::kIsDelimiter[static_cast<unsigned char>(c)]; }
+
+/// Calls `f(token)` for every token of `text` in order, before any filter: periods are dropped,
+/// except that a period directly after another period becomes a blank; tokens end at the
+/// delimiters. The tokens point into `scratch`, valid until its next use.
+template <class F> void ForEachToken(std::string_view text, std::string &scratch, F &&f)
+{
+    scratch.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '.')
+            scratch += text[i];
+        else if (i > 0 && text[i - 1] == '.')
+            scratch += ' ';
+    }
+    const std::string_view copy = scratch;
+    std::size_t pos = 0;
+    while (pos < copy.size()) {
+        while (pos < copy.size() && IsWordDelimiter(copy[pos]))
+            ++pos;
+        std::size_t end = pos;
+        while (end < copy.size() && !IsWordDelimiter(copy[end]))
+            ++end;
+        if (end == pos)
+            break;
+        f(copy.substr(pos, end - pos));
+        pos = end;
+    }
+}
 
 /// Appends the words of `text` to `list` and returns it. Periods are dropped, except that a
 /// period directly after another period becomes a blank (U.S.A. -> USA, a..b -> a b).

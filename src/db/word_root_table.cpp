@@ -101,6 +101,15 @@ void WordRootTable::ReadTable()
         if (prev.compare(next) > 0)
             Invalid();
     }
+    // The constant-time index costs some 40 bytes an entry: only for tables of sane size.
+    constexpr std::int32_t kMaxIndexedEntries = 4 * 1024 * 1024;
+    if (inMemory && m_entryCount <= kMaxIndexedEntries) {
+        m_index.reserve(static_cast<std::size_t>(m_entryCount));
+        for (std::int32_t i = 0; i < m_entryCount; ++i)
+            m_index.emplace(std::string_view(m_table.data() + std::size_t(i) * entrySize,
+                                             static_cast<std::size_t>(m_keyWidth)),
+                            i);
+    }
     if (inMemory)
         m_file->Close(); // the stop list reopens it
 }
@@ -136,10 +145,32 @@ std::string WordRootTable::EntryValue(std::int32_t i)
     return std::string(value.substr(0, strnlen(value.data(), value.size())));
 }
 
+std::optional<std::string_view> WordRootTable::FindRoot(std::string_view key)
+{
+    Load();
+    if (m_index.empty() || key.size() > static_cast<std::size_t>(m_keyWidth))
+        return std::nullopt;
+    m_padded.assign(key);
+    m_padded.resize(static_cast<std::size_t>(m_keyWidth), '\0');
+    const auto it = m_index.find(std::string_view(m_padded));
+    if (it == m_index.end())
+        return std::nullopt;
+    const auto entrySize = static_cast<std::size_t>(m_keyWidth) + static_cast<std::size_t>(m_valueWidth);
+    const std::string_view value(m_table.data() + std::size_t(it->second) * entrySize + std::size_t(m_keyWidth),
+                                 static_cast<std::size_t>(m_valueWidth));
+    return value.substr(0, strnlen(value.data(), value.size()));
+}
+
 std::string WordRootTable::RootOf(std::string_view word, bool *found)
 {
     std::string key = WordRootKey(word);
     Load();
+    if (!m_index.empty()) {
+        const auto root = FindRoot(key);
+        if (found)
+            *found = root.has_value();
+        return root ? std::string(*root) : key;
+    }
     if (found)
         *found = false;
     if (key.size() > static_cast<std::size_t>(m_keyWidth))

@@ -10,6 +10,8 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +40,11 @@ public:
     /// The root of `word`; `found` tells whether the table knew it. Words whose key is longer
     /// than the key width, and unknown words, answer the key itself.
     std::string RootOf(std::string_view word, bool *found = nullptr);
+
+    /// The root of a key (already cut to 10 characters and in upper case) when the table holds
+    /// it in memory: a view valid until Reset. None when the table does not know the key, or is
+    /// read from the file.
+    std::optional<std::string_view> FindRoot(std::string_view key);
 
     /// Where the stop list starts (after Load).
     std::int32_t StopListOffset() const { return m_stopOffset; }
@@ -75,6 +82,10 @@ private:
     std::int32_t m_keyWidth = 0;
     std::int32_t m_valueWidth = 0;
     std::vector<char> m_table; ///< E x (KW + VW) bytes, or empty when read from the file
+    /// Padded key bytes -> first entry with that key, over m_table (equality as the binary
+    /// search tests it, in constant time).
+    std::unordered_map<std::string_view, std::int32_t> m_index;
+    std::string m_padded;
     WarningHandler m_warning;
     std::size_t m_memoryLimit = std::numeric_limits<std::size_t>::max();
 };

@@ -73,12 +73,11 @@ int RecWordSearch::Compare(std::int32_t index)
 bool RecWordSearch::ReadCurrent(Rec &rec)
 {
     WordsFile &words = WordsFile::Instance();
-    words.ReadEntry(m_current);
     m_parsed = ReadRecordAt(*words.Master(), words.EntryRecordOffset(), rec);
     return true;
 }
 
-bool RecWordSearch::First(Rec &rec, Publication *publication)
+bool RecWordSearch::FirstEntry(Publication *publication)
 {
     if (!publication) {
         Catalogue &catalogue = Catalogue::Instance();
@@ -99,15 +98,31 @@ bool RecWordSearch::First(Rec &rec, Publication *publication)
         return false;
     }
     m_current = i;
-    return ReadCurrent(rec);
+    words.ReadEntry(m_current);
+    return true;
 }
 
-bool RecWordSearch::Next(Rec &rec)
+bool RecWordSearch::NextEntry()
 {
     WordsFile &words = WordsFile::Instance();
     if (m_current < 0 || m_current >= words.Count() - 1 || !words.Master())
         return false;
     ++m_current;
+    words.ReadEntry(m_current);
+    return true;
+}
+
+bool RecWordSearch::First(Rec &rec, Publication *publication)
+{
+    if (!FirstEntry(publication))
+        return false;
+    return ReadCurrent(rec);
+}
+
+bool RecWordSearch::Next(Rec &rec)
+{
+    if (!NextEntry())
+        return false;
     return ReadCurrent(rec);
 }
 

@@ -65,6 +65,9 @@ public:
     bool First(Rec &rec, Publication *publication);
     /// The next entry's record; false after the last one.
     bool Next(Rec &rec);
+    /// First and Next without reading the record: the entry is in WordsFile::Instance().
+    bool FirstEntry(Publication *publication);
+    bool NextEntry();
 
     int Compare(std::int32_t index) override;
 

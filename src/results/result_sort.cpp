@@ -5,61 +5,126 @@
 #include "rec_search.h"
 #include "reclist.h"
 
-#include <QCollator>
-#include <QCollatorSortKey>
 #include <QLocale>
 #include <QString>
+
+#include <unicode/ucol.h>
 
 #include <algorithm>
 #include <cstring>
 #include <optional>
-#include <variant>
+#include <array>
 #include <vector>
 
 namespace {
 
-// Case is folded before collation: a collator's sort keys honour case sensitivity only in
-// some back ends, folded text makes them case-insensitive everywhere.
+// Case is folded before comparing: a collator's sort keys honour case sensitivity only in some
+// back ends, folded text makes them case-insensitive everywhere.
 QString FoldedText(std::string_view text)
 {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())).toCaseFolded();
 }
 
-QCollator MakeCollator()
-{
-    QCollator collator{QLocale()};
-    collator.setCaseSensitivity(Qt::CaseSensitive);
-    collator.setNumericMode(false);
-    collator.setIgnorePunctuation(false);
-    return collator;
-}
+// The text order of the results list: the current locale's collation (ICU) of the folded
+// texts, or, in the C locale (which has no collation), the order of their UTF-16 code units.
+// Keys are byte strings in collated order, so sorting compares bytes.
+class TextOrder {
+public:
+    TextOrder()
+    {
+        if (QLocale().language() == QLocale::C)
+            return;
+        UErrorCode status = U_ZERO_ERROR;
+        m_collator = ucol_open(QLocale().name().toLatin1().constData(), &status);
+        if (U_FAILURE(status) && m_collator) {
+            ucol_close(m_collator);
+            m_collator = nullptr;
+        }
+    }
+    ~TextOrder()
+    {
+        if (m_collator)
+            ucol_close(m_collator);
+    }
+    TextOrder(const TextOrder &) = delete;
+    TextOrder &operator=(const TextOrder &) = delete;
 
-// The key list of a column: texts and numbers, in comparison order.
+    struct Key {
+        QString folded;    ///< plain order
+        std::string bytes; ///< collated order: the collator's sort key
+    };
+    bool Plain() const { return m_collator == nullptr; }
+    Key MakeKey(std::string_view text) const
+    {
+        Key key{FoldedText(text), {}};
+        if (m_collator) {
+            const auto *units = reinterpret_cast<const UChar *>(key.folded.utf16());
+            const auto length = static_cast<std::int32_t>(key.folded.size());
+            // Sort keys rarely exceed three bytes a unit: one call in the usual case.
+            key.bytes.resize(static_cast<std::size_t>(length) * 3 + 32);
+            auto *out = reinterpret_cast<std::uint8_t *>(key.bytes.data());
+            std::int32_t needed = ucol_getSortKey(m_collator, units, length, out, static_cast<std::int32_t>(key.bytes.size()));
+            if (needed > static_cast<std::int32_t>(key.bytes.size())) {
+                key.bytes.resize(static_cast<std::size_t>(needed));
+                out = reinterpret_cast<std::uint8_t *>(key.bytes.data());
+                needed = ucol_getSortKey(m_collator, units, length, out, needed);
+            }
+            key.bytes.resize(static_cast<std::size_t>(needed > 0 ? needed - 1 : 0)); // without its terminating zero
+        }
+        return key;
+    }
+    static int Compare(const Key &a, const Key &b)
+    {
+        const int c = a.bytes.empty() && b.bytes.empty() ? QString::compare(a.folded, b.folded, Qt::CaseSensitive)
+                                                         : a.bytes.compare(b.bytes);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    int Compare(std::string_view a, std::string_view b) const { return Compare(MakeKey(a), MakeKey(b)); }
+
+private:
+    UCollator *m_collator = nullptr;
+};
+
+// The keys of a column in comparison order: 'T' a text, 'N' a number.
 struct KeyPart {
-    std::optional<std::string> text;
+    std::string_view text;
     std::int64_t number = 0;
 };
 
-std::vector<KeyPart> KeyParts(int column, std::string_view shortName, const Rec &rec)
+constexpr std::size_t kMaxKeyParts = 6;
+
+struct KeyList {
+    const char *pattern = "";
+    std::array<KeyPart, kMaxKeyParts> parts{};
+};
+
+// `title` must outlive the list (it holds the display title).
+KeyList KeyParts(int column, std::string_view shortName, const Rec &rec, const std::string &title)
 {
-    auto t = [](std::string_view s) { return KeyPart{std::string(s), 0}; };
-    auto n = [](std::int64_t v) { return KeyPart{std::nullopt, v}; };
-    const std::string title = DisplayTitle(rec);
+    auto t = [](std::string_view s) { return KeyPart{s, 0}; };
+    auto n = [](std::int64_t v) { return KeyPart{{}, v}; };
     switch (column) {
-    case kTitleColumn: return {t(title), n(rec.Year()), n(rec.Month())};
+    case kTitleColumn: return {"TNN", {t(title), n(rec.Year()), n(rec.Month())}};
     case kPubColumn:
-        return {t(shortName), n(rec.Year()), n(rec.Month()), n(rec.StartPageNumber()), t(rec.Column()), t(title)};
-    case kYearColumn: return {n(rec.Year()), n(rec.Month()), n(rec.StartPageNumber()), t(rec.Column()), t(title)};
-    case kIssueColumn: return {n(rec.Month()), n(rec.Year()), n(rec.StartPageNumber()), t(rec.Column()), t(title)};
-    case kAuthorColumn: return {t(rec.LastName()), t(rec.FirstName()), n(rec.Year()), n(rec.Month()), t(title)};
+        return {"TNNNTT", {t(shortName), n(rec.Year()), n(rec.Month()), n(rec.StartPageNumber()), t(rec.Column()), t(title)}};
+    case kYearColumn: return {"NNNTT", {n(rec.Year()), n(rec.Month()), n(rec.StartPageNumber()), t(rec.Column()), t(title)}};
+    case kIssueColumn: return {"NNNTT", {n(rec.Month()), n(rec.Year()), n(rec.StartPageNumber()), t(rec.Column()), t(title)}};
+    case kAuthorColumn: return {"TTNNT", {t(rec.LastName()), t(rec.FirstName()), n(rec.Year()), n(rec.Month()), t(title)}};
     case kCallSignColumn:
-        return {t(rec.CallSign()), t(rec.LastName()), t(rec.FirstName()), n(rec.Year()), n(rec.Month()), t(title)};
-    case kColumnColumn: return {t(rec.Column()), n(rec.Year()), n(rec.Month()), t(title)};
+        return {"TTTNNT", {t(rec.CallSign()), t(rec.LastName()), t(rec.FirstName()), n(rec.Year()), n(rec.Month()), t(title)}};
+    case kColumnColumn: return {"TNNT", {t(rec.Column()), n(rec.Year()), n(rec.Month()), t(title)}};
     default: return {};
     }
 }
 
-int Sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+int CompareNumbers(std::int64_t a, std::int64_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
+
+const TextOrder &TheTextOrder()
+{
+    // Collators are dear to make; the locale is fixed for the run.
+    thread_local const TextOrder order;
+    return order;
+}
 
 } // namespace
 
@@ -82,68 +147,92 @@ std::string SortDescriptionText(ResultSortState state)
     return std::string(state.descending ? "descending" : "ascending") + " " + heading;
 }
 
-int CompareResultText(std::string_view a, std::string_view b)
-{
-    const QCollator collator = MakeCollator();
-    return Sign(collator.compare(FoldedText(a), FoldedText(b)));
-}
+int CompareResultText(std::string_view a, std::string_view b) { return TheTextOrder().Compare(a, b); }
 
 int CompareResults(ResultSortState state, std::string_view shortNameA, const Rec &a, std::string_view shortNameB,
                    const Rec &b)
 {
     if (!IsSortableColumn(state.column))
         return 0;
-    const auto ka = KeyParts(state.column, shortNameA, a);
-    const auto kb = KeyParts(state.column, shortNameB, b);
+    const std::string titleA = DisplayTitle(a);
+    const std::string titleB = DisplayTitle(b);
+    const KeyList ka = KeyParts(state.column, shortNameA, a, titleA);
+    const KeyList kb = KeyParts(state.column, shortNameB, b, titleB);
     int c = 0;
-    for (std::size_t i = 0; i < ka.size() && c == 0; ++i) {
-        if (ka[i].text)
-            c = CompareResultText(*ka[i].text, *kb[i].text);
-        else
-            c = ka[i].number < kb[i].number ? -1 : (ka[i].number > kb[i].number ? 1 : 0);
-    }
+    for (std::size_t i = 0; ka.pattern[i] && c == 0; ++i)
+        c = ka.pattern[i] == 'T' ? CompareResultText(ka.parts[i].text, kb.parts[i].text)
+                                 : CompareNumbers(ka.parts[i].number, kb.parts[i].number);
     return state.descending ? -c : c;
 }
 
 struct ResultSortKey::Keys {
-    std::vector<std::variant<QCollatorSortKey, std::int64_t>> parts;
+    const char *pattern = "";
+    std::array<TextOrder::Key, kMaxKeyParts> texts;
+    std::array<std::int64_t, kMaxKeyParts> numbers{};
+
+    Keys() = default;
+    Keys(int column, std::string_view shortName, const Rec &rec)
+    {
+        const std::string title = DisplayTitle(rec);
+        const KeyList list = KeyParts(column, shortName, rec, title);
+        const TextOrder &order = TheTextOrder();
+        pattern = list.pattern;
+        for (std::size_t i = 0; list.pattern[i]; ++i) {
+            if (list.pattern[i] == 'T')
+                texts[i] = order.MakeKey(list.parts[i].text);
+            else
+                numbers[i] = list.parts[i].number;
+        }
+    }
+
+    int Compare(const Keys &b) const
+    {
+        for (std::size_t i = 0; pattern[i]; ++i) {
+            const int c = pattern[i] == 'T' ? TextOrder::Compare(texts[i], b.texts[i])
+                                            : CompareNumbers(numbers[i], b.numbers[i]);
+            if (c != 0)
+                return c;
+        }
+        return 0;
+    }
+
+    // The leading keys packed so that comparing two prefixes as numbers agrees with Compare
+    // whenever they differ: 8 UTF-16 units of a leading text in plain order (zero-padded), or
+    // the first two numbers. Zero (always a tie) where no such packing exists.
+    std::array<std::uint64_t, 2> Prefix(bool plainText) const
+    {
+        std::array<std::uint64_t, 2> p{};
+        if (pattern[0] == 'N') {
+            p[0] = static_cast<std::uint64_t>(numbers[0]) ^ (std::uint64_t{1} << 63);
+            if (pattern[1] == 'N')
+                p[1] = static_cast<std::uint64_t>(numbers[1]) ^ (std::uint64_t{1} << 63);
+        } else if (pattern[0] == 'T' && plainText) {
+            const QString &s = texts[0].folded;
+            for (qsizetype i = 0; i < 8; ++i) {
+                const std::uint64_t unit = i < s.size() ? s[i].unicode() : 0;
+                p[static_cast<std::size_t>(i / 4)] |= unit << (16 * (3 - i % 4));
+            }
+        } else if (pattern[0] == 'T') {
+            const std::string &b = texts[0].bytes;
+            for (std::size_t i = 0; i < 16; ++i) {
+                const std::uint64_t byte = i < b.size() ? static_cast<unsigned char>(b[i]) : 0;
+                p[i / 8] |= byte << (8 * (7 - i % 8));
+            }
+        }
+        return p;
+    }
 };
 
-ResultSortKey::ResultSortKey(int column, std::string_view shortName, const Rec &rec) : m_keys(std::make_unique<Keys>())
+ResultSortKey::ResultSortKey(int column, std::string_view shortName, const Rec &rec)
+    : m_keys(std::make_unique<Keys>(column, shortName, rec))
 {
-    // Collators are cheap to share but not to make; one per thread serves every key.
-    thread_local const QCollator collator = MakeCollator();
-    for (auto &part : KeyParts(column, shortName, rec)) {
-        if (part.text)
-            m_keys->parts.emplace_back(collator.sortKey(FoldedText(*part.text)));
-        else
-            m_keys->parts.emplace_back(part.number);
-    }
 }
 
 ResultSortKey::~ResultSortKey() = default;
 ResultSortKey::ResultSortKey(ResultSortKey &&) noexcept = default;
 ResultSortKey &ResultSortKey::operator=(ResultSortKey &&) noexcept = default;
 
-int ResultSortKey::Compare(const ResultSortKey &other) const
-{
-    const auto &a = m_keys->parts;
-    const auto &b = other.m_keys->parts;
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        int c = 0;
-        if (const auto *ta = std::get_if<QCollatorSortKey>(&a[i]))
-            c = Sign(ta->compare(std::get<QCollatorSortKey>(b[i])));
-        else {
-            const std::int64_t x = std::get<std::int64_t>(a[i]);
-            const std::int64_t y = std::get<std::int64_t>(b[i]);
-            c = x < y ? -1 : (x > y ? 1 : 0);
-        }
-        if (c != 0)
-            return c;
-    }
-    return 0;
-}
+int ResultSortKey::Compare(const ResultSortKey &other) const { return m_keys->Compare(*other.m_keys); }
 
 bool SortReclist(RecSearch &search, Reclist &list, ResultSortState state)
 {
@@ -156,20 +245,38 @@ bool SortReclist(RecSearch &search, Reclist &list, ResultSortState state)
             return false;
     const std::int32_t noted = list.Count() > 0 ? list.ItemAt(list.Current()) : -1;
 
-    // One record read per result, however many comparisons the sort makes.
-    std::vector<std::optional<ResultSortKey>> keys(static_cast<std::size_t>(count));
+    // One record read per result, however many comparisons the sort makes; most comparisons
+    // are decided by the packed prefix of the leading keys, the rest by the whole keys.
+    std::vector<ResultSortKey::Keys> keys(static_cast<std::size_t>(count));
+    std::vector<bool> made(static_cast<std::size_t>(count));
+    struct Row {
+        std::array<std::uint64_t, 2> prefix;
+        std::int32_t result;
+    };
+    std::vector<Row> order;
+    order.reserve(rows.size());
+    const bool plain = TheTextOrder().Plain();
     for (auto r : rows) {
-        auto &key = keys[static_cast<std::size_t>(r)];
-        if (key)
-            continue;
-        Rec rec;
-        Publication *pub = search.GetResult(r, rec);
-        key.emplace(state.column, pub ? std::string_view(pub->ShortName()) : std::string_view(), rec);
+        const auto i = static_cast<std::size_t>(r);
+        if (!made[i]) {
+            Rec rec;
+            Publication *pub = search.GetResult(r, rec);
+            keys[i] = ResultSortKey::Keys(state.column, pub ? std::string_view(pub->ShortName()) : std::string_view(), rec);
+            made[i] = true;
+        }
+        order.push_back({keys[i].Prefix(plain), r});
     }
-    std::stable_sort(rows.begin(), rows.end(), [&](std::int32_t a, std::int32_t b) {
-        const int c = keys[static_cast<std::size_t>(a)]->Compare(*keys[static_cast<std::size_t>(b)]);
+    const auto compare = [&](const Row &a, const Row &b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix ? -1 : 1;
+        return keys[static_cast<std::size_t>(a.result)].Compare(keys[static_cast<std::size_t>(b.result)]);
+    };
+    std::stable_sort(order.begin(), order.end(), [&](const Row &a, const Row &b) {
+        const int c = compare(a, b);
         return state.descending ? c > 0 : c < 0;
     });
+    for (std::size_t i = 0; i < order.size(); ++i)
+        rows[i] = order[i].result;
 
     std::int32_t current = 0;
     for (std::int32_t i = 0; i < list.Count(); ++i)

@@ -52,8 +52,9 @@ public:
     /// The comparison of the two results' keys (ascending).
     int Compare(const ResultSortKey &other) const;
 
-private:
     struct Keys;
+
+private:
     std::unique_ptr<Keys> m_keys;
 };
 
