@@ -103,12 +103,25 @@ void WordRootTable::ReadTable()
     }
     // The constant-time index costs some 40 bytes an entry: only for tables of sane size.
     constexpr std::int32_t kMaxIndexedEntries = 4 * 1024 * 1024;
-    if (inMemory && m_entryCount <= kMaxIndexedEntries) {
-        m_index.reserve(static_cast<std::size_t>(m_entryCount));
-        for (std::int32_t i = 0; i < m_entryCount; ++i)
-            m_index.emplace(std::string_view(m_table.data() + std::size_t(i) * entrySize,
-                                             static_cast<std::size_t>(m_keyWidth)),
-                            i);
+    if (inMemory && m_entryCount > 0 && m_entryCount <= kMaxIndexedEntries) {
+        std::size_t slots = 16;
+        while (slots < static_cast<std::size_t>(m_entryCount) * 2)
+            slots *= 2;
+        m_slots.assign(slots, -1);
+        const std::size_t mask = slots - 1;
+        const auto kw = static_cast<std::size_t>(m_keyWidth);
+        for (std::int32_t i = 0; i < m_entryCount; ++i) {
+            const char *key = m_table.data() + std::size_t(i) * entrySize;
+            for (std::size_t h = HashKey(std::string_view(key, kw)) & mask;; h = (h + 1) & mask) {
+                const std::int32_t slot = m_slots[h];
+                if (slot < 0) {
+                    m_slots[h] = i;
+                    break;
+                }
+                if (std::memcmp(m_table.data() + std::size_t(slot) * entrySize, key, kw) == 0)
+                    break; // an equal key already indexed: the first one answers
+            }
+        }
     }
     if (inMemory)
         m_file->Close(); // the stop list reopens it
@@ -145,27 +158,44 @@ std::string WordRootTable::EntryValue(std::int32_t i)
     return std::string(value.substr(0, strnlen(value.data(), value.size())));
 }
 
+std::size_t WordRootTable::HashKey(std::string_view padded) const
+{
+    // FNV-1a: keys are short, and this keeps the probe sequence the same on every platform.
+    std::uint64_t h = 14695981039346656037ULL;
+    for (char c : padded) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ULL;
+    }
+    return static_cast<std::size_t>(h ^ (h >> 32));
+}
+
 std::optional<std::string_view> WordRootTable::FindRoot(std::string_view key)
 {
     Load();
-    if (m_index.empty() || key.size() > static_cast<std::size_t>(m_keyWidth))
+    if (m_slots.empty() || key.size() > static_cast<std::size_t>(m_keyWidth))
         return std::nullopt;
+    const auto kw = static_cast<std::size_t>(m_keyWidth);
     m_padded.assign(key);
-    m_padded.resize(static_cast<std::size_t>(m_keyWidth), '\0');
-    const auto it = m_index.find(std::string_view(m_padded));
-    if (it == m_index.end())
-        return std::nullopt;
-    const auto entrySize = static_cast<std::size_t>(m_keyWidth) + static_cast<std::size_t>(m_valueWidth);
-    const std::string_view value(m_table.data() + std::size_t(it->second) * entrySize + std::size_t(m_keyWidth),
-                                 static_cast<std::size_t>(m_valueWidth));
-    return value.substr(0, strnlen(value.data(), value.size()));
+    m_padded.resize(kw, '\0');
+    const auto entrySize = kw + static_cast<std::size_t>(m_valueWidth);
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t h = HashKey(m_padded) & mask;; h = (h + 1) & mask) {
+        const std::int32_t slot = m_slots[h];
+        if (slot < 0)
+            return std::nullopt;
+        const char *entry = m_table.data() + std::size_t(slot) * entrySize;
+        if (std::memcmp(entry, m_padded.data(), kw) == 0) {
+            const std::string_view value(entry + kw, static_cast<std::size_t>(m_valueWidth));
+            return value.substr(0, strnlen(value.data(), value.size()));
+        }
+    }
 }
 
 std::string WordRootTable::RootOf(std::string_view word, bool *found)
 {
     std::string key = WordRootKey(word);
     Load();
-    if (!m_index.empty()) {
+    if (!m_slots.empty()) {
         const auto root = FindRoot(key);
         if (found)
             *found = root.has_value();

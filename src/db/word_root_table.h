@@ -11,7 +11,6 @@
 #include <limits>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,9 +81,10 @@ private:
     std::int32_t m_keyWidth = 0;
     std::int32_t m_valueWidth = 0;
     std::vector<char> m_table; ///< E x (KW + VW) bytes, or empty when read from the file
-    /// Padded key bytes -> first entry with that key, over m_table (equality as the binary
-    /// search tests it, in constant time).
-    std::unordered_map<std::string_view, std::int32_t> m_index;
+    /// Open-addressing hash index over m_table: padded key bytes -> first entry with that key
+    /// (equality as the binary search tests it, in constant time). -1 marks an empty slot.
+    std::vector<std::int32_t> m_slots;
+    std::size_t HashKey(std::string_view padded) const;
     std::string m_padded;
     WarningHandler m_warning;
     std::size_t m_memoryLimit = std::numeric_limits<std::size_t>::max();
