@@ -201,6 +201,9 @@ const Query &FindQuery(const std::string &name)
 
 void CheckSameSet(benchmark::State &state, const Query &q)
 {
+    // Skipped when measuring peak memory, which the check's own work would otherwise set.
+    if (std::getenv("SCRIB_SEARCH_BENCH_NO_CHECK"))
+        return;
     auto scrib = RunScrib(q.input);
     Statement st(q.sql);
     const Pairs mine = ScribPairs(*scrib);
