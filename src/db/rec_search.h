@@ -137,9 +137,9 @@ private:
     IndexFile *m_index = nullptr;
     Rec m_scratch;
 
-    // Run state: the roots met so far, the records already found (one bit per byte offset of
-    // each publication's file, so the test is constant time and the order of discovery stays
-    // in m_results), and scratch buffers.
+    // Run state: the roots met so far (words the table does not hold in memory), the records
+    // already found per publication (a hash set, then a bitmap over the file's byte offsets
+    // once that is the cheaper; the order of discovery stays in m_results), scratch buffers.
     struct StringHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }

@@ -409,6 +409,25 @@ TEST_F(WalkingWordTest, ARecordListedTwiceUnderAWordIsOneResult)
     EXPECT_EQ(Titles(q, {&pub}), (Found{"MAG:Yagi yagi", "MAG:Yagi"}));
 }
 
+TEST_F(WalkingWordTest, DuplicatesAreDroppedBeforeAndAfterTheSetGrowsLarge)
+{
+    // Every record listed twice: the first duplicates meet the small set, later ones the
+    // bitmap that replaces it once the publication has many results.
+    std::vector<std::string> records;
+    std::vector<WordIndexSpec> index;
+    Found expected;
+    for (int i = 0; i < 400; ++i) {
+        records.push_back(Article(i + 1, 1995, 1, "Yagi number " + std::to_string(i)));
+        index.push_back({static_cast<std::size_t>(i), "YAGI"});
+        index.push_back({static_cast<std::size_t>(i), "YAGI"});
+        expected.push_back("MAG:Yagi number " + std::to_string(i));
+    }
+    Publication &pub = Add("MAG", records, {{400, "YAGI"}}, index);
+    RecSearch q;
+    q.SetTitle("yagi");
+    EXPECT_EQ(Titles(q, {&pub, &pub}), expected); // the same publication twice adds nothing
+}
+
 TEST_F(WalkingWordTest, ADamagedRecordLineIsPassedOver)
 {
     Publication &pub = Add("MAG", {Article(1, 1995, 1, "Yagi one"), "2\t1995\tYagi damaged", Article(3, 1995, 1, "Yagi three")},
