@@ -152,6 +152,20 @@ public:
         m_p.fillRect(QRect(r.right() - 26, y + 6, 24, 24), Qt::black);
     }
 
+    /// The space no line has used yet: the rest of the current segment and the later ones.
+    std::vector<QRect> Unused() const
+    {
+        std::vector<QRect> rest;
+        for (std::size_t i = m_region; i < m_regions.size(); ++i) {
+            QRect r = m_regions[i];
+            if (i == m_region)
+                r.setTop(m_y + m_lineHeight);
+            if (r.height() > 0)
+                rest.push_back(r);
+        }
+        return rest;
+    }
+
 private:
     // Moves to the next segment when fewer than `lines` lines fit in the current one.
     bool NextLine(int lines = 1)
@@ -283,10 +297,30 @@ void DrawBlockDiagram(QPainter &p, const QRect &r, SampleRandom &rnd)
 {
     static const char *const stages[] = {"RF AMP", "MIXER", "IF FILTER", "DETECTOR", "AUDIO", "VFO", "AGC", "PA"};
     const int n = 3 + rnd.Below(2);
+    p.setPen(QPen(Qt::black, 5));
+    if (r.width() < 1200) {
+        // A narrow figure stacks its stages from top to bottom.
+        const int boxH = std::min(160, (r.height() - 80 - (n - 1) * 60) / n);
+        const int boxW = r.width() * 2 / 3;
+        const int x = r.center().x() - boxW / 2;
+        p.setFont(Sans(34, true));
+        int y = r.top() + (r.height() - n * boxH - (n - 1) * 60) / 2;
+        for (int i = 0; i < n; ++i) {
+            p.drawRect(x, y, boxW, boxH);
+            p.drawText(QRect(x, y, boxW, boxH), Qt::AlignCenter, QString::fromLatin1(stages[(i + rnd.Below(3)) % 8]));
+            if (i + 1 < n) {
+                const int ax = x + boxW / 2, ay = y + boxH;
+                p.drawLine(ax, ay, ax, ay + 60);
+                p.drawLine(ax, ay + 60, ax - 14, ay + 40);
+                p.drawLine(ax, ay + 60, ax + 14, ay + 40);
+            }
+            y += boxH + 60;
+        }
+        return;
+    }
     const int boxW = (r.width() - 80 - (n - 1) * 70) / n;
     const int boxH = std::min(200, r.height() / 3);
     const int y = r.center().y() - boxH / 2;
-    p.setPen(QPen(Qt::black, 5));
     p.setFont(Sans(std::max(22, std::min(34, boxW / 7)), true));
     int x = r.left() + 40;
     for (int i = 0; i < n; ++i) {
@@ -455,18 +489,6 @@ void PaintCover(QPainter &p, const SampleTitle &title, const SampleIssue &issue,
     p.drawText(QRect(120, 430, w - 240, 70), Qt::AlignLeft | Qt::AlignVCenter, Q(IssueDate(spec)).toUpper());
     p.drawText(QRect(120, 430, w - 240, 70), Qt::AlignRight | Qt::AlignVCenter,
                QString::fromLatin1(title.subject == SampleSubject::Radio ? "$2.95" : "$3.50"));
-    // Picture
-    const QRect pic(120, 1350, w - 240, 1750);
-    p.save();
-    p.setClipRect(pic);
-    if (page.jpeg)
-        DrawPhoto(p, pic, rnd);
-    else
-        DrawPanel(p, pic, rnd, false);
-    p.restore();
-    p.setPen(QPen(Qt::black, 8));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(pic);
     // Cover lines: the issue's features
     p.setPen(Qt::black);
     int y = 620;
@@ -484,6 +506,19 @@ void PaintCover(QPainter &p, const SampleTitle &title, const SampleIssue &issue,
             y += 180;
             ++lines;
         }
+    // Picture
+    const int picTop = std::clamp(y + 60, 900, 1350);
+    const QRect pic(120, picTop, w - 240, 3100 - picTop);
+    p.save();
+    p.setClipRect(pic);
+    if (page.jpeg)
+        DrawPhoto(p, pic, rnd);
+    else
+        DrawPanel(p, pic, rnd, false);
+    p.restore();
+    p.setPen(QPen(Qt::black, 8));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(pic);
 }
 
 void PaintContents(QPainter &p, const SampleTitle &title, const SampleIssue &issue)
@@ -572,6 +607,40 @@ void PaintAdvert(QPainter &p, const SampleTitle &title, const QRect &r, SampleRa
                Q(ad.lines[1] + " - " + ad.lines[2]));
     p.setFont(Sans(44));
     p.drawText(QRect(in.left(), in.bottom() - 120, in.width(), 120), Qt::AlignHCenter | Qt::AlignBottom, Q(ad.address));
+}
+
+/// A small advertisement filling the space an article left free in a column.
+void PaintSmallAdvert(QPainter &p, const SampleTitle &title, const QRect &r, SampleRandom &rnd, bool tones)
+{
+    const SampleAdvert ad = MakeAdvert(rnd, title.subject);
+    p.setPen(QPen(Qt::black, 8));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r);
+    const QRect in = r.adjusted(30, 30, -30, -30);
+    QFont big = Sans(70, true);
+    const auto nameLines = [&] { return WrapWords(Q(ad.company), QFontMetrics(big), in.width()); };
+    while (nameLines().size() > 2 && big.pixelSize() > 30)
+        big.setPixelSize(big.pixelSize() - 6);
+    p.setPen(Qt::black);
+    p.setFont(big);
+    int y = in.top();
+    for (const auto &l : nameLines()) {
+        p.drawText(QRect(in.left(), y, in.width(), QFontMetrics(big).height()), Qt::AlignHCenter, l);
+        y += QFontMetrics(big).height();
+    }
+    p.setFont(Serif(40, true, true));
+    const QRect slogan(in.left(), y + 20, in.width(), 200);
+    p.drawText(slogan, Qt::AlignHCenter | Qt::TextWordWrap, Q(ad.lines[0]));
+    y = slogan.bottom() + 20;
+    const int addressTop = in.bottom() - 110;
+    if (addressTop - y > 400) {
+        const int h = std::min(addressTop - y - 20, in.width() * 4 / 5);
+        DrawPanel(p, QRect(in.left(), y + (addressTop - y - 20 - h) / 2, in.width(), h), rnd, tones);
+    }
+    p.setPen(Qt::black);
+    p.setFont(Sans(30));
+    p.drawText(QRect(in.left(), addressTop, in.width(), 110), Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap,
+               Q(ad.address));
 }
 
 /// One article's share of a page inside `area`.
@@ -674,6 +743,10 @@ void PaintBlock(QPainter &p, const SampleTitle &title, const SamplePageBlock &bl
             flow.Paragraph(Q("- " + by), false, &italic);
         else
             flow.EndMark();
+        if (!compact)
+            for (const QRect &free : flow.Unused())
+                if (free.height() >= 700)
+                    PaintSmallAdvert(p, title, free.adjusted(0, 30, 0, 0), rnd, tones);
     }
 }
 

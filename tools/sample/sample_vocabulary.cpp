@@ -280,6 +280,7 @@ SampleHeadline MakeFeatureHeadline(SampleRandom &rnd, SampleSubject subject)
     }
     if (rnd.Chance(25))
         keywords += radio ? " homebrew" : " project";
+    title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
     return {title, keywords};
 }
 
