@@ -70,15 +70,18 @@ SampleSummary WritePages(const std::vector<PageJob> &jobs, const std::string &di
     for (const auto &d : dirs)
         CreateDirectory(d);
 
-    std::atomic<std::size_t> next{0};
+    // Pages are dealt to the threads in a fixed pattern rather than taken from a shared
+    // counter: Qt's glyph caches make a page's pixels depend on what its thread drew before,
+    // so a fixed deal keeps the archive identical from run to run on the same machine.
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
     std::atomic<std::uint64_t> bytes{0};
     std::atomic<bool> failed{false};
     std::exception_ptr error;
     std::mutex errorMutex;
-    auto work = [&] {
+    auto work = [&](unsigned first) {
         QImage image;
         try {
-            for (std::size_t i = next++; i < jobs.size() && !failed; i = next++) {
+            for (std::size_t i = first; i < jobs.size() && !failed; i += threads) {
                 const PageJob &j = jobs[i];
                 PaintSamplePage(image, *j.title, *j.issue, *j.page);
                 const std::string path = SamplePagePath(discsDir, *j.issue, *j.page);
@@ -100,11 +103,10 @@ SampleSummary WritePages(const std::vector<PageJob> &jobs, const std::string &di
             failed = true;
         }
     };
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
     std::vector<std::thread> pool;
     for (unsigned t = 1; t < threads && t < jobs.size(); ++t)
-        pool.emplace_back(work);
-    work();
+        pool.emplace_back(work, t);
+    work(0);
     for (auto &t : pool)
         t.join();
     if (error)

@@ -2,7 +2,9 @@
 
 #include "xmsg.h"
 
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -33,6 +35,18 @@ void CheckGray(const QImage &gray, const std::string &path)
 {
     if (gray.format() != QImage::Format_Grayscale8 || gray.isNull())
         throw xmsg(path + ": page image is not an 8-bit gray image");
+}
+
+// Eight gray pixels to one byte, the first pixel in the top bit, set where the pixel is darker
+// than half intensity (its top bit clear). Branch-free, as this runs for every pixel of every page.
+unsigned char PackDarkBits(const uchar *pixels)
+{
+    std::uint64_t v;
+    std::memcpy(&v, pixels, sizeof v);
+    if constexpr (std::endian::native == std::endian::little)
+        v = __builtin_bswap64(v); // first pixel in the top byte
+    const std::uint64_t dark = (~v >> 7) & 0x0101010101010101ULL;
+    return static_cast<unsigned char>((dark * 0x0102040810204080ULL) >> 56);
 }
 
 struct TiffCloser {
@@ -120,7 +134,10 @@ void WriteBilevelTiff(const QImage &gray, const std::string &path)
         for (int y = 0; y < height; ++y) {
             const uchar *src = gray.constScanLine(y);
             unsigned char *dst = bits.data() + rowBytes * static_cast<std::size_t>(y);
-            for (int x = 0; x < width; ++x)
+            int x = 0;
+            for (; x + 8 <= width; x += 8)
+                dst[x >> 3] = PackDarkBits(src + x);
+            for (; x < width; ++x)
                 if (src[x] < 128)
                     dst[x >> 3] = static_cast<unsigned char>(dst[x >> 3] | (0x80u >> (x & 7)));
         }
