@@ -94,7 +94,10 @@ SampleSummary WritePages(const std::vector<PageJob> &jobs, const std::string &di
                     WriteGrayJpeg(image, path);
                 else
                     WriteBilevelTiff(image, path);
-                bytes += fs::file_size(path, ec);
+                const auto size = fs::file_size(path, ec);
+                if (ec)
+                    throw xmsg(path + ": was not written: " + ec.message());
+                bytes += size;
             }
         } catch (...) {
             std::lock_guard lock(errorMutex);
