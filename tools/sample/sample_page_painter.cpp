@@ -419,21 +419,22 @@ void DrawFigure(QPainter &p, const QRect &r, SampleRandom &rnd, bool tones, cons
     const QRect art = r.adjusted(0, 0, 0, -captionH);
     p.save();
     p.setClipRect(art);
+    SampleFigure kind = SampleFigure::Photo;
     if (tones && rnd.Chance(60)) {
         DrawPhoto(p, art, rnd);
     } else {
         switch (rnd.Below(4)) {
-        case 0: DrawSchematic(p, art, rnd); break;
-        case 1: DrawGraph(p, art, rnd); break;
-        case 2: DrawBlockDiagram(p, art, rnd); break;
-        default: DrawPanel(p, art, rnd, tones); break;
+        case 0: kind = SampleFigure::Schematic; DrawSchematic(p, art, rnd); break;
+        case 1: kind = SampleFigure::Graph; DrawGraph(p, art, rnd); break;
+        case 2: kind = SampleFigure::BlockDiagram; DrawBlockDiagram(p, art, rnd); break;
+        default: kind = SampleFigure::Panel; DrawPanel(p, art, rnd, tones); break;
         }
     }
     p.restore();
     p.setPen(QPen(Qt::black, 4));
     p.setBrush(Qt::NoBrush);
     p.drawRect(art);
-    const QString caption = QStringLiteral("Fig. %1. ").arg(number) + Q(MakeCaption(rnd, title.subject));
+    const QString caption = QStringLiteral("Fig. %1. ").arg(number) + Q(MakeCaption(rnd, title.subject, kind));
     p.setFont(Sans(32, false, true));
     p.drawText(QRect(r.left(), art.bottom() + 12, r.width(), captionH - 12), Qt::AlignLeft | Qt::TextWordWrap, caption);
 }

@@ -212,8 +212,6 @@ const Words kAdvice = {"Keep the leads short", "Check every solder joint twice",
 const Words kSubheads = {"Construction",  "Testing",          "Alignment",         "Parts",   "Theory",
                          "Results",       "Adjustment",       "Operation",         "Variations", "Final Notes",
                          "How It Works",  "Getting Started",  "Troubleshooting",   "Performance"};
-const Words kCaptionStarts = {"Schematic of", "Layout of", "Measured response of", "Inside view of",
-                              "Block diagram of", "Front panel of", "Parts placement for", "Test setup for"};
 
 std::string Str(std::string_view s) { return std::string(s); }
 
@@ -383,10 +381,23 @@ std::string MakeParagraph(SampleRandom &rnd, SampleSubject subject)
 
 std::string MakeSubheading(SampleRandom &rnd) { return Str(PickFrom(rnd, kSubheads)); }
 
-std::string MakeCaption(SampleRandom &rnd, SampleSubject subject)
+std::string MakeCaption(SampleRandom &rnd, SampleSubject subject, SampleFigure figure)
 {
     static const Words things = {"the prototype", "the circuit", "the finished unit", "the test setup", "the board"};
     static const Words radioThings = {"the antenna", "the matching network", "the receiver front end"};
+    static const Words schematic = {"Schematic of", "Circuit of", "Wiring of"};
+    static const Words graph = {"Measured response of", "Frequency response of", "SWR curve of"};
+    static const Words block = {"Block diagram of", "Signal path of"};
+    static const Words panel = {"Front panel of", "Controls of", "Finished version of"};
+    static const Words photo = {"The author's station with", "A field test of", "Outdoors with"};
+    const Words *starts = &panel;
+    switch (figure) {
+    case SampleFigure::Schematic: starts = &schematic; break;
+    case SampleFigure::Graph: starts = &graph; break;
+    case SampleFigure::BlockDiagram: starts = &block; break;
+    case SampleFigure::Panel: starts = &panel; break;
+    case SampleFigure::Photo: starts = &photo; break;
+    }
     const bool radio = subject == SampleSubject::Radio && rnd.Chance(40);
-    return Str(PickFrom(rnd, kCaptionStarts)) + " " + Str(PickFrom(rnd, radio ? radioThings : things)) + ".";
+    return Str(PickFrom(rnd, *starts)) + " " + Str(PickFrom(rnd, radio ? radioThings : things)) + ".";
 }

@@ -43,5 +43,6 @@ SampleAdvert MakeAdvert(SampleRandom &rnd, SampleSubject subject);
 std::string MakeParagraph(SampleRandom &rnd, SampleSubject subject);
 /// A short subheading for body text.
 std::string MakeSubheading(SampleRandom &rnd);
-/// A figure caption.
-std::string MakeCaption(SampleRandom &rnd, SampleSubject subject);
+enum class SampleFigure { Schematic, Graph, BlockDiagram, Panel, Photo };
+/// A figure caption that fits what the figure shows.
+std::string MakeCaption(SampleRandom &rnd, SampleSubject subject, SampleFigure figure);
