@@ -718,13 +718,29 @@ void PaintBlock(QPainter &p, const SampleTitle &title, const SamplePageBlock &bl
     const QFont bodyFont = Serif(36);
     const QFont italic = Serif(36, false, true);
     const QFont head = Sans(40, true);
+    const bool lastPage = block.pageOfArticle + 1 == block.pagesOfArticle;
+    // The closing line (where the article goes on, or a letter's signature) must not be pushed
+    // off the page by the text: keep one line free for it at the end of the last column.
+    QString closing;
+    if (!block.continuedOn.empty()) {
+        closing = QStringLiteral("(Continued on page ") + Q(block.continuedOn) + QStringLiteral(")");
+    } else if (lastPage && (r.column == "Letters" || r.column == "Q&A") && !r.lastName.empty()) {
+        closing = Q("- " + (r.firstName.empty() ? r.lastName : r.firstName + " " + r.lastName) +
+                    (r.callSign.empty() ? "" : ", " + r.callSign));
+    }
+    const int lineHeight = QFontMetrics(bodyFont).height() + 9;
+    QRect reserved;
+    if (!closing.isEmpty() && !regions.empty()) {
+        QRect &last = regions.back();
+        reserved = QRect(last.left(), last.bottom() - lineHeight, last.width(), lineHeight);
+        last.setBottom(last.bottom() - lineHeight - 10);
+    }
     TextFlow flow(p, regions, bodyFont);
     if (!block.continuedFrom.empty())
         flow.Paragraph(QStringLiteral("(Continued from page ") + Q(block.continuedFrom) + QStringLiteral(")"), false, &italic);
-    const bool lastPage = block.pageOfArticle + 1 == block.pagesOfArticle;
     if (r.title.empty() && block.pageOfArticle == 0 && (r.column == "Letters" || r.column == "Q&A"))
         flow.Paragraph(QString::fromLatin1(r.column == "Letters" ? "Dear Editor," : "Q. A reader asks:"), false, &italic);
-    // Leave room for the closing lines on an article's last page.
+    // An article's last page ends after a few paragraphs; the others are full.
     int paragraphs = 0;
     const int budget = !lastPage ? 1000 : compact ? rnd.Between(4, 7) : rnd.Between(4, 9);
     while (!flow.Full() && paragraphs < budget) {
@@ -734,21 +750,18 @@ void PaintBlock(QPainter &p, const SampleTitle &title, const SamplePageBlock &bl
             break;
         ++paragraphs;
     }
-    if (!block.continuedOn.empty())
-        flow.Paragraph(QStringLiteral("(Continued on page ") + Q(block.continuedOn) + QStringLiteral(")"), false, &italic);
-    else if (lastPage) {
-        const std::string by = r.lastName.empty() ? std::string()
-                                                  : (r.firstName.empty() ? r.lastName : r.firstName + " " + r.lastName) +
-                                                        (r.callSign.empty() ? "" : ", " + r.callSign);
-        if (!by.empty() && (r.column == "Letters" || r.column == "Q&A"))
-            flow.Paragraph(Q("- " + by), false, &italic);
-        else
-            flow.EndMark();
-        if (!compact)
-            for (const QRect &free : flow.Unused())
-                if (free.height() >= 700)
-                    PaintSmallAdvert(p, title, free.adjusted(0, 30, 0, 0), rnd, tones);
+    if (!closing.isEmpty()) {
+        if (flow.Full() || !flow.Paragraph(closing, false, &italic)) {
+            p.setFont(italic);
+            p.drawText(reserved, Qt::AlignLeft | Qt::AlignBottom, closing);
+        }
+    } else if (lastPage) {
+        flow.EndMark();
     }
+    if (lastPage && !compact)
+        for (const QRect &free : flow.Unused())
+            if (free.height() >= 700)
+                PaintSmallAdvert(p, title, free.adjusted(0, 30, 0, 0), rnd, tones);
 }
 
 void PaintArticlePage(QPainter &p, const SampleTitle &title, const SamplePage &page, SampleRandom &rnd)
