@@ -40,7 +40,7 @@ private:
     char m_name[11] = "scrib-tool";
     char m_option[10] = "-platform";
     char m_platform[10] = "offscreen";
-    char *m_argv[4] = {m_name, m_option, m_platform, nullptr};
+    char *m_argv[4] = { m_name, m_option, m_platform, nullptr };
     int m_argc = 3;
     std::unique_ptr<QGuiApplication> m_app;
 };
@@ -74,8 +74,8 @@ SampleSummary WritePages(const std::vector<PageJob> &jobs, const std::string &di
     // counter: Qt's glyph caches make a page's pixels depend on what its thread drew before,
     // so a fixed deal keeps the archive identical from run to run on the same machine.
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
-    std::atomic<std::uint64_t> bytes{0};
-    std::atomic<bool> failed{false};
+    std::atomic<std::uint64_t> bytes { 0 };
+    std::atomic<bool> failed { false };
     std::exception_ptr error;
     std::mutex errorMutex;
     auto work = [&](unsigned first) {
@@ -89,7 +89,7 @@ SampleSummary WritePages(const std::vector<PageJob> &jobs, const std::string &di
                 std::error_code ec;
                 fs::remove(j.page->jpeg ? discsDir + "/" + j.issue->discLabel + "/" + j.page->imageFile
                                         : discsDir + "/" + j.issue->discLabel + "/" + JpegFileName(j.page->imageFile),
-                           ec);
+                    ec);
                 if (j.page->jpeg)
                     WriteGrayJpeg(image, path);
                 else
@@ -117,7 +117,8 @@ SampleSummary WritePages(const std::vector<PageJob> &jobs, const std::string &di
 
     SampleSummary s;
     s.pages = static_cast<int>(jobs.size());
-    s.jpegPages = static_cast<int>(std::count_if(jobs.begin(), jobs.end(), [](const PageJob &j) { return j.page->jpeg; }));
+    s.jpegPages
+        = static_cast<int>(std::count_if(jobs.begin(), jobs.end(), [](const PageJob &j) { return j.page->jpeg; }));
     s.imageBytes = bytes;
     return s;
 }
@@ -125,7 +126,7 @@ SampleSummary WritePages(const std::vector<PageJob> &jobs, const std::string &di
 void AddIssueJobs(std::vector<PageJob> &jobs, const SampleTitle &title, const SampleIssue &issue)
 {
     for (const auto &page : issue.pages)
-        jobs.push_back({&title, &issue, &page});
+        jobs.push_back({ &title, &issue, &page });
 }
 
 } // namespace

@@ -4,8 +4,8 @@
 
 #include <bit>
 #include <cerrno>
-#include <cstdint>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -19,7 +19,10 @@ namespace {
 
 constexpr int kDpi = 300;
 
-std::string TempName(const std::string &path) { return path + ".tmp"; }
+std::string TempName(const std::string &path)
+{
+    return path + ".tmp";
+}
 
 void RenameIntoPlace(const std::string &temp, const std::string &path)
 {
@@ -69,8 +72,8 @@ void OnJpegError(j_common_ptr cinfo)
 }
 
 // Kept free of objects with destructors, so that the longjmp skips nothing that needs one.
-bool WriteJpegFile(std::FILE *file, const unsigned char *pixels, int width, int height, qsizetype pitch, int quality,
-                   char *message)
+bool WriteJpegFile(
+    std::FILE *file, const unsigned char *pixels, int width, int height, qsizetype pitch, int quality, char *message)
 {
     jpeg_compress_struct cinfo;
     JpegError err;
@@ -141,7 +144,8 @@ void WriteBilevelTiff(const QImage &gray, const std::string &path)
                 if (src[x] < 128)
                     dst[x >> 3] = static_cast<unsigned char>(dst[x >> 3] | (0x80u >> (x & 7)));
         }
-        if (TIFFWriteEncodedStrip(t, 0, bits.data(), static_cast<tmsize_t>(bits.size())) < 0 || !TIFFWriteDirectory(t)) {
+        if (TIFFWriteEncodedStrip(t, 0, bits.data(), static_cast<tmsize_t>(bits.size())) < 0
+            || !TIFFWriteDirectory(t)) {
             tif.reset();
             std::error_code ec;
             std::filesystem::remove(temp, ec);
@@ -159,7 +163,8 @@ void WriteGrayJpeg(const QImage &gray, const std::string &path, int quality)
     if (!file)
         throw xmsg(path + ": cannot be created: " + std::strerror(errno));
     char message[JMSG_LENGTH_MAX] = {};
-    const bool ok = WriteJpegFile(file, gray.constBits(), gray.width(), gray.height(), gray.bytesPerLine(), quality, message);
+    const bool ok
+        = WriteJpegFile(file, gray.constBits(), gray.width(), gray.height(), gray.bytesPerLine(), quality, message);
     const bool closed = std::fclose(file) == 0;
     if (!ok || !closed) {
         std::error_code ec;

@@ -11,7 +11,7 @@
 struct SampleAuthor {
     const char *lastName;
     const char *firstName; ///< empty for authors known by their last name only
-    const char *callSign;  ///< empty for authors without a licence
+    const char *callSign; ///< empty for authors without a licence
 };
 
 /// A generated feature title with a few keywords that fit it.

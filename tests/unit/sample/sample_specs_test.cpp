@@ -170,13 +170,13 @@ TEST(SampleSpecs, RecordPageTextsGiveBackTheirLabels)
         std::string start, list;
     };
     const Case cases[] = {
-        {{"48"}, "48", "48"},                                   // one page repeats itself
-        {{"45", "46", "47", "48"}, "45", "48"},                 // a run: end page only
-        {{"45", "46", "47", "48", "52"}, "45", "45-48, 52"},    // a run and a jump
-        {{"C2"}, "C2", "C2"},                                   // cover page
-        {{"28", "C3"}, "28", "28, C3"},                         // from the last page onto C3
-        {{"C3", "C4"}, "C3", "C4"},                             // run of cover pages
-        {{"7", "9", "10"}, "7", "7, 9-10"},                     // single page before a run
+        { { "48" }, "48", "48" }, // one page repeats itself
+        { { "45", "46", "47", "48" }, "45", "48" }, // a run: end page only
+        { { "45", "46", "47", "48", "52" }, "45", "45-48, 52" }, // a run and a jump
+        { { "C2" }, "C2", "C2" }, // cover page
+        { { "28", "C3" }, "28", "28, C3" }, // from the last page onto C3
+        { { "C3", "C4" }, "C3", "C4" }, // run of cover pages
+        { { "7", "9", "10" }, "7", "7, 9-10" }, // single page before a run
     };
     for (const auto &c : cases) {
         RecordSpec r;
