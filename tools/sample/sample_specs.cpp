@@ -3,6 +3,7 @@
 #include "part.h"
 #include "rec.h"
 
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -66,6 +67,13 @@ public:
     }
 
     SamplePage &Page(int ordinal) { return m_issue.pages.at(static_cast<std::size_t>(ordinal - 1)); }
+    int Ordinal(const std::string &label) const
+    {
+        for (const auto &page : m_issue.pages)
+            if (page.label == label)
+                return page.ordinal;
+        throw std::logic_error("sample issue has no page " + label);
+    }
     int PageCount() const { return static_cast<int>(m_issue.pages.size()); }
 
     /// Appends an article on the pages `ordinals` (in reading order).
@@ -263,11 +271,14 @@ SampleTitle BuildMonthly()
         for (int month = 1; month <= 12; ++month) {
             static const int sizes[] = { 16, 20, 24 };
             const int numbered = rnd.Pick(sizes);
-            // Covers C1-C2, the numbered pages, then C3-C4 at the back: the numbering of the
-            // last run continues the file numbers of the first.
+            // Until 1995 the pages lie in print order: C1-C2, the numbered pages, then C3-C4 (the
+            // last run continues the file numbers). From 1996 the four cover pages come first.
             IssueSpec spec { year, month, "RCM", { { 2, 1, 0, "C" }, { numbered, 1, 0, "" }, { 2, 3, 0, "C" } } };
+            if (year >= kMonthlyFirstYear + 2)
+                spec.sequences = { { 4, 1, 0, "C" }, { numbered, 1, 0, "" } };
             IssueBuilder b(t, std::move(spec), label, rnd);
-            const int c2 = 2, page1 = 3, pageN = 2 + numbered, c3 = pageN + 1;
+            const int c2 = b.Ordinal("C2"), page1 = b.Ordinal("1"), pageN = b.Ordinal(std::to_string(numbered)),
+                      c3 = b.Ordinal("C3");
             b.Page(1).kind = SamplePageKind::FrontCover;
             b.Page(page1).kind = SamplePageKind::Contents;
             if (rnd.Chance(75))
