@@ -47,7 +47,7 @@ const std::vector<HelpTopic> &HelpTopics()
         {1204, "results.html", ""},
         {2001, "main_window.html", "t2001"},
         {2002, "main_window.html", "t2002"},
-        {2003, "main_window.html", "t2003"},
+        {2003, "printing.html", "t2003"},
         {2009, "main_window.html", "t2009"},
         {2100, "main_window.html", "t2100"},
         {2101, "main_window.html", "t2100"},

@@ -77,9 +77,10 @@ std::vector<MountEntry> SystemVolumes::Mounts() const
     QFile file(m_sources.mountInfoPath);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    // /proc files report size 0: read until the end, within a bound.
+    // /proc files report size 0 (and so are "at end" at once): read until a read gives
+    // nothing, within a bound.
     QByteArray text;
-    while (!file.atEnd() && text.size() <= kMaxMountInfoBytes) {
+    while (text.size() <= kMaxMountInfoBytes) {
         const QByteArray chunk = file.read(64 * 1024);
         if (chunk.isEmpty())
             break;
