@@ -89,7 +89,9 @@ struct IniRegistry::File {
 };
 
 IniRegistry::IniRegistry(QString configDir)
-    : m_configDir(std::move(configDir)), m_user(std::make_unique<File>()), m_machine(std::make_unique<File>())
+    : m_configDir(std::move(configDir))
+    , m_user(std::make_unique<File>())
+    , m_machine(std::make_unique<File>())
 {
     m_user->path = QDir(m_configDir).filePath(QStringLiteral("user.ini"));
     m_machine->path = QDir(m_configDir).filePath(QStringLiteral("machine.ini"));

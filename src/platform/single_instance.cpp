@@ -47,7 +47,8 @@ QString SingleInstance::DefaultServerName()
 }
 
 SingleInstance::SingleInstance(QString serverName, QObject *parent)
-    : QObject(parent), m_serverName(std::move(serverName))
+    : QObject(parent)
+    , m_serverName(std::move(serverName))
 {
 }
 

@@ -17,14 +17,22 @@ private slots:
         QTest::addColumn<int>("context");
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("text");
-        QTest::newRow("next page command") << 3002 << "main_window.html" << "Next Page";
-        QTest::newRow("search tab") << 1202 << "search.html" << "The Search tab";
-        QTest::newRow("item tab") << 1201 << "item.html" << "The Item tab";
-        QTest::newRow("browse tab") << 1203 << "browse.html" << "Browse Item";
-        QTest::newRow("results window") << 1204 << "results.html" << "Search Results window";
-        QTest::newRow("misc page") << 11003 << "preferences.html" << "Auto detect";
-        QTest::newRow("printing") << 2003 << "printing.html" << "true size";
-        QTest::newRow("unknown number") << 4711 << "contents.html" << "Contents";
+        QTest::newRow("next page command") << 3002 << "main_window.html"
+                                           << "Next Page";
+        QTest::newRow("search tab") << 1202 << "search.html"
+                                    << "The Search tab";
+        QTest::newRow("item tab") << 1201 << "item.html"
+                                  << "The Item tab";
+        QTest::newRow("browse tab") << 1203 << "browse.html"
+                                    << "Browse Item";
+        QTest::newRow("results window") << 1204 << "results.html"
+                                        << "Search Results window";
+        QTest::newRow("misc page") << 11003 << "preferences.html"
+                                   << "Auto detect";
+        QTest::newRow("printing") << 2003 << "printing.html"
+                                  << "true size";
+        QTest::newRow("unknown number") << 4711 << "contents.html"
+                                        << "Contents";
     }
     void contextNumbersOpenTheirTopic()
     {

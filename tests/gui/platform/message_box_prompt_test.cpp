@@ -28,7 +28,7 @@ private:
                 AnswerNextBox(seen, press); // not shown yet: look again
                 return;
             }
-            seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->windowModality()};
+            seen = { box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->windowModality() };
             box->button(press)->click();
         });
     }
@@ -39,8 +39,8 @@ private slots:
         MessageBoxPrompt prompt;
         Seen seen;
         AnswerNextBox(seen, QMessageBox::Cancel);
-        const PromptAnswer answer = prompt.Ask({"Scrib", "Insert the CD-ROM labeled:\r\nMAG_1995",
-                                               PromptButtons::OkCancel, PromptIcon::Information, nullptr});
+        const PromptAnswer answer = prompt.Ask({ "Scrib", "Insert the CD-ROM labeled:\r\nMAG_1995",
+            PromptButtons::OkCancel, PromptIcon::Information, nullptr });
         QCOMPARE(answer, PromptAnswer::Cancel);
         QCOMPARE(seen.caption, QStringLiteral("Scrib"));
         QCOMPARE(seen.text, QStringLiteral("Insert the CD-ROM labeled:\nMAG_1995"));
@@ -55,10 +55,12 @@ private slots:
         QTest::addColumn<int>("press");
         QTest::addColumn<int>("answer");
         QTest::newRow("ok") << int(PromptButtons::Ok) << int(QMessageBox::Ok) << int(PromptAnswer::Ok);
-        QTest::newRow("ok of ok/cancel") << int(PromptButtons::OkCancel) << int(QMessageBox::Ok) << int(PromptAnswer::Ok);
+        QTest::newRow("ok of ok/cancel") << int(PromptButtons::OkCancel) << int(QMessageBox::Ok)
+                                         << int(PromptAnswer::Ok);
         QTest::newRow("yes") << int(PromptButtons::YesNo) << int(QMessageBox::Yes) << int(PromptAnswer::Yes);
         QTest::newRow("no") << int(PromptButtons::YesNoCancel) << int(QMessageBox::No) << int(PromptAnswer::No);
-        QTest::newRow("retry") << int(PromptButtons::RetryCancel) << int(QMessageBox::Retry) << int(PromptAnswer::Retry);
+        QTest::newRow("retry") << int(PromptButtons::RetryCancel) << int(QMessageBox::Retry)
+                               << int(PromptAnswer::Retry);
     }
     void everyButtonSetMapsToItsAnswers()
     {
@@ -70,8 +72,8 @@ private slots:
         AnswerNextBox(seen, static_cast<QMessageBox::StandardButton>(press));
         QWidget owner;
         owner.show();
-        const PromptAnswer got =
-            prompt.Ask({"Scrib Error", "text", static_cast<PromptButtons>(buttons), PromptIcon::Error, &owner});
+        const PromptAnswer got
+            = prompt.Ask({ "Scrib Error", "text", static_cast<PromptButtons>(buttons), PromptIcon::Error, &owner });
         QCOMPARE(int(got), answer);
         QCOMPARE(seen.icon, QMessageBox::Critical);
         QCOMPARE(seen.modality, Qt::WindowModal);
@@ -82,7 +84,7 @@ private slots:
         MessageBoxPrompt prompt;
         Seen seen;
         AnswerNextBox(seen, QMessageBox::Ok);
-        prompt.Ask({"Scrib", "<b>not bold</b>", PromptButtons::Ok, PromptIcon::Warning, nullptr});
+        prompt.Ask({ "Scrib", "<b>not bold</b>", PromptButtons::Ok, PromptIcon::Warning, nullptr });
         QCOMPARE(seen.text, QStringLiteral("<b>not bold</b>"));
         QCOMPARE(seen.icon, QMessageBox::Warning);
     }

@@ -83,8 +83,8 @@ private slots:
         QVERIFY(first.Listen());
         const QFileInfo socket(Name());
         QVERIFY(socket.exists());
-        QVERIFY(!(socket.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther
-                                          | QFileDevice::ReadGroup | QFileDevice::ReadOther)));
+        QVERIFY(!(socket.permissions()
+            & (QFileDevice::WriteGroup | QFileDevice::WriteOther | QFileDevice::ReadGroup | QFileDevice::ReadOther)));
     }
 
     void aStaleSocketLeftByACrashIsReplaced()
@@ -92,7 +92,7 @@ private slots:
         // A socket file nobody listens on, as a killed copy leaves behind.
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         QVERIFY(fd >= 0);
-        sockaddr_un address{};
+        sockaddr_un address {};
         address.sun_family = AF_UNIX;
         const QByteArray path = QFile::encodeName(Name());
         QVERIFY(static_cast<std::size_t>(path.size()) < sizeof address.sun_path);
@@ -117,14 +117,15 @@ private slots:
         QSignalSpy show(&first, &SingleInstance::ShowRequested);
         QSignalSpy open(&first, &SingleInstance::OpenRequested);
 
-        SendRaw(Name(), QByteArray("hello\n"
-                                   "SHOW\n"
-                                   "show now\n"
-                                   "open relative/page.tif\n"
-                                   "open /bad/\x01control.tif\n"
-                                   "open /bad/\xff\xfe.tif\n"
-                                   "open /good/page.tif\r\n"
-                                   "show\n"));
+        SendRaw(Name(),
+            QByteArray("hello\n"
+                       "SHOW\n"
+                       "show now\n"
+                       "open relative/page.tif\n"
+                       "open /bad/\x01control.tif\n"
+                       "open /bad/\xff\xfe.tif\n"
+                       "open /good/page.tif\r\n"
+                       "show\n"));
         SendRaw(Name(), QByteArray("open \n\n\x00\x01\x02\n"));
         QTRY_COMPARE(show.count(), 1);
         QTRY_COMPARE(open.count(), 1);

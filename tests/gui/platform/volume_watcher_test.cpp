@@ -26,7 +26,7 @@ private:
         VolumeSources sources;
         sources.mountInfoPath = m_dir.filePath("mountinfo");
         sources.byLabelDir = m_dir.filePath("by-label");
-        sources.discFolderBases = {m_dir.filePath("discs")};
+        sources.discFolderBases = { m_dir.filePath("discs") };
         return sources;
     }
 
@@ -43,17 +43,17 @@ private slots:
     {
         const SystemVolumes volumes(Sources());
         VolumeWatcher watcher(volumes, Sources().mountInfoPath, Sources().discFolderBases);
-        QCOMPARE(watcher.Roots(), (QStringList{"/", Path("discs/MAG_1994/")}));
+        QCOMPARE(watcher.Roots(), (QStringList { "/", Path("discs/MAG_1994/") }));
         QSignalSpy changed(&watcher, &VolumeWatcher::RootsChanged);
         QVERIFY(QDir().mkpath(Path("discs/MAG_1995")));
         QTRY_COMPARE(changed.count(), 1);
-        QCOMPARE(changed.at(0).at(0).toStringList(), QStringList{Path("discs/MAG_1995/")});
-        QCOMPARE(changed.at(0).at(1).toStringList(), QStringList{});
+        QCOMPARE(changed.at(0).at(0).toStringList(), QStringList { Path("discs/MAG_1995/") });
+        QCOMPARE(changed.at(0).at(1).toStringList(), QStringList {});
 
         QVERIFY(QDir(Path("discs/MAG_1994")).removeRecursively());
         QTRY_COMPARE(changed.count(), 2);
-        QCOMPARE(changed.at(1).at(0).toStringList(), QStringList{});
-        QCOMPARE(changed.at(1).at(1).toStringList(), QStringList{Path("discs/MAG_1994/")});
+        QCOMPARE(changed.at(1).at(0).toStringList(), QStringList {});
+        QCOMPARE(changed.at(1).at(1).toStringList(), QStringList { Path("discs/MAG_1994/") });
     }
 
     void mountsAndUnmountsAreReportedOnRescan()
@@ -65,15 +65,16 @@ private slots:
         QCOMPARE(changed.count(), 0); // nothing changed, nothing said
 
         WriteTable("1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
-                   "2 1 11:0 / " + Path("media/cd").toUtf8() + " ro - iso9660 /dev/sr0 ro\n");
+                   "2 1 11:0 / "
+            + Path("media/cd").toUtf8() + " ro - iso9660 /dev/sr0 ro\n");
         watcher.Rescan();
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(changed.at(0).at(0).toStringList(), QStringList{Path("media/cd/")});
+        QCOMPARE(changed.at(0).at(0).toStringList(), QStringList { Path("media/cd/") });
 
         WriteTable("1 0 8:1 / / rw - ext4 /dev/sda1 rw\n");
         watcher.Rescan();
         QCOMPARE(changed.count(), 2);
-        QCOMPARE(changed.at(1).at(1).toStringList(), QStringList{Path("media/cd/")});
+        QCOMPARE(changed.at(1).at(1).toStringList(), QStringList { Path("media/cd/") });
     }
 
     void anotherDiscAtTheSameMountPointCountsAsLeftAndCame()
@@ -91,8 +92,8 @@ private slots:
         QVERIFY(QFile::link("/dev/sr0", Path("by-label/MAG_1995")));
         watcher.Rescan();
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(changed.at(0).at(0).toStringList(), QStringList{Path("media/cd/")});
-        QCOMPARE(changed.at(0).at(1).toStringList(), QStringList{Path("media/cd/")});
+        QCOMPARE(changed.at(0).at(0).toStringList(), QStringList { Path("media/cd/") });
+        QCOMPARE(changed.at(0).at(1).toStringList(), QStringList { Path("media/cd/") });
     }
 
     void theKernelMountTableCanBeWatched()

@@ -33,7 +33,7 @@ public:
     mutable int labelReads = 0;
 };
 
-const QStringList kTwoDrives{"/media/cd1/", "/media/cd2/"};
+const QStringList kTwoDrives { "/media/cd1/", "/media/cd2/" };
 
 } // namespace
 
@@ -46,16 +46,16 @@ TEST(CdDriveListTest, TheSettingsChooseDetectionOrTheOneGivenDrive)
         QStringList expected;
     };
     const Case cases[] = {
-        {"nothing stored: detection", std::nullopt, std::nullopt, kTwoDrives},
-        {"AutoCD 1 ignores CD", QVariant(1u), QVariant("/mnt/fixed/"), kTwoDrives},
-        {"AutoCD 0 with CD: exactly CD, though no CD-ROM", QVariant(0u), QVariant("/some/root/"), {"/some/root/"}},
-        {"AutoCD 0 with CD lacking its slash", QVariant(0u), QVariant("/mnt/disc"), {"/mnt/disc/"}},
-        {"AutoCD 0 with a CD that is no path: kept", QVariant(0u), QVariant("E:"), {"E:/"}},
-        {"AutoCD 0 without CD: detection", QVariant(0u), std::nullopt, kTwoDrives},
-        {"AutoCD 0 with an empty CD: detection", QVariant(0u), QVariant(""), kTwoDrives},
-        {"AutoCD 0 with CD of the wrong type: detection", QVariant(0u), QVariant(QRect(1, 2, 3, 4)), kTwoDrives},
-        {"AutoCD of the wrong type counts as 1", QVariant("off"), QVariant("/mnt/fixed/"), kTwoDrives},
-        {"AutoCD 7 is on", QVariant(7u), QVariant("/mnt/fixed/"), kTwoDrives},
+        { "nothing stored: detection", std::nullopt, std::nullopt, kTwoDrives },
+        { "AutoCD 1 ignores CD", QVariant(1u), QVariant("/mnt/fixed/"), kTwoDrives },
+        { "AutoCD 0 with CD: exactly CD, though no CD-ROM", QVariant(0u), QVariant("/some/root/"), { "/some/root/" } },
+        { "AutoCD 0 with CD lacking its slash", QVariant(0u), QVariant("/mnt/disc"), { "/mnt/disc/" } },
+        { "AutoCD 0 with a CD that is no path: kept", QVariant(0u), QVariant("E:"), { "E:/" } },
+        { "AutoCD 0 without CD: detection", QVariant(0u), std::nullopt, kTwoDrives },
+        { "AutoCD 0 with an empty CD: detection", QVariant(0u), QVariant(""), kTwoDrives },
+        { "AutoCD 0 with CD of the wrong type: detection", QVariant(0u), QVariant(QRect(1, 2, 3, 4)), kTwoDrives },
+        { "AutoCD of the wrong type counts as 1", QVariant("off"), QVariant("/mnt/fixed/"), kTwoDrives },
+        { "AutoCD 7 is on", QVariant(7u), QVariant("/mnt/fixed/"), kTwoDrives },
     };
     FakeVolumes volumes;
     volumes.cdRoots = kTwoDrives;
@@ -101,7 +101,7 @@ TEST(CdDriveListTest, BuildingReplacesTheProgramWideListAndItsCurrentDrive)
     registry.WriteDword(Hive::LocalMachine, ScribKey(), kAutoCD, 0);
     registry.WriteString(Hive::LocalMachine, ScribKey(), kCD, "/mnt/fixed/");
     BuildCdDriveList(registry, volumes);
-    EXPECT_EQ(CdDrives().Roots(), QStringList{"/mnt/fixed/"});
+    EXPECT_EQ(CdDrives().Roots(), QStringList { "/mnt/fixed/" });
     EXPECT_EQ(CurrentCdDrive(), QString("/mnt/fixed/"));
 }
 
@@ -121,7 +121,7 @@ TEST(CdDriveListTest, AtMostTwentySixDrivesAreKept)
 
 TEST(CdDriveListTest, WalkingMakesEachDriveCurrentAndStopsAfterTheLast)
 {
-    CdDriveList list(QStringList{"/a/", "/b/", "/c/"});
+    CdDriveList list(QStringList { "/a/", "/b/", "/c/" });
     EXPECT_EQ(list.NextCdDrive(true), QString("/a/"));
     EXPECT_EQ(list.NextCdDrive(false), QString("/b/"));
     EXPECT_EQ(list.Current(), QString("/b/"));
@@ -134,8 +134,8 @@ TEST(CdDriveListTest, WalkingMakesEachDriveCurrentAndStopsAfterTheLast)
 TEST(CdDriveListTest, FindingALabelIgnoresCaseAndPassesOverUnreadableDrives)
 {
     FakeVolumes volumes;
-    volumes.labels = {{"/a/", "MAG_1994"}, {"/c/", "disc_1996"}, {"/d/", "DISC_1996"}};
-    CdDriveList list(QStringList{"/a/", "/b/", "/c/", "/d/"});
+    volumes.labels = { { "/a/", "MAG_1994" }, { "/c/", "disc_1996" }, { "/d/", "DISC_1996" } };
+    CdDriveList list(QStringList { "/a/", "/b/", "/c/", "/d/" });
     EXPECT_EQ(list.FindDriveWithLabel("DISC_1996", volumes), QString("/c/"));
     EXPECT_EQ(list.Current(), QString("/c/"));
     // No match: the current drive stays.
@@ -149,12 +149,12 @@ TEST(CdDriveListTest, FindingALabelIgnoresCaseAndPassesOverUnreadableDrives)
 TEST(CdDriveListTest, RebuildingTheLabelsLeavesTheLastDriveCurrent)
 {
     FakeVolumes volumes;
-    volumes.labels = {{"/a/", "MAG_1994"}, {"/c/", "MAG_1996"}};
-    CdDriveList list(QStringList{"/a/", "/b/", "/c/"});
+    volumes.labels = { { "/a/", "MAG_1994" }, { "/c/", "MAG_1996" } };
+    CdDriveList list(QStringList { "/a/", "/b/", "/c/" });
     EXPECT_FALSE(list.CdLabels(CdDriveList::kRestart, volumes)); // nothing read yet
     EXPECT_EQ(list.CdLabels(CdDriveList::kRebuild, volumes), QString("MAG_1994"));
     EXPECT_EQ(list.Current(), QString("/c/"));
-    EXPECT_EQ(list.CdLabels(0, volumes), QString(""));   // /b/ cannot be read
+    EXPECT_EQ(list.CdLabels(0, volumes), QString("")); // /b/ cannot be read
     EXPECT_EQ(list.CdLabels(0, volumes), QString("MAG_1996"));
     EXPECT_FALSE(list.CdLabels(0, volumes));
     const int reads = volumes.labelReads;
@@ -165,8 +165,8 @@ TEST(CdDriveListTest, RebuildingTheLabelsLeavesTheLastDriveCurrent)
 TEST(CdDriveListTest, LabelsAreCutAt255Characters)
 {
     FakeVolumes volumes;
-    volumes.labels = {{"/a/", QString(300, QLatin1Char('L'))}};
-    CdDriveList list(QStringList{"/a/"});
+    volumes.labels = { { "/a/", QString(300, QLatin1Char('L')) } };
+    CdDriveList list(QStringList { "/a/" });
     EXPECT_EQ(list.CdLabels(CdDriveList::kRebuild, volumes)->size(), 255);
 }
 
@@ -176,10 +176,10 @@ TEST(CdDriveListTest, PagePathsJoinTheRootAndTheRelativeName)
         const char *root, *relative, *expected;
     };
     const Case cases[] = {
-        {"/media/cd/", "MAG/9501005.TIF", "/media/cd/MAG/9501005.TIF"},
-        {"/media/cd/", "\\MAG\\9501005.TIF", "/media/cd/MAG/9501005.TIF"},
-        {"/media/cd", "/MAG/9501005.TIF", "/media/cd/MAG/9501005.TIF"},
-        {"/", "MAG/1.TIF", "/MAG/1.TIF"},
+        { "/media/cd/", "MAG/9501005.TIF", "/media/cd/MAG/9501005.TIF" },
+        { "/media/cd/", "\\MAG\\9501005.TIF", "/media/cd/MAG/9501005.TIF" },
+        { "/media/cd", "/MAG/9501005.TIF", "/media/cd/MAG/9501005.TIF" },
+        { "/", "MAG/1.TIF", "/MAG/1.TIF" },
     };
     for (const Case &c : cases)
         EXPECT_EQ(DrivePath(c.root, c.relative), c.expected) << c.root << " " << c.relative;
@@ -189,15 +189,15 @@ TEST(VolumeChangeTest, ADiscMountedWhileDetectingJoinsTheListAndConcernsIt)
 {
     MemoryRegistry registry;
     FakeVolumes volumes;
-    volumes.cdRoots = {"/media/cd1/"};
+    volumes.cdRoots = { "/media/cd1/" };
     BuildCdDriveList(registry, volumes);
 
-    volumes.cdRoots = {"/media/cd1/", "/media/MAG_1995/"};
-    EXPECT_TRUE(HandleVolumeChange(registry, volumes, {"/media/MAG_1995/"}, {}));
+    volumes.cdRoots = { "/media/cd1/", "/media/MAG_1995/" };
+    EXPECT_TRUE(HandleVolumeChange(registry, volumes, { "/media/MAG_1995/" }, {}));
     EXPECT_EQ(CdDrives().Roots(), volumes.cdRoots);
 
-    volumes.cdRoots = {"/media/MAG_1995/"};
-    EXPECT_TRUE(HandleVolumeChange(registry, volumes, {}, {"/media/cd1/"}));
+    volumes.cdRoots = { "/media/MAG_1995/" };
+    EXPECT_TRUE(HandleVolumeChange(registry, volumes, {}, { "/media/cd1/" }));
     EXPECT_EQ(CdDrives().Roots(), volumes.cdRoots);
 }
 
@@ -205,11 +205,11 @@ TEST(VolumeChangeTest, OtherVolumesLeaveTheListAndItsCurrentDriveAlone)
 {
     MemoryRegistry registry;
     FakeVolumes volumes;
-    volumes.cdRoots = {"/media/cd1/", "/media/cd2/"};
+    volumes.cdRoots = { "/media/cd1/", "/media/cd2/" };
     BuildCdDriveList(registry, volumes);
     CdDrives().NextCdDrive(true);
     CdDrives().NextCdDrive(false);
-    EXPECT_FALSE(HandleVolumeChange(registry, volumes, {"/media/usb/"}, {"/mnt/backup/"}));
+    EXPECT_FALSE(HandleVolumeChange(registry, volumes, { "/media/usb/" }, { "/mnt/backup/" }));
     EXPECT_EQ(CurrentCdDrive(), QString("/media/cd2/"));
 }
 
@@ -219,9 +219,9 @@ TEST(VolumeChangeTest, TheFixedDriveIsConcernedWhenADiscComesOrGoesThere)
     registry.WriteDword(Hive::LocalMachine, ScribKey(), kAutoCD, 0);
     registry.WriteString(Hive::LocalMachine, ScribKey(), kCD, "/media/cdrom/");
     FakeVolumes volumes;
-    volumes.cdRoots = {"/media/other/"};
+    volumes.cdRoots = { "/media/other/" };
     BuildCdDriveList(registry, volumes);
-    EXPECT_TRUE(HandleVolumeChange(registry, volumes, {"/media/cdrom"}, {}));
-    EXPECT_FALSE(HandleVolumeChange(registry, volumes, {"/media/other/"}, {}));
-    EXPECT_EQ(CdDrives().Roots(), QStringList{"/media/cdrom/"});
+    EXPECT_TRUE(HandleVolumeChange(registry, volumes, { "/media/cdrom" }, {}));
+    EXPECT_FALSE(HandleVolumeChange(registry, volumes, { "/media/other/" }, {}));
+    EXPECT_EQ(CdDrives().Roots(), QStringList { "/media/cdrom/" });
 }

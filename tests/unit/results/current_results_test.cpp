@@ -28,7 +28,7 @@ protected:
     {
         DatabaseTest::SetUp();
         ClearCurrentResults();
-        pubs = {&AddPublication("MAG.DAT", SmallSpec())};
+        pubs = { &AddPublication("MAG.DAT", SmallSpec()) };
     }
     void TearDown() override
     {
@@ -59,7 +59,7 @@ TEST_F(CurrentResultsTest, ANewSearchGetsAFreshOrderAndAnEmptySortText)
     SetCurrentSearch(std::move(search));
     EXPECT_EQ(CurrentSearch(), raw);
     ASSERT_NE(CurrentReclist(), nullptr);
-    EXPECT_EQ(CurrentReclist()->Items(), (std::vector<std::int32_t>{0, 1, 2, 3}));
+    EXPECT_EQ(CurrentReclist()->Items(), (std::vector<std::int32_t> { 0, 1, 2, 3 }));
     EXPECT_EQ(CurrentReclist()->Current(), 0);
     EXPECT_TRUE(SortDescription().isEmpty());
 }
@@ -81,13 +81,13 @@ TEST_F(CurrentResultsTest, MovingTheCurrentResultSetsRowAndPositionThenSendsTwo)
 {
     SetCurrentSearch(AllRecords());
     // A sorted order: row r shows result 3 - r.
-    CurrentReclist()->Items() = {3, 2, 1, 0};
+    CurrentReclist()->Items() = { 3, 2, 1, 0 };
     CodeLog log;
     EXPECT_TRUE(MakeResultCurrent(1));
     EXPECT_EQ(CurrentReclist()->Current(), 1);
     EXPECT_EQ(CurrentSearch()->Position(), 2);
-    EXPECT_EQ(log.codes, std::vector<int>{NotifyCode::kCurrentChanged});
-    EXPECT_EQ(log.positions, std::vector<int>{2}); // already moved when the code arrives
+    EXPECT_EQ(log.codes, std::vector<int> { NotifyCode::kCurrentChanged });
+    EXPECT_EQ(log.positions, std::vector<int> { 2 }); // already moved when the code arrives
 }
 
 TEST_F(CurrentResultsTest, RowsOutsideTheOrderChangeAndSendNothing)
@@ -97,7 +97,7 @@ TEST_F(CurrentResultsTest, RowsOutsideTheOrderChangeAndSendNothing)
     SetCurrentSearch(AllRecords());
     MakeResultCurrent(2);
     log.codes.clear();
-    for (const int row : {-1, 4, 1000}) {
+    for (const int row : { -1, 4, 1000 }) {
         EXPECT_FALSE(MakeResultCurrent(row)) << row;
         EXPECT_EQ(CurrentReclist()->Current(), 2);
         EXPECT_EQ(CurrentSearch()->Position(), 2);

@@ -17,7 +17,11 @@ using Log = std::vector<std::string>;
 // Records "<name>:<code>" and runs an optional action for each code it hears.
 class Listener final : public SearchListNotify {
 public:
-    Listener(std::string name, Log &log) : m_name(std::move(name)), m_log(log) {}
+    Listener(std::string name, Log &log)
+        : m_name(std::move(name))
+        , m_log(log)
+    {
+    }
     void Notify(int code) override
     {
         m_log.push_back(m_name + ":" + std::to_string(code));
@@ -48,7 +52,7 @@ TEST_F(NotifyTest, TheListenerRegisteredLastHearsEveryCodeFirst)
     Listener a("a", log), b("b", log), c("c", log);
     NotifySearchList(NotifyCode::kNewResultSet);
     NotifySearchList(NotifyCode::kSorted);
-    EXPECT_EQ(log, (Log{"c:1", "b:1", "a:1", "c:66", "b:66", "a:66"}));
+    EXPECT_EQ(log, (Log { "c:1", "b:1", "a:1", "c:66", "b:66", "a:66" }));
 }
 
 TEST_F(NotifyTest, ABroadcastWithoutListenersDoesNothing)
@@ -69,7 +73,7 @@ TEST_F(NotifyTest, CodesSentDuringADeliveryFollowOnceEveryListenerHasTheCurrentO
             NotifySearchList(128);
     };
     NotifySearchList(1);
-    EXPECT_EQ(log, (Log{"c:1", "b:1", "a:1", "c:2", "b:2", "a:2", "c:128", "b:128", "a:128"}));
+    EXPECT_EQ(log, (Log { "c:1", "b:1", "a:1", "c:2", "b:2", "a:2", "c:128", "b:128", "a:128" }));
 }
 
 TEST_F(NotifyTest, NineteenCodesQueueDuringADeliveryAndTheTwentiethIsDropped)
@@ -85,7 +89,7 @@ TEST_F(NotifyTest, NineteenCodesQueueDuringADeliveryAndTheTwentiethIsDropped)
         }
     };
     NotifySearchList(1);
-    Log expected{"a:1"};
+    Log expected { "a:1" };
     for (int i = 0; i < 19; ++i)
         expected.push_back("a:" + std::to_string(1000 + i));
     EXPECT_EQ(log, expected);
@@ -96,7 +100,7 @@ TEST_F(NotifyTest, NineteenCodesQueueDuringADeliveryAndTheTwentiethIsDropped)
     // Once the queue has drained, broadcasts are taken again.
     log.clear();
     NotifySearchList(8);
-    EXPECT_EQ(log, Log{"a:8"});
+    EXPECT_EQ(log, Log { "a:8" });
 }
 
 TEST_F(NotifyTest, DestroyingAnyListenerLeavesTheOthersRegisteredInOrder)
@@ -133,7 +137,7 @@ TEST_F(NotifyTest, AListenerDestroyedInsideNotifyIsNotCalledAgain)
         }
     };
     NotifySearchList(1);
-    EXPECT_EQ(log, (Log{"c:1", "a:1", "c:2", "a:2"}));
+    EXPECT_EQ(log, (Log { "c:1", "a:1", "c:2", "a:2" }));
     EXPECT_EQ(SearchListNotifyCount(), 2);
 }
 
@@ -147,7 +151,7 @@ TEST_F(NotifyTest, AListenerMayDestroyItselfInsideNotify)
         self.reset();
     };
     NotifySearchList(1);
-    EXPECT_EQ(log, (Log{"self:1", "a:1", "a:16"}));
+    EXPECT_EQ(log, (Log { "self:1", "a:1", "a:16" }));
 }
 
 TEST_F(NotifyTest, ReleasesAskedForDuringADeliveryWaitForItsEnd)
@@ -170,8 +174,8 @@ TEST_F(NotifyTest, ReleasesAskedForDuringADeliveryWaitForItsEnd)
     };
     NotifySearchList(1);
     EXPECT_TRUE(released);
-    EXPECT_EQ(releasedWhileDelivering, (std::vector<bool>{false, false}));
-    EXPECT_EQ(log, (Log{"window:1", "last:1", "window:2", "last:2"}));
+    EXPECT_EQ(releasedWhileDelivering, (std::vector<bool> { false, false }));
+    EXPECT_EQ(log, (Log { "window:1", "last:1", "window:2", "last:2" }));
 
     // Outside a delivery a release runs at once.
     bool now = false;
@@ -190,7 +194,7 @@ TEST_F(NotifyTest, AListenerRegisteredDuringADeliveryHearsOnlyLaterCodes)
         }
     };
     NotifySearchList(1);
-    EXPECT_EQ(log, (Log{"a:1", "late:2", "a:2"}));
+    EXPECT_EQ(log, (Log { "a:1", "late:2", "a:2" }));
 }
 
 TEST_F(NotifyTest, AListenerThatThrowsDoesNotLeaveTheQueueBusy)
@@ -206,5 +210,5 @@ TEST_F(NotifyTest, AListenerThatThrowsDoesNotLeaveTheQueueBusy)
     EXPECT_EQ(PendingNotifyCount(), 0);
     log.clear();
     NotifySearchList(8);
-    EXPECT_EQ(log, Log{"a:8"});
+    EXPECT_EQ(log, Log { "a:8" });
 }
