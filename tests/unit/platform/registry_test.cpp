@@ -136,8 +136,10 @@ TEST_F(IniRegistryTest, ValuesOfTheWrongTypeReadAsMissing)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line);
-        WriteFile(Machine(), QByteArray("[General]\n") + c.line + "\n");
-        IniRegistry registry(dir.path());
+        // A fresh file per case: QSettings knows a file again by its size and time stamp.
+        const QTemporaryDir caseDir;
+        WriteFile(caseDir.filePath("machine.ini"), QByteArray("[General]\n") + c.line + "\n");
+        IniRegistry registry(caseDir.path());
         EXPECT_EQ(registry.ReadDword(Hive::LocalMachine, ScribKey(), "V"), c.dword);
         EXPECT_EQ(registry.ReadString(Hive::LocalMachine, ScribKey(), "V"), c.string);
         EXPECT_EQ(registry.Dword(Hive::LocalMachine, ScribKey(), "V", 7), c.dword.value_or(7));
@@ -160,14 +162,15 @@ TEST_F(IniRegistryTest, DamagedFilesReadAsEmptyAndAreReplacedByTheNextWrite)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        WriteFile(Machine(), c.bytes);
-        IniRegistry registry(dir.path());
+        const QTemporaryDir caseDir;
+        WriteFile(caseDir.filePath("machine.ini"), c.bytes);
+        IniRegistry registry(caseDir.path());
         EXPECT_FALSE(registry.HasValue(Hive::LocalMachine, ScribKey(), kAutoCD));
         EXPECT_EQ(registry.Dword(Hive::LocalMachine, ScribKey(), kAutoCD, kAutoCDDefault), 1u);
         EXPECT_TRUE(registry.ValueNames(Hive::LocalMachine, ScribKey()).isEmpty());
 
         ASSERT_TRUE(registry.WriteDword(Hive::LocalMachine, ScribKey(), kPromptCD, 0));
-        IniRegistry again(dir.path());
+        IniRegistry again(caseDir.path());
         EXPECT_EQ(again.ReadDword(Hive::LocalMachine, ScribKey(), kPromptCD), 0u);
         // What was read as missing stays missing: the damaged content is not revived.
         EXPECT_FALSE(again.HasValue(Hive::LocalMachine, ScribKey(), kAutoCD));
