@@ -9,6 +9,7 @@
 #include "sample_machine_config.h"
 #include "sample_temp_dir.h"
 #include "text_line.h"
+#include "word_indexer.h"
 #include "xmsg.h"
 
 #include <QSettings>
@@ -173,12 +174,14 @@ TEST_F(SampleDatabase, CatalogueTextsRebuildTheSameMasterFiles)
         std::ostringstream text;
         text << in.rdbuf();
         std::string fileName;
-        const MasterSpec parsed = ParseCatalogueText(text.str(), t.spec.shortName + ".cat", &fileName);
+        // The catalogue text holds no word sections: mkdb makes them with the indexer.
+        std::vector<MasterSpec> parsed = {ParseCatalogueText(text.str(), t.spec.shortName + ".cat", &fileName)};
+        IndexCatalogues(parsed);
         EXPECT_EQ(fileName, t.fileName);
         std::ifstream master(m_dir.Path("db/" + t.fileName), std::ios::binary);
         std::ostringstream bytes;
         bytes << master.rdbuf();
-        EXPECT_EQ(BuildMasterFile(parsed), bytes.str());
+        EXPECT_EQ(BuildMasterFile(parsed[0]), bytes.str());
     }
 }
 
