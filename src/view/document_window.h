@@ -4,11 +4,13 @@
 // it when the user drags with the left button. It has no commands of its own: the navigator
 // pane calls the operations below for the view commands, and its context menu is a copy of the
 // main window's View menu (the same QAction objects, so texts, enabling and check marks come
-// from the one command table of the shell).
+// from the one command table of the shell). The frame is a sunken panel; the client area is
+// its contents rectangle.
 
+#include <QFrame>
 #include <QPoint>
+#include <QSize>
 #include <QString>
-#include <QWidget>
 
 #include <memory>
 
@@ -16,7 +18,7 @@ class QMenu;
 class QMenuBar;
 class DocumentState;
 
-class DocumentWindow : public QWidget {
+class DocumentWindow : public QFrame {
     Q_OBJECT
 public:
     explicit DocumentWindow(QWidget *parent = nullptr);
@@ -74,7 +76,10 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    void Rebuild();
+    QSize ClientSize() const;
+    /// Runs one state change, reporting a page error in a "Scrib Error" box.
+    template <typename Change> bool Guarded(Change &&change);
+    void ReportError(const QString &text);
     void EndDrag();
 
     std::unique_ptr<DocumentState> m_state;
@@ -82,5 +87,4 @@ private:
     bool m_inScroll = false;
     bool m_dragging = false;
     QPoint m_lastPoint;
-    QString m_fileName;
 };
