@@ -63,6 +63,11 @@ void DocumentState::Rebuild(ViewSize client)
     m_page->ComputeDisplaySize(client.width, client.height, m_fitMode, &unrotated.width, &unrotated.height);
     m_zoomWidth = unrotated.width;
     const ViewSize wanted = RotatedSize(unrotated, m_rotation);
+    if (wanted.width <= 0 || wanted.height <= 0) {
+        // A collapsed window has nothing to show; the bitmap is made when it has a size again.
+        m_bitmap.reset();
+        return;
+    }
     if (m_bitmap && m_builtGray == m_gray && m_builtRotation == m_rotation && BitmapSize() == wanted)
         return;
     m_bitmap.reset();
@@ -85,7 +90,14 @@ void DocumentState::Rebuild(ViewSize client)
     m_page->Gray = m_gray;
     m_builtGray = m_gray;
     m_builtRotation = m_rotation;
-    m_bitmap = m_page->MakeDisplayBitmap(wanted.width, -wanted.height, m_rotation);
+    try {
+        m_bitmap = m_page->MakeDisplayBitmap(wanted.width, -wanted.height, m_rotation);
+    } catch (...) {
+        // A page that loads but cannot be drawn (a TIFF of more than one bit per sample) would
+        // fail again on every resize; it is dropped, as if it had never loaded.
+        Clear();
+        throw;
+    }
 }
 
 void DocumentState::SetFitMode(std::int32_t mode, ViewSize client)

@@ -30,8 +30,10 @@ public:
     /// The path equals the one shown, ignoring letter case.
     bool IsShowing(const std::string &path) const;
     /// Loads the page and makes its bitmap. When loading throws, the page slot holds the
-    /// failed page, but the old bitmap and file name stay. When building the bitmap throws,
-    /// there is no bitmap and the file name is unchanged.
+    /// failed (empty) page, but the old bitmap and file name stay.
+    ///
+    /// Whenever making a bitmap throws (here or in any rebuild), the state is cleared: no
+    /// bitmap, no file name, no page.
     void Load(const std::string &path, ViewSize client);
     /// No page: bitmap, file name and page are deleted.
     void Clear();

@@ -2,6 +2,7 @@
 
 #include "document_state.h"
 #include "page_image.h"
+#include "prompt.h"
 
 #include "page.h"
 #include "page_dib.h"
@@ -15,6 +16,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+
+#include <optional>
 
 namespace {
 
@@ -49,13 +52,13 @@ DocumentWindow::~DocumentWindow() = default;
 
 QSize DocumentWindow::ClientSize() const { return contentsRect().size(); }
 
-template <typename Change> bool DocumentWindow::Guarded(Change &&change)
+template <typename Change> bool DocumentWindow::Guarded(bool warning, Change &&change)
 {
     try {
         change();
         return true;
     } catch (const tiff_except &e) {
-        ReportError(QString::fromStdString(e.what()));
+        ReportError(QString::fromStdString(e.what()), warning);
         update();
         return false;
     }
@@ -72,7 +75,7 @@ void DocumentWindow::SetPage(const QString &path)
     const std::string name = QFile::encodeName(path).toStdString();
     if (m_state->IsShowing(name))
         return;
-    QString error;
+    std::optional<QString> error;
     {
         WaitCursor wait;
         try {
@@ -81,8 +84,8 @@ void DocumentWindow::SetPage(const QString &path)
             error = QString::fromStdString(e.what());
         }
     }
-    if (!error.isEmpty())
-        ReportError(error);
+    if (error)
+        ReportError(*error, true);
     update();
 }
 
@@ -90,7 +93,7 @@ QString DocumentWindow::FileName() const { return QFile::decodeName(QByteArray::
 
 void DocumentWindow::SetFitMode(int mode)
 {
-    Guarded([&] { m_state->SetFitMode(mode, ToViewSize(ClientSize())); });
+    Guarded(true, [&] { m_state->SetFitMode(mode, ToViewSize(ClientSize())); });
     update();
 }
 
@@ -99,7 +102,7 @@ int DocumentWindow::FitMode() const { return m_state->FitMode(); }
 bool DocumentWindow::CanZoomIn()
 {
     bool can = false;
-    Guarded([&] { can = m_state->CanZoomIn(); });
+    Guarded(false, [&] { can = m_state->CanZoomIn(); });
     return can;
 }
 
@@ -107,25 +110,25 @@ bool DocumentWindow::CanZoomOut() const { return m_state->CanZoomOut(); }
 
 void DocumentWindow::ZoomIn()
 {
-    Guarded([&] { m_state->ZoomIn(ToViewSize(ClientSize())); });
+    Guarded(false, [&] { m_state->ZoomIn(ToViewSize(ClientSize())); });
     update();
 }
 
 void DocumentWindow::ZoomOut()
 {
-    Guarded([&] { m_state->ZoomOut(ToViewSize(ClientSize())); });
+    Guarded(false, [&] { m_state->ZoomOut(ToViewSize(ClientSize())); });
     update();
 }
 
 void DocumentWindow::RotateLeft()
 {
-    Guarded([&] { m_state->RotateLeft(ToViewSize(ClientSize())); });
+    Guarded(true, [&] { m_state->RotateLeft(ToViewSize(ClientSize())); });
     update();
 }
 
 void DocumentWindow::RotateRight()
 {
-    Guarded([&] { m_state->RotateRight(ToViewSize(ClientSize())); });
+    Guarded(true, [&] { m_state->RotateRight(ToViewSize(ClientSize())); });
     update();
 }
 
@@ -139,7 +142,7 @@ bool DocumentWindow::Gray() const { return m_state->Gray(); }
 
 void DocumentWindow::RefreshGray()
 {
-    Guarded([&] { m_state->RefreshGray(ToViewSize(ClientSize())); });
+    Guarded(true, [&] { m_state->RefreshGray(ToViewSize(ClientSize())); });
     update();
 }
 
@@ -177,10 +180,10 @@ QMenu *DocumentWindow::FindViewMenu(const QMenuBar *menuBar)
     return nullptr;
 }
 
-void DocumentWindow::ReportError(const QString &text)
+void DocumentWindow::ReportError(const QString &text, bool warning)
 {
-    // FIXME: through the platform prompt interface once merged.
-    (void)text;
+    ShowMessage(QStringLiteral("Scrib Error"), text, PromptButtons::Ok, warning ? PromptIcon::Warning : PromptIcon::None,
+                this);
 }
 
 void DocumentWindow::paintEvent(QPaintEvent *event)
@@ -201,7 +204,7 @@ void DocumentWindow::paintEvent(QPaintEvent *event)
 void DocumentWindow::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
-    Guarded([&] { m_state->Resize(ToViewSize(ClientSize())); });
+    Guarded(true, [&] { m_state->Resize(ToViewSize(ClientSize())); });
 }
 
 void DocumentWindow::mousePressEvent(QMouseEvent *event)

@@ -77,9 +77,10 @@ protected:
 
 private:
     QSize ClientSize() const;
-    /// Runs one state change, reporting a page error in a "Scrib Error" box.
-    template <typename Change> bool Guarded(Change &&change);
-    void ReportError(const QString &text);
+    /// Runs one state change, reporting a page error in a "Scrib Error" box (with the warning
+    /// icon for load and build errors, plain for zoom errors).
+    template <typename Change> bool Guarded(bool warning, Change &&change);
+    void ReportError(const QString &text, bool warning);
     void EndDrag();
 
     std::unique_ptr<DocumentState> m_state;
