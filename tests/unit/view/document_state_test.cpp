@@ -1,4 +1,5 @@
 #include "document_state.h"
+#include "temp_dir.h"
 #include "test_pages.h"
 
 #include "page.h"
@@ -8,15 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include <unistd.h>
-
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr std::int32_t kFitWindow = 0;
 constexpr std::int32_t kFitWidth = 1;
@@ -28,19 +24,18 @@ class DocumentStateTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_dir = fs::temp_directory_path() / ("scrib-view-state-" + std::to_string(::getpid()));
-        fs::create_directories(s_dir);
+        s_dir = std::make_unique<TempDir>();
         WriteTestPage(Portrait());
         WriteTestPage(Landscape(), { .width = 3300, .height = 2550 });
         WriteEightBitTiff(EightBit(), 64, 48);
         WriteNotAnImage(Garbage());
     }
-    static void TearDownTestSuite() { fs::remove_all(s_dir); }
+    static void TearDownTestSuite() { s_dir.reset(); }
 
-    static std::string Portrait() { return (s_dir / "portrait.tif").string(); }
-    static std::string Landscape() { return (s_dir / "landscape.tif").string(); }
-    static std::string EightBit() { return (s_dir / "eightbit.tif").string(); }
-    static std::string Garbage() { return (s_dir / "garbage.tif").string(); }
+    static std::string Portrait() { return s_dir->File("portrait.tif"); }
+    static std::string Landscape() { return s_dir->File("landscape.tif"); }
+    static std::string EightBit() { return s_dir->File("eightbit.tif"); }
+    static std::string Garbage() { return s_dir->File("garbage.tif"); }
 
     DocumentStateTest()
     {
@@ -50,7 +45,7 @@ protected:
         };
     }
 
-    inline static fs::path s_dir;
+    inline static std::unique_ptr<TempDir> s_dir;
     std::unique_ptr<page> slot;
     DocumentState state { slot };
     int builds = 0;
@@ -213,7 +208,7 @@ TEST_F(DocumentStateTest, LoadFailureKeepsTheOldBitmapAndFileName)
     EXPECT_THROW(state.Load(Garbage(), client), tiff_except);
     EXPECT_EQ(state.Bitmap(), shown);
     EXPECT_EQ(state.FileName(), Portrait());
-    EXPECT_THROW(state.Load((s_dir / "missing.tif").string(), client), tiff_except);
+    EXPECT_THROW(state.Load(s_dir->File("missing.tif"), client), tiff_except);
     EXPECT_EQ(state.Bitmap(), shown);
     // The failed page has no image: rebuilds leave the old bitmap alone.
     state.Resize({ 300, 300 });
