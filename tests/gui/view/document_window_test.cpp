@@ -5,9 +5,7 @@
 #include "recording_prompt.h"
 #include "test_pages.h"
 
-#include "current_page.h"
 #include "page.h"
-#include "tiff_except.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,10 +23,10 @@
 
 namespace {
 
-constexpr int kFitWindow = 0;
-constexpr int kFitWidth = 1;
-constexpr int kActualSize = 4;
-constexpr int kZoom = 5;
+constexpr int kFitWindow = FitWindow;
+constexpr int kFitWidth = FitWidth;
+constexpr int kActualSize = ActualSize;
+constexpr int kZoom = Zoom;
 
 // The image pixel shown at bitmap pixel (j, d) for a bitmap of bw x bh made from a W x H page
 // with the given rotation, by nearest neighbour: worked out from the rotation's definition

@@ -3,8 +3,6 @@
 #include "test_pages.h"
 
 #include "page.h"
-#include "page_dib.h"
-#include "tiff_except.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +12,11 @@
 
 namespace {
 
-constexpr std::int32_t kFitWindow = 0;
-constexpr std::int32_t kFitWidth = 1;
-constexpr std::int32_t kFitHeight = 2;
-constexpr std::int32_t kActualSize = 4;
-constexpr std::int32_t kZoom = 5;
+constexpr std::int32_t kFitWindow = FitWindow;
+constexpr std::int32_t kFitWidth = FitWidth;
+constexpr std::int32_t kFitHeight = FitHeight;
+constexpr std::int32_t kActualSize = ActualSize;
+constexpr std::int32_t kZoom = Zoom;
 
 class DocumentStateTest : public ::testing::Test {
 protected:
