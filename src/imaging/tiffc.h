@@ -11,7 +11,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string>
 
 typedef struct tiff TIFF;
@@ -25,14 +24,12 @@ public:
     tiffc();
     tiffc(const tiffc &) = delete;
     tiffc &operator=(const tiffc &) = delete;
-    ~tiffc();
+    /// Virtual only because Open is (the warning flags insist); nothing derives from it.
+    virtual ~tiffc();
 
     /// Closes any open file, then opens `name` and caches its tags. An empty name leaves the
     /// reader closed without error.
     virtual void Open(const std::string &name);
-    /// Same, reading the file from memory (the bytes must outlive the open file). `name` is
-    /// used in messages.
-    void OpenMemory(std::span<const std::uint8_t> bytes, const std::string &name);
 
     bool IsOpen() const { return m_tif != nullptr; }
 
@@ -72,6 +69,4 @@ private:
     std::uint16_t m_compression = 1;
     std::uint8_t *m_image = nullptr; // _TIFFmalloc'ed raster
     std::uint32_t m_scanlineSize = 0;
-    struct MemorySource;
-    MemorySource *m_memory = nullptr;
 };
