@@ -9,22 +9,10 @@
 
 namespace {
 
-RecordSpec Record(int n, int year, int month, const char *start, const char *pages, const char *title,
-                  const char *column, const char *last, const char *first, const char *call)
+std::string Record(int n, int year, int month, const char *start, const char *pages, const char *title,
+                   const char *column, const char *last, const char *first, const char *call)
 {
-    RecordSpec r;
-    r.number = n;
-    r.year = year;
-    r.month = month;
-    r.startPage = start;
-    r.pageList = pages;
-    r.title = title;
-    r.column = column;
-    r.lastName = last;
-    r.firstName = first;
-    r.callSign = call;
-    r.keywords = "antenna";
-    return r;
+    return RecordSpec{n, year, month, start, pages, title, column, last, first, call, "antenna"}.Line();
 }
 
 MasterSpec Base()
@@ -38,9 +26,9 @@ MasterSpec Base()
                 {1995, 2, "MAG", {{1, 0, 0, "Cover"}, {20, 1, 0, ""}, {2, 21, 100, ""}}},
                 {1890, 5, "OLD", {{3, 1, 0, ""}}}};
     s.columns = {"Technical Topics", "The Beginner"};
-    s.records = {Record(1, 1995, 1, "45", "45-48, 52", "A Yagi", "Technical Topics", "Smith", "John", "W1ABC").Line(),
-                 Record(2, 1995, 2, "Cover", "", "", "", "Brown", "", "K9XYZ/4").Line(),
-                 Record(3, 1995, 1, "C2", "C3", "Covers", "The Beginner", "Adams", "Mary", "ve3abc").Line()};
+    s.records = {Record(1, 1995, 1, "45", "45-48, 52", "A Yagi", "Technical Topics", "Smith", "John", "W1ABC"),
+                 Record(2, 1995, 2, "Cover", "", "", "", "Brown", "", "K9XYZ/4"),
+                 Record(3, 1995, 1, "C2", "C3", "Covers", "The Beginner", "Adams", "Mary", "ve3abc")};
     s.frequencies = {{2, "ANTENNA"}, {1, "YAGI"}};
     s.wordIndex = {{0, "YAGI"}, {0, "ANTENNA"}, {1, "ANTENNA"}};
     return s;
