@@ -146,6 +146,8 @@ void DocumentWindow::RefreshGray()
 
 QSize DocumentWindow::BitmapSize() const
 {
+    if (!m_state->Bitmap())
+        return {};
     const ViewSize size = m_state->BitmapSize();
     return { size.width, size.height };
 }
@@ -210,6 +212,9 @@ void DocumentWindow::mousePressEvent(QMouseEvent *event)
     QFrame::mousePressEvent(event);
     if (event->button() == Qt::LeftButton && m_state->Bitmap() && !m_dragging) {
         setCursor(Qt::ClosedHandCursor);
+        // Moves without a button are delivered only with tracking on; one of them means the
+        // button went up unseen, and ends the drag.
+        setMouseTracking(true);
         m_dragging = true;
         m_lastPoint = event->position().toPoint();
     }
@@ -245,6 +250,7 @@ void DocumentWindow::EndDrag()
     if (!m_dragging)
         return;
     unsetCursor();
+    setMouseTracking(false);
     m_dragging = false;
 }
 

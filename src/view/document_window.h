@@ -62,7 +62,8 @@ public:
     /// texts compared up to 40 characters), or null.
     static QMenu *FindViewMenu(const QMenuBar *menuBar);
 
-    /// Displayed state, for the shell's status and for tests.
+    /// Displayed state, for the shell's status and for tests. BitmapSize() is invalid (QSize())
+    /// without a bitmap.
     QSize BitmapSize() const;
     QPoint ScrollOffset() const;
     int ZoomWidth() const;

@@ -8,7 +8,10 @@
 
 #include <cctype>
 #include <memory>
+#include <ostream>
 #include <string>
+
+void PrintTo(const ViewSize &size, std::ostream *out) { *out << size.width << " x " << size.height; }
 
 namespace {
 
@@ -84,9 +87,9 @@ TEST_F(DocumentStateTest, BitmapSizeFollowsFitModeAndRotationWithoutExchangingTh
         std::unique_ptr<page> caseSlot;
         DocumentState s(caseSlot);
         s.SetFitMode(c.mode, c.client);
+        s.Load(c.landscape ? Landscape() : Portrait(), c.client);
         for (std::int32_t r = 0; r < c.rotation; ++r)
             s.RotateLeft(c.client);
-        s.Load(c.landscape ? Landscape() : Portrait(), c.client);
         ASSERT_NE(s.Bitmap(), nullptr);
         EXPECT_EQ(s.BitmapSize(), c.bitmap) << "mode " << c.mode << " rotation " << c.rotation;
         EXPECT_EQ(s.ZoomWidth(), c.zoomWidth) << "mode " << c.mode << " rotation " << c.rotation;
