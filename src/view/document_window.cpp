@@ -28,7 +28,10 @@ public:
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
 
-ViewSize ToViewSize(QSize size) { return { size.width(), size.height() }; }
+ViewSize ToViewSize(QSize size)
+{
+    return { size.width(), size.height() };
+}
 
 } // namespace
 
@@ -48,7 +51,10 @@ DocumentWindow::DocumentWindow(QWidget *parent)
 
 DocumentWindow::~DocumentWindow() = default;
 
-QSize DocumentWindow::ClientSize() const { return contentsRect().size(); }
+QSize DocumentWindow::ClientSize() const
+{
+    return contentsRect().size();
+}
 
 template <typename Change> bool DocumentWindow::Guarded(bool warning, Change &&change)
 {
@@ -87,7 +93,10 @@ void DocumentWindow::SetPage(const QString &path)
     update();
 }
 
-QString DocumentWindow::FileName() const { return QFile::decodeName(QByteArray::fromStdString(m_state->FileName())); }
+QString DocumentWindow::FileName() const
+{
+    return QFile::decodeName(QByteArray::fromStdString(m_state->FileName()));
+}
 
 void DocumentWindow::SetFitMode(int mode)
 {
@@ -95,7 +104,10 @@ void DocumentWindow::SetFitMode(int mode)
     update();
 }
 
-int DocumentWindow::FitMode() const { return m_state->FitMode(); }
+int DocumentWindow::FitMode() const
+{
+    return m_state->FitMode();
+}
 
 bool DocumentWindow::CanZoomIn()
 {
@@ -104,7 +116,10 @@ bool DocumentWindow::CanZoomIn()
     return can;
 }
 
-bool DocumentWindow::CanZoomOut() const { return m_state->CanZoomOut(); }
+bool DocumentWindow::CanZoomOut() const
+{
+    return m_state->CanZoomOut();
+}
 
 void DocumentWindow::ZoomIn()
 {
@@ -130,13 +145,25 @@ void DocumentWindow::RotateRight()
     update();
 }
 
-int DocumentWindow::Rotation() const { return m_state->Rotation(); }
+int DocumentWindow::Rotation() const
+{
+    return m_state->Rotation();
+}
 
-bool DocumentWindow::HasPage() const { return m_state->HasPage(); }
+bool DocumentWindow::HasPage() const
+{
+    return m_state->HasPage();
+}
 
-void DocumentWindow::SetGray(bool gray) { m_state->SetGray(gray); }
+void DocumentWindow::SetGray(bool gray)
+{
+    m_state->SetGray(gray);
+}
 
-bool DocumentWindow::Gray() const { return m_state->Gray(); }
+bool DocumentWindow::Gray() const
+{
+    return m_state->Gray();
+}
 
 void DocumentWindow::RefreshGray()
 {
@@ -152,9 +179,15 @@ QSize DocumentWindow::BitmapSize() const
     return { size.width, size.height };
 }
 
-QPoint DocumentWindow::ScrollOffset() const { return { m_state->ScrollX(), m_state->ScrollY() }; }
+QPoint DocumentWindow::ScrollOffset() const
+{
+    return { m_state->ScrollX(), m_state->ScrollY() };
+}
 
-int DocumentWindow::ZoomWidth() const { return m_state->ZoomWidth(); }
+int DocumentWindow::ZoomWidth() const
+{
+    return m_state->ZoomWidth();
+}
 
 void DocumentWindow::SetViewMenu(QMenu *viewMenu)
 {
@@ -182,8 +215,8 @@ QMenu *DocumentWindow::FindViewMenu(const QMenuBar *menuBar)
 
 void DocumentWindow::ReportError(const QString &text, bool warning)
 {
-    ShowMessage(QStringLiteral("Scrib Error"), text, PromptButtons::Ok, warning ? PromptIcon::Warning : PromptIcon::None,
-                this);
+    ShowMessage(
+        QStringLiteral("Scrib Error"), text, PromptButtons::Ok, warning ? PromptIcon::Warning : PromptIcon::None, this);
 }
 
 void DocumentWindow::paintEvent(QPaintEvent *event)
@@ -193,7 +226,8 @@ void DocumentWindow::paintEvent(QPaintEvent *event)
     if (!bitmap)
         return;
     const QRect client = contentsRect();
-    const ViewRect source = VisibleSource(m_state->BitmapSize(), ToViewSize(client.size()), m_state->ScrollX(), m_state->ScrollY());
+    const ViewRect source
+        = VisibleSource(m_state->BitmapSize(), ToViewSize(client.size()), m_state->ScrollX(), m_state->ScrollY());
     if (source.width == 0)
         return;
     QPainter painter(this);

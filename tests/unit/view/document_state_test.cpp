@@ -11,7 +11,10 @@
 #include <ostream>
 #include <string>
 
-void PrintTo(const ViewSize &size, std::ostream *out) { *out << size.width << " x " << size.height; }
+void PrintTo(const ViewSize &size, std::ostream *out)
+{
+    *out << size.width << " x " << size.height;
+}
 
 namespace {
 

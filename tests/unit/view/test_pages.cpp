@@ -33,8 +33,8 @@ bool TestPageIsBlack(const TestPageSpec &spec, std::int32_t x, std::int32_t y)
     const std::int32_t frame = std::max(w / 200, 1);
     // Frame just inside the margin.
     const bool insideOuter = x >= margin && x < w - margin && y >= margin && y < h - margin;
-    const bool insideInner = x >= margin + frame && x < w - margin - frame && y >= margin + frame
-        && y < h - margin - frame;
+    const bool insideInner
+        = x >= margin + frame && x < w - margin - frame && y >= margin + frame && y < h - margin - frame;
     if (insideOuter && !insideInner)
         return true;
     const std::int32_t left = margin + 3 * frame;
