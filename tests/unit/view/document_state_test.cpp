@@ -33,12 +33,16 @@ protected:
         WriteTestPage(Landscape(), { .width = 3300, .height = 2550 });
         WriteEightBitTiff(EightBit(), 64, 48);
         WriteNotAnImage(Garbage());
+        WriteTestJpeg(s_dir->File("fromjpeg.jpg"), kSmall);
     }
     static void TearDownTestSuite() { s_dir.reset(); }
 
     static std::string Portrait() { return s_dir->File("portrait.tif"); }
     static std::string Landscape() { return s_dir->File("landscape.tif"); }
     static std::string EightBit() { return s_dir->File("eightbit.tif"); }
+    static constexpr TestPageSpec kSmall { .width = 850, .height = 1100 };
+    // Only the JPEG of this name exists.
+    static std::string JpegOnly() { return s_dir->File("fromjpeg.tif"); }
     static std::string Garbage() { return s_dir->File("garbage.tif"); }
 
     DocumentStateTest()
@@ -237,6 +241,20 @@ TEST_F(DocumentStateTest, APageThatLoadsButCannotBeDrawnLeavesNoPage)
     EXPECT_FALSE(state.HasPage());
     EXPECT_EQ(slot, nullptr);
     EXPECT_TRUE(state.FileName().empty());
+}
+
+TEST_F(DocumentStateTest, AJpegPageKeepsItsDecodedImageWhenTheGraySettingChanges)
+{
+    const ViewSize client { 800, 600 };
+    state.Load(JpegOnly(), client);
+    ASSERT_TRUE(slot->IsJpeg());
+    EXPECT_EQ(state.BitmapSize(), (ViewSize { 800, 1035 }));
+    // A JPEG decodes only once: dropping its gray image here would leave nothing to draw.
+    state.SetGray(false);
+    EXPECT_NO_THROW(state.RefreshGray(client));
+    EXPECT_EQ(builds, 2);
+    EXPECT_NO_THROW(state.RotateLeft(client));
+    EXPECT_EQ(state.BitmapSize(), (ViewSize { 1035, 800 }));
 }
 
 TEST_F(DocumentStateTest, ThePathIsComparedWithoutRegardToCase)
