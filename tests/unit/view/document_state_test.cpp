@@ -83,9 +83,18 @@ TEST_F(DocumentStateTest, BitmapSizeFollowsFitModeAndRotationWithoutExchangingTh
         { false, { 800, 600 }, kFitWidth, 2, { 800, 1035 }, 800 },
         { false, { 800, 600 }, kFitWidth, 3, { 1035, 800 }, 800 },
         { false, { 800, 600 }, kFitHeight, 0, { 463, 600 }, 463 },
+        { false, { 800, 600 }, kFitHeight, 1, { 600, 463 }, 463 },
+        { false, { 800, 600 }, kFitHeight, 2, { 463, 600 }, 463 },
         { false, { 800, 600 }, kFitHeight, 3, { 600, 463 }, 463 },
         { false, { 800, 600 }, kActualSize, 0, { 2550, 3300 }, 2550 },
         { false, { 800, 600 }, kActualSize, 1, { 3300, 2550 }, 2550 },
+        { false, { 800, 600 }, kActualSize, 2, { 2550, 3300 }, 2550 },
+        { false, { 800, 600 }, kActualSize, 3, { 3300, 2550 }, 2550 },
+        // Zoom: one step in from fit width, 800 * 1.2 = 960 wide, 3300 * 960 / 2550 = 1242.3 high.
+        { false, { 800, 600 }, kZoom, 0, { 960, 1242 }, 960 },
+        { false, { 800, 600 }, kZoom, 1, { 1242, 960 }, 960 },
+        { false, { 800, 600 }, kZoom, 2, { 960, 1242 }, 960 },
+        { false, { 800, 600 }, kZoom, 3, { 1242, 960 }, 960 },
         { true, { 800, 600 }, kFitWindow, 0, { 776, 600 }, 776 }, // 800/600 > 3300/2550
         { true, { 800, 600 }, kFitWidth, 0, { 800, 618 }, 800 },
         { true, { 800, 600 }, kFitWidth, 1, { 618, 800 }, 800 },
@@ -93,8 +102,11 @@ TEST_F(DocumentStateTest, BitmapSizeFollowsFitModeAndRotationWithoutExchangingTh
     for (const SizeCase &c : cases) {
         std::unique_ptr<page> caseSlot;
         DocumentState s(caseSlot);
-        s.SetFitMode(c.mode, c.client);
+        if (c.mode != kZoom)
+            s.SetFitMode(c.mode, c.client);
         s.Load(c.landscape ? Landscape() : Portrait(), c.client);
+        if (c.mode == kZoom)
+            s.ZoomIn(c.client);
         for (std::int32_t r = 0; r < c.rotation; ++r)
             s.RotateLeft(c.client);
         ASSERT_NE(s.Bitmap(), nullptr);
