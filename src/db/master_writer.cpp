@@ -68,8 +68,8 @@ struct Keyed {
     Rec rec;
 };
 
-// Stable sort keeps equal keys in record order, which makes the writer's output deterministic.
-std::vector<std::int32_t> SortedOffsets(std::vector<Keyed> &recs, const std::vector<std::int32_t> &offsets,
+// Stable sort of a copy in record order keeps equal keys in record order, which makes the writer's output deterministic.
+std::vector<std::int32_t> SortedOffsets(std::vector<Keyed> recs, const std::vector<std::int32_t> &offsets,
                                         int (*compare)(const Rec &, const Rec &))
 {
     std::stable_sort(recs.begin(), recs.end(),
