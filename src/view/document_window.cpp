@@ -192,14 +192,13 @@ int DocumentWindow::ZoomWidth() const
 void DocumentWindow::SetViewMenu(QMenu *viewMenu)
 {
     m_contextMenu.reset();
+    m_viewMenu = viewMenu;
     if (!viewMenu)
         return;
-    m_contextMenu = std::make_unique<QMenu>();
-    m_contextMenu->addActions(viewMenu->actions());
+    m_contextMenu = std::make_unique<QMenu>(this);
     // The shell updates enabling and check marks when its View menu is about to show; the copy
     // asks for the same update.
     connect(m_contextMenu.get(), &QMenu::aboutToShow, viewMenu, &QMenu::aboutToShow);
-    connect(viewMenu, &QObject::destroyed, this, [this] { m_contextMenu.reset(); });
 }
 
 QMenu *DocumentWindow::FindViewMenu(const QMenuBar *menuBar)
@@ -290,9 +289,12 @@ void DocumentWindow::EndDrag()
 
 void DocumentWindow::contextMenuEvent(QContextMenuEvent *event)
 {
-    if (!m_contextMenu) {
+    if (!m_viewMenu || !m_contextMenu) {
         QFrame::contextMenuEvent(event);
         return;
     }
+    // Copied when shown, so actions the shell adds to the View menu later are there too.
+    m_contextMenu->clear();
+    m_contextMenu->addActions(m_viewMenu->actions());
     m_contextMenu->exec(event->globalPos());
 }

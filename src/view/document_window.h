@@ -9,6 +9,7 @@
 
 #include <QFrame>
 #include <QPoint>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 
@@ -53,8 +54,8 @@ public:
     bool Gray() const;
     void RefreshGray();
 
-    /// Uses a copy of `viewMenu` as the context menu: a new popup holding the same actions, so
-    /// its commands go where the View menu's go. The copy's aboutToShow is forwarded to
+    /// Uses a copy of `viewMenu` as the context menu: a popup holding the same actions (taken
+    /// afresh each time it opens), so its commands go where the View menu's go. The copy's aboutToShow is forwarded to
     /// `viewMenu`'s, so the enable and check rules run exactly as when the View menu opens.
     /// Null removes the context menu.
     void SetViewMenu(QMenu *viewMenu);
@@ -85,6 +86,7 @@ private:
     void EndDrag();
 
     std::unique_ptr<DocumentState> m_state;
+    QPointer<QMenu> m_viewMenu;
     std::unique_ptr<QMenu> m_contextMenu;
     bool m_inScroll = false;
     bool m_dragging = false;
