@@ -269,6 +269,18 @@ TEST_F(DocumentStateTest, AJpegPageKeepsItsDecodedImageWhenTheGraySettingChanges
     EXPECT_EQ(state.BitmapSize(), (ViewSize { 1035, 800 }));
 }
 
+TEST_F(DocumentStateTest, ACollapsedWindowHasNoBitmapUntilItHasASizeAgain)
+{
+    state.Load(Portrait(), { 0, 0 });
+    EXPECT_EQ(state.Bitmap(), nullptr);
+    EXPECT_TRUE(state.HasPage());
+    EXPECT_FALSE(state.CanZoomIn());
+    state.Resize({ 800, 600 });
+    EXPECT_EQ(state.BitmapSize(), (ViewSize { 800, 1035 }));
+    state.Resize({ 0, 600 });
+    EXPECT_EQ(state.Bitmap(), nullptr);
+}
+
 TEST_F(DocumentStateTest, ThePathIsComparedWithoutRegardToCase)
 {
     state.Load(Portrait(), { 800, 600 });
