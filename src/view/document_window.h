@@ -55,9 +55,9 @@ public:
     void RefreshGray();
 
     /// Uses a copy of `viewMenu` as the context menu: a popup holding the same actions (taken
-    /// afresh each time it opens), so its commands go where the View menu's go. The copy's aboutToShow is forwarded to
-    /// `viewMenu`'s, so the enable and check rules run exactly as when the View menu opens.
-    /// Null removes the context menu.
+    /// afresh each time it opens), so its commands go where the View menu's go. The copy's
+    /// aboutToShow is forwarded to `viewMenu`'s, so the enable and check rules run exactly as
+    /// when the View menu opens. Null (or the View menu's destruction) removes the context menu.
     void SetViewMenu(QMenu *viewMenu);
     /// The submenu of the first menu-bar item whose text is "&View" (ignoring letter case,
     /// texts compared up to 40 characters), or null.
