@@ -250,6 +250,7 @@ void DocumentWindow::mousePressEvent(QMouseEvent *event)
         setMouseTracking(true);
         m_dragging = true;
         m_lastPoint = event->position().toPoint();
+        event->accept(); // the drag is this window's, not its parent's
     }
 }
 
@@ -262,6 +263,7 @@ void DocumentWindow::mouseMoveEvent(QMouseEvent *event)
         EndDrag();
         return;
     }
+    event->accept();
     m_inScroll = true;
     const QPoint point = event->position().toPoint();
     const QPoint delta = point - m_lastPoint;
@@ -274,8 +276,10 @@ void DocumentWindow::mouseMoveEvent(QMouseEvent *event)
 void DocumentWindow::mouseReleaseEvent(QMouseEvent *event)
 {
     QFrame::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton && m_dragging) {
         EndDrag();
+        event->accept();
+    }
 }
 
 void DocumentWindow::EndDrag()
