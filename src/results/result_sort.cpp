@@ -50,13 +50,14 @@ public:
     TextOrder &operator=(const TextOrder &) = delete;
 
     struct Key {
-        QString folded;    ///< plain order
-        std::string bytes; ///< collated order: the collator's sort key
+        QString folded;         ///< plain order
+        std::string bytes;      ///< collated order: the collator's sort key
+        bool collated = false;  ///< which of the two orders the key is for
     };
     bool Plain() const { return m_collator == nullptr; }
     Key MakeKey(std::string_view text) const
     {
-        Key key{FoldedText(text), {}};
+        Key key{FoldedText(text), {}, m_collator != nullptr};
         if (m_collator) {
             const auto *units = reinterpret_cast<const UChar *>(key.folded.utf16());
             const auto length = static_cast<std::int32_t>(key.folded.size());
@@ -75,8 +76,7 @@ public:
     }
     static int Compare(const Key &a, const Key &b)
     {
-        const int c = a.bytes.empty() && b.bytes.empty() ? QString::compare(a.folded, b.folded, Qt::CaseSensitive)
-                                                         : a.bytes.compare(b.bytes);
+        const int c = a.collated ? a.bytes.compare(b.bytes) : QString::compare(a.folded, b.folded, Qt::CaseSensitive);
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     int Compare(std::string_view a, std::string_view b) const { return Compare(MakeKey(a), MakeKey(b)); }
