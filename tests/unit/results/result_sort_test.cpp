@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -69,6 +72,37 @@ TEST(ResultCompareTest, PubSortsByShortNameThenAsYear)
     const Rec late = MakeRec(1995, 1, "A");
     EXPECT_GT(CompareResults({kPubColumn, false}, "rev", early, "MAG", late), 0);
     EXPECT_LT(CompareResults({kPubColumn, false}, "MAG", early, "mag", late), 0);
+}
+
+// The text order is made once per thread from the default locale, so each locale is tried on a
+// thread of its own.
+template <class F> void OnThreadWithLocale(const QLocale &locale, F &&f)
+{
+    QLocale::setDefault(locale);
+    std::thread(std::forward<F>(f)).join();
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST(ResultCompareTest, TextsCollateInTheLocaleOrderIgnoringCase)
+{
+    const std::string ete = "\xE9t\xE9"; // Latin-1
+    int collated = 0;
+    int collatedCase = 1;
+    int keysAgree = 0;
+    OnThreadWithLocale(QLocale(QLocale::English, QLocale::UnitedStates), [&] {
+        collated = CompareResultText(ete, "fa");
+        collatedCase = CompareResultText("Apple", "aPPLE");
+        const Rec a = MakeRec(1995, 1, ete);
+        const Rec b = MakeRec(1995, 1, "Fa");
+        keysAgree = ResultSortKey(kTitleColumn, "M", a).Compare(ResultSortKey(kTitleColumn, "M", b)) ==
+                    CompareResults({kTitleColumn, false}, "M", a, "M", b);
+    });
+    int plain = 0;
+    OnThreadWithLocale(QLocale::c(), [&] { plain = CompareResultText(ete, "fa"); });
+    EXPECT_LT(collated, 0);    // e-acute sorts with e, before f
+    EXPECT_EQ(collatedCase, 0);
+    EXPECT_TRUE(keysAgree);
+    EXPECT_GT(plain, 0);       // the C locale orders by code unit: 0xE9 after f
 }
 
 TEST(SortStateTest, HeaderClicks)
