@@ -34,9 +34,10 @@ protected:
         const ToolRun mk = Run("mkdb --out " + dir.File("db") + " " + dir.File("mag.cat") + " " + dir.File("rev.cat"));
         ASSERT_EQ(mk.exitCode, 0) << mk.err;
     }
-    ToolRun Run(const std::string &arguments)
+    ToolRun Run(const std::string &arguments, const std::string &environment = "")
     {
-        const std::string command = std::string(SCRIB_TOOL_PATH) + " " + arguments + " 2>" + dir.File("stderr.txt");
+        const std::string command =
+            environment + " " + std::string(SCRIB_TOOL_PATH) + " " + arguments + " 2>" + dir.File("stderr.txt");
         ToolRun run;
         FILE *pipe = ::popen(command.c_str(), "r");
         if (!pipe)
@@ -106,6 +107,20 @@ TEST_F(SearchToolTest, OnlyPresentUsesMachineIniAndOwnedDiscs)
     EXPECT_EQ(run.out, "Simple dipoles\tMAG\t1990\tMarch\t1-2\tSmith, Jim\tQ1ABCX\tTechnical\n"
                        "Antennas reviewed\tREV\t1993\tJanuary\t1-2\tJones, Ann\t\tAntennas\n"
                        "A Yagi antenna\tMAG\t1995\tMarch\t1-2\tSmith, John\tW1ABC\tAntennas\n");
+}
+
+TEST_F(SearchToolTest, ConfigDirectoryFromTheEnvironment)
+{
+    dir.Write("env-config/machine.ini", "[MAG]\nDisks\\MAG_1990=1\n");
+    dir.Write("xdg/VELD/Scrib/machine.ini", "[MAG]\nDisks\\MAG_1994=1\n");
+    const std::string args = "search --db " + dir.File("db") + " --title antenna --only-present";
+    ToolRun run = Run(args, "SCRIB_CONFIG_DIR=" + dir.File("env-config") + " XDG_CONFIG_HOME=" + dir.File("xdg"));
+    EXPECT_EQ(run.out, "Simple dipoles\tMAG\t1990\tMarch\t1-2\tSmith, Jim\tQ1ABCX\tTechnical\n") << run.err;
+    run = Run(args, "SCRIB_CONFIG_DIR= XDG_CONFIG_HOME=" + dir.File("xdg"));
+    EXPECT_EQ(run.out, "Antenna \"tuners\"\tMAG\t1994\tMarch\t1-2\tSmyth, Jim\tQ1ABC/4\t\n") << run.err;
+    run = Run(args, "SCRIB_CONFIG_DIR= XDG_CONFIG_HOME= HOME=" + dir.File("nohome"));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "");
 }
 
 TEST_F(SearchToolTest, ExitCodes)
