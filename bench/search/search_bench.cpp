@@ -227,6 +227,25 @@ void BM_Scrib(benchmark::State &state, const char *name)
     state.counters["peak_rss_MB"] = PeakRssMB();
 }
 
+// The same query, answering (publication, record offset) pairs as RecSearch does.
+void BM_SqlitePairs(benchmark::State &state, const char *name)
+{
+    const Query &q = FindQuery(name);
+    // FTS5 joined to the records table for their pairs; the B-tree queries select them.
+    const std::string fts = "SELECT rowid FROM fts WHERE fts MATCH ";
+    const std::string sql = q.sql.rfind(fts, 0) == 0
+                                ? "SELECT r.pub, r.off FROM fts JOIN recs r ON r.id = fts.rowid WHERE fts MATCH " +
+                                      q.sql.substr(fts.size())
+                                : "SELECT pub, off" + q.sql.substr(std::string("SELECT id").size());
+    Statement st(sql);
+    state.counters["results"] = static_cast<double>(st.Ids().size());
+    for (auto _ : state) {
+        auto ids = st.Ids();
+        benchmark::DoNotOptimize(ids.size());
+    }
+    state.counters["peak_rss_MB"] = PeakRssMB();
+}
+
 void BM_Sqlite(benchmark::State &state, const char *name)
 {
     const Query &q = FindQuery(name);
@@ -270,7 +289,8 @@ void BM_Sqlite_SortTitle100k(benchmark::State &state)
 
 #define SCRIB_QUERY(name)                                                                            \
     BENCHMARK_CAPTURE(BM_Scrib, name, #name)->Unit(benchmark::kMillisecond);                         \
-    BENCHMARK_CAPTURE(BM_Sqlite, name, #name)->Unit(benchmark::kMillisecond)
+    BENCHMARK_CAPTURE(BM_Sqlite, name, #name)->Unit(benchmark::kMillisecond);                       \
+    BENCHMARK_CAPTURE(BM_SqlitePairs, name, #name)->Unit(benchmark::kMillisecond)
 
 SCRIB_QUERY(RareWord);
 SCRIB_QUERY(CommonWord);
