@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #ifndef SCRIB_FUZZ_JPEG
@@ -22,8 +23,15 @@
 namespace {
 
 struct Paths {
+    std::string dir;
     std::string tif;
     std::string input;
+    // The directory goes when the fuzzer exits.
+    ~Paths()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
 };
 
 const Paths &FuzzPaths()
@@ -34,7 +42,7 @@ const Paths &FuzzPaths()
         if (!dir)
             std::abort();
         const std::string base = std::string(dir) + "/p.";
-        return Paths { base + "tif", base + (SCRIB_FUZZ_JPEG ? "jpg" : "tif") };
+        return Paths{dir, base + "tif", base + (SCRIB_FUZZ_JPEG ? "jpg" : "tif")};
     }();
     return paths;
 }
