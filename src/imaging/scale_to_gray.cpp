@@ -77,11 +77,15 @@ void FilterRow(const GrayLevelTableType &table, const std::uint8_t *above, const
         }
         // Window g starts at bit 7 + 3g. The index is assembled in one word: the three rows'
         // windows shifted into place side by side.
-        for (unsigned g = 0; g < 8; ++g) {
+        // Each group is stored with one 4-byte write whose spare byte the next group overwrites;
+        // the last group of the block writes its three bytes only.
+        for (unsigned g = 0; g < 7; ++g) {
             const unsigned shift = 52 - 3 * g;
             const std::size_t index = (((a >> shift) & 31u) << 10) | (((c >> shift) & 31u) << 5) | ((b >> shift) & 31u);
-            std::memcpy(out + x0 + 3 * g, table[index].level, 3);
+            std::memcpy(out + x0 + 3 * g, table[index].level, 4);
         }
+        const std::size_t last = (((a >> 31) & 31u) << 10) | (((c >> 31) & 31u) << 5) | ((b >> 31) & 31u);
+        std::memcpy(out + x0 + 21, table[last].level, 3);
     }
     for (; x0 < width; x0 += 3) {
         const GrayLevelEntry &e = table[GrayLevelIndex(Window(above, x0), Window(current, x0), Window(below, x0))];
