@@ -129,10 +129,11 @@ std::uint8_t *page::Resample(std::int32_t outW, std::int32_t outH, std::size_t s
         }
     } else {
         // Each output row runs down an image column: read directly, every pixel would come
-        // from a new cache line (and page). Blocks of 64 output columns are done instead: the
-        // 64 image rows they sample stay in the cache while the output rows advance along
-        // them, and each output row gets a run of 64 bytes.
-        constexpr std::size_t kBlock = 64;
+        // from a new cache line (and page). Blocks of 32 output columns are done instead: the
+        // 32 image rows they sample stay in the cache (and their pages in the TLB; 64 rows
+        // measured slower, 16 no faster) while the output rows advance along them, and each
+        // output row gets a run of 32 bytes.
+        constexpr std::size_t kBlock = 32;
         std::array<const std::uint8_t *, kBlock> imageRows{};
         for (std::size_t j0 = 0; j0 < width; j0 += kBlock) {
             const std::size_t len = std::min(kBlock, width - j0);
