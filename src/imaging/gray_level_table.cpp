@@ -3,8 +3,8 @@
 namespace {
 
 // The weights of a row of the neighbourhood: 1 2 1 above and below, 2 10 2 in the pixel's row.
-constexpr int kOuterRow[3] = {1, 2, 1};
-constexpr int kMiddleRow[3] = {2, 10, 2};
+constexpr int kOuterRow[3] = { 1, 2, 1 };
+constexpr int kMiddleRow[3] = { 2, 10, 2 };
 constexpr int kWeightSum = 22;
 
 GrayLevelTableType Build()
@@ -24,7 +24,7 @@ GrayLevelTableType Build()
     for (int w = 0; w <= kWeightSum; ++w)
         level[w] = static_cast<std::uint8_t>(255 * w / kWeightSum);
 
-    GrayLevelTableType table{};
+    GrayLevelTableType table {};
     for (unsigned a = 0; a < 32; ++a)
         for (unsigned c = 0; c < 32; ++c)
             for (unsigned b = 0; b < 32; ++b) {

@@ -20,7 +20,7 @@ struct GrayLevelEntry {
 
 inline constexpr std::size_t GrayLevelIndex(unsigned above, unsigned current, unsigned below)
 {
-    return (std::size_t{above} << 10) | (std::size_t{current} << 5) | std::size_t{below};
+    return (std::size_t { above } << 10) | (std::size_t { current } << 5) | std::size_t { below };
 }
 
 using GrayLevelTableType = std::array<GrayLevelEntry, 32 * 32 * 32>;
