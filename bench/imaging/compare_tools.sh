@@ -3,7 +3,8 @@
 # fit width, scale to gray) against vipsthumbnail -s 800x and ImageMagick convert -resize 800x,
 # the three alternated run by run so that a change in machine load hits all of them alike.
 #
-#   bench/imaging/compare_tools.sh [BUILD_DIR] [RUNS]      (defaults: build, 40)
+#   bench/imaging/compare_tools.sh [BUILD_DIR] [RUNS] [PAGE.TIF]   (defaults: build, 40, the
+#                                                    benchmark's generated page)
 #
 # Needs libvips-tools and imagemagick (bench-only; see docs/performance.md). The real
 # ImageMagick binary is called by path, so no wrapper on PATH is timed with it.
@@ -13,6 +14,7 @@ runs=${2:-40}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 "$build/bin/scrib_imaging_bench" --write-pages "$dir" >/dev/null
+[ $# -ge 3 ] && cp "$3" "$dir/page.tif"
 convert_bin=/usr/bin/convert-im6.q16
 [ -x "$convert_bin" ] || convert_bin=/usr/bin/convert
 

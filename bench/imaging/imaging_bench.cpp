@@ -2,8 +2,10 @@
 // grayscale JPEG: decoding, the gray image with and without scale-to-gray, display bitmaps,
 // and the whole first display; libtiff's and libjpeg's decode alone as the floor.
 //
-//   scrib_imaging_bench [benchmark options]      run the benchmarks
-//   scrib_imaging_bench --write-pages DIR        write page.tif and page.jpg into DIR and exit
+//   scrib_imaging_bench [--page FILE.TIF] [benchmark options]   run the benchmarks (on FILE.TIF,
+//                                                  e.g. a sample-archive page, instead of the
+//                                                  generated TIFF)
+//   scrib_imaging_bench --write-pages DIR        write page.tif and jpage.jpg into DIR and exit
 
 #include "page.h"
 #include "text_page.h"
@@ -38,6 +40,8 @@ struct Pages {
     std::string jpgAsTif; // a name whose TIFF does not exist, so Load falls back to the JPEG
 };
 
+std::string outsidePage; // --page
+
 const Pages &TestPages()
 {
     static const Pages pages = [] {
@@ -50,6 +54,11 @@ const Pages &TestPages()
         std::fprintf(stderr, "page: %u x %u, %.1f%% black; G4 %ju bytes, JPEG %ju bytes\n", text.width, text.height,
             100 * text.blackShare, std::uintmax_t(std::filesystem::file_size(p.tif)),
             std::uintmax_t(std::filesystem::file_size(p.jpg)));
+        if (!outsidePage.empty()) {
+            p.tif = outsidePage;
+            std::fprintf(stderr, "TIFF benchmarks on %s (%ju bytes)\n", p.tif.c_str(),
+                std::uintmax_t(std::filesystem::file_size(p.tif)));
+        }
         return p;
     }();
     return pages;
@@ -207,6 +216,12 @@ int main(int argc, char **argv)
         WriteGrayJpeg(text, (std::filesystem::path(argv[2]) / "jpage.jpg").string());
         std::printf("%.1f%% black\n", 100 * text.blackShare);
         return 0;
+    }
+    if (argc >= 3 && std::strcmp(argv[1], "--page") == 0) {
+        outsidePage = argv[2];
+        argv[2] = argv[0];
+        argc -= 2;
+        argv += 2;
     }
     benchmark::Initialize(&argc, argv);
     TestPages();
