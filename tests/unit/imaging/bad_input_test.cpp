@@ -22,11 +22,11 @@ const Picture kText = {
     ".X..X.X.X.XXX..X....X..",
 };
 
-TiffSpec G4Spec()
+TiffFixture G4Fixture()
 {
-    TiffSpec spec = BilevelSpec(kText);
-    spec.compression = COMPRESSION_CCITTFAX4;
-    return spec;
+    TiffFixture desc = BilevelFixture(kText);
+    desc.compression = COMPRESSION_CCITTFAX4;
+    return desc;
 }
 
 std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> bytes, std::size_t keep)
@@ -56,8 +56,8 @@ TEST(BadInput, BrokenTiffFilesGiveReadableErrors)
 {
     TempDir dir;
     const auto good = dir / "good.tif";
-    WriteTiff(good, G4Spec());
-    TiffSpec plain = BilevelSpec(kText);
+    WriteTiff(good, G4Fixture());
+    TiffFixture plain = BilevelFixture(kText);
     WriteTiff(dir / "plain.tif", plain);
     const auto goodBytes = ReadBytes(good);
     const auto plainBytes = ReadBytes(dir / "plain.tif");
@@ -145,7 +145,7 @@ TEST(BadInput, BrokenPagesGiveReadableErrorsAtLoadOrWhenBuilt)
     TempDir dir;
     const auto tif = dir / "page.tif";
     const auto jpg = dir / "page.jpg";
-    JpegSpec colour;
+    JpegFixture colour;
     colour.components = 3;
     const std::vector<PageCase> cases = {
         { "garbage in both",
@@ -158,13 +158,13 @@ TEST(BadInput, BrokenPagesGiveReadableErrorsAtLoadOrWhenBuilt)
             (dir / "page.jpg").string() + ": No such file or directory\n" },
         { "8-bit TIFF",
             [](const fs::path &t, const fs::path &) {
-                TiffSpec spec;
-                spec.width = 4;
-                spec.height = 2;
-                spec.bitsPerSample = 8;
-                spec.photometric = 1;
-                spec.bits.assign(8, 128);
-                WriteTiff(t, spec);
+                TiffFixture desc;
+                desc.width = 4;
+                desc.height = 2;
+                desc.bitsPerSample = 8;
+                desc.photometric = 1;
+                desc.bits.assign(8, 128);
+                WriteTiff(t, desc);
             },
             true, "Only bilevel TIFFs supported" },
         { "colour JPEG", [&](const fs::path &, const fs::path &j) { WriteJpeg(j, colour); }, true,

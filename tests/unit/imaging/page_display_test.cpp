@@ -59,7 +59,7 @@ class DisplayTest : public ::testing::Test {
 protected:
     page &Load(const Picture &picture, const std::string &name = "p.tif")
     {
-        WriteTiff(m_dir / name, BilevelSpec(picture));
+        WriteTiff(m_dir / name, BilevelFixture(picture));
         m_page.Load((m_dir / name).string());
         return m_page;
     }
@@ -78,12 +78,12 @@ struct FitCase {
 TEST_F(DisplayTest, FitSizesOfALetterPage)
 {
     // A blank 2550 x 3300 Group 4 page is a few hundred bytes.
-    TiffSpec spec;
-    spec.width = 2550;
-    spec.height = 3300;
-    spec.compression = COMPRESSION_CCITTFAX4;
-    spec.bits.assign((2550 + 7) / 8 * 3300, 0);
-    WriteTiff(m_dir / "letter.tif", spec);
+    TiffFixture desc;
+    desc.width = 2550;
+    desc.height = 3300;
+    desc.compression = COMPRESSION_CCITTFAX4;
+    desc.bits.assign((2550 + 7) / 8 * 3300, 0);
+    WriteTiff(m_dir / "letter.tif", desc);
     m_page.Load((m_dir / "letter.tif").string());
 
     const std::vector<FitCase> cases = {

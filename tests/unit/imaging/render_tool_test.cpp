@@ -75,10 +75,10 @@ struct RenderCase {
 TEST(RenderTool, WritesTheDocumentWindowsBitmap)
 {
     TempDir dir;
-    TiffSpec spec = BilevelSpec(Picture(400, std::string(300, '.')));
-    spec.compression = COMPRESSION_CCITTFAX4;
-    spec.xResolution = spec.yResolution = 200.0f;
-    WriteTiff(dir / "p.tif", spec);
+    TiffFixture desc = BilevelFixture(Picture(400, std::string(300, '.')));
+    desc.compression = COMPRESSION_CCITTFAX4;
+    desc.xResolution = desc.yResolution = 200.0f;
+    WriteTiff(dir / "p.tif", desc);
     const std::vector<RenderCase> cases = {
         { "", "800 1066 200 200\n", { 800, 1066, 8, 0 } },
         { "--client 150x100 --fit window", "75 100 200 200\n", { 75, 100, 8, 0 } },
@@ -107,7 +107,7 @@ TEST(RenderTool, BadPagesAndOptionsGiveOneLineErrors)
     TempDir dir;
     WriteBytes(dir / "junk.tif", { 'j', 'u', 'n', 'k' });
     WriteBytes(dir / "junk.jpg", { 'j', 'u', 'n', 'k' });
-    WriteTiff(dir / "ok.tif", BilevelSpec({ "X.", ".X" }));
+    WriteTiff(dir / "ok.tif", BilevelFixture({ "X.", ".X" }));
     const std::string out = " --out " + (dir / "out.png").string();
     const std::vector<std::pair<std::string, std::string>> cases = {
         { (dir / "junk.tif").string() + out, "scrib-tool: Not a JPEG file: starts with 0x6a 0x75\n" },

@@ -12,25 +12,25 @@ namespace {
 // gray image without row padding.
 std::vector<std::uint8_t> Filter(const Picture &picture, bool whiteIsZero, std::size_t destPitch = 0)
 {
-    const TiffSpec spec = BilevelSpec(picture, whiteIsZero ? 0 : 1);
+    const TiffFixture desc = BilevelFixture(picture, whiteIsZero ? 0 : 1);
     BilevelImage image;
-    image.bits = spec.bits.data();
-    image.pitch = (spec.width + 7) / 8;
-    image.width = spec.width;
-    image.height = spec.height;
+    image.bits = desc.bits.data();
+    image.pitch = (desc.width + 7) / 8;
+    image.width = desc.width;
+    image.height = desc.height;
     image.whiteIsZero = whiteIsZero;
     if (destPitch == 0)
-        destPitch = spec.width;
+        destPitch = desc.width;
     // Guard bytes past each row catch writes beyond the width.
-    std::vector<std::uint8_t> dest(destPitch * spec.height + 8, 0xA5);
+    std::vector<std::uint8_t> dest(destPitch * desc.height + 8, 0xA5);
     ScaleToGray(image, dest.data(), destPitch);
-    for (std::size_t i = destPitch * spec.height; i < dest.size(); ++i)
+    for (std::size_t i = destPitch * desc.height; i < dest.size(); ++i)
         EXPECT_EQ(dest[i], 0xA5) << "byte written past the image";
     std::vector<std::uint8_t> out;
-    for (std::uint32_t y = 0; y < spec.height; ++y) {
+    for (std::uint32_t y = 0; y < desc.height; ++y) {
         out.insert(out.end(), dest.begin() + static_cast<std::ptrdiff_t>(y * destPitch),
-            dest.begin() + static_cast<std::ptrdiff_t>(y * destPitch + spec.width));
-        for (std::size_t x = spec.width; x < destPitch; ++x)
+            dest.begin() + static_cast<std::ptrdiff_t>(y * destPitch + desc.width));
+        for (std::size_t x = desc.width; x < destPitch; ++x)
             EXPECT_EQ(dest[y * destPitch + x], 0xA5) << "row padding written at row " << y;
     }
     return out;
@@ -128,10 +128,10 @@ TEST(ScaleToGray, IgnoresPadBitsPastTheWidth)
 {
     const Picture p = Filled(5, 3, 'X');
     for (bool whiteIsZero : { true, false }) {
-        TiffSpec spec = BilevelSpec(p, whiteIsZero ? 0 : 1);
-        for (auto &b : spec.bits)
+        TiffFixture desc = BilevelFixture(p, whiteIsZero ? 0 : 1);
+        for (auto &b : desc.bits)
             b = static_cast<std::uint8_t>(whiteIsZero ? b | 0x07 : b & 0xF8); // pad bits black
-        BilevelImage image { spec.bits.data(), 1, 5, 3, whiteIsZero };
+        BilevelImage image { desc.bits.data(), 1, 5, 3, whiteIsZero };
         std::vector<std::uint8_t> dest(15);
         ScaleToGray(image, dest.data(), 5);
         EXPECT_EQ(dest, Reference(p));
@@ -150,8 +150,8 @@ TEST(ExpandBilevel, WhiteBecomes255AndBlack0ForBothPhotometrics)
 {
     const Picture p = { "X..X.XX.XX", ".X......X." };
     for (std::uint16_t photometric : { 0, 1 }) {
-        const TiffSpec spec = BilevelSpec(p, photometric);
-        BilevelImage image { spec.bits.data(), 2, 10, 2, photometric == 0 };
+        const TiffFixture desc = BilevelFixture(p, photometric);
+        BilevelImage image { desc.bits.data(), 2, 10, 2, photometric == 0 };
         std::vector<std::uint8_t> dest(2 * 12, 7);
         ExpandBilevel(image, dest.data(), 12);
         for (int y = 0; y < 2; ++y)

@@ -66,9 +66,9 @@ TEST(tiffc, MissingFileThrowsLibtiffsOpenText)
 TEST(tiffc, DefaultsForAbsentTags)
 {
     TempDir dir;
-    TiffSpec spec = BilevelSpec(Checker(9, 4));
-    spec.photometric.reset();
-    WriteTiff(dir / "bare.tif", spec);
+    TiffFixture desc = BilevelFixture(Checker(9, 4));
+    desc.photometric.reset();
+    WriteTiff(dir / "bare.tif", desc);
     tiffc tiff;
     tiff.Open((dir / "bare.tif").string());
     EXPECT_EQ(tiff.GetResolutionUnit(), 2);
@@ -83,11 +83,11 @@ TEST(tiffc, DefaultsForAbsentTags)
 TEST(tiffc, ResolutionTagsAreReported)
 {
     TempDir dir;
-    TiffSpec spec = BilevelSpec(Checker(9, 4), 1);
-    spec.xResolution = 118.5f;
-    spec.yResolution = 200.0f;
-    spec.resolutionUnit = 3;
-    WriteTiff(dir / "res.tif", spec);
+    TiffFixture desc = BilevelFixture(Checker(9, 4), 1);
+    desc.xResolution = 118.5f;
+    desc.yResolution = 200.0f;
+    desc.resolutionUnit = 3;
+    WriteTiff(dir / "res.tif", desc);
     tiffc tiff;
     tiff.Open((dir / "res.tif").string());
     EXPECT_EQ(tiff.GetResolutionUnit(), 3);
@@ -99,7 +99,7 @@ TEST(tiffc, ResolutionTagsAreReported)
 TEST(tiffc, ScanLineBeforeReadImageIsRefused)
 {
     TempDir dir;
-    WriteTiff(dir / "a.tif", BilevelSpec(Checker(9, 4)));
+    WriteTiff(dir / "a.tif", BilevelFixture(Checker(9, 4)));
     tiffc tiff;
     tiff.Open((dir / "a.tif").string());
     EXPECT_EQ(ThrownText([&] { tiff.GetScanLine(0); }), "Image data not read yet");
@@ -128,12 +128,12 @@ TEST(tiffc, DecodesEveryWritablePageCodecRowByRow)
     TempDir dir;
     const Picture picture = Checker(77, 21);
     for (const auto &c : cases) {
-        TiffSpec spec = BilevelSpec(picture);
-        spec.compression = c.compression;
-        spec.rowsPerStrip = c.rowsPerStrip;
+        TiffFixture desc = BilevelFixture(picture);
+        desc.compression = c.compression;
+        desc.rowsPerStrip = c.rowsPerStrip;
         const auto path = dir
             / (std::string("codec") + std::to_string(c.compression) + "-" + std::to_string(c.rowsPerStrip) + ".tif");
-        WriteTiff(path, spec);
+        WriteTiff(path, desc);
         tiffc tiff;
         ASSERT_NO_THROW(tiff.Open(path.string())) << c.name;
         EXPECT_EQ(tiff.GetRowsPerStrip(), c.rowsPerStrip) << c.name;
@@ -141,7 +141,7 @@ TEST(tiffc, DecodesEveryWritablePageCodecRowByRow)
         ASSERT_EQ(tiff.ScanlineSize(), 10u) << c.name;
         for (std::uint32_t y = 0; y < 21; ++y)
             EXPECT_EQ(std::vector<std::uint8_t>(tiff.GetScanLine(y), tiff.GetScanLine(y) + 10),
-                std::vector<std::uint8_t>(spec.bits.begin() + y * 10, spec.bits.begin() + y * 10 + 10))
+                std::vector<std::uint8_t>(desc.bits.begin() + y * 10, desc.bits.begin() + y * 10 + 10))
                 << c.name << " row " << y;
     }
 }
@@ -187,8 +187,8 @@ TEST(tiffc, CodecOutsideThePageSetFailsInReadImage)
 TEST(tiffc, ReopeningReplacesTheImage)
 {
     TempDir dir;
-    WriteTiff(dir / "a.tif", BilevelSpec(Checker(9, 4)));
-    WriteTiff(dir / "b.tif", BilevelSpec(Checker(20, 3)));
+    WriteTiff(dir / "a.tif", BilevelFixture(Checker(9, 4)));
+    WriteTiff(dir / "b.tif", BilevelFixture(Checker(20, 3)));
     tiffc tiff;
     tiff.Open((dir / "a.tif").string());
     tiff.ReadImage();
