@@ -1,0 +1,29 @@
+#pragma once
+// The names of the program's settings and their defaults, in one place. Every value lives in
+// the program's own key (""); owned discs in the subkey DisksKey(short name) of the local machine.
+
+#include <QString>
+
+#include <cstdint>
+
+namespace RegistryValues {
+inline constexpr char kMainWin[] = "MainWin";               // current user, string
+inline constexpr char kResultWin[] = "ResultWin";           // current user, string
+inline constexpr char kResultColumns[] = "ResultColumns";   // current user, string
+inline constexpr char kSearchAvailable[] = "SearchAvailable"; // current user, DWORD
+inline constexpr char kNoAutoResults[] = "NoAutoResults";   // current user, DWORD
+inline constexpr char kPromptCD[] = "PromptCD";             // current user, DWORD
+inline constexpr char kAutoCD[] = "AutoCD";                 // local machine, DWORD
+inline constexpr char kCD[] = "CD";                         // local machine, string (a drive root)
+
+inline constexpr std::uint32_t kSearchAvailableDefault = 0;
+inline constexpr std::uint32_t kNoAutoResultsDefault = 0;
+inline constexpr std::uint32_t kPromptCDDefault = 1;
+inline constexpr std::uint32_t kAutoCDDefault = 1;
+inline constexpr char kResultColumnsDefault[] = "100,50,60,50,50,150,50,100";
+
+/// The program's own key: top-level values.
+inline QString ScribKey() { return QString(); }
+/// The key of a publication's owned discs: "<short name>/Disks".
+inline QString DisksKey(const QString &shortName) { return shortName + QStringLiteral("/Disks"); }
+} // namespace RegistryValues

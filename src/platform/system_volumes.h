@@ -1,0 +1,36 @@
+#pragma once
+// SystemVolumes: Volumes read from the machine, from where VolumeSources says. Tests give a
+// mount table file, a by-label folder and disc folder bases of their own.
+
+#include "mount_table.h"
+#include "volumes.h"
+
+struct VolumeSources {
+    QString mountInfoPath = QStringLiteral("/proc/self/mountinfo");
+    QString byLabelDir = QStringLiteral("/dev/disk/by-label"); ///< symlinks named by label to devices
+    QStringList discFolderBases;                               ///< each subfolder is a disc folder
+};
+
+/// The real sources: the kernel's mount table, udev's labels and DiscFolderBases(programDir).
+VolumeSources DefaultVolumeSources(const QString &programDir);
+
+class SystemVolumes final : public Volumes {
+public:
+    explicit SystemVolumes(VolumeSources sources);
+
+    QStringList CdRomRoots() const override;
+    QStringList AllRoots() const override;
+    std::optional<QString> VolumeLabel(const QString &root) const override;
+
+    /// The disc folders as roots, base by base, each base's subfolders sorted by name; hidden
+    /// folders are skipped.
+    QStringList DiscFolders() const;
+    /// The mount table as read now; empty when it cannot be read.
+    std::vector<MountEntry> Mounts() const;
+    const VolumeSources &Sources() const { return m_sources; }
+
+private:
+    std::optional<QString> FileSystemLabel(const MountEntry &entry) const;
+
+    VolumeSources m_sources;
+};

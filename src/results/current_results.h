@@ -1,0 +1,33 @@
+#pragma once
+// The program-wide current result set: the current search (RecSearch, with its Position) and
+// its display order (Reclist), replaced together by each successful search, and the text that
+// tells how the set is sorted.
+
+#include <QString>
+
+#include <memory>
+
+class RecSearch;
+class Reclist;
+
+/// The current search, or null before the first search.
+RecSearch *CurrentSearch();
+/// The current display order; null when there is no search or it found nothing.
+Reclist *CurrentReclist();
+
+/// Makes `search` current, destroying the previous search and display order; the new display
+/// order is 0..count-1 with entry 0 current, and exists only when the search found something.
+/// Sends nothing: the caller broadcasts code 1.
+void SetCurrentSearch(std::unique_ptr<RecSearch> search);
+
+/// Moves the current result to display row `row`: the display order's current entry becomes
+/// `row`, the search's Position becomes ItemAt(row), then code 2 is broadcast. A row outside
+/// the display order (or no result set) changes and sends nothing; returns false then.
+bool MakeResultCurrent(int row);
+
+/// How the current result set is ordered ("" after a new search).
+const QString &SortDescription();
+void SetSortDescription(const QString &text);
+
+/// Drops the current search and order and empties the sort text (tests, program end).
+void ClearCurrentResults();

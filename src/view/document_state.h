@@ -1,0 +1,80 @@
+#pragma once
+// DocumentState: what the document window shows and how, without the widget: the page slot it
+// owns, the display bitmap with the rotation and gray setting it was made with, the fit mode,
+// the zoom width and the scroll offsets. Every operation that changes the picture takes the
+// client size and rebuilds the bitmap only when its size, rotation or gray setting changed.
+// Errors of the page object (tiff_except) pass through to the caller, who reports them.
+
+#include "view_geometry.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class page;
+class PageDib;
+
+class DocumentState {
+public:
+    /// `currentPage` is the slot of the page on screen (the program's CurrentPage); the state
+    /// creates and deletes the page there.
+    explicit DocumentState(std::unique_ptr<page> &currentPage);
+    ~DocumentState();
+    DocumentState(const DocumentState &) = delete;
+    DocumentState &operator=(const DocumentState &) = delete;
+
+    /// Called with true just before a bitmap is made and with false after (wait cursor).
+    std::function<void(bool building)> BuildHook;
+
+    /// The path equals the one shown, ignoring letter case.
+    bool IsShowing(const std::string &path) const;
+    /// Loads the page and makes its bitmap. When loading throws, the page slot holds the
+    /// failed (empty) page, but the old bitmap and file name stay.
+    ///
+    /// Whenever making a bitmap throws (here or in any rebuild), the state is cleared: no
+    /// bitmap, no file name, no page.
+    void Load(const std::string &path, ViewSize client);
+    /// No page: bitmap, file name and page are deleted.
+    void Clear();
+
+    void Rebuild(ViewSize client);
+    void SetFitMode(std::int32_t mode, ViewSize client);
+    bool CanZoomIn() const;
+    bool CanZoomOut() const;
+    void ZoomIn(ViewSize client);
+    void ZoomOut(ViewSize client);
+    void RotateLeft(ViewSize client);
+    void RotateRight(ViewSize client);
+    void RefreshGray(ViewSize client);
+    /// After the client was resized: rebuild, then reset the offset of each axis where the
+    /// bitmap is now smaller than the client.
+    void Resize(ViewSize client);
+    /// One drag step of (dx, dy); true when an offset changed.
+    bool Pan(std::int32_t dx, std::int32_t dy, ViewSize client);
+
+    bool HasPage() const { return m_page != nullptr; }
+    const PageDib *Bitmap() const { return m_bitmap.get(); }
+    ViewSize BitmapSize() const;
+    const std::string &FileName() const { return m_fileName; }
+    std::int32_t FitMode() const { return m_fitMode; }
+    std::int32_t Rotation() const { return m_rotation; }
+    std::int32_t ZoomWidth() const { return m_zoomWidth; }
+    std::int32_t ScrollX() const { return m_scrollX; }
+    std::int32_t ScrollY() const { return m_scrollY; }
+    bool Gray() const { return m_gray; }
+    void SetGray(bool gray) { m_gray = gray; }
+
+private:
+    std::unique_ptr<page> &m_page;
+    std::unique_ptr<PageDib> m_bitmap;
+    std::int32_t m_rotation = 0;
+    std::int32_t m_builtRotation = 0;
+    bool m_gray = true;
+    bool m_builtGray = false;
+    std::int32_t m_fitMode = 1;
+    std::int32_t m_scrollX = 0;
+    std::int32_t m_scrollY = 0;
+    std::string m_fileName;
+    std::int32_t m_zoomWidth = 0;
+};

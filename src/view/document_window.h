@@ -1,0 +1,91 @@
+#pragma once
+// DocumentWindow: the pane that shows the current page image. It keeps one display bitmap,
+// already scaled and rotated to the window, paints it one to one at the scroll offset and pans
+// it when the user drags with the left button. It has no commands of its own: the navigator
+// pane calls the operations below for the view commands, and its context menu is a copy of the
+// main window's View menu (the same QAction objects, so texts, enabling and check marks come
+// from the one command table of the shell). The frame is a sunken panel; the client area is
+// its contents rectangle.
+
+#include <QFrame>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+
+class QMenu;
+class QMenuBar;
+class DocumentState;
+
+class DocumentWindow : public QFrame {
+    Q_OBJECT
+public:
+    explicit DocumentWindow(QWidget *parent = nullptr);
+    ~DocumentWindow() override;
+
+    /// Shows a page image file (TIFF, or the JPEG of the same name); an empty path clears the
+    /// window and deletes CurrentPage. A path equal to the one shown (ignoring letter case)
+    /// does nothing. A file that cannot be read is reported in a "Scrib Error" box and the
+    /// previous picture stays.
+    void SetPage(const QString &path);
+    /// The path of the page shown, empty when none.
+    QString FileName() const;
+
+    /// Fit modes of the page object: 0 FitWindow, 1 FitWidth, 2 FitHeight, 4 ActualSize, 5 Zoom.
+    void SetFitMode(int mode);
+    int FitMode() const;
+
+    bool CanZoomIn();
+    bool CanZoomOut() const;
+    void ZoomIn();
+    void ZoomOut();
+
+    void RotateLeft();
+    void RotateRight();
+    int Rotation() const;
+
+    /// CurrentPage exists (enables the rotate commands).
+    bool HasPage() const;
+
+    /// The scale-to-gray setting (true at start); RefreshGray() applies it to the page shown.
+    void SetGray(bool gray);
+    bool Gray() const;
+    void RefreshGray();
+
+    /// Uses a copy of `viewMenu` as the context menu: a new popup holding the same actions, so
+    /// its commands go where the View menu's go. The copy's aboutToShow is forwarded to
+    /// `viewMenu`'s, so the enable and check rules run exactly as when the View menu opens.
+    /// Null removes the context menu.
+    void SetViewMenu(QMenu *viewMenu);
+    /// The submenu of the first menu-bar item whose text is "&View" (ignoring letter case,
+    /// texts compared up to 40 characters), or null.
+    static QMenu *FindViewMenu(const QMenuBar *menuBar);
+
+    /// Displayed state, for the shell's status and for tests.
+    QSize BitmapSize() const;
+    QPoint ScrollOffset() const;
+    int ZoomWidth() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    QSize ClientSize() const;
+    /// Runs one state change, reporting a page error in a "Scrib Error" box (with the warning
+    /// icon for load and build errors, plain for zoom errors).
+    template <typename Change> bool Guarded(bool warning, Change &&change);
+    void ReportError(const QString &text, bool warning);
+    void EndDrag();
+
+    std::unique_ptr<DocumentState> m_state;
+    std::unique_ptr<QMenu> m_contextMenu;
+    bool m_inScroll = false;
+    bool m_dragging = false;
+    QPoint m_lastPoint;
+};
