@@ -9,7 +9,8 @@ Publication::Publication(std::string fileName)
     : m_master(std::make_unique<MasterFile>(std::move(fileName))),
       m_authorIndex(*m_master, IndexFile::Author),
       m_callSignIndex(*m_master, IndexFile::CallSign),
-      m_dateIndex(*m_master, IndexFile::Date)
+      m_dateIndex(*m_master, IndexFile::Date),
+      m_freqFile(*m_master)
 {
 }
 

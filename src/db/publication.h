@@ -3,6 +3,7 @@
 // which disc holds which year, its issues and their page numbering, and owns the readers of
 // its key indexes.
 
+#include "freq_file.h"
 #include "index_file.h"
 #include "master_file.h"
 #include "part.h"
@@ -53,6 +54,8 @@ public:
     IndexFile &AuthorIndex() { return m_authorIndex; }
     IndexFile &CallSignIndex() { return m_callSignIndex; }
     IndexFile &DateIndex() { return m_dateIndex; }
+    /// The frequency section reader of this publication's title words.
+    FreqFile &Frequencies() { return m_freqFile; }
 
 private:
     struct DiskEntry {
@@ -68,6 +71,7 @@ private:
     IndexFile m_authorIndex;
     IndexFile m_callSignIndex;
     IndexFile m_dateIndex;
+    FreqFile m_freqFile;
     bool m_contentsLoaded = false;
     std::vector<std::unique_ptr<Part>> m_parts;
     DiskEntry m_allYears;

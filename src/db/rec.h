@@ -64,6 +64,13 @@ public:
     /// The month's name as records show it.
     static std::string MonthNameOf(std::int32_t month);
 
+protected:
+    // For subclasses that hold other data in a record's fields (RecSearch keeps its query here).
+    void StoreLastName(std::string text) { m_lastName = std::move(text); }
+    void StoreFirstName(std::string text) { m_firstName = std::move(text); }
+    void StoreCallSign(std::string text) { m_callSign = std::move(text); }
+    void StoreColumn(std::string text) { m_column = std::move(text); }
+
 private:
     void BuildPageLabels() const;
 

@@ -4,7 +4,6 @@
 
 #include "help.h"
 
-#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 

@@ -25,7 +25,14 @@ public:
     void SetFailWrites(bool fail) { m_failWrites = fail; }
 
 private:
+    // Keys and names match without regard to case, as in the registry; the stored spelling is kept.
     using Id = std::tuple<int, QString, QString>;
-    std::map<Id, QVariant> m_values;
+    struct Stored {
+        QString name;
+        QVariant value;
+    };
+    static Id IdOf(Hive hive, const QString &key, const QString &name);
+    bool Store(Hive hive, const QString &key, const QString &name, const QVariant &value);
+    std::map<Id, Stored> m_values;
     bool m_failWrites = false;
 };

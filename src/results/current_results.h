@@ -17,7 +17,7 @@ Reclist *CurrentReclist();
 
 /// Makes `search` current, destroying the previous search and display order; the new display
 /// order is 0..count-1 with entry 0 current, and exists only when the search found something.
-/// Sends nothing: the caller broadcasts code 1.
+/// The sort description is emptied. Sends nothing: the caller broadcasts code 1.
 void SetCurrentSearch(std::unique_ptr<RecSearch> search);
 
 /// Moves the current result to display row `row`: the display order's current entry becomes

@@ -1,7 +1,6 @@
 #include "document_state.h"
 
 #include "page.h"
-#include "page_dib.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,8 +12,6 @@ bool SameIgnoringCase(const std::string &a, const std::string &b)
 {
     return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
-
-constexpr std::int32_t kZoomMode = 5;
 
 } // namespace
 
@@ -51,7 +48,7 @@ ViewSize DocumentState::BitmapSize() const
 {
     if (!m_bitmap)
         return {};
-    return { m_bitmap->Width(), m_bitmap->Height() };
+    return { static_cast<std::int32_t>(m_bitmap->Width()), static_cast<std::int32_t>(m_bitmap->Height()) };
 }
 
 void DocumentState::Rebuild(ViewSize client)
@@ -102,7 +99,7 @@ void DocumentState::Rebuild(ViewSize client)
 
 void DocumentState::SetFitMode(std::int32_t mode, ViewSize client)
 {
-    if (mode != kZoomMode) {
+    if (mode != Zoom) {
         if (mode == m_fitMode)
             return;
         m_scrollX = m_scrollY = 0;
@@ -126,7 +123,7 @@ void DocumentState::ZoomIn(ViewSize client)
     if (!CanZoomIn())
         return;
     m_zoomWidth = ZoomedInWidth(m_zoomWidth, m_page->GetWidth());
-    SetFitMode(kZoomMode, client);
+    SetFitMode(Zoom, client);
 }
 
 void DocumentState::ZoomOut(ViewSize client)
@@ -134,7 +131,7 @@ void DocumentState::ZoomOut(ViewSize client)
     if (!CanZoomOut())
         return;
     m_zoomWidth = ZoomedOutWidth(m_zoomWidth);
-    SetFitMode(kZoomMode, client);
+    SetFitMode(Zoom, client);
 }
 
 void DocumentState::RotateLeft(ViewSize client)

@@ -72,7 +72,7 @@ private:
     std::int32_t m_builtRotation = 0;
     bool m_gray = true;
     bool m_builtGray = false;
-    std::int32_t m_fitMode = 1;
+    std::int32_t m_fitMode = 1; // FitWidth
     std::int32_t m_scrollX = 0;
     std::int32_t m_scrollY = 0;
     std::string m_fileName;

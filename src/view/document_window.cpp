@@ -5,8 +5,6 @@
 #include "prompt.h"
 
 #include "page.h"
-#include "page_dib.h"
-#include "tiff_except.h"
 
 #include <QContextMenuEvent>
 #include <QFile>

@@ -7,19 +7,7 @@ std::string RecordLine(int number, int year, int month, const std::string &start
                        const std::string &title, const std::string &column, const std::string &last,
                        const std::string &first, const std::string &call, const std::string &keywords)
 {
-    RecordSpec r;
-    r.number = number;
-    r.year = year;
-    r.month = month;
-    r.startPage = start;
-    r.pageList = pages;
-    r.title = title;
-    r.column = column;
-    r.lastName = last;
-    r.firstName = first;
-    r.callSign = call;
-    r.keywords = keywords;
-    return r.Line();
+    return RecordSpec{number, year, month, start, pages, title, column, last, first, call, keywords}.Line();
 }
 
 MasterSpec SmallSpec()

@@ -1,0 +1,137 @@
+// view_bench [PAGEFILE] [benchmark options]
+//
+// Without PAGEFILE a G4 page of 2550 x 3300 pixels at 300 dpi is written to a temporary folder.
+// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise; the document window's
+// client area is 1280 x 800.
+
+#include "document_window.h"
+#include "test_pages.h"
+
+#include "page.h"
+
+#include <QApplication>
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kClientWidth = 1280;
+constexpr int kClientHeight = 800;
+
+std::string g_pageFile;
+
+// A container with the document window as its child, so that resizing it is synchronous.
+struct ShownWindow {
+    QWidget top;
+    DocumentWindow *window = new DocumentWindow(&top);
+
+    ShownWindow()
+    {
+        top.resize(kClientWidth + 200, kClientHeight + 200);
+        window->resize(kClientWidth + 2 * window->frameWidth(), kClientHeight + 2 * window->frameWidth());
+        top.show();
+        QApplication::processEvents();
+    }
+    ~ShownWindow() { window->SetPage(QString()); }
+};
+
+void ImagingPipeline(benchmark::State &state)
+{
+    for (auto _ : state) {
+        page p;
+        p.Gray = true;
+        p.Load(g_pageFile);
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        p.ComputeDisplaySize(kClientWidth, kClientHeight, FitWidth, &width, &height);
+        std::unique_ptr<PageDib> bitmap = p.MakeDisplayBitmap(width, -height, 0);
+        benchmark::DoNotOptimize(bitmap->Bits());
+    }
+}
+BENCHMARK(ImagingPipeline)->Unit(benchmark::kMillisecond);
+
+void SetPageToFirstPaint(benchmark::State &state)
+{
+    ShownWindow shown;
+    const QString path = QFile::decodeName(QByteArray::fromStdString(g_pageFile));
+    for (auto _ : state) {
+        state.PauseTiming();
+        shown.window->SetPage(QString());
+        state.ResumeTiming();
+        shown.window->SetPage(path);
+        shown.window->repaint();
+    }
+    if (shown.window->BitmapSize().isEmpty())
+        state.SkipWithError("the page did not load");
+}
+BENCHMARK(SetPageToFirstPaint)->Unit(benchmark::kMillisecond);
+
+void Repaint(benchmark::State &state)
+{
+    ShownWindow shown;
+    shown.window->SetPage(QFile::decodeName(QByteArray::fromStdString(g_pageFile)));
+    for (auto _ : state)
+        shown.window->repaint();
+}
+BENCHMARK(Repaint)->Unit(benchmark::kMillisecond);
+
+// Fit width: every width change makes a new bitmap from the gray image, then paints it.
+void ResizeRepaint(benchmark::State &state)
+{
+    ShownWindow shown;
+    shown.window->SetPage(QFile::decodeName(QByteArray::fromStdString(g_pageFile)));
+    const int frame = 2 * shown.window->frameWidth();
+    bool narrow = false;
+    for (auto _ : state) {
+        narrow = !narrow;
+        shown.window->resize(kClientWidth - (narrow ? 40 : 0) + frame, kClientHeight + frame);
+        shown.window->repaint();
+    }
+}
+BENCHMARK(ResizeRepaint)->Unit(benchmark::kMillisecond);
+
+void ZoomStepRepaint(benchmark::State &state)
+{
+    ShownWindow shown;
+    shown.window->SetPage(QFile::decodeName(QByteArray::fromStdString(g_pageFile)));
+    bool in = false;
+    for (auto _ : state) {
+        in = !in;
+        if (in)
+            shown.window->ZoomIn();
+        else
+            shown.window->ZoomOut();
+        shown.window->repaint();
+    }
+}
+BENCHMARK(ZoomStepRepaint)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    std::filesystem::path made;
+    if (argc > 1 && argv[1][0] != '-') {
+        g_pageFile = argv[1];
+    } else {
+        made = std::filesystem::temp_directory_path() / ("scrib-view-bench-" + std::to_string(QCoreApplication::applicationPid()));
+        std::filesystem::create_directories(made);
+        g_pageFile = (made / "page.tif").string();
+        WriteTestPage(g_pageFile);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (!made.empty())
+        std::filesystem::remove_all(made);
+    return EXIT_SUCCESS;
+}

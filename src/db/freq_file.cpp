@@ -1,0 +1,81 @@
+#include "freq_file.h"
+
+#include "master_file.h"
+
+#include <cstring>
+
+namespace {
+constexpr std::string_view kSection = "frequency section";
+}
+
+void FreqFile::Load()
+{
+    if (m_loaded)
+        return;
+    m_master.EnsureOpen();
+    const std::int64_t offset = m_master.FrequencyOffset();
+    if (offset == 0) {
+        m_loaded = true;
+        return;
+    }
+    m_master.SeekSection(kSection, offset, 8);
+    const std::int32_t count = m_master.ReadInt(kSection);
+    const std::int32_t width = m_master.ReadInt(kSection);
+    if (count < 0)
+        m_master.FormatError(kSection, offset, "negative entry count");
+    if (width < 0)
+        m_master.FormatError(kSection, offset + 4, "negative word width");
+    const std::int64_t entries = std::int64_t(count) * (std::int64_t(width) + 4);
+    if (entries > m_master.Size() - (offset + 8))
+        m_master.FormatError(kSection, offset, std::to_string(count) + " entries do not fit in the file");
+    m_count = count;
+    m_width = width;
+    m_entryStart = offset + 8;
+    m_present = true;
+    m_loaded = true;
+}
+
+std::int32_t FreqFile::Count()
+{
+    Load();
+    return m_count;
+}
+
+void FreqFile::ReadEntry(std::int32_t i)
+{
+    m_master.EnsureOpen();
+    m_master.Seek(m_entryStart + std::int64_t(i) * (std::int64_t(m_width) + 4));
+    m_scratch.frequency = m_master.ReadInt(kSection);
+    const auto bytes = m_master.Bytes();
+    const std::int64_t at = m_master.Tell();
+    const char *word = reinterpret_cast<const char *>(bytes.data()) + at;
+    m_scratch.word.assign(word, strnlen(word, static_cast<std::size_t>(m_width)));
+}
+
+Freq FreqFile::Entry(std::int32_t i)
+{
+    Load();
+    if (i < 0 || i >= m_count)
+        return {};
+    ReadEntry(i);
+    return m_scratch;
+}
+
+int FreqFile::Compare(std::int32_t index)
+{
+    ReadEntry(index);
+    return std::string_view(m_scratch.word).compare(m_key);
+}
+
+std::int32_t FreqFile::Frequency(std::string_view root)
+{
+    Load();
+    if (!m_present || m_count == 0)
+        return 0;
+    m_key.assign(root);
+    const std::int32_t i = Search(0, m_count);
+    if (i < 0 || i >= m_count)
+        return 0;
+    ReadEntry(i);
+    return m_scratch.word == m_key ? m_scratch.frequency : 0;
+}

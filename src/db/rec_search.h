@@ -1,0 +1,141 @@
+#pragma once
+// RecSearch: one query over the enabled publications and its result set of (publication,
+// record offset) pairs in the order found. The inherited Rec fields hold the query texts and
+// numbers; Run picks one sorted index per publication (call sign, author, the rarest title
+// word, or date), walks it while the key matches and collects every record that passes all
+// criteria, without duplicates.
+
+#include "bin_search.h"
+#include "rec.h"
+#include "rec_search_progress.h"
+#include "word_list.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+class IndexFile;
+class Publication;
+
+/// One result: a record is identified by its publication and its record offset.
+struct SearchResult {
+    Publication *publication = nullptr; ///< owned by the catalogue
+    std::int32_t recordOffset = 0;      ///< relative to the records section
+};
+
+class RecSearch : public Rec, public BinSearch {
+public:
+    enum Kind : int { AuthorKind = 0, CallSignKind = 1, DateKind = 2, WordKind = 3, CombinedKind = 4 };
+
+    /// `requestedKind`: CombinedKind (the search form's), or 0-3 to walk that index and test
+    /// only its criterion.
+    explicit RecSearch(int requestedKind = CombinedKind);
+    ~RecSearch() override;
+    RecSearch(const RecSearch &) = delete;
+    RecSearch &operator=(const RecSearch &) = delete;
+
+    // --- the query -------------------------------------------------------------------------
+    // Title (SetTitle), year (SetYear) and month (SetMonth: 0 = any) are the inherited Rec
+    // setters.
+
+    /// "*" after the first character makes the name a prefix: the name becomes the text before
+    /// the first "*". A "*" in the first position is an ordinary character.
+    void SetLastName(std::string_view text);
+    void SetFirstName(std::string_view text);
+    void SetCallSign(std::string text);
+    /// A single column name the record must have (empty = no such test).
+    void SetColumn(std::string text);
+    /// Last year of the range (the first is the inherited year; year 0 = no date criterion).
+    void SetYearTo(std::int32_t year) { m_yearTo = year; }
+    std::int32_t YearTo() const { return m_yearTo; }
+    /// Only records without a column.
+    void SetNoColumn(bool on) { m_noColumn = on; }
+    bool NoColumn() const { return m_noColumn; }
+    /// The column names of the column test (copied); empty switches the test off.
+    void SetColumns(std::span<const std::string> names);
+    const std::vector<std::string> &Columns() const { return m_columns; }
+    bool LastNamePrefix() const { return m_lastNamePrefix; }
+    bool FirstNamePrefix() const { return m_firstNamePrefix; }
+    int RequestedKind() const { return m_requestedKind; }
+    /// The index kind Run chose (valid after Run).
+    int IndexKind() const { return m_indexKind; }
+
+    // --- running it ------------------------------------------------------------------------
+
+    /// Searches `publications` in their order (null: the first publication of the catalogue;
+    /// an empty list searches nothing). With `onlyPresent`, records whose disc is not marked
+    /// present are left out. Returns the result count, or -1 for a query that cannot be
+    /// searched (no publication, nothing to search for, title words that all fall to the
+    /// filters). Database errors leave as xmsg/dbxmsg.
+    std::int32_t Run(RecSearchProgress *progress = nullptr, const std::vector<Publication *> *publications = nullptr,
+                     bool onlyPresent = false);
+
+    // --- the result set --------------------------------------------------------------------
+
+    std::int32_t ResultCount() const { return static_cast<std::int32_t>(m_results.size()); }
+    const std::vector<SearchResult> &Results() const { return m_results; }
+    std::int32_t Position() const { return m_position; }
+    void SetPosition(std::int32_t position) { m_position = position; }
+
+    /// Reads result i's record into `rec` and returns its publication; null outside
+    /// 0..ResultCount()-1.
+    Publication *GetResult(std::int32_t i, Rec &rec);
+    /// The record at the position, or null when there is none there.
+    Publication *Current(Rec &rec);
+    /// Current(), then the position advances when there was a record.
+    Publication *Next(Rec &rec);
+    /// Null when the position is 0 or less; otherwise the position goes back one and the
+    /// record there is returned.
+    Publication *Prev(Rec &rec);
+    bool HasPrev() const { return !m_results.empty() && m_position > 0; }
+    bool HasNext() const { return !m_results.empty() && m_position < ResultCount() - 1; }
+    void Rewind() { m_position = 0; }
+
+    /// The query's title words, split without filters and normalised (after Run).
+    const WordList *QueryWords() const { return m_queryWords ? &*m_queryWords : nullptr; }
+
+    /// BinSearch over the index in use: the record of entry `index` against the query.
+    int Compare(std::int32_t index) override;
+
+private:
+    bool Matches(const Rec &rec, int kind, bool walking, const WordList *recordWords) const;
+    bool Accept(const Rec &rec, const WordList *recordWords) const;
+    IndexFile *IndexInUse(Publication &pub) const;
+    /// Walks one publication; false when the query turned out unsearchable (-1).
+    bool WalkPublication(Publication &pub, RecSearchProgress *progress, bool onlyPresent);
+    /// Appends the record unless it is already a result; false when Found asked to stop.
+    bool AddResult(Publication &pub, std::int32_t offset, RecSearchProgress *progress);
+
+    int m_requestedKind;
+    int m_indexKind = CombinedKind;
+    std::int32_t m_position = 0;
+    std::vector<SearchResult> m_results;
+    std::int32_t m_yearTo = 0;
+    std::optional<WordList> m_queryWords;
+    bool m_lastNamePrefix = false;
+    bool m_firstNamePrefix = false;
+    bool m_noColumn = false;
+    Publication *m_currentPublication = nullptr;
+    std::vector<std::string> m_columns;
+    /// The title word walked; carried from one publication to the next.
+    std::string m_walkingWord;
+
+    // Walk state for Compare().
+    IndexFile *m_index = nullptr;
+    Rec m_scratch;
+
+    struct ResultKeyHash {
+        std::size_t operator()(const SearchResult &r) const noexcept;
+    };
+    struct ResultKeyEqual {
+        bool operator()(const SearchResult &a, const SearchResult &b) const noexcept
+        {
+            return a.publication == b.publication && a.recordOffset == b.recordOffset;
+        }
+    };
+    std::unordered_set<SearchResult, ResultKeyHash, ResultKeyEqual> m_seen;
+};

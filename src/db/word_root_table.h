@@ -1,0 +1,86 @@
+#pragma once
+// The program-wide word-root table of w2r.bin: maps the first 10 letters of a word (upper
+// case) to the root form under which the word is indexed. The file also carries the stop list
+// (StopFile). Loaded on first use and never reloaded; when the table cannot be held in memory
+// its entries are read from the file as needed.
+
+#include "database_file.h"
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class WordRootTable {
+public:
+    /// The text of the dbxmsg for a damaged word-root file.
+    static constexpr const char *kInvalidText = "w2r.bin invalid";
+    /// The warning shown when the table cannot be held in memory.
+    static constexpr const char *kShortOfMemoryText = "Warning: Short of memory";
+    /// RootOf looks a word up by at most this many of its first characters.
+    static constexpr std::size_t kKeyLength = 10;
+
+    using WarningHandler = std::function<void(const std::string &)>;
+
+    /// The one table of the program.
+    static WordRootTable &Instance();
+
+    /// The file object "w2r.bin" (resolved against the database directory at its first Open).
+    DatabaseFile &File() { return *m_file; }
+
+    /// Loads the header and the table on first use. Throws the "Open" file error when the file
+    /// is missing and dbxmsg "w2r.bin invalid" when it is damaged.
+    void Load();
+
+    /// The root of `word`; `found` tells whether the table knew it. Words whose key is longer
+    /// than the key width, and unknown words, answer the key itself.
+    std::string RootOf(std::string_view word, bool *found = nullptr);
+
+    /// Where the stop list starts (after Load).
+    std::int32_t StopListOffset() const { return m_stopOffset; }
+    std::int32_t EntryCount() const { return m_entryCount; }
+    std::int32_t KeyWidth() const { return m_keyWidth; }
+    std::int32_t ValueWidth() const { return m_valueWidth; }
+    /// False when the table is read from the file entry by entry.
+    bool InMemory() const { return !m_table.empty() || (m_loaded && m_entryCount == 0); }
+
+    /// Receives the short-of-memory warning (the viewer shows it in a message box). The default
+    /// writes it to stderr.
+    void SetWarningHandler(WarningHandler handler) { m_warning = std::move(handler); }
+    /// A table larger than this many bytes is not copied into memory (the file is read entry by
+    /// entry instead). No limit by default; tests use it to exercise the slower path.
+    void SetMemoryLimit(std::size_t bytes) { m_memoryLimit = bytes; }
+
+    /// Forgets the file, the table and the stop list (tests). The warning handler and memory
+    /// limit stay.
+    static void Reset();
+
+private:
+    WordRootTable();
+    [[noreturn]] static void Invalid();
+    void ReadTable();
+    /// The key bytes of entry i (KW bytes) and its value (up to VW bytes, cut at a zero).
+    std::string_view EntryKey(std::int32_t i, std::string &scratch);
+    std::string EntryValue(std::int32_t i);
+    std::string_view FileEntry(std::int32_t i, std::string &scratch);
+
+    std::unique_ptr<DatabaseFile> m_file;
+    bool m_loaded = false;
+    std::int32_t m_reserved = 0;
+    std::int32_t m_stopOffset = 0;
+    std::int32_t m_entryCount = 0;
+    std::int32_t m_keyWidth = 0;
+    std::int32_t m_valueWidth = 0;
+    std::vector<char> m_table; ///< E x (KW + VW) bytes, or empty when read from the file
+    WarningHandler m_warning;
+    std::size_t m_memoryLimit = std::numeric_limits<std::size_t>::max();
+};
+
+/// WordRootTable::Instance().RootOf.
+std::string RootOf(std::string_view word, bool *found = nullptr);
+
+/// The key RootOf looks a word up by: its first 10 characters in upper case.
+std::string WordRootKey(std::string_view word);

@@ -1,0 +1,118 @@
+#include "words_file.h"
+
+#include "catalogue.h"
+#include "index_file.h"
+#include "master_file.h"
+#include "publication.h"
+#include "rec.h"
+#include "text_line.h"
+#include "word_root_table.h"
+
+#include <cstring>
+
+namespace {
+constexpr std::string_view kSection = "word index";
+}
+
+WordsFile &WordsFile::Instance()
+{
+    static WordsFile reader;
+    return reader;
+}
+
+void WordsFile::Reset() { *this = WordsFile(); }
+
+void WordsFile::Bind(MasterFile &master)
+{
+    m_master = &master;
+    m_loaded = false;
+    m_count = 0;
+    m_width = 0;
+}
+
+void WordsFile::Load()
+{
+    if (m_loaded || !m_master)
+        return;
+    MasterFile &f = *m_master;
+    f.EnsureOpen();
+    m_sectionOffset = f.WordIndexOffset();
+    f.SeekSection(kSection, m_sectionOffset, 8);
+    const std::int32_t count = f.ReadInt(kSection);
+    const std::int32_t width = f.ReadInt(kSection);
+    if (count < 0)
+        f.FormatError(kSection, m_sectionOffset, "negative entry count");
+    if (width < 0)
+        f.FormatError(kSection, m_sectionOffset + 4, "negative word width");
+    const std::int64_t entries = std::int64_t(count) * (std::int64_t(width) + 4);
+    if (entries > f.Size() - (m_sectionOffset + 8))
+        f.FormatError(kSection, m_sectionOffset, std::to_string(count) + " entries do not fit in the file");
+    m_count = count;
+    m_width = width;
+    m_entryStart = m_sectionOffset + 8;
+    m_loaded = true;
+}
+
+void WordsFile::ReadEntry(std::int32_t i)
+{
+    MasterFile &f = *m_master;
+    f.EnsureOpen();
+    f.Seek(m_entryStart + std::int64_t(i) * (std::int64_t(m_width) + 4));
+    m_recordOffset = f.ReadInt(kSection);
+    const char *word = reinterpret_cast<const char *>(f.Bytes().data()) + f.Tell();
+    m_word.assign(word, strnlen(word, static_cast<std::size_t>(m_width)));
+}
+
+int RecWordSearch::Compare(std::int32_t index)
+{
+    WordsFile &words = WordsFile::Instance();
+    words.ReadEntry(index);
+    return std::string_view(words.EntryWord()).compare(m_word);
+}
+
+bool RecWordSearch::ReadCurrent(Rec &rec)
+{
+    WordsFile &words = WordsFile::Instance();
+    words.ReadEntry(m_current);
+    m_parsed = ReadRecordAt(*words.Master(), words.EntryRecordOffset(), rec);
+    return true;
+}
+
+bool RecWordSearch::First(Rec &rec, Publication *publication)
+{
+    if (!publication) {
+        Catalogue &catalogue = Catalogue::Instance();
+        if (catalogue.Empty()) {
+            m_current = -1;
+            return false;
+        }
+        publication = &catalogue.At(0);
+    }
+    WordsFile &words = WordsFile::Instance();
+    words.Bind(publication->Master());
+    m_word = ToUpperAscii(m_word);
+    words.Load();
+    const std::int32_t n = words.Count();
+    const std::int32_t i = Search(0, n);
+    if (i < 0 || i >= n) {
+        m_current = -1;
+        return false;
+    }
+    m_current = i;
+    return ReadCurrent(rec);
+}
+
+bool RecWordSearch::Next(Rec &rec)
+{
+    WordsFile &words = WordsFile::Instance();
+    if (m_current < 0 || m_current >= words.Count() - 1 || !words.Master())
+        return false;
+    ++m_current;
+    return ReadCurrent(rec);
+}
+
+void ResetWordIndexState()
+{
+    WordRootTable::Reset();
+    WordsFile::Instance().Reset();
+}

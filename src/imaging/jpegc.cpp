@@ -1,0 +1,198 @@
+#include "jpegc.h"
+
+#include "image_limits.h"
+
+#include <csetjmp>
+#include <cstring>
+#include <cerrno>
+
+#include <jpeglib.h>
+
+// Everything libjpeg touches lives in this one plain struct: the jump in ErrorExit skips no
+// C++ object with a destructor.
+struct jpegc::Decoder {
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr err;
+    jpeg_progress_mgr progress;
+    std::jmp_buf jumpTarget;
+    bool tooManyScans;
+    int scans;
+};
+
+namespace {
+
+using Decoder = jpegc::Decoder;
+
+Decoder *DecoderOf(j_common_ptr cinfo) { return static_cast<Decoder *>(cinfo->client_data); }
+
+[[noreturn]] void ErrorExit(j_common_ptr cinfo) { std::longjmp(DecoderOf(cinfo)->jumpTarget, 1); }
+
+void IgnoreMessage(j_common_ptr) {}
+
+void CountScans(j_common_ptr cinfo)
+{
+    Decoder *d = DecoderOf(cinfo);
+    const int scan = d->cinfo.input_scan_number;
+    if (scan > jpegc::kMaxScans) {
+        d->scans = scan;
+        d->tooManyScans = true;
+        std::longjmp(d->jumpTarget, 1);
+    }
+}
+
+// Runs one step of libjpeg calls inside the saved context. The locals here and in the steps
+// are plain values; nothing is thrown while libjpeg's frames are on the stack.
+bool Guarded(Decoder *d, void (*step)(Decoder *, void *), void *arg) noexcept
+{
+    if (setjmp(d->jumpTarget) != 0)
+        return false;
+    step(d, arg);
+    return true;
+}
+
+void CreateStep(Decoder *d, void *)
+{
+    jpeg_create_decompress(&d->cinfo);
+    d->cinfo.mem->max_memory_to_use = jpegc::kMaxMemory;
+    d->progress.progress_monitor = CountScans;
+    d->cinfo.progress = &d->progress;
+}
+
+void HeaderStep(Decoder *d, void *file)
+{
+    jpeg_stdio_src(&d->cinfo, static_cast<std::FILE *>(file));
+    jpeg_read_header(&d->cinfo, TRUE);
+    jpeg_calc_output_dimensions(&d->cinfo);
+}
+
+struct Target {
+    std::uint8_t *buffer;
+    std::size_t stride;
+};
+
+void DecodeStep(Decoder *d, void *arg)
+{
+    const auto *t = static_cast<const Target *>(arg);
+    jpeg_start_decompress(&d->cinfo);
+    while (d->cinfo.output_scanline < d->cinfo.output_height) {
+        JSAMPROW row = t->buffer + static_cast<std::size_t>(d->cinfo.output_scanline) * t->stride;
+        if (jpeg_read_scanlines(&d->cinfo, &row, 1) != 1)
+            break; // suspension cannot happen with a stdio source; stop rather than spin
+    }
+    jpeg_finish_decompress(&d->cinfo);
+}
+
+std::int32_t DpiFromDensity(unsigned density, bool centimetres)
+{
+    return centimetres ? static_cast<std::int32_t>(density * 2.54) : static_cast<std::int32_t>(density);
+}
+
+} // namespace
+
+jpegc::jpegc() = default;
+
+jpegc::jpegc(const std::string &name) { Open(name); }
+
+jpegc::~jpegc() { Close(); }
+
+void jpegc::Close()
+{
+    // Safe on a zeroed or half-created object: it frees only the pools that exist.
+    if (m_cinfo)
+        jpeg_destroy_decompress(&m_cinfo->cinfo);
+    m_cinfo.reset();
+    if (m_file) {
+        std::fclose(m_file);
+        m_file = nullptr;
+    }
+}
+
+void jpegc::Fail()
+{
+    char text[JMSG_LENGTH_MAX] = {};
+    const bool tooManyScans = m_cinfo->tooManyScans;
+    const int scans = m_cinfo->scans;
+    // The message lives in the error manager, which outlives the decompressor's memory.
+    jpeg_error_mgr err = m_cinfo->err;
+    jpeg_destroy_decompress(&m_cinfo->cinfo);
+    if (m_file) {
+        std::fclose(m_file);
+        m_file = nullptr;
+    }
+    std::string message;
+    if (tooManyScans) {
+        message = "Scan number " + std::to_string(scans) + " exceeds maximum scans (" + std::to_string(kMaxScans) + ")";
+    } else {
+        jpeg_decompress_struct shell{};
+        shell.err = &err;
+        err.format_message(reinterpret_cast<j_common_ptr>(&shell), text);
+        message = text;
+    }
+    m_cinfo.reset();
+    throw tiff_except(message);
+}
+
+void jpegc::Open(const std::string &name)
+{
+    Close();
+    m_width = m_height = 0;
+    XDpi = YDpi = 0;
+
+    m_cinfo = std::make_unique<Decoder>();
+    std::memset(static_cast<void *>(m_cinfo.get()), 0, sizeof(Decoder));
+    Decoder *d = m_cinfo.get();
+    d->cinfo.err = jpeg_std_error(&d->err);
+    d->err.error_exit = ErrorExit;
+    d->err.output_message = IgnoreMessage; // warnings are not shown
+    d->cinfo.client_data = d;
+    if (!Guarded(d, CreateStep, nullptr))
+        Fail();
+
+    m_file = std::fopen(name.c_str(), "rb");
+    if (!m_file) {
+        const int error = errno;
+        Close();
+        throw tiff_except(name + ": " + std::strerror(error) + "\n");
+    }
+    if (!Guarded(d, HeaderStep, m_file))
+        Fail();
+
+    const std::uint64_t width = d->cinfo.image_width;
+    const std::uint64_t height = d->cinfo.image_height;
+    if (width == 0 || height == 0 || width > kMaxDimension || height > kMaxDimension || width * height > kMaxPixels) {
+        Close();
+        throw tiff_except("Image of " + std::to_string(width) + " x " + std::to_string(height) +
+                          " pixels is beyond the limit of " + std::to_string(kMaxPixels) + " pixels");
+    }
+    m_width = static_cast<std::int32_t>(width);
+    m_height = static_cast<std::int32_t>(height);
+
+    if (!d->cinfo.saw_JFIF_marker || (d->cinfo.density_unit != 1 && d->cinfo.density_unit != 2)) {
+        XDpi = YDpi = 300;
+    } else {
+        const bool cm = d->cinfo.density_unit == 2;
+        XDpi = DpiFromDensity(d->cinfo.X_density, cm);
+        YDpi = DpiFromDensity(d->cinfo.Y_density, cm);
+    }
+}
+
+void jpegc::ReadImage(std::span<std::uint8_t> buffer, std::size_t stride)
+{
+    if (!m_cinfo)
+        throw tiff_except("jpegc::ReadImage called with no open file");
+    Decoder *d = m_cinfo.get();
+    // Checked before anything is decoded: a colour file is refused without being decompressed.
+    if (d->cinfo.output_components != 1 || d->cinfo.out_color_space != JCS_GRAYSCALE)
+        throw tiff_except("Input JPEG file is not a grayscale image");
+    const auto width = static_cast<std::size_t>(d->cinfo.output_width);
+    const auto height = static_cast<std::size_t>(d->cinfo.output_height);
+    if (stride < width || buffer.size() < (height - 1) * stride + width)
+        throw tiff_except("jpegc::ReadImage: buffer too small for the image");
+
+    Target target{buffer.data(), stride};
+    if (!Guarded(d, DecodeStep, &target))
+        Fail();
+    // Decoded once: the decoder's memory and the file (on a disc the user may want to eject)
+    // are given back now.
+    Close();
+}

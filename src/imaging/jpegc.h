@@ -1,0 +1,59 @@
+#pragma once
+// jpegc: a small reader over libjpeg (6b interface) for grayscale page images. It opens one
+// file, reports its size and resolution, and decodes it once, at full size, into a caller's
+// 8-bit buffer. Every failure is thrown as tiff_except, like the TIFF reader's.
+//
+// libjpeg reports fatal errors through a hook that must not return. The hook jumps back to a
+// context saved in this object; only plain C data lives in the frames it jumps over, and the
+// exception is thrown after the jump, outside libjpeg.
+
+#include "tiff_except.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <span>
+#include <string>
+
+class jpegc {
+public:
+    /// A closed reader.
+    jpegc();
+    /// A closed reader, then Open(name).
+    explicit jpegc(const std::string &name);
+    jpegc(const jpegc &) = delete;
+    jpegc &operator=(const jpegc &) = delete;
+    ~jpegc();
+
+    /// Opens the file and reads its header: size, components and the JFIF resolution.
+    void Open(const std::string &name);
+    /// Image size from the header; 0 when nothing was opened.
+    std::int32_t GetWidth() const { return m_width; }
+    std::int32_t GetHeight() const { return m_height; }
+    /// Decodes every row, row i to buffer + i x stride. Runs once per Open; afterwards the
+    /// decoder and the file are released. The buffer must hold (height - 1) x stride + width
+    /// bytes, and stride >= width.
+    void ReadImage(std::span<std::uint8_t> buffer, std::size_t stride);
+
+    /// Resolution in dots per inch, valid after Open: the JFIF densities, 300 without them.
+    std::int32_t XDpi = 0;
+    std::int32_t YDpi = 0;
+
+    /// The decoder's memory limit, and the number of scans after which a progressive file is
+    /// refused (as djpeg -maxscans does).
+    static constexpr long kMaxMemory = 320L * 1024 * 1024;
+    static constexpr int kMaxScans = 100;
+
+    /// The libjpeg state (plain C data); public only so the C callbacks can name it.
+    struct Decoder;
+
+private:
+    void Close();
+    [[noreturn]] void Fail();
+
+    std::unique_ptr<Decoder> m_cinfo;
+    std::FILE *m_file = nullptr;
+    std::int32_t m_width = 0;
+    std::int32_t m_height = 0;
+};

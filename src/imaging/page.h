@@ -1,0 +1,109 @@
+#pragma once
+// page: one page image file and everything derived from it: the open reader (TIFF, or the
+// grayscale JPEG of the same name), the 8-bit full-resolution gray image, display bitmaps of
+// any size in four orientations, and the full-resolution bitmap for the printer.
+//
+// A page is used from one thread at a time. Every failure is thrown as tiff_except.
+
+#include "page_dib.h"
+#include "tiff_except.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+class tiffc;
+class jpegc;
+
+/// Fit modes of ComputeDisplaySize (the values are shared with the document window).
+enum FitMode : std::int32_t {
+    FitWindow = 0,
+    FitWidth = 1,
+    FitHeight = 2,
+    ActualSize = 4,
+    Zoom = 5,
+};
+
+/// Rotations in quarter turns counter-clockwise: 0 upright, 1 a quarter turn counter-clockwise
+/// (the page's top edge on the left), 2 half turn, 3 a quarter turn clockwise.
+using Rotation = std::int32_t;
+
+class page {
+public:
+    /// An empty page: no reader, no bitmaps, no name.
+    page();
+    /// An empty page, then Load(name).
+    explicit page(const std::string &name);
+    page(const page &) = delete;
+    page &operator=(const page &) = delete;
+    virtual ~page();
+
+    /// Build the gray image through the scale-to-gray filter. Set before any bitmap is built.
+    bool Gray = false;
+    /// Displayed width, in pixels, of the unrotated page in Zoom mode.
+    std::int32_t ZoomWidth = 0;
+
+    /// Opens a page image file: the TIFF file, or when that cannot be read, the file of the
+    /// same name whose last three characters are replaced by "jpg". A TIFF is decoded at once
+    /// (as 1 bit per pixel); a JPEG is decoded by BuildGrayImage. Throws the JPEG reader's
+    /// tiff_except when neither can be read; the page is then empty.
+    void Load(const std::string &name);
+
+    /// A TIFF file is open, or a JPEG reader exists.
+    bool HasImage() const;
+    /// True when the page came from the JPEG file (its gray image cannot be made again).
+    bool IsJpeg() const;
+    /// Image size in pixels; 0 when empty.
+    std::int32_t GetWidth() const;
+    std::int32_t GetHeight() const;
+    /// The name given to Load.
+    const std::string &FileName() const { return m_fileName; }
+
+    /// Makes the 8-bit gray image (256 gray colours, image size, with the page's resolution)
+    /// unless it exists. Only a completely filled image is kept.
+    void BuildGrayImage();
+    void ReleaseGrayImage();
+    /// The gray image, or null before BuildGrayImage.
+    const PageDib *GrayImage() const { return m_grayImage.get(); }
+
+    /// The unrotated picture size for a fit mode and a client size; either output may be null.
+    void ComputeDisplaySize(std::int32_t clientW, std::int32_t clientH, std::int32_t mode, std::int32_t *outW,
+                            std::int32_t *outH) const;
+
+    /// Scales the gray image (built first when needed) into an 8-bit buffer of |outH| rows of
+    /// `stride` bytes, nearest neighbour, turned by `rotation`. outH > 0: output row d is
+    /// stored at buffer + d x stride; outH < 0: at buffer + (|outH| - 1 - d) x stride (a
+    /// bottom-up buffer). Returns buffer.data(). Throws tiff_except when the buffer is too
+    /// small for the size asked.
+    std::uint8_t *Resample(std::int32_t outW, std::int32_t outH, std::size_t stride, std::span<std::uint8_t> buffer,
+                           Rotation rotation);
+
+    /// The display bitmap of width x |height| (8 bits, gray palette, resolution of the page),
+    /// or null when the page has no image. Called with a negative height, as the document
+    /// window does, the picture is upright on screen, turned as the rotation says; a positive
+    /// height gives it upside down, as a bottom-up bitmap filled top-down would be.
+    std::unique_ptr<PageDib> MakeDisplayBitmap(std::int32_t width, std::int32_t height, Rotation rotation);
+
+    /// The full-resolution bitmap for printing, owned by the page and replaced by each call, or
+    /// null when the page has no image. A bilevel TIFF gives a 1-bit bitmap holding the file's
+    /// bits unchanged (colour table white, black for WhiteIsZero; black, white otherwise);
+    /// anything else a copy of the gray image.
+    const PageDib *GetFullBitmap();
+
+private:
+    void Clear();
+    void BuildFromTiff(PageDib &dib);
+    void BuildFromJpeg(PageDib &dib);
+
+    std::unique_ptr<tiffc> m_tiff;
+    std::unique_ptr<jpegc> m_jpeg;
+    std::unique_ptr<PageDib> m_fullBitmap;
+    std::unique_ptr<PageDib> m_grayImage;
+    std::string m_fileName;
+};
+
+/// The page shown in the document window, or null. The document window creates and deletes
+/// it; printing replaces it around a print job; the program deletes it at exit.
+extern std::unique_ptr<page> CurrentPage;

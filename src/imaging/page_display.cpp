@@ -1,0 +1,146 @@
+// The page's display geometry: the picture size for each fit mode, and nearest-neighbour
+// resampling of the gray image in four orientations.
+
+#include "page.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace {
+
+// trunc toward zero, kept inside the 32-bit range so that no size can overflow the cast.
+std::int32_t TruncToInt32(double v)
+{
+    if (!(v == v))
+        return 0;
+    v = std::clamp(v, double(std::numeric_limits<std::int32_t>::min()), double(std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(v);
+}
+
+// Running-sum sampling positions: entry j is trunc(j x step) formed by adding step j times,
+// clamped to limit - 1, times `scale`.
+void SamplePositions(std::int64_t count, double step, std::int64_t limit, std::size_t scale, std::vector<std::size_t> &out)
+{
+    out.resize(static_cast<std::size_t>(count));
+    double s = 0.0;
+    std::int64_t k = 0;
+    for (std::int64_t j = 0; j < count; ++j) {
+        out[static_cast<std::size_t>(j)] = static_cast<std::size_t>(k) * scale;
+        s += step;
+        k = s < double(limit) ? static_cast<std::int64_t>(s) : limit - 1;
+    }
+}
+
+} // namespace
+
+void page::ComputeDisplaySize(std::int32_t clientW, std::int32_t clientH, std::int32_t mode, std::int32_t *outW,
+                              std::int32_t *outH) const
+{
+    const double w = GetWidth();
+    const double h = GetHeight();
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    if (w > 0 && h > 0) {
+        if (mode == FitWindow) {
+            // clientW / clientH > W / H, without dividing by a zero client height.
+            const bool wider = clientH != 0 ? double(clientW) / clientH > w / h : clientW > 0;
+            mode = wider ? FitHeight : FitWidth;
+        }
+        switch (mode) {
+        case FitHeight:
+            height = clientH;
+            width = TruncToInt32(double(clientH) * w / h);
+            break;
+        case ActualSize:
+            width = static_cast<std::int32_t>(w);
+            height = static_cast<std::int32_t>(h);
+            break;
+        case Zoom:
+            width = ZoomWidth;
+            height = TruncToInt32(h * ZoomWidth / w);
+            break;
+        case FitWidth:
+        default: // 3 and values above 5 are not fit modes; the window's default stands in
+            width = clientW;
+            height = TruncToInt32(double(clientW) * h / w);
+            break;
+        }
+    }
+    if (outW)
+        *outW = width;
+    if (outH)
+        *outH = height;
+}
+
+std::uint8_t *page::Resample(std::int32_t outW, std::int32_t outH, std::size_t stride, std::span<std::uint8_t> buffer,
+                             Rotation rotation)
+{
+    rotation = ((rotation % 4) + 4) % 4;
+    const std::int64_t n = std::llabs(std::int64_t{outH});
+    if (outW < 0)
+        throw tiff_except("Resample: negative width");
+    if (stride < static_cast<std::size_t>(outW) || buffer.size() / (stride ? stride : 1) < static_cast<std::uint64_t>(n))
+        throw tiff_except("Resample: buffer too small for the bitmap asked");
+    BuildGrayImage();
+    if (outW == 0 || n == 0)
+        return buffer.data();
+
+    const PageDib &gray = *m_grayImage;
+    const std::int64_t W = gray.Width();
+    const std::int64_t H = gray.Height();
+    const std::size_t pitch = gray.RowPitch();
+    const bool sideways = rotation == 1 || rotation == 3;
+
+    // Output columns walk along image columns (upright, half turn) or image rows (quarter turns).
+    std::vector<std::size_t> columns;
+    if (!sideways)
+        SamplePositions(outW, double(W) / outW, W, 1, columns);
+    else
+        SamplePositions(outW, double(H) / outW, H, pitch, columns);
+    if (rotation == 2 || rotation == 3)
+        std::reverse(columns.begin(), columns.end());
+
+    // Output rows walk along image rows (upright, half turn) or image columns (quarter turns).
+    std::vector<std::size_t> rows;
+    if (!sideways)
+        SamplePositions(n, double(H) / n, H, pitch, rows);
+    else
+        SamplePositions(n, double(W) / n, W, 1, rows);
+
+    const std::uint8_t *pixels = gray.Bits();
+    const std::size_t width = static_cast<std::size_t>(outW);
+    for (std::int64_t i = 0; i < n; ++i) {
+        // d: the row's index in picture order (top first); rotations 1 and 2 start from the end.
+        const std::int64_t d = (rotation == 1 || rotation == 2) ? n - 1 - i : i;
+        const std::int64_t stored = outH > 0 ? d : n - 1 - d;
+        std::uint8_t *out = buffer.data() + static_cast<std::size_t>(stored) * stride;
+        const std::uint8_t *base = pixels + rows[static_cast<std::size_t>(i)];
+        for (std::size_t j = 0; j < width; ++j)
+            out[j] = base[columns[j]];
+        if (stride > width)
+            std::memset(out + width, 255, stride - width);
+    }
+    return buffer.data();
+}
+
+std::unique_ptr<PageDib> page::MakeDisplayBitmap(std::int32_t width, std::int32_t height, Rotation rotation)
+{
+    if (!HasImage())
+        return nullptr;
+    if (width < 0)
+        throw tiff_except("Display bitmap width is negative");
+    const std::int64_t n = std::llabs(std::int64_t{height});
+    if (n > kMaxDimension)
+        throw tiff_except("Bitmap of " + std::to_string(width) + " x " + std::to_string(n) +
+                          " pixels is beyond the limit of " + std::to_string(kMaxPixels) + " pixels");
+    auto dib = std::make_unique<PageDib>(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(n), 256);
+    dib->SetGrayPalette();
+    // The bitmap's rows are top-down in memory, where a bottom-up bitmap's are reversed: the
+    // sign is turned so that a negative height still gives the upright picture.
+    const auto storedHeight = static_cast<std::int32_t>(height < 0 ? n : -n);
+    Resample(width, storedHeight, dib->RowPitch(), std::span<std::uint8_t>(dib->Bits(), dib->SizeBytes()), rotation);
+    return dib;
+}

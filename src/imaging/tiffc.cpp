@@ -1,0 +1,294 @@
+#include "tiffc.h"
+
+#include "image_limits.h"
+#include "tiff_codecs.h"
+
+#include <tiffio.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// One text per thread: libtiff reports an error on the thread that met it, so a reader on
+// another thread never sees a stranger's message.
+thread_local std::string tiffErrorText;
+
+std::string FormatV(const char *format, va_list args)
+{
+    va_list copy;
+    va_copy(copy, args);
+    const int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (n <= 0)
+        return {};
+    std::vector<char> text(static_cast<std::size_t>(n) + 1);
+    std::vsnprintf(text.data(), text.size(), format, args);
+    return std::string(text.data(), static_cast<std::size_t>(n));
+}
+
+void TiffErrorHandler(const char *module, const char *format, va_list args)
+{
+    std::string text = "(";
+    text += module ? module : "";
+    text += ") ";
+    text += FormatV(format, args);
+    tiffErrorText = std::move(text);
+}
+
+// libtiff's own allocations for one file (strip buffers, tag arrays) may not exceed this. The
+// largest honest one is a compressed strip of the largest image we accept.
+constexpr tmsize_t kMaxLibtiffAlloc = 64 * 1024 * 1024;
+// The decoded raster of the largest accepted image, at up to 8 bits a pixel.
+constexpr std::uint64_t kMaxRasterBytes = kMaxPixels;
+
+struct OptionsDeleter {
+    void operator()(TIFFOpenOptions *o) const { TIFFOpenOptionsFree(o); }
+};
+
+[[noreturn]] void ThrowLibraryError() { throw tiff_except(tiffErrorText); }
+
+} // namespace
+
+const std::string &TiffErrorText() { return tiffErrorText; }
+
+tiffc::tiffc()
+{
+    RestrictTiffCodecs();
+    TIFFSetErrorHandler(TiffErrorHandler);
+}
+
+tiffc::~tiffc() { Close(); }
+
+void tiffc::Close()
+{
+    if (m_image) {
+        _TIFFfree(m_image);
+        m_image = nullptr;
+    }
+    if (m_tif) {
+        TIFFClose(m_tif);
+        m_tif = nullptr;
+    }
+    m_scanlineSize = 0;
+}
+
+void tiffc::Open(const std::string &name)
+{
+    Close();
+    if (name.empty())
+        return;
+    tiffErrorText.clear();
+    std::unique_ptr<TIFFOpenOptions, OptionsDeleter> options(TIFFOpenOptionsAlloc());
+    if (!options)
+        throw tiff_except("Out of memory");
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxLibtiffAlloc);
+    m_tif = TIFFOpenExt(name.c_str(), "r", options.get());
+    if (!m_tif)
+        ThrowLibraryError();
+    CacheTags();
+}
+
+void tiffc::CacheTags()
+{
+    // Every output starts at the format's default, so an absent tag (or a failed read) leaves it.
+    std::uint16_t bits = 1;
+    if (TIFFGetField(m_tif, TIFFTAG_BITSPERSAMPLE, &bits) != 1)
+        bits = 1;
+    m_bitsPerSample = bits;
+    std::uint16_t samples = 1;
+    if (TIFFGetField(m_tif, TIFFTAG_SAMPLESPERPIXEL, &samples) != 1)
+        samples = 1;
+    m_samplesPerPixel = samples;
+    std::uint32_t length = 0;
+    if (TIFFGetField(m_tif, TIFFTAG_IMAGELENGTH, &length) != 1)
+        length = 0;
+    m_imageLength = length;
+    std::uint32_t rows = 0;
+    if (TIFFGetField(m_tif, TIFFTAG_ROWSPERSTRIP, &rows) != 1 || rows == 0)
+        rows = length; // all rows in one strip
+    m_rowsPerStrip = rows;
+    std::uint32_t width = 0;
+    if (TIFFGetField(m_tif, TIFFTAG_IMAGEWIDTH, &width) != 1)
+        width = 0;
+    m_imageWidth = width;
+    std::uint16_t planar = PLANARCONFIG_CONTIG;
+    if (TIFFGetField(m_tif, TIFFTAG_PLANARCONFIG, &planar) != 1)
+        planar = PLANARCONFIG_CONTIG;
+    m_planarConfig = planar;
+    std::uint16_t compression = COMPRESSION_NONE;
+    if (TIFFGetField(m_tif, TIFFTAG_COMPRESSION, &compression) != 1)
+        compression = COMPRESSION_NONE;
+    m_compression = compression;
+}
+
+void tiffc::RequireOpen(const char *methodName) const
+{
+    if (!m_tif)
+        throw tiff_except(std::string("No TIF file opened in ") + methodName);
+}
+
+std::uint16_t tiffc::GetBitsPerSample() const
+{
+    RequireOpen("GetBitsPerSample");
+    return m_bitsPerSample;
+}
+
+std::uint16_t tiffc::GetSamplesPerPixel() const
+{
+    RequireOpen("GetSamplesPerPixel");
+    return m_samplesPerPixel;
+}
+
+std::uint32_t tiffc::GetImageWidth() const
+{
+    RequireOpen("GetImageWidth");
+    return m_imageWidth;
+}
+
+std::uint32_t tiffc::GetImageLength() const
+{
+    RequireOpen("GetImageLength");
+    return m_imageLength;
+}
+
+std::uint32_t tiffc::GetRowsPerStrip() const
+{
+    RequireOpen("GetRowsPerStrip");
+    return m_rowsPerStrip;
+}
+
+std::uint16_t tiffc::GetCompression() const
+{
+    RequireOpen("GetCompression");
+    return m_compression;
+}
+
+std::uint16_t tiffc::GetResolutionUnit() const
+{
+    RequireOpen("GetResolutionUnit");
+    std::uint16_t unit = RESUNIT_INCH;
+    if (TIFFGetField(m_tif, TIFFTAG_RESOLUTIONUNIT, &unit) != 1)
+        unit = RESUNIT_INCH;
+    return unit;
+}
+
+float tiffc::GetXResolution() const
+{
+    RequireOpen("GetXResolution");
+    float value = 0;
+    if (TIFFGetField(m_tif, TIFFTAG_XRESOLUTION, &value) != 1)
+        value = 0;
+    return value;
+}
+
+float tiffc::GetYResolution() const
+{
+    RequireOpen("GetYResolution");
+    float value = 0;
+    if (TIFFGetField(m_tif, TIFFTAG_YRESOLUTION, &value) != 1)
+        value = 0;
+    return value;
+}
+
+std::uint16_t tiffc::GetPhotometric() const
+{
+    RequireOpen("GetPhotometric");
+    std::uint16_t value = 0;
+    if (TIFFGetField(m_tif, TIFFTAG_PHOTOMETRIC, &value) != 1)
+        value = 0;
+    return value;
+}
+
+std::uint32_t tiffc::ScanlineSize() const
+{
+    RequireOpen("ScanlineSize");
+    if (m_image)
+        return m_scanlineSize;
+    const tmsize_t size = TIFFScanlineSize(m_tif);
+    return size > 0 && static_cast<std::uint64_t>(size) <= std::numeric_limits<std::uint32_t>::max()
+               ? static_cast<std::uint32_t>(size)
+               : 0;
+}
+
+const std::uint8_t *tiffc::GetScanLine(std::uint32_t row) const
+{
+    RequireOpen("GetScanLine");
+    if (!m_image)
+        throw tiff_except("Image data not read yet");
+    return m_image + static_cast<std::size_t>(row) * m_scanlineSize;
+}
+
+void tiffc::ReadImage()
+{
+    RequireOpen("ReadImage");
+    if (m_image) {
+        _TIFFfree(m_image);
+        m_image = nullptr;
+    }
+    m_scanlineSize = 0;
+
+    const std::uint64_t width = m_imageWidth;
+    const std::uint64_t length = m_imageLength;
+    if (width == 0 || length == 0)
+        throw tiff_except("Image has no pixels");
+    if (width > kMaxDimension || length > kMaxDimension || width * length > kMaxPixels)
+        throw tiff_except("Image of " + std::to_string(width) + " x " + std::to_string(length) +
+                          " pixels is beyond the limit of " + std::to_string(kMaxPixels) + " pixels");
+    if (!IsPageCodec(m_compression)) {
+        // Same text libtiff gives for a codec it was built without.
+        const TIFFCodec *codec = TIFFFindCODEC(m_compression);
+        const std::string name = codec ? codec->name : std::to_string(m_compression);
+        TIFFErrorExtR(m_tif, TIFFFileName(m_tif), "%s compression support is not configured", name.c_str());
+        ThrowLibraryError();
+    }
+    if (TIFFIsTiled(m_tif))
+        throw tiff_except("Tiled TIFFs are not supported");
+
+    tiffErrorText.clear();
+    const tmsize_t scanline = TIFFScanlineSize(m_tif);
+    const tmsize_t stripSize = TIFFStripSize(m_tif);
+    const std::uint32_t strips = TIFFNumberOfStrips(m_tif);
+    if (scanline <= 0 || stripSize <= 0 || strips == 0) {
+        if (tiffErrorText.empty())
+            throw tiff_except("Image has no strips");
+        ThrowLibraryError();
+    }
+    const auto scanBytes = static_cast<std::uint64_t>(scanline);
+    const auto stripBytes = static_cast<std::uint64_t>(stripSize);
+    // All three stay far below 2^64: strips < 2^32, strip and row sizes below the byte limit.
+    if (scanBytes > kMaxRasterBytes || stripBytes > kMaxRasterBytes || strips > kMaxRasterBytes ||
+        stripBytes * strips > kMaxRasterBytes || scanBytes * length > kMaxRasterBytes)
+        throw tiff_except("Image of " + std::to_string(width) + " x " + std::to_string(length) +
+                          " pixels is beyond the limit of " + std::to_string(kMaxRasterBytes) + " bytes");
+    const std::uint64_t total = stripBytes * strips;
+    // GetScanLine addresses rows as one contiguous raster.
+    if (total < scanBytes * length)
+        throw tiff_except("Strips do not hold the whole image");
+    if (m_bitsPerSample == 0 || scanBytes * 8 < width)
+        throw tiff_except("Image rows are shorter than the image width");
+
+    // Zeroed, so rows a damaged strip leaves undecoded read the same every time.
+    auto *image = static_cast<std::uint8_t *>(_TIFFcalloc(static_cast<tmsize_t>(total), 1));
+    if (!image)
+        throw tiff_except("Out of memory");
+    m_image = image;
+    m_scanlineSize = static_cast<std::uint32_t>(scanBytes);
+    for (std::uint32_t i = 0; i < strips; ++i) {
+        const std::uint64_t row = static_cast<std::uint64_t>(i) * m_rowsPerStrip;
+        const tstrip_t strip =
+            row <= std::numeric_limits<std::uint32_t>::max() ? TIFFComputeStrip(m_tif, static_cast<std::uint32_t>(row), 0) : i;
+        if (TIFFReadEncodedStrip(m_tif, strip, image + static_cast<std::size_t>(i) * stripBytes, stripSize) < 0) {
+            // A half-read image is never handed out.
+            _TIFFfree(m_image);
+            m_image = nullptr;
+            m_scanlineSize = 0;
+            if (tiffErrorText.empty())
+                throw tiff_except("Read error on strip " + std::to_string(strip));
+            ThrowLibraryError();
+        }
+    }
+}

@@ -1,0 +1,72 @@
+#pragma once
+// tiffc: a thin reader over libtiff for bilevel page images. It opens one file, decodes the
+// whole image into memory at once and hands out scan lines and tag values. Every failure is
+// thrown as tiff_except.
+//
+// Only the codecs page images use are decoded: none, PackBits, CCITT modified Huffman (RLE,
+// RLE/W), CCITT Group 3 and Group 4, ThunderScan and NeXT. A file using any other compression
+// opens, and fails in ReadImage with libtiff's "not configured" text.
+
+#include "tiff_except.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+typedef struct tiff TIFF;
+
+/// The text of the last error libtiff reported on this thread: "(module) message", or empty.
+const std::string &TiffErrorText();
+
+class tiffc {
+public:
+    /// A closed reader. Installs the error handler that fills TiffErrorText.
+    tiffc();
+    tiffc(const tiffc &) = delete;
+    tiffc &operator=(const tiffc &) = delete;
+    /// Virtual only because Open is (the warning flags insist); nothing derives from it.
+    virtual ~tiffc();
+
+    /// Closes any open file, then opens `name` and caches its tags. An empty name leaves the
+    /// reader closed without error.
+    virtual void Open(const std::string &name);
+
+    bool IsOpen() const { return m_tif != nullptr; }
+
+    std::uint16_t GetBitsPerSample() const;
+    std::uint16_t GetSamplesPerPixel() const;
+    std::uint32_t GetImageWidth() const;
+    std::uint32_t GetImageLength() const;
+    std::uint32_t GetRowsPerStrip() const;
+    std::uint16_t GetCompression() const;
+    /// Read from the file at each call; 2 (inch) when absent.
+    std::uint16_t GetResolutionUnit() const;
+    /// Read from the file at each call; 0 when absent.
+    float GetXResolution() const;
+    float GetYResolution() const;
+    /// Read from the file at each call; 0 (WhiteIsZero) when absent.
+    std::uint16_t GetPhotometric() const;
+
+    /// Decodes the whole image into one contiguous top-down raster of ScanlineSize() bytes a row.
+    void ReadImage();
+    /// Bytes per decoded row, as libtiff computes them.
+    std::uint32_t ScanlineSize() const;
+    /// Row `row` of the decoded image; 0 <= row < GetImageLength() (not checked).
+    const std::uint8_t *GetScanLine(std::uint32_t row) const;
+
+private:
+    void RequireOpen(const char *methodName) const;
+    void Close();
+    void CacheTags();
+
+    TIFF *m_tif = nullptr;
+    std::uint16_t m_bitsPerSample = 1;
+    std::uint16_t m_samplesPerPixel = 1;
+    std::uint32_t m_imageLength = 0;
+    std::uint32_t m_imageWidth = 0;
+    std::uint32_t m_rowsPerStrip = 0;
+    std::uint16_t m_planarConfig = 1;
+    std::uint16_t m_compression = 1;
+    std::uint8_t *m_image = nullptr; // _TIFFmalloc'ed raster
+    std::uint32_t m_scanlineSize = 0;
+};

@@ -1,0 +1,164 @@
+#include "system_volumes.h"
+
+#include "config_paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+// The mount table of a busy machine is tens of kilobytes; stop well beyond that.
+constexpr qint64 kMaxMountInfoBytes = 4 << 20;
+// Volume labels are at most 255 characters (the drive list keeps no more).
+constexpr qsizetype kMaxLabelLength = 255;
+
+// The mounts in effect: where several file systems were mounted on one point, the last one.
+std::vector<MountEntry> EffectiveMounts(std::vector<MountEntry> all)
+{
+    std::vector<MountEntry> effective;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const bool hidden = std::any_of(all.begin() + static_cast<std::ptrdiff_t>(i) + 1, all.end(),
+                                        [&](const MountEntry &later) { return later.mountPoint == all[i].mountPoint; });
+        if (!hidden)
+            effective.push_back(std::move(all[i]));
+    }
+    return effective;
+}
+
+void AppendUnique(QStringList &list, QSet<QString> &seen, const QString &root)
+{
+    if (!seen.contains(root)) {
+        seen.insert(root);
+        list.append(root);
+    }
+}
+
+// The label in the primary volume descriptor of an ISO 9660 file system, when its device can
+// be read: sector 16, type 1, "CD001", the volume identifier at bytes 40..71.
+std::optional<QString> Iso9660Label(const QString &device)
+{
+    QFile file(device);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(16 * 2048))
+        return std::nullopt;
+    const QByteArray sector = file.read(2048);
+    if (sector.size() < 72 || sector[0] != 1 || sector.mid(1, 5) != "CD001")
+        return std::nullopt;
+    const QString label = QString::fromLatin1(sector.mid(40, 32)).trimmed();
+    if (label.isEmpty())
+        return std::nullopt;
+    return label;
+}
+
+} // namespace
+
+QString AsDriveRoot(const QString &path)
+{
+    QString root = QDir::cleanPath(path);
+    if (!root.endsWith(QLatin1Char('/')))
+        root.append(QLatin1Char('/'));
+    return root;
+}
+
+VolumeSources DefaultVolumeSources(const QString &programDir)
+{
+    VolumeSources sources;
+    sources.discFolderBases = DiscFolderBases(programDir);
+    return sources;
+}
+
+SystemVolumes::SystemVolumes(VolumeSources sources) : m_sources(std::move(sources)) {}
+
+std::vector<MountEntry> SystemVolumes::Mounts() const
+{
+    QFile file(m_sources.mountInfoPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // /proc files report size 0: read until the end, within a bound.
+    QByteArray text;
+    while (!file.atEnd() && text.size() <= kMaxMountInfoBytes) {
+        const QByteArray chunk = file.read(64 * 1024);
+        if (chunk.isEmpty())
+            break;
+        text.append(chunk);
+    }
+    return ParseMountInfo(text);
+}
+
+QStringList SystemVolumes::DiscFolders() const
+{
+    QStringList roots;
+    QSet<QString> seen;
+    for (const QString &base : m_sources.discFolderBases) {
+        const QDir dir(base);
+        const QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString &name : names)
+            AppendUnique(roots, seen, AsDriveRoot(dir.filePath(name)));
+    }
+    return roots;
+}
+
+QStringList SystemVolumes::CdRomRoots() const
+{
+    QStringList roots;
+    QSet<QString> seen;
+    for (const MountEntry &entry : EffectiveMounts(Mounts())) {
+        if (IsCdRomMount(entry))
+            AppendUnique(roots, seen, AsDriveRoot(entry.mountPoint));
+    }
+    for (const QString &folder : DiscFolders())
+        AppendUnique(roots, seen, folder);
+    return roots;
+}
+
+QStringList SystemVolumes::AllRoots() const
+{
+    QStringList roots;
+    QSet<QString> seen;
+    for (const MountEntry &entry : EffectiveMounts(Mounts()))
+        AppendUnique(roots, seen, AsDriveRoot(entry.mountPoint));
+    for (const QString &folder : DiscFolders())
+        AppendUnique(roots, seen, folder);
+    return roots;
+}
+
+std::optional<QString> SystemVolumes::FileSystemLabel(const MountEntry &entry) const
+{
+    if (!entry.source.startsWith(QLatin1Char('/')))
+        return std::nullopt;
+    const QString source = QDir::cleanPath(entry.source);
+    const QString canonicalSource = QFileInfo(source).canonicalFilePath();
+    const QDir byLabel(m_sources.byLabelDir);
+    const QFileInfoList links = byLabel.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &link : links) {
+        if (!link.isSymLink())
+            continue;
+        const QString target = QDir::cleanPath(link.symLinkTarget());
+        const QString canonicalTarget = QFileInfo(target).canonicalFilePath();
+        if (target == source || (!canonicalSource.isEmpty() && canonicalTarget == canonicalSource))
+            return DecodeUdevLabel(link.fileName());
+    }
+    if (entry.fsType == QLatin1String("iso9660"))
+        return Iso9660Label(source);
+    return std::nullopt;
+}
+
+std::optional<QString> SystemVolumes::VolumeLabel(const QString &root) const
+{
+    const QString wanted = AsDriveRoot(root);
+    if (!QFileInfo(wanted).isDir())
+        return std::nullopt;
+    std::optional<QString> label;
+    for (const MountEntry &entry : EffectiveMounts(Mounts())) {
+        if (AsDriveRoot(entry.mountPoint) == wanted) {
+            label = FileSystemLabel(entry);
+            break;
+        }
+    }
+    if (!label)
+        label = QDir(wanted).dirName();
+    return label->left(kMaxLabelLength);
+}

@@ -1,0 +1,70 @@
+#include "current_results.h"
+
+#include "rec_search.h"
+#include "reclist.h"
+#include "search_list_notify.h"
+
+namespace {
+struct CurrentResults {
+    std::unique_ptr<RecSearch> search;
+    std::unique_ptr<Reclist> order;
+    QString sortDescription;
+};
+
+CurrentResults &Current()
+{
+    static CurrentResults current;
+    return current;
+}
+} // namespace
+
+RecSearch *CurrentSearch()
+{
+    return Current().search.get();
+}
+
+Reclist *CurrentReclist()
+{
+    return Current().order.get();
+}
+
+void SetCurrentSearch(std::unique_ptr<RecSearch> search)
+{
+    CurrentResults &current = Current();
+    std::unique_ptr<Reclist> order;
+    if (search && search->ResultCount() > 0)
+        order = std::make_unique<Reclist>(search->ResultCount());
+    // The old order goes first: it describes the old search.
+    current.order = std::move(order);
+    current.search = std::move(search);
+    current.sortDescription.clear();
+}
+
+bool MakeResultCurrent(int row)
+{
+    CurrentResults &current = Current();
+    if (!current.search || !current.order || row < 0 || row >= current.order->Count())
+        return false;
+    current.order->SetCurrent(row);
+    current.search->SetPosition(current.order->ItemAt(row));
+    NotifySearchList(NotifyCode::kCurrentChanged);
+    return true;
+}
+
+const QString &SortDescription()
+{
+    return Current().sortDescription;
+}
+
+void SetSortDescription(const QString &text)
+{
+    Current().sortDescription = text;
+}
+
+void ClearCurrentResults()
+{
+    CurrentResults &current = Current();
+    current.order.reset();
+    current.search.reset();
+    current.sortDescription.clear();
+}

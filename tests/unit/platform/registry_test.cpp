@@ -1,0 +1,264 @@
+// The settings store: defaults, types, damaged files, and writes that survive a kill.
+
+#include "ini_registry.h"
+#include "memory_registry.h"
+#include "registry_values.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace RegistryValues;
+
+namespace {
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class IniRegistryTest : public ::testing::Test {
+protected:
+    QString Machine() const { return dir.filePath(QStringLiteral("machine.ini")); }
+    QString User() const { return dir.filePath(QStringLiteral("user.ini")); }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(IniRegistryTest, MissingFilesGiveEveryDefault)
+{
+    IniRegistry registry(dir.path());
+    EXPECT_EQ(registry.Dword(Hive::LocalMachine, ScribKey(), kAutoCD, kAutoCDDefault), 1u);
+    EXPECT_EQ(registry.Dword(Hive::CurrentUser, ScribKey(), kPromptCD, kPromptCDDefault), 1u);
+    EXPECT_EQ(registry.Dword(Hive::CurrentUser, ScribKey(), kSearchAvailable, kSearchAvailableDefault), 0u);
+    EXPECT_FALSE(registry.ReadString(Hive::LocalMachine, ScribKey(), kCD));
+    EXPECT_FALSE(registry.ReadString(Hive::CurrentUser, ScribKey(), kMainWin));
+    EXPECT_FALSE(registry.HasValue(Hive::LocalMachine, DisksKey("MAG"), "MAG_1995"));
+    EXPECT_TRUE(registry.ValueNames(Hive::LocalMachine, DisksKey("MAG")).isEmpty());
+    // Reading creates nothing.
+    EXPECT_FALSE(QFile::exists(Machine()));
+    EXPECT_FALSE(QFile::exists(User()));
+}
+
+TEST_F(IniRegistryTest, ValuesKeepTheirHiveKeyAndFileLayout)
+{
+    const QString config = dir.filePath(QStringLiteral("not/yet/there"));
+    {
+        IniRegistry registry(config);
+        ASSERT_TRUE(registry.WriteDword(Hive::LocalMachine, ScribKey(), kAutoCD, 0));
+        ASSERT_TRUE(registry.WriteString(Hive::LocalMachine, ScribKey(), kCD, "/media/cdrom/"));
+        ASSERT_TRUE(registry.WriteString(Hive::CurrentUser, ScribKey(), kMainWin, "10,20,640,480,1"));
+        ASSERT_TRUE(registry.WriteDword(Hive::LocalMachine, DisksKey("MAG"), "MAG_1995", 1));
+        ASSERT_TRUE(registry.WriteDword(Hive::LocalMachine, DisksKey("MAG"), "MAG_1996", 1));
+        ASSERT_TRUE(registry.DeleteValue(Hive::LocalMachine, DisksKey("MAG"), "MAG_1996"));
+        ASSERT_TRUE(registry.DeleteValue(Hive::LocalMachine, DisksKey("MAG"), "NEVER_THERE"));
+    }
+    IniRegistry again(config);
+    EXPECT_EQ(again.ReadDword(Hive::LocalMachine, ScribKey(), kAutoCD), 0u);
+    EXPECT_EQ(again.ReadString(Hive::LocalMachine, ScribKey(), kCD), QString("/media/cdrom/"));
+    EXPECT_EQ(again.ReadString(Hive::CurrentUser, ScribKey(), kMainWin), QString("10,20,640,480,1"));
+    // Each hive has its own file.
+    EXPECT_FALSE(again.HasValue(Hive::CurrentUser, ScribKey(), kAutoCD));
+    EXPECT_FALSE(again.HasValue(Hive::LocalMachine, ScribKey(), kMainWin));
+    EXPECT_EQ(again.ValueNames(Hive::LocalMachine, DisksKey("MAG")), QStringList{"MAG_1995"});
+
+    // The layout other programs (the sample archive) write and read: [General] and groups.
+    QSettings machine(again.FilePath(Hive::LocalMachine), QSettings::IniFormat);
+    EXPECT_EQ(machine.value("AutoCD").toString(), "0");
+    EXPECT_EQ(machine.value("MAG/Disks/MAG_1995").toString(), "1");
+    EXPECT_FALSE(machine.contains("MAG/Disks/MAG_1996"));
+    EXPECT_TRUE(ReadFile(again.FilePath(Hive::LocalMachine)).contains("[General]"));
+}
+
+TEST_F(IniRegistryTest, ReadsAFileWrittenByQSettingsDirectly)
+{
+    {
+        QSettings machine(Machine(), QSettings::IniFormat);
+        machine.setValue("AutoCD", 1);
+        machine.setValue("MAG/Disks/MAG_1994", 1);
+        machine.setValue("OTHER/Disks/OTHER_ALL", 1);
+    }
+    IniRegistry registry(dir.path());
+    EXPECT_EQ(registry.ReadDword(Hive::LocalMachine, ScribKey(), kAutoCD), 1u);
+    EXPECT_EQ(registry.ReadDword(Hive::LocalMachine, DisksKey("MAG"), "MAG_1994"), 1u);
+    EXPECT_TRUE(registry.HasValue(Hive::LocalMachine, DisksKey("OTHER"), "OTHER_ALL"));
+}
+
+TEST_F(IniRegistryTest, NamesMatchWithoutRegardToCaseAsInTheRegistry)
+{
+    WriteFile(Machine(), "[Mag]\nDisks\\Mag_1995=1\n");
+    IniRegistry registry(dir.path());
+    EXPECT_TRUE(registry.HasValue(Hive::LocalMachine, DisksKey("MAG"), "MAG_1995"));
+    // Writing under another spelling replaces the value instead of adding a second one.
+    ASSERT_TRUE(registry.WriteDword(Hive::LocalMachine, DisksKey("MAG"), "MAG_1995", 1));
+    EXPECT_EQ(registry.ValueNames(Hive::LocalMachine, DisksKey("mag")).size(), 1);
+    ASSERT_TRUE(registry.DeleteValue(Hive::LocalMachine, DisksKey("MAG"), "mag_1995"));
+    EXPECT_FALSE(registry.HasValue(Hive::LocalMachine, DisksKey("Mag"), "Mag_1995"));
+}
+
+TEST_F(IniRegistryTest, ValuesOfTheWrongTypeReadAsMissing)
+{
+    struct Case {
+        const char *line;
+        std::optional<std::uint32_t> dword;
+        std::optional<QString> string;
+    };
+    const Case cases[] = {
+        {"V=1", 1u, QString("1")},
+        {"V= 42 ", 42u, QString("42")},
+        {"V=4294967295", 4294967295u, QString("4294967295")},
+        {"V=4294967296", std::nullopt, QString("4294967296")}, // beyond a DWORD
+        {"V=-1", std::nullopt, QString("-1")},
+        {"V=yes", std::nullopt, QString("yes")},
+        {"V=0x10", std::nullopt, QString("0x10")},
+        {"V=", std::nullopt, QString("")},
+        {"V=@Rect(1 2 3 4)", std::nullopt, std::nullopt},     // a QSettings variant, no text
+        {"V=@ByteArray(d:\\\\)", std::nullopt, std::nullopt},
+        {"V=10,20,640,480,1", std::nullopt, QString("10,20,640,480,1")}, // unquoted list
+        {"V=\"10,20,640,480,1\"", std::nullopt, QString("10,20,640,480,1")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        WriteFile(Machine(), QByteArray("[General]\n") + c.line + "\n");
+        IniRegistry registry(dir.path());
+        EXPECT_EQ(registry.ReadDword(Hive::LocalMachine, ScribKey(), "V"), c.dword);
+        EXPECT_EQ(registry.ReadString(Hive::LocalMachine, ScribKey(), "V"), c.string);
+        EXPECT_EQ(registry.Dword(Hive::LocalMachine, ScribKey(), "V", 7), c.dword.value_or(7));
+    }
+}
+
+TEST_F(IniRegistryTest, DamagedFilesReadAsEmptyAndAreReplacedByTheNextWrite)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"unclosed section", "[General\nAutoCD=0\n"},
+        {"line without '='", "[General]\nAutoCD=0\nthis is not a setting\n"},
+        {"NUL bytes", QByteArray("[General]\nAutoCD=0\n\0\0\0", 22)},
+        {"not UTF-8", "[General]\nAutoCD=0\nCD=\xff\xfe\n"},
+        {"binary", QByteArray(300, '\x01')},
+        {"too large", "[General]\nAutoCD=0\n" + QByteArray(2 << 20, 'x')},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(Machine(), c.bytes);
+        IniRegistry registry(dir.path());
+        EXPECT_FALSE(registry.HasValue(Hive::LocalMachine, ScribKey(), kAutoCD));
+        EXPECT_EQ(registry.Dword(Hive::LocalMachine, ScribKey(), kAutoCD, kAutoCDDefault), 1u);
+        EXPECT_TRUE(registry.ValueNames(Hive::LocalMachine, ScribKey()).isEmpty());
+
+        ASSERT_TRUE(registry.WriteDword(Hive::LocalMachine, ScribKey(), kPromptCD, 0));
+        IniRegistry again(dir.path());
+        EXPECT_EQ(again.ReadDword(Hive::LocalMachine, ScribKey(), kPromptCD), 0u);
+        // What was read as missing stays missing: the damaged content is not revived.
+        EXPECT_FALSE(again.HasValue(Hive::LocalMachine, ScribKey(), kAutoCD));
+    }
+}
+
+TEST_F(IniRegistryTest, AnUnreadableFileGivesDefaultsAndRefusesWrites)
+{
+    // user.ini is a directory: it can be neither read nor replaced.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("user.ini"));
+    IniRegistry registry(dir.path());
+    EXPECT_EQ(registry.Dword(Hive::CurrentUser, ScribKey(), kPromptCD, kPromptCDDefault), 1u);
+    EXPECT_FALSE(registry.WriteDword(Hive::CurrentUser, ScribKey(), kPromptCD, 0));
+    // The other hive is not affected.
+    EXPECT_TRUE(registry.WriteDword(Hive::LocalMachine, ScribKey(), kAutoCD, 0));
+    EXPECT_EQ(registry.ReadDword(Hive::LocalMachine, ScribKey(), kAutoCD), 0u);
+}
+
+TEST_F(IniRegistryTest, AWriteThatCannotBeStoredReportsFalse)
+{
+    WriteFile(dir.filePath("plainfile"), "x");
+    IniRegistry registry(dir.filePath("plainfile/config"));
+    EXPECT_FALSE(registry.WriteDword(Hive::LocalMachine, ScribKey(), kAutoCD, 0));
+    EXPECT_FALSE(registry.WriteString(Hive::CurrentUser, ScribKey(), kMainWin, "1,2,3,4,1"));
+}
+
+TEST_F(IniRegistryTest, NamesThatWouldNameAnotherKeyAreRefused)
+{
+    IniRegistry registry(dir.path());
+    EXPECT_FALSE(registry.WriteDword(Hive::LocalMachine, DisksKey("MAG"), "A/B", 1));
+    EXPECT_FALSE(registry.WriteDword(Hive::LocalMachine, DisksKey("MAG"), "A\\B", 1));
+    EXPECT_FALSE(registry.WriteDword(Hive::LocalMachine, DisksKey("MAG"), "", 1));
+    EXPECT_FALSE(registry.WriteDword(Hive::LocalMachine, "MAG//Disks", "X", 1));
+    EXPECT_FALSE(registry.HasValue(Hive::LocalMachine, DisksKey("MAG"), "A/B"));
+    EXPECT_TRUE(registry.ValueNames(Hive::LocalMachine, "MAG").isEmpty());
+}
+
+// A writer killed at any moment leaves a file that reads as one of the states it wrote: the
+// old value or the new one, never a torn mix.
+TEST_F(IniRegistryTest, AWriterKilledMidWriteLeavesAWholeFile)
+{
+    const QString payload(4000, QLatin1Char('p'));
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        QFile::remove(Machine());
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            IniRegistry writer(dir.path());
+            for (std::uint32_t i = 1;; ++i) {
+                // Both values change together in one file, the string last.
+                writer.WriteDword(Hive::LocalMachine, ScribKey(), "Counter", i);
+                writer.WriteString(Hive::LocalMachine, ScribKey(), "Payload", payload + QString::number(i));
+            }
+        }
+        IniRegistry reader(dir.path());
+        // Let the writer get going (a few complete writes), then kill it wherever it is.
+        for (int wait = 0; wait < 2000 && reader.Dword(Hive::LocalMachine, ScribKey(), "Counter", 0) < 3u; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::microseconds(100 * (round + 1)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+
+        const auto counter = reader.ReadDword(Hive::LocalMachine, ScribKey(), "Counter");
+        const auto text = reader.ReadString(Hive::LocalMachine, ScribKey(), "Payload");
+        ASSERT_TRUE(counter.has_value());
+        ASSERT_TRUE(text.has_value());
+        ASSERT_TRUE(text->startsWith(payload));
+        const std::uint32_t written = text->mid(payload.size()).toUInt();
+        // Payload i is written after Counter i and before Counter i+1.
+        EXPECT_TRUE(written == *counter || written + 1 == *counter) << written << " " << *counter;
+    }
+}
+
+TEST(MemoryRegistryTest, KeepsTypesAndFailsWritesOnRequest)
+{
+    MemoryRegistry registry;
+    EXPECT_EQ(registry.Dword(Hive::LocalMachine, ScribKey(), kAutoCD, kAutoCDDefault), 1u);
+    ASSERT_TRUE(registry.WriteDword(Hive::LocalMachine, DisksKey("MAG"), "MAG_1995", 1));
+    EXPECT_TRUE(registry.HasValue(Hive::LocalMachine, DisksKey("mag"), "mag_1995"));
+    EXPECT_EQ(registry.ValueNames(Hive::LocalMachine, DisksKey("MAG")), QStringList{"MAG_1995"});
+    EXPECT_FALSE(registry.HasValue(Hive::CurrentUser, DisksKey("MAG"), "MAG_1995"));
+
+    registry.SetRaw(Hive::LocalMachine, ScribKey(), kCD, QVariant(QByteArray("d:\\")));
+    EXPECT_FALSE(registry.ReadString(Hive::LocalMachine, ScribKey(), kCD));
+    registry.SetRaw(Hive::LocalMachine, ScribKey(), kAutoCD, QVariant(QStringLiteral("on")));
+    EXPECT_FALSE(registry.ReadDword(Hive::LocalMachine, ScribKey(), kAutoCD));
+
+    registry.SetFailWrites(true);
+    EXPECT_FALSE(registry.WriteDword(Hive::CurrentUser, ScribKey(), kPromptCD, 0));
+    EXPECT_FALSE(registry.DeleteValue(Hive::LocalMachine, DisksKey("MAG"), "MAG_1995"));
+    EXPECT_TRUE(registry.HasValue(Hive::LocalMachine, DisksKey("MAG"), "MAG_1995"));
+}

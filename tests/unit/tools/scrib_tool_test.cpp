@@ -1,0 +1,126 @@
+// scrib-tool as a user runs it: exit codes, output lines and one-line errors.
+
+#include "catalogue_text.h"
+#include "db_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+ToolRun RunTool(const std::string &arguments, const TempDir &dir)
+{
+    const std::string errFile = dir.File("stderr.txt");
+    const std::string command = std::string(SCRIB_TOOL_PATH) + " " + arguments + " 2>" + errFile;
+    ToolRun run;
+    FILE *pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    std::array<char, 4096> buf{};
+    std::size_t n = 0;
+    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0)
+        run.out.append(buf.data(), n);
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream err(errFile);
+    std::stringstream s;
+    s << err.rdbuf();
+    run.err = s.str();
+    return run;
+}
+
+class ScribToolTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir.Write("mag.cat", FormatCatalogueText(SmallSpec(), "MAG.DAT"));
+        const ToolRun mk = RunTool("mkdb --out " + dir.File("db") + " " + dir.File("mag.cat"), dir);
+        ASSERT_EQ(mk.exitCode, 0) << mk.err;
+    }
+    TempDir dir;
+};
+
+TEST_F(ScribToolTest, ResolveMapsLabelsAndOrdinals)
+{
+    const std::string db = " --db " + dir.File("db") + " --pub mag --year 1995";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {" --month 1 --label C3", "3\nC3\nMAG/95/9501003.TIF\n"},
+        {" --month 1 --label 1", "5\n1\nMAG/95/9501005.TIF\n"},
+        {" --month 2 --ordinal 1", "1\nCover\nMAG/95/9502001.TIF\n"},
+        {" --month 2 --label cover", "1\nCover\nMAG/95/9502001.TIF\n"},
+    };
+    for (const auto &[args, expected] : cases) {
+        const ToolRun r = RunTool("resolve" + db + args, dir);
+        EXPECT_EQ(r.exitCode, 0) << args << ": " << r.err;
+        EXPECT_EQ(r.out, expected) << args;
+    }
+}
+
+TEST_F(ScribToolTest, ResolveFailuresAreOneLineAndExitOne)
+{
+    const std::string db = " --db " + dir.File("db");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {" --pub NOPE --year 1995 --month 1 --label 1", "no publication NOPE"},
+        {" --pub MAG --year 1995 --month 7 --label 1", "MAG has no issue 1995/7"},
+        {" --pub MAG --year 1995 --month 1 --label 101", "issue 1995/1 has no page 101"},
+        {" --pub MAG --year 1995 --month 1 --ordinal 45", "has no page ordinal 45 (it has 44)"},
+        {" --pub MAG --year x --month 1 --label 1", "--year: not a number: x"},
+        {" --pub MAG --year 1995 --month 1", "give exactly one of --label and --ordinal"},
+    };
+    for (const auto &[args, message] : cases) {
+        const ToolRun r = RunTool("resolve" + db + args, dir);
+        EXPECT_EQ(r.exitCode, 1) << args;
+        EXPECT_TRUE(r.out.empty()) << args;
+        EXPECT_NE(r.err.find(message), std::string::npos) << args << ": " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+TEST_F(ScribToolTest, InfoShowsHeaderDiscsIssuesColumnsAndIndexSizes)
+{
+    const ToolRun r = RunTool("info " + dir.File("db"), dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (const char *expected : {"short name     MAG", "title          Monthly Antenna Gazette",
+                                 "publisher      VELD Press", "1995  MAG_1995", "MAG/95/9501%03d.TIF  (44 pages)",
+                                 "count 4, prefix \"C\", first label 1, first ordinal 1, first file 1",
+                                 "count 1, prefix \"Cover\", first label 0", "    The Beginner",
+                                 "index entries  author 4, call sign 4, date 4"})
+        EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\n" << r.out;
+}
+
+TEST_F(ScribToolTest, BadInputAndUsage)
+{
+    dir.Write("bad/BAD.DAT", "VDB 9\n");
+    ToolRun r = RunTool("info " + dir.File("bad"), dir);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "scrib-tool: " + dir.File("bad") + "/BAD.DAT: Database file format incorrect\n");
+
+    std::filesystem::create_directory(dir.File("empty"));
+    r = RunTool("info " + dir.File("empty"), dir);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("No VELD data files found in directory:"), std::string::npos);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line only";
+
+    for (const char *command : {"info", "resolve", "mkdb", "sample", "search", "render"}) {
+        r = RunTool(std::string(command) + " --help", dir);
+        EXPECT_EQ(r.exitCode, 0) << command;
+        EXPECT_EQ(r.out.rfind("Usage: scrib-tool ", 0), 0u) << command << ": " << r.out;
+    }
+    r = RunTool("info --bogus x", dir);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "scrib-tool: unknown option --bogus\n");
+}
+
+} // namespace
