@@ -130,7 +130,7 @@ std::string_view CommandHint(int id)
     return info ? std::string_view(info->hint) : std::string_view();
 }
 
-std::span<const MenuPopupSpec> MainMenu() { return kMenu; }
+std::span<const MenuPopupSpec> MainMenuTable() { return kMenu; }
 
 std::span<const AcceleratorSpec> Accelerators() { return kAccelerators; }
 

@@ -44,7 +44,7 @@ struct MenuPopupSpec {
     std::span<const MenuItemSpec> items;
 };
 /// Menu 100, popup by popup.
-std::span<const MenuPopupSpec> MainMenu();
+std::span<const MenuPopupSpec> MainMenuTable();
 
 /// Accelerator table 100. Keys are Qt key codes; `keypad` asks for the key of the numeric
 /// keypad (the grey plus and minus), other entries match a key wherever it sits.

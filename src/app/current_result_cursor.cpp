@@ -1,25 +1,35 @@
 #include "current_result_cursor.h"
 
 #include "current_results.h"
+#include "rec_search.h"
+#include "reclist.h"
+#include "search_list_notify.h"
 
-// The record search (RecSearch, Reclist) is not part of the build yet: until it is, there is
-// never a current result set, so the cursor is empty and nothing moves. When it lands, fill the
-// cursor from CurrentSearch() (ResultCount, Position) and CurrentReclist() (count, current
-// entry), and move a search without display order through its Prev/Next.
 ResultCursor ReadResultCursor()
 {
     ResultCursor cursor;
-    cursor.hasSearch = false;
+    if (const RecSearch *search = CurrentSearch()) {
+        cursor.hasSearch = true;
+        cursor.resultCount = search->ResultCount();
+        cursor.position = search->Position();
+    }
+    if (const Reclist *order = CurrentReclist()) {
+        cursor.hasOrder = true;
+        cursor.orderCount = order->Count();
+        cursor.currentEntry = order->Current();
+    }
     return cursor;
 }
 
 bool StepCurrentResult(ItemStep step)
 {
-    const ResultCursor cursor = ReadResultCursor();
-    const auto target = StepTargetOf(cursor, step);
+    const auto target = StepTargetOf(ReadResultCursor(), step);
     if (!target)
         return false;
     if (target->inOrder)
         return MakeResultCurrent(target->index); // SetCurrent, Position = ItemAt, code 2
-    return false;
+    RecSearch *search = CurrentSearch();
+    search->SetPosition(target->index);
+    NotifySearchList(NotifyCode::kCurrentChanged);
+    return true;
 }

@@ -8,7 +8,7 @@
 
 MainMenu::MainMenu(QMenuBar *menuBar, QObject *parent) : QObject(parent), m_menuBar(menuBar)
 {
-    for (const MenuPopupSpec &popupSpec : MainMenu()) {
+    for (const MenuPopupSpec &popupSpec : MainMenuTable()) {
         QMenu *popup = menuBar->addMenu(QString::fromLatin1(popupSpec.text));
         popup->setObjectName(QString::fromLatin1(popupSpec.text).remove(QLatin1Char('&')));
         popup->setToolTipsVisible(false);

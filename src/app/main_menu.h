@@ -1,5 +1,5 @@
 #pragma once
-// MainMenu: menu 100 of the main frame, built from MainMenu() in command_table.h. Each item is
+// MainMenu: menu 100 of the main frame, built from MainMenuTable() in command_table.h. Each item is
 // a QAction carrying its command id; the items are enabled and checked by the application's
 // rules when their popup opens, and their hints go to the status bar while highlighted.
 
