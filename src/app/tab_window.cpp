@@ -92,6 +92,8 @@ void TabWindow::AddChild(TabChild *child)
         if (current->Dialog() && current->Dialog()->Window())
             current->Dialog()->Window()->setFocus();
     }
+    // The fixed tab width depends on the number of tabs.
+    LayoutPage();
 }
 
 TabChild *TabWindow::ChildAt(int index) const
