@@ -2,6 +2,8 @@
 #include "catalogue_text.h"
 #include "commands.h"
 #include "master_writer.h"
+#include "stop_file.h"
+#include "word_indexer.h"
 #include "xmsg.h"
 
 #include <cstdio>
@@ -23,27 +25,46 @@ std::string ReadTextFile(const std::string &path)
 
 int RunMkdb(CommandArgs args)
 {
-    ArgParser p("Usage: scrib-tool mkdb --out DIR CATALOGUE...\n"
-                "Builds one master file per catalogue text file (docs/catalogue-format.md) in DIR.\n"
-                "The master file is named by the catalogue's \"file\" line, else SHORT.DAT.\n");
-    p.value("out").positionals(1, 10000);
+    ArgParser p("Usage: scrib-tool mkdb --out DIR [--stop-words FILE] CATALOGUE...\n"
+                "Builds one master file per catalogue text file (docs/catalogue-format.md) in DIR, and\n"
+                "DIR/w2r.bin, the word-root file shared by all of them (docs/word-index.md).\n"
+                "The master file is named by the catalogue's \"file\" line, else SHORT.DAT.\n"
+                "--stop-words FILE replaces the built-in English stop list (one word a line; empty\n"
+                "lines and lines starting with # are comments).\n");
+    p.value("out").value("stop-words").positionals(1, 10000);
     p.parse(args);
     if (p.helpRequested()) {
         std::fputs(p.usage().c_str(), stdout);
         return 0;
     }
     const std::string out = p.require("out");
-    std::filesystem::create_directories(out);
+    std::vector<std::string> stopWords = DefaultStopWords();
+    if (auto file = p.get("stop-words"))
+        stopWords = ParseStopWords(ReadTextFile(*file));
+
+    // Every catalogue is read first: the word-root table is built over all of them, and each
+    // master file is indexed with that one table.
+    std::vector<MasterSpec> specs;
+    std::vector<std::string> paths;
     for (const auto &source : p.positional()) {
         std::string fileName;
-        const MasterSpec spec = ParseCatalogueText(ReadTextFile(source), source, &fileName);
+        specs.push_back(ParseCatalogueText(ReadTextFile(source), source, &fileName));
         if (fileName.empty())
-            fileName = spec.shortName + ".DAT";
+            fileName = specs.back().shortName + ".DAT";
         if (fileName.find('/') != std::string::npos || fileName == "." || fileName == "..")
             throw xmsg(source + ": the file name must be a bare name: " + fileName);
-        const std::string path = out + "/" + fileName;
-        WriteFileAtomically(path, BuildMasterFile(spec));
-        std::printf("%s: %zu records, %zu issues\n", path.c_str(), spec.records.size(), spec.issues.size());
+        paths.push_back(out + "/" + fileName);
     }
+    const std::string w2r = IndexCatalogues(specs, stopWords);
+
+    std::filesystem::create_directories(out);
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        WriteFileAtomically(paths[i], BuildMasterFile(specs[i]));
+        std::printf("%s: %zu records, %zu issues\n", paths[i].c_str(), specs[i].records.size(),
+                    specs[i].issues.size());
+    }
+    const std::string w2rPath = out + "/w2r.bin";
+    WriteFileAtomically(w2rPath, w2r);
+    std::printf("%s: %zu stop words\n", w2rPath.c_str(), stopWords.size());
     return 0;
 }

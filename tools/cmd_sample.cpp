@@ -2,6 +2,7 @@
 #include "commands.h"
 #include "sample_archive.h"
 
+#include <chrono>
 #include <cstdio>
 
 int RunSample(CommandArgs args)
@@ -15,7 +16,10 @@ int RunSample(CommandArgs args)
         std::fputs(p.usage().c_str(), stdout);
         return 0;
     }
+    const auto start = std::chrono::steady_clock::now();
     const SampleSummary s = WriteSampleArchive(p.require("out"));
-    std::printf("%d publications, %d records, %d page images\n", s.publications, s.records, s.pages);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    std::printf("%d publications, %d records, %d page images (%d JPEG, %.1f MB) in %.1f s\n", s.publications,
+                s.records, s.pages, s.jpegPages, double(s.imageBytes) / 1e6, took.count());
     return 0;
 }

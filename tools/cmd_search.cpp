@@ -1,10 +1,170 @@
+// scrib-tool search: a query built from the command line exactly as the Search tab builds it
+// from its fields, printed as the results list shows it (cells or citation lines).
+
+#include "arg_parser.h"
+#include "catalogue.h"
 #include "commands.h"
+#include "rec_search.h"
+#include "reclist.h"
+#include "result_row.h"
+#include "result_sort.h"
+#include "search_query.h"
+#include "text_line.h"
+#include "xmsg.h"
+
+#include <QSettings>
+#include <QString>
+#include <QStringList>
 
 #include <cstdio>
+#include <cstdlib>
+#include <set>
 
-// Placeholder until this subcommand's library lands; it reports that it is missing.
-int RunSearch(CommandArgs)
+namespace {
+
+const char kUsage[] =
+    "Usage: scrib-tool search --db DIR [--config-dir DIR] [--title TEXT] [--year TEXT] [--month 0-12]\n"
+    "         [--last NAME] [--first NAME] [--call SIGN] [--column NAME]... [--no-column]\n"
+    "         [--only-present] [--owned LABEL]... [--order found|title|pub|year|issue|author|call|column]\n"
+    "         [--desc] [--format tsv|cite]\n"
+    "Runs a query over every publication of DIR as the Search tab builds it: --year takes the year\n"
+    "field's text (1990-1995, 95, 1990<1995), --last/--first the name fields (Sm* for a prefix),\n"
+    "--column a selected column (repeatable), --no-column the None choice; month 0 is Any.\n"
+    "--only-present leaves out records whose disc is not owned (machine.ini of the config dir, plus\n"
+    "each --owned LABEL). Prints one line per result: the eight cells joined by TAB (tsv), or the\n"
+    "line Copy puts on the clipboard (cite, CR LF). --order found keeps the search's own order; the\n"
+    "others sort as the results list sorts by that column (default title), --desc reverses.\n"
+    "Exit 0 with the results (none for no result), 2 when there is nothing to search for, 1 on error.\n";
+
+std::string ConfigDirectory(const std::optional<std::string> &given)
 {
-    std::fprintf(stderr, "scrib-tool: search is not available in this build yet\n");
-    return 1;
+    if (given)
+        return *given;
+    if (const char *dir = std::getenv("SCRIB_CONFIG_DIR"); dir && *dir)
+        return dir;
+    if (const char *xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/VELD/Scrib";
+    const char *home = std::getenv("HOME");
+    return std::string(home ? home : "") + "/.config/VELD/Scrib";
+}
+
+// The owned discs of a publication: "<SHORT NAME>/Disks/<LABEL>" = 1 in machine.ini.
+std::set<std::string> OwnedLabels(QSettings &machine, const std::string &shortName)
+{
+    std::set<std::string> labels;
+    machine.beginGroup(QString::fromLatin1(shortName.c_str()) + "/Disks");
+    for (const QString &key : machine.childKeys()) {
+        bool ok = false;
+        if (machine.value(key).toInt(&ok) == 1 && ok)
+            labels.insert(ToUpperAscii(key.toLatin1().toStdString()));
+    }
+    machine.endGroup();
+    return labels;
+}
+
+void MarkOwnedDiscs(const std::string &configDir, const std::vector<std::string> &extra)
+{
+    QSettings machine(QString::fromLocal8Bit((configDir + "/machine.ini").c_str()), QSettings::IniFormat);
+    for (auto &pub : Catalogue::Instance()) {
+        std::set<std::string> owned = OwnedLabels(machine, pub->ShortName());
+        for (const auto &label : extra)
+            owned.insert(ToUpperAscii(label));
+        auto mark = [&](std::int32_t year) {
+            const auto label = pub->DiskLabel(year);
+            if (label && !label->empty() && owned.count(ToUpperAscii(*label)))
+                pub->SetDiskPresent(year, true);
+        };
+        mark(0);
+        for (std::int32_t year = Publication::kFirstYear; year <= Publication::kLastYear; ++year)
+            mark(year);
+    }
+}
+
+int OrderColumn(const std::string &order)
+{
+    static const std::pair<const char *, int> kOrders[] = {
+        {"title", kTitleColumn},   {"pub", kPubColumn},           {"year", kYearColumn},    {"issue", kIssueColumn},
+        {"author", kAuthorColumn}, {"call", kCallSignColumn},     {"column", kColumnColumn}};
+    for (const auto &[name, column] : kOrders)
+        if (order == name)
+            return column;
+    throw ArgError("unknown --order " + order + " (found, title, pub, year, issue, author, call or column)");
+}
+
+} // namespace
+
+int RunSearch(CommandArgs args)
+{
+    ArgParser p(kUsage);
+    p.value("db").value("config-dir").value("title").value("year").value("month").value("last").value("first");
+    p.value("call").list("column").flag("no-column").flag("only-present").list("owned").value("order").flag("desc");
+    p.value("format").positionals(0, 0);
+    p.parse(args);
+    if (p.helpRequested()) {
+        std::fputs(p.usage().c_str(), stdout);
+        return 0;
+    }
+    const std::string db = p.require("db");
+    const std::string order = p.get("order").value_or("title");
+    const std::string format = p.get("format").value_or("tsv");
+    if (format != "tsv" && format != "cite")
+        throw ArgError("unknown --format " + format + " (tsv or cite)");
+    const bool foundOrder = order == "found";
+    const int column = foundOrder ? kTitleColumn : OrderColumn(order);
+    if (foundOrder && p.has("desc"))
+        throw ArgError("--desc needs a sorted --order (found is the search's own order)");
+    if (p.has("no-column") && !p.all("column").empty())
+        throw ArgError("--column and --no-column exclude each other");
+
+    SearchFormInput input;
+    input.title = p.get("title").value_or("");
+    input.lastName = p.get("last").value_or("");
+    input.firstName = p.get("first").value_or("");
+    input.callSign = p.get("call").value_or("");
+    input.yearText = p.get("year").value_or("");
+    input.month = static_cast<int>(p.getInt("month", 0, 12).value_or(0));
+    if (p.has("no-column"))
+        input.columns = ColumnChoice::None;
+    else if (!p.all("column").empty()) {
+        input.columns = ColumnChoice::Selected;
+        input.selectedColumns = p.all("column");
+    }
+
+    if (OpenCatalogue(db) == 0)
+        throw xmsg("No VELD data files found in directory: " + db);
+    const bool onlyPresent = p.has("only-present");
+    if (onlyPresent)
+        MarkOwnedDiscs(ConfigDirectory(p.get("config-dir")), p.all("owned"));
+
+    auto query = BuildSearchQuery(input);
+    const std::vector<Publication *> publications = EnabledPublications();
+    const std::int32_t count = query->Run(nullptr, &publications, onlyPresent);
+    if (count < 0) {
+        std::fputs("scrib-tool: nothing to search for\n", stderr);
+        return 2;
+    }
+
+    Reclist rows(count);
+    if (!foundOrder)
+        SortReclist(*query, rows, ResultSortState{column, p.has("desc")});
+    Rec rec;
+    for (std::int32_t r = 0; r < rows.Count(); ++r) {
+        Publication *pub = query->GetResult(rows.ItemAt(r), rec);
+        if (!pub)
+            continue;
+        const ResultRowTexts cells = ResultRowCells(*pub, rec);
+        std::string line;
+        if (format == "cite") {
+            line = CitationLine(cells);
+        } else {
+            for (std::size_t i = 0; i < cells.size(); ++i) {
+                if (i)
+                    line += '\t';
+                line += cells[i];
+            }
+            line += '\n';
+        }
+        std::fwrite(line.data(), 1, line.size(), stdout);
+    }
+    return 0;
 }

@@ -4,7 +4,8 @@
 #include "registry_values.h"
 #include "volumes.h"
 
-CdDriveList::CdDriveList(QStringList roots) : m_roots(std::move(roots))
+CdDriveList::CdDriveList(QStringList roots)
+    : m_roots(std::move(roots))
 {
     if (m_roots.size() > kMaxDrives)
         m_roots.resize(kMaxDrives);
@@ -69,8 +70,7 @@ std::optional<QString> CurrentCdDrive()
 CdDriveList MakeCdDriveList(const Registry &registry, const Volumes &volumes)
 {
     using namespace RegistryValues;
-    const std::uint32_t autoCD =
-        registry.Dword(Hive::LocalMachine, ScribKey(), QLatin1String(kAutoCD), kAutoCDDefault);
+    const std::uint32_t autoCD = registry.Dword(Hive::LocalMachine, ScribKey(), QLatin1String(kAutoCD), kAutoCDDefault);
     const std::optional<QString> cd = registry.ReadString(Hive::LocalMachine, ScribKey(), QLatin1String(kCD));
     // An empty "CD" names no drive at all: it counts as missing.
     if (autoCD != 0 || !cd || cd->trimmed().isEmpty())
@@ -80,7 +80,7 @@ CdDriveList MakeCdDriveList(const Registry &registry, const Volumes &volumes)
     QString root = *cd;
     if (!root.endsWith(QLatin1Char('/')))
         root.append(QLatin1Char('/'));
-    return CdDriveList(QStringList{root});
+    return CdDriveList(QStringList { root });
 }
 
 void BuildCdDriveList(const Registry &registry, const Volumes &volumes)

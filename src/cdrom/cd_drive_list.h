@@ -45,9 +45,9 @@ public:
 
 private:
     QStringList m_roots;
-    int m_current = -1;     // index into m_roots, -1 for none
-    int m_walk = 0;         // NextCdDrive position
-    QStringList m_labels;   // inserted-label list
+    int m_current = -1; // index into m_roots, -1 for none
+    int m_walk = 0; // NextCdDrive position
+    QStringList m_labels; // inserted-label list
     int m_labelPos = 0;
 };
 

@@ -15,13 +15,13 @@ bool ContainsRoot(const QStringList &roots, const QString &root)
 }
 } // namespace
 
-bool HandleVolumeChange(const Registry &registry, const Volumes &volumes, const QStringList &arrived,
-                        const QStringList &departed)
+bool HandleVolumeChange(
+    const Registry &registry, const Volumes &volumes, const QStringList &arrived, const QStringList &departed)
 {
     const QStringList before = CdDrives().Roots();
     CdDriveList after = MakeCdDriveList(registry, volumes);
     bool concerned = false;
-    for (const QStringList *changed : {&arrived, &departed}) {
+    for (const QStringList *changed : { &arrived, &departed }) {
         for (const QString &root : *changed)
             concerned = concerned || ContainsRoot(before, root) || ContainsRoot(after.Roots(), root);
     }

@@ -10,5 +10,5 @@ class Registry;
 class Volumes;
 
 /// True when the change concerns the program-wide CD-ROM drive list.
-bool HandleVolumeChange(const Registry &registry, const Volumes &volumes, const QStringList &arrived,
-                        const QStringList &departed);
+bool HandleVolumeChange(
+    const Registry &registry, const Volumes &volumes, const QStringList &arrived, const QStringList &departed);

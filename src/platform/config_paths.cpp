@@ -30,7 +30,7 @@ QStringList DiscFolderBases(const QString &programDir)
 {
     const QString explicitDir = EnvPath("SCRIB_DISCS_DIR");
     if (!explicitDir.isEmpty())
-        return {explicitDir};
+        return { explicitDir };
     QStringList bases;
     if (!programDir.isEmpty())
         bases.append(QDir(programDir).filePath(QStringLiteral("discs")));

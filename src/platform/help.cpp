@@ -6,12 +6,12 @@ namespace {
 
 class SilentHelp final : public Help {
 public:
-    void ShowContext(int) override {}
-    void ShowContents() override {}
-    void ShowHelpOnHelp() override {}
-    void ShowControlHelp(int, const QPoint &) override {}
-    void ShowFile(const QString &) override {}
-    void Quit() override {}
+    void ShowContext(int) override { }
+    void ShowContents() override { }
+    void ShowHelpOnHelp() override { }
+    void ShowControlHelp(int, const QPoint &) override { }
+    void ShowFile(const QString &) override { }
+    void Quit() override { }
 };
 
 SilentHelp &Silent()

@@ -10,7 +10,7 @@
 
 struct HelpTopic {
     int context;
-    const char *page;   ///< file name under :/help/
+    const char *page; ///< file name under :/help/
     const char *anchor; ///< element id inside the page; "" for the page's top
 };
 

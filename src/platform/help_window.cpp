@@ -9,7 +9,8 @@
 #include <QVBoxLayout>
 #include <QWhatsThis>
 
-HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
+HelpWindow::HelpWindow(QWidget *parent)
+    : QWidget(parent, Qt::Window)
 {
     InitHelpResources();
     setWindowTitle(tr("Scrib Help"));

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QStringDecoder>
 
@@ -12,6 +13,22 @@ namespace {
 
 // Settings files are a few hundred bytes; anything far larger is not one of ours.
 constexpr qint64 kMaxFileBytes = 1 << 20;
+
+// QSettings serialises writers with "<file>.lock" and waits for it without limit; a lock file
+// torn by a crash counts as stale only after 30 s. Writers hold it for milliseconds, so an
+// older lock is cleared here first, and a write that cannot get it in time fails.
+constexpr int kStaleLockMs = 1000;
+constexpr int kLockWaitMs = 3000;
+
+bool ClearStaleLock(const QString &path)
+{
+    QLockFile lock(path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(kStaleLockMs);
+    if (!lock.tryLock(kLockWaitMs))
+        return false;
+    lock.unlock();
+    return true;
+}
 
 // A settings file is well-formed when it is UTF-8 text without control characters in which
 // every line is blank, a comment, a [section] or a key=value pair. QSettings itself recovers
@@ -89,7 +106,9 @@ struct IniRegistry::File {
 };
 
 IniRegistry::IniRegistry(QString configDir)
-    : m_configDir(std::move(configDir)), m_user(std::make_unique<File>()), m_machine(std::make_unique<File>())
+    : m_configDir(std::move(configDir))
+    , m_user(std::make_unique<File>())
+    , m_machine(std::make_unique<File>())
 {
     m_user->path = QDir(m_configDir).filePath(QStringLiteral("user.ini"));
     m_machine->path = QDir(m_configDir).filePath(QStringLiteral("machine.ini"));
@@ -177,7 +196,7 @@ bool IniRegistry::Write(Hive hive, const QString &key, const QString &name, cons
     if (!QDir().mkpath(m_configDir))
         return false;
     const FileState state = StateOf(path);
-    if (state == FileState::Bad && QFileInfo(path).isDir())
+    if ((state == FileState::Bad && QFileInfo(path).isDir()) || !ClearStaleLock(path))
         return false;
     {
         QSettings settings(path, QSettings::IniFormat);

@@ -4,7 +4,7 @@
 
 MemoryRegistry::Id MemoryRegistry::IdOf(Hive hive, const QString &key, const QString &name)
 {
-    return {static_cast<int>(hive), key.toCaseFolded(), name.toCaseFolded()};
+    return { static_cast<int>(hive), key.toCaseFolded(), name.toCaseFolded() };
 }
 
 std::optional<std::uint32_t> MemoryRegistry::ReadDword(Hive hive, const QString &key, const QString &name) const
@@ -63,7 +63,7 @@ bool MemoryRegistry::DeleteValue(Hive hive, const QString &key, const QString &n
 
 void MemoryRegistry::SetRaw(Hive hive, const QString &key, const QString &name, const QVariant &value)
 {
-    auto [it, inserted] = m_values.try_emplace(IdOf(hive, key, name), Stored{name, value});
+    auto [it, inserted] = m_values.try_emplace(IdOf(hive, key, name), Stored { name, value });
     if (!inserted)
         it->second.value = value;
 }

@@ -85,12 +85,9 @@ QString DecodeUdevLabel(const QString &name)
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         if (bytes[i] == '\\' && i + 3 < bytes.size() && bytes[i + 1] == 'x' && IsHexDigit(bytes[i + 2])
             && IsHexDigit(bytes[i + 3])) {
-            const int value = bytes.mid(i + 2, 2).toInt(nullptr, 16);
-            {
-                out.append(static_cast<char>(value));
-                i += 3;
-                continue;
-            }
+            out.append(static_cast<char>(bytes.mid(i + 2, 2).toInt(nullptr, 16)));
+            i += 3;
+            continue;
         }
         out.append(bytes[i]);
     }

@@ -8,8 +8,8 @@
 
 struct MountEntry {
     QString mountPoint; ///< as mounted, without a trailing "/" except for "/"
-    QString fsType;     ///< "iso9660", "udf", "ext4", ...
-    QString source;     ///< the device or source, such as /dev/sr0
+    QString fsType; ///< "iso9660", "udf", "ext4", ...
+    QString source; ///< the device or source, such as /dev/sr0
 };
 
 /// Parses mountinfo text (one mount per line; octal escapes such as \040 decoded). Lines that

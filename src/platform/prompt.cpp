@@ -13,7 +13,7 @@ public:
         std::fprintf(stderr, "%s: %s\n", qUtf8Printable(request.caption), qUtf8Printable(request.text));
         return EscapeAnswer(request.buttons);
     }
-    void Beep(PromptIcon) override {}
+    void Beep(PromptIcon) override { }
 };
 
 ConsolePrompt &Console()
@@ -53,10 +53,10 @@ Prompt *SetAppPrompt(Prompt *prompt)
     return previous;
 }
 
-PromptAnswer ShowMessage(const QString &caption, const QString &text, PromptButtons buttons, PromptIcon icon,
-                         QWidget *owner)
+PromptAnswer ShowMessage(
+    const QString &caption, const QString &text, PromptButtons buttons, PromptIcon icon, QWidget *owner)
 {
-    return AppPrompt().Ask(PromptRequest{caption, text, buttons, icon, owner});
+    return AppPrompt().Ask(PromptRequest { caption, text, buttons, icon, owner });
 }
 
 void Beep(PromptIcon icon)

@@ -14,7 +14,7 @@ enum class PromptAnswer { Ok, Cancel, Yes, No, Retry };
 
 struct PromptRequest {
     QString caption; ///< "Scrib", "Scrib Error", "Scrib Fatal Error", "Scrib plugin error"
-    QString text;    ///< shown as plain text; "\r\n" line breaks are kept as line breaks
+    QString text; ///< shown as plain text; "\r\n" line breaks are kept as line breaks
     PromptButtons buttons = PromptButtons::Ok;
     PromptIcon icon = PromptIcon::None;
     /// The owner window; null for a task-modal box without owner (application-modal here).
@@ -40,13 +40,16 @@ Prompt *SetAppPrompt(Prompt *prompt);
 
 /// Shorthands through AppPrompt().
 PromptAnswer ShowMessage(const QString &caption, const QString &text, PromptButtons buttons = PromptButtons::Ok,
-                         PromptIcon icon = PromptIcon::None, QWidget *owner = nullptr);
+    PromptIcon icon = PromptIcon::None, QWidget *owner = nullptr);
 void Beep(PromptIcon icon = PromptIcon::None);
 
 /// Installs a prompt for the lifetime of the scope (tests), then restores the previous one.
 class ScopedAppPrompt {
 public:
-    explicit ScopedAppPrompt(Prompt &prompt) : m_previous(SetAppPrompt(&prompt)) {}
+    explicit ScopedAppPrompt(Prompt &prompt)
+        : m_previous(SetAppPrompt(&prompt))
+    {
+    }
     ~ScopedAppPrompt() { SetAppPrompt(m_previous); }
     ScopedAppPrompt(const ScopedAppPrompt &) = delete;
     ScopedAppPrompt &operator=(const ScopedAppPrompt &) = delete;

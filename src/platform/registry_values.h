@@ -7,14 +7,14 @@
 #include <cstdint>
 
 namespace RegistryValues {
-inline constexpr char kMainWin[] = "MainWin";               // current user, string
-inline constexpr char kResultWin[] = "ResultWin";           // current user, string
-inline constexpr char kResultColumns[] = "ResultColumns";   // current user, string
+inline constexpr char kMainWin[] = "MainWin"; // current user, string
+inline constexpr char kResultWin[] = "ResultWin"; // current user, string
+inline constexpr char kResultColumns[] = "ResultColumns"; // current user, string
 inline constexpr char kSearchAvailable[] = "SearchAvailable"; // current user, DWORD
-inline constexpr char kNoAutoResults[] = "NoAutoResults";   // current user, DWORD
-inline constexpr char kPromptCD[] = "PromptCD";             // current user, DWORD
-inline constexpr char kAutoCD[] = "AutoCD";                 // local machine, DWORD
-inline constexpr char kCD[] = "CD";                         // local machine, string (a drive root)
+inline constexpr char kNoAutoResults[] = "NoAutoResults"; // current user, DWORD
+inline constexpr char kPromptCD[] = "PromptCD"; // current user, DWORD
+inline constexpr char kAutoCD[] = "AutoCD"; // local machine, DWORD
+inline constexpr char kCD[] = "CD"; // local machine, string (a drive root)
 
 inline constexpr std::uint32_t kSearchAvailableDefault = 0;
 inline constexpr std::uint32_t kNoAutoResultsDefault = 0;
@@ -23,7 +23,13 @@ inline constexpr std::uint32_t kAutoCDDefault = 1;
 inline constexpr char kResultColumnsDefault[] = "100,50,60,50,50,150,50,100";
 
 /// The program's own key: top-level values.
-inline QString ScribKey() { return QString(); }
+inline QString ScribKey()
+{
+    return QString();
+}
 /// The key of a publication's owned discs: "<short name>/Disks".
-inline QString DisksKey(const QString &shortName) { return shortName + QStringLiteral("/Disks"); }
+inline QString DisksKey(const QString &shortName)
+{
+    return shortName + QStringLiteral("/Disks");
+}
 } // namespace RegistryValues

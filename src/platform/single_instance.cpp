@@ -47,7 +47,8 @@ QString SingleInstance::DefaultServerName()
 }
 
 SingleInstance::SingleInstance(QString serverName, QObject *parent)
-    : QObject(parent), m_serverName(std::move(serverName))
+    : QObject(parent)
+    , m_serverName(std::move(serverName))
 {
 }
 
@@ -98,18 +99,15 @@ bool SingleInstance::Listen()
         m_server->setMaxPendingConnections(kMaxConnections);
         connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::OnNewConnection);
     }
+    // Listening with access options replaces whatever file has the name, so look first: a copy
+    // that answers is running; a socket nobody answers on was left by a crash.
+    if (AnotherCopyAnswers()) {
+        m_errorText = tr("Another copy is running on %1").arg(m_serverName);
+        return false;
+    }
+    QLocalServer::removeServer(m_serverName);
     if (m_server->listen(m_serverName))
         return true;
-    if (m_server->serverError() == QAbstractSocket::AddressInUseError) {
-        if (AnotherCopyAnswers()) {
-            m_errorText = tr("Another copy is running on %1").arg(m_serverName);
-            return false;
-        }
-        // Left behind by a copy that crashed: nobody answers on it.
-        QLocalServer::removeServer(m_serverName);
-        if (m_server->listen(m_serverName))
-            return true;
-    }
     m_errorText = m_server->errorString();
     return false;
 }
@@ -123,8 +121,10 @@ void SingleInstance::OnNewConnection()
             continue;
         }
         ++m_connections;
-        socket->setReadBufferSize(kMaxMessageBytes);
+        // One byte more than a message may hold, so that a full buffer shows an overlong one.
+        socket->setReadBufferSize(kMaxMessageBytes + 1);
         socket->setProperty("received", 0);
+        socket->setProperty("lines", 0);
         connect(socket, &QObject::destroyed, this, [this] { --m_connections; });
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
@@ -140,16 +140,21 @@ void SingleInstance::OnNewConnection()
 void SingleInstance::OnReadyRead(QLocalSocket *socket)
 {
     int received = socket->property("received").toInt();
-    while (socket->canReadLine()) {
+    int lines = socket->property("lines").toInt();
+    while (socket->canReadLine() && received <= kMaxMessageBytes && lines < kMaxMessageLines) {
         const QByteArray line = socket->readLine(kMaxMessageBytes + 1);
         received += static_cast<int>(line.size());
         if (received > kMaxMessageBytes)
             break;
+        ++lines;
         HandleLine(line);
     }
     socket->setProperty("received", received);
+    socket->setProperty("lines", lines);
     // Too much in all, or a line longer than any message: the sender is not one of ours.
-    if (received > kMaxMessageBytes || received + socket->bytesAvailable() > kMaxMessageBytes) {
+    const bool more = socket->bytesAvailable() > 0;
+    if (received > kMaxMessageBytes || received + socket->bytesAvailable() > kMaxMessageBytes
+        || (lines >= kMaxMessageLines && more)) {
         socket->abort();
         socket->deleteLater();
     }

@@ -5,8 +5,9 @@
 // raise its main window (and to open a page file given on its command line) and exits 0 before
 // it touches any settings or disc.
 //
-// What arrives on the socket is untrusted: at most kMaxMessageBytes per connection, lines of the
-// form "show" or "open <absolute path>", everything else ignored.
+// What arrives on the socket is untrusted: at most kMaxMessageBytes and kMaxMessageLines per
+// connection (the server hangs up beyond), lines of the form "show" or "open <absolute path>",
+// everything else ignored.
 
 #include <QObject>
 #include <QString>
@@ -20,6 +21,7 @@ class SingleInstance : public QObject {
     Q_OBJECT
 public:
     static constexpr int kMaxMessageBytes = 8192;
+    static constexpr int kMaxMessageLines = 8;
     static constexpr int kMaxConnections = 8;
 
     /// The default socket: <runtime dir>/VELD_SCRIB_WIN-<uid>.

@@ -22,7 +22,7 @@ std::vector<MountEntry> EffectiveMounts(std::vector<MountEntry> all)
     std::vector<MountEntry> effective;
     for (std::size_t i = 0; i < all.size(); ++i) {
         const bool hidden = std::any_of(all.begin() + static_cast<std::ptrdiff_t>(i) + 1, all.end(),
-                                        [&](const MountEntry &later) { return later.mountPoint == all[i].mountPoint; });
+            [&](const MountEntry &later) { return later.mountPoint == all[i].mountPoint; });
         if (!hidden)
             effective.push_back(std::move(all[i]));
     }
@@ -70,16 +70,20 @@ VolumeSources DefaultVolumeSources(const QString &programDir)
     return sources;
 }
 
-SystemVolumes::SystemVolumes(VolumeSources sources) : m_sources(std::move(sources)) {}
+SystemVolumes::SystemVolumes(VolumeSources sources)
+    : m_sources(std::move(sources))
+{
+}
 
 std::vector<MountEntry> SystemVolumes::Mounts() const
 {
     QFile file(m_sources.mountInfoPath);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    // /proc files report size 0: read until the end, within a bound.
+    // /proc files report size 0 (and so are "at end" at once): read until a read gives
+    // nothing, within a bound.
     QByteArray text;
-    while (!file.atEnd() && text.size() <= kMaxMountInfoBytes) {
+    while (text.size() <= kMaxMountInfoBytes) {
         const QByteArray chunk = file.read(64 * 1024);
         if (chunk.isEmpty())
             break;
@@ -132,7 +136,8 @@ std::optional<QString> SystemVolumes::FileSystemLabel(const MountEntry &entry) c
     const QString source = QDir::cleanPath(entry.source);
     const QString canonicalSource = QFileInfo(source).canonicalFilePath();
     const QDir byLabel(m_sources.byLabelDir);
-    const QFileInfoList links = byLabel.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const QFileInfoList links
+        = byLabel.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &link : links) {
         if (!link.isSymLink())
             continue;

@@ -8,7 +8,7 @@
 struct VolumeSources {
     QString mountInfoPath = QStringLiteral("/proc/self/mountinfo");
     QString byLabelDir = QStringLiteral("/dev/disk/by-label"); ///< symlinks named by label to devices
-    QStringList discFolderBases;                               ///< each subfolder is a disc folder
+    QStringList discFolderBases; ///< each subfolder is a disc folder
 };
 
 /// The real sources: the kernel's mount table, udev's labels and DiscFolderBases(programDir).

@@ -34,9 +34,11 @@ QStringList RootsOf(const QSet<QString> &snapshot)
 
 } // namespace
 
-VolumeWatcher::VolumeWatcher(const Volumes &volumes, const QString &mountInfoPath, const QStringList &folders,
-                             QObject *parent)
-    : QObject(parent), m_volumes(volumes), m_roots(Snapshot(volumes))
+VolumeWatcher::VolumeWatcher(
+    const Volumes &volumes, const QString &mountInfoPath, const QStringList &folders, QObject *parent)
+    : QObject(parent)
+    , m_volumes(volumes)
+    , m_roots(Snapshot(volumes))
 {
     // The kernel marks its mount table with POLLPRI|POLLERR after every mount and unmount; a
     // regular file (a test's table) never raises it, so Rescan() is then called by hand.
@@ -74,8 +76,7 @@ void VolumeWatcher::OnMountTableEvent()
     // Reading the table to its end is what the kernel's interface asks of a poller.
     char buffer[4096];
     ::lseek(m_mountInfoFd, 0, SEEK_SET);
-    while (::read(m_mountInfoFd, buffer, sizeof buffer) > 0) {
-    }
+    while (::read(m_mountInfoFd, buffer, sizeof buffer) > 0) { }
     Rescan();
 }
 

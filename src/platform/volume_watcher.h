@@ -18,8 +18,8 @@ class VolumeWatcher : public QObject {
 public:
     /// Watches `mountInfoPath` (when it can be polled) and `folders`; `volumes` must outlive
     /// the watcher.
-    VolumeWatcher(const Volumes &volumes, const QString &mountInfoPath, const QStringList &folders,
-                  QObject *parent = nullptr);
+    VolumeWatcher(
+        const Volumes &volumes, const QString &mountInfoPath, const QStringList &folders, QObject *parent = nullptr);
     ~VolumeWatcher() override;
 
     /// The roots known at the last scan.

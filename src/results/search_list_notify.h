@@ -11,14 +11,14 @@
 #include <functional>
 
 namespace NotifyCode {
-inline constexpr int kNewResultSet = 1;       ///< a new result set has been made current
-inline constexpr int kCurrentChanged = 2;     ///< the current result changed
-inline constexpr int kVolumeChanged = 8;      ///< a volume arrived in or left a CD-ROM drive
-inline constexpr int kBrowseRequest = 16;     ///< an issue was chosen in the browse tree
+inline constexpr int kNewResultSet = 1; ///< a new result set has been made current
+inline constexpr int kCurrentChanged = 2; ///< the current result changed
+inline constexpr int kVolumeChanged = 8; ///< a volume arrived in or left a CD-ROM drive
+inline constexpr int kBrowseRequest = 16; ///< an issue was chosen in the browse tree
 inline constexpr int kDiscsPresentChanged = 32; ///< the set of discs marked present changed
-inline constexpr int kOrderChanged = 64;      ///< the order changed; only with 2, as 66
+inline constexpr int kOrderChanged = 64; ///< the order changed; only with 2, as 66
 inline constexpr int kSorted = kCurrentChanged | kOrderChanged;
-inline constexpr int kOpenCurrent = 128;      ///< open the pages of the current result
+inline constexpr int kOpenCurrent = 128; ///< open the pages of the current result
 } // namespace NotifyCode
 
 class SearchListNotify {

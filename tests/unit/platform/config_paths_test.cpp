@@ -50,15 +50,15 @@ TEST(ConfigPathsTest, ConfigDirectoryFollowsTheVariablesInOrder)
         QString expected;
     };
     const Case cases[] = {
-        {"/etc/scrib-test", "/xdg", "/etc/scrib-test"},
-        {"", "/xdg", "/xdg/VELD/Scrib"},               // empty counts as unset
-        {std::nullopt, "/xdg", "/xdg/VELD/Scrib"},
-        {std::nullopt, "", "/home/tester/.config/VELD/Scrib"},
-        {std::nullopt, "relative/xdg", "/home/tester/.config/VELD/Scrib"}, // XDG ignores relative paths
-        {std::nullopt, std::nullopt, "/home/tester/.config/VELD/Scrib"},
+        { "/etc/scrib-test", "/xdg", "/etc/scrib-test" },
+        { "", "/xdg", "/xdg/VELD/Scrib" }, // empty counts as unset
+        { std::nullopt, "/xdg", "/xdg/VELD/Scrib" },
+        { std::nullopt, "", "/home/tester/.config/VELD/Scrib" },
+        { std::nullopt, "relative/xdg", "/home/tester/.config/VELD/Scrib" }, // XDG ignores relative paths
+        { std::nullopt, std::nullopt, "/home/tester/.config/VELD/Scrib" },
     };
     for (const Case &c : cases) {
-        EnvScope env({{"SCRIB_CONFIG_DIR", c.scrib}, {"XDG_CONFIG_HOME", c.xdg}, {"HOME", "/home/tester"}});
+        EnvScope env({ { "SCRIB_CONFIG_DIR", c.scrib }, { "XDG_CONFIG_HOME", c.xdg }, { "HOME", "/home/tester" } });
         EXPECT_EQ(ConfigDirectory(), c.expected);
     }
 }
@@ -66,16 +66,16 @@ TEST(ConfigPathsTest, ConfigDirectoryFollowsTheVariablesInOrder)
 TEST(ConfigPathsTest, DiscFoldersComeFromTheVariableOrBesideTheProgramAndInTheDataHome)
 {
     {
-        EnvScope env({{"SCRIB_DISCS_DIR", "/srv/discs"}, {"XDG_DATA_HOME", "/data"}});
-        EXPECT_EQ(DiscFolderBases("/opt/scrib"), QStringList{"/srv/discs"});
+        EnvScope env({ { "SCRIB_DISCS_DIR", "/srv/discs" }, { "XDG_DATA_HOME", "/data" } });
+        EXPECT_EQ(DiscFolderBases("/opt/scrib"), QStringList { "/srv/discs" });
     }
     {
-        EnvScope env({{"SCRIB_DISCS_DIR", std::nullopt}, {"XDG_DATA_HOME", "/data"}});
-        EXPECT_EQ(DiscFolderBases("/opt/scrib"), (QStringList{"/opt/scrib/discs", "/data/VELD/Scrib/discs"}));
+        EnvScope env({ { "SCRIB_DISCS_DIR", std::nullopt }, { "XDG_DATA_HOME", "/data" } });
+        EXPECT_EQ(DiscFolderBases("/opt/scrib"), (QStringList { "/opt/scrib/discs", "/data/VELD/Scrib/discs" }));
     }
     {
-        EnvScope env({{"SCRIB_DISCS_DIR", ""}, {"XDG_DATA_HOME", std::nullopt}, {"HOME", "/home/tester"}});
+        EnvScope env({ { "SCRIB_DISCS_DIR", "" }, { "XDG_DATA_HOME", std::nullopt }, { "HOME", "/home/tester" } });
         EXPECT_EQ(DiscFolderBases("/opt/scrib"),
-                  (QStringList{"/opt/scrib/discs", "/home/tester/.local/share/VELD/Scrib/discs"}));
+            (QStringList { "/opt/scrib/discs", "/home/tester/.local/share/VELD/Scrib/discs" }));
     }
 }

@@ -13,21 +13,21 @@ namespace {
 
 // The numbers as the windows and commands use them, listed here independently of the map.
 const int kCommandContexts[] = {
-    24337, 24338, 51684, 24310,                                           // File menu
-    3003, 51682, 51683, 3014, 3001, 3002, 3016, 3006, 3005, 3010, 3012,   // View menu
-    51686, 51688, 51685,                                                  //
-    2001, 2002, 2003, 2009, 2100, 2101, 2102, 2103, 2104, 2105, 2106,     // Help menu
-    2107, 2108, 2109,                                                     //
-    3018, 15001, 3333,                                                    // toolbar
-    21003, 21006, 21012, 24321, 24322, 24323, 24324, 24326,               // accelerators
-    701, 702, 703,                                                        // results window menu
+    24337, 24338, 51684, 24310, // File menu
+    3003, 51682, 51683, 3014, 3001, 3002, 3016, 3006, 3005, 3010, 3012, // View menu
+    51686, 51688, 51685, //
+    2001, 2002, 2003, 2009, 2100, 2101, 2102, 2103, 2104, 2105, 2106, // Help menu
+    2107, 2108, 2109, //
+    3018, 15001, 3333, // toolbar
+    21003, 21006, 21012, 24321, 24322, 24323, 24324, 24326, // accelerators
+    701, 702, 703, // results window menu
 };
-const int kWindowContexts[] = {1201, 1202, 1203, 1204, 11001, 11002, 11003};
+const int kWindowContexts[] = { 1201, 1202, 1203, 1204, 11001, 11002, 11003 };
 const int kControlContexts[] = {
     201, 207, 208, 206, 211, 205, 202, 203, 204, 213, 209, // Search tab
-    804, 801, 808, 807, 809, 802, 803, 805,                // Item tab
-    301, 302,                                              // Browse tab
-    401, 402, 403, 501, 603, 601, 602,                     // Preferences pages
+    804, 801, 808, 807, 809, 802, 803, 805, // Item tab
+    301, 302, // Browse tab
+    401, 402, 403, 501, 603, 601, 602, // Preferences pages
 };
 
 QString PageText(const char *page)
@@ -81,7 +81,7 @@ TEST_F(HelpTopicsTest, EveryControlContextHasAShortHelpText)
 
 TEST_F(HelpTopicsTest, UnknownNumbersOpenTheContents)
 {
-    for (const int context : {0, -1, 1, 112, 110, 999, 65535}) {
+    for (const int context : { 0, -1, 1, 112, 110, 999, 65535 }) {
         EXPECT_EQ(FindHelpTopic(context), nullptr) << context;
         EXPECT_EQ(HelpUrl(context), HelpContentsUrl());
     }
@@ -99,8 +99,8 @@ TEST_F(HelpTopicsTest, TheMapIsSortedWithoutDuplicatesAndEveryLinkedPageExists)
             EXPECT_LT(topics[i - 1].context, topics[i].context);
         }
     }
-    for (const char *page : {"contents.html", "using_help.html", "main_window.html", "search.html", "browse.html",
-                             "item.html", "results.html", "printing.html", "preferences.html"}) {
+    for (const char *page : { "contents.html", "using_help.html", "main_window.html", "search.html", "browse.html",
+             "item.html", "results.html", "printing.html", "preferences.html" }) {
         const QString text = PageText(page);
         ASSERT_FALSE(text.isEmpty()) << page;
         // Links between pages name pages that exist, and anchors that exist in them.

@@ -9,13 +9,13 @@ TEST(PromptTest, RecordingPromptAnswersFromItsQueueThenAsEscapeWould)
     RecordingPrompt prompt;
     prompt.SetNextAnswer(PromptAnswer::Ok);
     prompt.SetNextAnswer(PromptAnswer::Ok);
-    const PromptRequest insert{"Scrib", "Insert the CD-ROM labeled:\r\nMAG_1995", PromptButtons::OkCancel,
-                               PromptIcon::Information, nullptr};
+    const PromptRequest insert { "Scrib", "Insert the CD-ROM labeled:\r\nMAG_1995", PromptButtons::OkCancel,
+        PromptIcon::Information, nullptr };
     EXPECT_EQ(prompt.Ask(insert), PromptAnswer::Ok);
     EXPECT_EQ(prompt.Ask(insert), PromptAnswer::Ok);
     EXPECT_EQ(prompt.Ask(insert), PromptAnswer::Cancel); // queue empty: Escape
-    EXPECT_EQ(prompt.Ask({"Scrib", "?", PromptButtons::YesNo}), PromptAnswer::No);
-    EXPECT_EQ(prompt.Ask({"Scrib Error", "bad", PromptButtons::Ok}), PromptAnswer::Ok);
+    EXPECT_EQ(prompt.Ask({ "Scrib", "?", PromptButtons::YesNo }), PromptAnswer::No);
+    EXPECT_EQ(prompt.Ask({ "Scrib Error", "bad", PromptButtons::Ok }), PromptAnswer::Ok);
     ASSERT_EQ(prompt.Requests().size(), 5u);
     EXPECT_EQ(prompt.Requests()[0].caption, "Scrib");
     EXPECT_EQ(prompt.Requests()[0].text, "Insert the CD-ROM labeled:\r\nMAG_1995");
@@ -32,8 +32,8 @@ TEST(PromptTest, ProgramWidePromptIsTheInstalledOneForItsScope)
         {
             ScopedAppPrompt useInner(inner);
             inner.SetNextAnswer(PromptAnswer::Retry);
-            EXPECT_EQ(ShowMessage("Scrib", "inner", PromptButtons::RetryCancel, PromptIcon::Warning),
-                      PromptAnswer::Retry);
+            EXPECT_EQ(
+                ShowMessage("Scrib", "inner", PromptButtons::RetryCancel, PromptIcon::Warning), PromptAnswer::Retry);
             Beep(PromptIcon::Information);
         }
         ShowMessage("Scrib", "outer");
@@ -41,10 +41,10 @@ TEST(PromptTest, ProgramWidePromptIsTheInstalledOneForItsScope)
     }
     ASSERT_EQ(inner.Requests().size(), 1u);
     EXPECT_EQ(inner.Requests()[0].icon, PromptIcon::Warning);
-    EXPECT_EQ(inner.Beeps(), std::vector<PromptIcon>{PromptIcon::Information});
+    EXPECT_EQ(inner.Beeps(), std::vector<PromptIcon> { PromptIcon::Information });
     ASSERT_EQ(outer.Requests().size(), 1u);
     EXPECT_EQ(outer.Requests()[0].text, "outer");
-    EXPECT_EQ(outer.Beeps(), std::vector<PromptIcon>{PromptIcon::None});
+    EXPECT_EQ(outer.Beeps(), std::vector<PromptIcon> { PromptIcon::None });
     // Nothing installed: the console prompt answers at once, as Escape would.
     EXPECT_EQ(ShowMessage("Scrib", "no window yet", PromptButtons::OkCancel), PromptAnswer::Cancel);
 }

@@ -77,7 +77,7 @@ TEST_F(IniRegistryTest, ValuesKeepTheirHiveKeyAndFileLayout)
     // Each hive has its own file.
     EXPECT_FALSE(again.HasValue(Hive::CurrentUser, ScribKey(), kAutoCD));
     EXPECT_FALSE(again.HasValue(Hive::LocalMachine, ScribKey(), kMainWin));
-    EXPECT_EQ(again.ValueNames(Hive::LocalMachine, DisksKey("MAG")), QStringList{"MAG_1995"});
+    EXPECT_EQ(again.ValueNames(Hive::LocalMachine, DisksKey("MAG")), QStringList { "MAG_1995" });
 
     // The layout other programs (the sample archive) write and read: [General] and groups.
     QSettings machine(again.FilePath(Hive::LocalMachine), QSettings::IniFormat);
@@ -121,23 +121,25 @@ TEST_F(IniRegistryTest, ValuesOfTheWrongTypeReadAsMissing)
         std::optional<QString> string;
     };
     const Case cases[] = {
-        {"V=1", 1u, QString("1")},
-        {"V= 42 ", 42u, QString("42")},
-        {"V=4294967295", 4294967295u, QString("4294967295")},
-        {"V=4294967296", std::nullopt, QString("4294967296")}, // beyond a DWORD
-        {"V=-1", std::nullopt, QString("-1")},
-        {"V=yes", std::nullopt, QString("yes")},
-        {"V=0x10", std::nullopt, QString("0x10")},
-        {"V=", std::nullopt, QString("")},
-        {"V=@Rect(1 2 3 4)", std::nullopt, std::nullopt},     // a QSettings variant, no text
-        {"V=@ByteArray(d:\\\\)", std::nullopt, std::nullopt},
-        {"V=10,20,640,480,1", std::nullopt, QString("10,20,640,480,1")}, // unquoted list
-        {"V=\"10,20,640,480,1\"", std::nullopt, QString("10,20,640,480,1")},
+        { "V=1", 1u, QString("1") },
+        { "V= 42 ", 42u, QString("42") },
+        { "V=4294967295", 4294967295u, QString("4294967295") },
+        { "V=4294967296", std::nullopt, QString("4294967296") }, // beyond a DWORD
+        { "V=-1", std::nullopt, QString("-1") },
+        { "V=yes", std::nullopt, QString("yes") },
+        { "V=0x10", std::nullopt, QString("0x10") },
+        { "V=", std::nullopt, QString("") },
+        { "V=@Rect(1 2 3 4)", std::nullopt, std::nullopt }, // a QSettings variant, no text
+        { "V=@ByteArray(d:\\\\)", std::nullopt, std::nullopt },
+        { "V=10,20,640,480,1", std::nullopt, QString("10,20,640,480,1") }, // unquoted list
+        { "V=\"10,20,640,480,1\"", std::nullopt, QString("10,20,640,480,1") },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line);
-        WriteFile(Machine(), QByteArray("[General]\n") + c.line + "\n");
-        IniRegistry registry(dir.path());
+        // A fresh file per case: QSettings knows a file again by its size and time stamp.
+        const QTemporaryDir caseDir;
+        WriteFile(caseDir.filePath("machine.ini"), QByteArray("[General]\n") + c.line + "\n");
+        IniRegistry registry(caseDir.path());
         EXPECT_EQ(registry.ReadDword(Hive::LocalMachine, ScribKey(), "V"), c.dword);
         EXPECT_EQ(registry.ReadString(Hive::LocalMachine, ScribKey(), "V"), c.string);
         EXPECT_EQ(registry.Dword(Hive::LocalMachine, ScribKey(), "V", 7), c.dword.value_or(7));
@@ -151,23 +153,24 @@ TEST_F(IniRegistryTest, DamagedFilesReadAsEmptyAndAreReplacedByTheNextWrite)
         QByteArray bytes;
     };
     const Case cases[] = {
-        {"unclosed section", "[General\nAutoCD=0\n"},
-        {"line without '='", "[General]\nAutoCD=0\nthis is not a setting\n"},
-        {"NUL bytes", QByteArray("[General]\nAutoCD=0\n\0\0\0", 22)},
-        {"not UTF-8", "[General]\nAutoCD=0\nCD=\xff\xfe\n"},
-        {"binary", QByteArray(300, '\x01')},
-        {"too large", "[General]\nAutoCD=0\n" + QByteArray(2 << 20, 'x')},
+        { "unclosed section", "[General\nAutoCD=0\n" },
+        { "line without '='", "[General]\nAutoCD=0\nthis is not a setting\n" },
+        { "NUL bytes", QByteArray("[General]\nAutoCD=0\n\0\0\0", 22) },
+        { "not UTF-8", "[General]\nAutoCD=0\nCD=\xff\xfe\n" },
+        { "binary", QByteArray(300, '\x01') },
+        { "too large", "[General]\nAutoCD=0\n" + QByteArray(2 << 20, 'x') },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        WriteFile(Machine(), c.bytes);
-        IniRegistry registry(dir.path());
+        const QTemporaryDir caseDir;
+        WriteFile(caseDir.filePath("machine.ini"), c.bytes);
+        IniRegistry registry(caseDir.path());
         EXPECT_FALSE(registry.HasValue(Hive::LocalMachine, ScribKey(), kAutoCD));
         EXPECT_EQ(registry.Dword(Hive::LocalMachine, ScribKey(), kAutoCD, kAutoCDDefault), 1u);
         EXPECT_TRUE(registry.ValueNames(Hive::LocalMachine, ScribKey()).isEmpty());
 
         ASSERT_TRUE(registry.WriteDword(Hive::LocalMachine, ScribKey(), kPromptCD, 0));
-        IniRegistry again(dir.path());
+        IniRegistry again(caseDir.path());
         EXPECT_EQ(again.ReadDword(Hive::LocalMachine, ScribKey(), kPromptCD), 0u);
         // What was read as missing stays missing: the damaged content is not revived.
         EXPECT_FALSE(again.HasValue(Hive::LocalMachine, ScribKey(), kAutoCD));
@@ -249,7 +252,7 @@ TEST(MemoryRegistryTest, KeepsTypesAndFailsWritesOnRequest)
     EXPECT_EQ(registry.Dword(Hive::LocalMachine, ScribKey(), kAutoCD, kAutoCDDefault), 1u);
     ASSERT_TRUE(registry.WriteDword(Hive::LocalMachine, DisksKey("MAG"), "MAG_1995", 1));
     EXPECT_TRUE(registry.HasValue(Hive::LocalMachine, DisksKey("mag"), "mag_1995"));
-    EXPECT_EQ(registry.ValueNames(Hive::LocalMachine, DisksKey("MAG")), QStringList{"MAG_1995"});
+    EXPECT_EQ(registry.ValueNames(Hive::LocalMachine, DisksKey("MAG")), QStringList { "MAG_1995" });
     EXPECT_FALSE(registry.HasValue(Hive::CurrentUser, DisksKey("MAG"), "MAG_1995"));
 
     registry.SetRaw(Hive::LocalMachine, ScribKey(), kCD, QVariant(QByteArray("d:\\")));

@@ -15,8 +15,8 @@ protected:
     void SetUp() override
     {
         root = dir.path();
-        for (const char *sub : {"media/cd1", "media/dvd", "media/over", "mnt/data", "media/usb", "dev",
-                                "by-label", "base1/B_DISC", "base1/A_DISC", "base1/.hidden", "base2/C_DISC"})
+        for (const char *sub : { "media/cd1", "media/dvd", "media/over", "mnt/data", "media/usb", "dev", "by-label",
+                 "base1/B_DISC", "base1/A_DISC", "base1/.hidden", "base2/C_DISC" })
             ASSERT_TRUE(QDir(root).mkpath(sub));
         Touch("dev/sr0", {});
         Touch("base1/not-a-folder", "x");
@@ -32,17 +32,28 @@ protected:
         // Mount-table order: the data disk, cd1, the DVD, an overmounted folder (ext4, then a
         // disc on top of it), the image, and an ext4 USB stick.
         const QByteArray table = "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
-                                 "2 1 8:2 / " + Path("mnt/data").toUtf8() + " rw - ext4 /dev/sda2 rw\n"
-                                 "3 1 11:0 / " + Path("media/cd1").toUtf8() + " ro - iso9660 " + Path("dev/sr0").toUtf8() + " ro\n"
-                                 "4 1 11:1 / " + Path("media/dvd").toUtf8() + " ro - udf /dev/sr1 ro\n"
-                                 "5 1 8:3 / " + Path("media/over").toUtf8() + " rw - ext4 /dev/sdc1 rw\n"
-                                 "6 5 11:2 / " + Path("media/over").toUtf8() + " ro - iso9660 " + Path("dev/image.iso").toUtf8() + " ro\n"
-                                 "7 1 8:4 / " + Path("media/usb").toUtf8() + " rw - ext4 /dev/sdd1 rw\n";
+                                 "2 1 8:2 / "
+            + Path("mnt/data").toUtf8()
+            + " rw - ext4 /dev/sda2 rw\n"
+              "3 1 11:0 / "
+            + Path("media/cd1").toUtf8() + " ro - iso9660 " + Path("dev/sr0").toUtf8()
+            + " ro\n"
+              "4 1 11:1 / "
+            + Path("media/dvd").toUtf8()
+            + " ro - udf /dev/sr1 ro\n"
+              "5 1 8:3 / "
+            + Path("media/over").toUtf8()
+            + " rw - ext4 /dev/sdc1 rw\n"
+              "6 5 11:2 / "
+            + Path("media/over").toUtf8() + " ro - iso9660 " + Path("dev/image.iso").toUtf8()
+            + " ro\n"
+              "7 1 8:4 / "
+            + Path("media/usb").toUtf8() + " rw - ext4 /dev/sdd1 rw\n";
         Touch("mountinfo", table);
 
         sources.mountInfoPath = Path("mountinfo");
         sources.byLabelDir = Path("by-label");
-        sources.discFolderBases = {Path("base1"), Path("base2"), Path("missing-base")};
+        sources.discFolderBases = { Path("base1"), Path("base2"), Path("missing-base") };
     }
 
     QString Path(const QString &relative) const { return QDir(root).filePath(relative); }
@@ -64,16 +75,17 @@ protected:
 TEST_F(VolumesTest, CdRomDrivesAreDiscMountsInTableOrderThenDiscFolders)
 {
     const SystemVolumes volumes(sources);
-    EXPECT_EQ(volumes.CdRomRoots(), (QStringList{Root("media/cd1"), Root("media/dvd"), Root("media/over"),
-                                                 Root("base1/A_DISC"), Root("base1/B_DISC"), Root("base2/C_DISC")}));
+    EXPECT_EQ(volumes.CdRomRoots(),
+        (QStringList { Root("media/cd1"), Root("media/dvd"), Root("media/over"), Root("base1/A_DISC"),
+            Root("base1/B_DISC"), Root("base2/C_DISC") }));
 }
 
 TEST_F(VolumesTest, AllDrivesAreEveryMountPointThenDiscFolders)
 {
     const SystemVolumes volumes(sources);
     EXPECT_EQ(volumes.AllRoots(),
-              (QStringList{"/", Root("mnt/data"), Root("media/cd1"), Root("media/dvd"), Root("media/over"),
-                           Root("media/usb"), Root("base1/A_DISC"), Root("base1/B_DISC"), Root("base2/C_DISC")}));
+        (QStringList { "/", Root("mnt/data"), Root("media/cd1"), Root("media/dvd"), Root("media/over"),
+            Root("media/usb"), Root("base1/A_DISC"), Root("base1/B_DISC"), Root("base2/C_DISC") }));
 }
 
 TEST_F(VolumesTest, LabelsComeFromTheFileSystemElseFromTheFolderName)
@@ -84,14 +96,14 @@ TEST_F(VolumesTest, LabelsComeFromTheFileSystemElseFromTheFolderName)
         std::optional<QString> label;
     };
     const Case cases[] = {
-        {Root("media/cd1"), QString("MAG 1995")},   // by-label link to its device
-        {Path("media/cd1"), QString("MAG 1995")},   // the trailing "/" is optional
-        {Root("media/over"), QString("ISO_LABEL")}, // the disc on top, read from its volume descriptor
-        {Root("media/dvd"), QString("dvd")},        // no label known: the mount point's name
-        {Root("base1/A_DISC"), QString("A_DISC")},  // a disc folder
-        {Root("mnt/data"), QString("data")},
-        {Root("media/nothing"), std::nullopt},      // no such folder: an empty drive
-        {Root("base1/not-a-folder"), std::nullopt},
+        { Root("media/cd1"), QString("MAG 1995") }, // by-label link to its device
+        { Path("media/cd1"), QString("MAG 1995") }, // the trailing "/" is optional
+        { Root("media/over"), QString("ISO_LABEL") }, // the disc on top, read from its volume descriptor
+        { Root("media/dvd"), QString("dvd") }, // no label known: the mount point's name
+        { Root("base1/A_DISC"), QString("A_DISC") }, // a disc folder
+        { Root("mnt/data"), QString("data") },
+        { Root("media/nothing"), std::nullopt }, // no such folder: an empty drive
+        { Root("base1/not-a-folder"), std::nullopt },
     };
     for (const Case &c : cases)
         EXPECT_EQ(volumes.VolumeLabel(c.root), c.label) << c.root.toStdString();
@@ -102,7 +114,7 @@ TEST_F(VolumesTest, AnUnreadableMountTableLeavesOnlyDiscFolders)
     sources.mountInfoPath = Path("no-such-table");
     sources.byLabelDir = Path("no-such-dir");
     const SystemVolumes volumes(sources);
-    EXPECT_EQ(volumes.CdRomRoots(), (QStringList{Root("base1/A_DISC"), Root("base1/B_DISC"), Root("base2/C_DISC")}));
+    EXPECT_EQ(volumes.CdRomRoots(), (QStringList { Root("base1/A_DISC"), Root("base1/B_DISC"), Root("base2/C_DISC") }));
     EXPECT_EQ(volumes.AllRoots(), volumes.CdRomRoots());
     EXPECT_EQ(volumes.VolumeLabel(Root("media/cd1")), QString("cd1"));
 }

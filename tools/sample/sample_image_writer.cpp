@@ -1,0 +1,153 @@
+#include "sample_image_writer.h"
+
+#include "xmsg.h"
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include <jpeglib.h>
+#include <tiffio.h>
+
+namespace {
+
+constexpr int kDpi = 300;
+
+std::string TempName(const std::string &path) { return path + ".tmp"; }
+
+void RenameIntoPlace(const std::string &temp, const std::string &path)
+{
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        throw xmsg(path + ": cannot be written (rename failed)");
+    }
+}
+
+void CheckGray(const QImage &gray, const std::string &path)
+{
+    if (gray.format() != QImage::Format_Grayscale8 || gray.isNull())
+        throw xmsg(path + ": page image is not an 8-bit gray image");
+}
+
+struct TiffCloser {
+    void operator()(TIFF *t) const { TIFFClose(t); }
+};
+
+// libjpeg reports fatal errors through a hook that must not return; this one jumps back to
+// WriteJpegFile, which cleans up and reports the library's message.
+struct JpegError {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void OnJpegError(j_common_ptr cinfo)
+{
+    auto *err = reinterpret_cast<JpegError *>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, err->message);
+    std::longjmp(err->jump, 1);
+}
+
+// Kept free of objects with destructors, so that the longjmp skips nothing that needs one.
+bool WriteJpegFile(std::FILE *file, const unsigned char *pixels, int width, int height, qsizetype pitch, int quality,
+                   char *message)
+{
+    jpeg_compress_struct cinfo;
+    JpegError err;
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = OnJpegError;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_compress(&cinfo);
+        std::memcpy(message, err.message, sizeof err.message);
+        return false;
+    }
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, file);
+    cinfo.image_width = static_cast<JDIMENSION>(width);
+    cinfo.image_height = static_cast<JDIMENSION>(height);
+    cinfo.input_components = 1;
+    cinfo.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    cinfo.write_JFIF_header = TRUE;
+    cinfo.density_unit = 1; // dots per inch
+    cinfo.X_density = kDpi;
+    cinfo.Y_density = kDpi;
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(pixels + static_cast<qsizetype>(cinfo.next_scanline) * pitch);
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return true;
+}
+
+} // namespace
+
+void WriteBilevelTiff(const QImage &gray, const std::string &path)
+{
+    CheckGray(gray, path);
+    const int width = gray.width();
+    const int height = gray.height();
+    const std::string temp = TempName(path);
+    {
+        std::unique_ptr<TIFF, TiffCloser> tif(TIFFOpen(temp.c_str(), "w"));
+        if (!tif)
+            throw xmsg(path + ": cannot be created: " + std::strerror(errno));
+        TIFF *t = tif.get();
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(width));
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(height));
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 1);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+        TIFFSetField(t, TIFFTAG_FILLORDER, FILLORDER_MSB2LSB);
+        TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, static_cast<std::uint32_t>(height));
+        TIFFSetField(t, TIFFTAG_XRESOLUTION, static_cast<float>(kDpi));
+        TIFFSetField(t, TIFFTAG_YRESOLUTION, static_cast<float>(kDpi));
+        TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+        // WhiteIsZero: a set bit is a black pixel.
+        const std::size_t rowBytes = (static_cast<std::size_t>(width) + 7) / 8;
+        std::vector<unsigned char> bits(rowBytes * static_cast<std::size_t>(height), 0);
+        for (int y = 0; y < height; ++y) {
+            const uchar *src = gray.constScanLine(y);
+            unsigned char *dst = bits.data() + rowBytes * static_cast<std::size_t>(y);
+            for (int x = 0; x < width; ++x)
+                if (src[x] < 128)
+                    dst[x >> 3] = static_cast<unsigned char>(dst[x >> 3] | (0x80u >> (x & 7)));
+        }
+        if (TIFFWriteEncodedStrip(t, 0, bits.data(), static_cast<tmsize_t>(bits.size())) < 0 || !TIFFWriteDirectory(t)) {
+            tif.reset();
+            std::error_code ec;
+            std::filesystem::remove(temp, ec);
+            throw xmsg(path + ": cannot be written");
+        }
+    }
+    RenameIntoPlace(temp, path);
+}
+
+void WriteGrayJpeg(const QImage &gray, const std::string &path, int quality)
+{
+    CheckGray(gray, path);
+    const std::string temp = TempName(path);
+    std::FILE *file = std::fopen(temp.c_str(), "wb");
+    if (!file)
+        throw xmsg(path + ": cannot be created: " + std::strerror(errno));
+    char message[JMSG_LENGTH_MAX] = {};
+    const bool ok = WriteJpegFile(file, gray.constBits(), gray.width(), gray.height(), gray.bytesPerLine(), quality, message);
+    const bool closed = std::fclose(file) == 0;
+    if (!ok || !closed) {
+        std::error_code ec;
+        std::filesystem::remove(temp, ec);
+        throw xmsg(path + ": cannot be written" + (ok ? std::string() : std::string(": ") + message));
+    }
+    RenameIntoPlace(temp, path);
+}
