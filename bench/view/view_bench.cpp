@@ -124,7 +124,8 @@ int main(int argc, char **argv)
     if (argc > 1 && argv[1][0] != '-') {
         g_pageFile = argv[1];
     } else {
-        made = std::filesystem::temp_directory_path() / ("scrib-view-bench-" + std::to_string(QCoreApplication::applicationPid()));
+        made = std::filesystem::temp_directory_path()
+            / ("scrib-view-bench-" + std::to_string(QCoreApplication::applicationPid()));
         std::filesystem::create_directories(made);
         g_pageFile = (made / "page.tif").string();
         WriteTestPage(g_pageFile);

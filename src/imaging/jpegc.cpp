@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 // Everything libjpeg touches lives in this one plain struct: the jump in ErrorExit skips no
 // C++ object with a destructor.
@@ -28,6 +29,16 @@ Decoder *DecoderOf(j_common_ptr cinfo) { return static_cast<Decoder *>(cinfo->cl
 [[noreturn]] void ErrorExit(j_common_ptr cinfo) { std::longjmp(DecoderOf(cinfo)->jumpTarget, 1); }
 
 void IgnoreMessage(j_common_ptr) {}
+
+// Warnings are dropped, except the end of the file arriving early: libjpeg would pad a cut
+// file with gray and call it decoded; a truncated page is an error here.
+void EmitMessage(j_common_ptr cinfo, int level)
+{
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+        std::longjmp(DecoderOf(cinfo)->jumpTarget, 1);
+    if (level < 0)
+        ++cinfo->err->num_warnings;
+}
 
 void CountScans(j_common_ptr cinfo)
 {
@@ -144,6 +155,7 @@ void jpegc::Open(const std::string &name)
     d->cinfo.err = jpeg_std_error(&d->err);
     d->err.error_exit = ErrorExit;
     d->err.output_message = IgnoreMessage; // warnings are not shown
+    d->err.emit_message = EmitMessage;
     d->cinfo.client_data = d;
     if (!Guarded(d, CreateStep, nullptr))
         Fail();

@@ -7,6 +7,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -272,9 +273,10 @@ void tiffc::ReadImage()
         throw tiff_except("Image rows are shorter than the image width");
 
     // Zeroed, so rows a damaged strip leaves undecoded read the same every time.
-    auto *image = static_cast<std::uint8_t *>(_TIFFcalloc(static_cast<tmsize_t>(total), 1));
+    auto *image = static_cast<std::uint8_t *>(_TIFFmalloc(static_cast<tmsize_t>(total)));
     if (!image)
         throw tiff_except("Out of memory");
+    std::memset(image, 0, total);
     m_image = image;
     m_scanlineSize = static_cast<std::uint32_t>(scanBytes);
     for (std::uint32_t i = 0; i < strips; ++i) {
@@ -286,8 +288,8 @@ void tiffc::ReadImage()
             _TIFFfree(m_image);
             m_image = nullptr;
             m_scanlineSize = 0;
-            if (tiffErrorText.empty())
-                throw tiff_except("Read error on strip " + std::to_string(strip));
+            if (tiffErrorText.empty()) // some decoders give up with only a warning
+                throw tiff_except("(" + std::string(TIFFFileName(m_tif)) + ") Read error on strip " + std::to_string(strip));
             ThrowLibraryError();
         }
     }

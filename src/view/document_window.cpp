@@ -28,7 +28,10 @@ public:
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
 
-ViewSize ToViewSize(QSize size) { return { size.width(), size.height() }; }
+ViewSize ToViewSize(QSize size)
+{
+    return { size.width(), size.height() };
+}
 
 } // namespace
 
@@ -48,7 +51,10 @@ DocumentWindow::DocumentWindow(QWidget *parent)
 
 DocumentWindow::~DocumentWindow() = default;
 
-QSize DocumentWindow::ClientSize() const { return contentsRect().size(); }
+QSize DocumentWindow::ClientSize() const
+{
+    return contentsRect().size();
+}
 
 template <typename Change> bool DocumentWindow::Guarded(bool warning, Change &&change)
 {
@@ -87,7 +93,10 @@ void DocumentWindow::SetPage(const QString &path)
     update();
 }
 
-QString DocumentWindow::FileName() const { return QFile::decodeName(QByteArray::fromStdString(m_state->FileName())); }
+QString DocumentWindow::FileName() const
+{
+    return QFile::decodeName(QByteArray::fromStdString(m_state->FileName()));
+}
 
 void DocumentWindow::SetFitMode(int mode)
 {
@@ -95,7 +104,10 @@ void DocumentWindow::SetFitMode(int mode)
     update();
 }
 
-int DocumentWindow::FitMode() const { return m_state->FitMode(); }
+int DocumentWindow::FitMode() const
+{
+    return m_state->FitMode();
+}
 
 bool DocumentWindow::CanZoomIn()
 {
@@ -104,7 +116,10 @@ bool DocumentWindow::CanZoomIn()
     return can;
 }
 
-bool DocumentWindow::CanZoomOut() const { return m_state->CanZoomOut(); }
+bool DocumentWindow::CanZoomOut() const
+{
+    return m_state->CanZoomOut();
+}
 
 void DocumentWindow::ZoomIn()
 {
@@ -130,13 +145,25 @@ void DocumentWindow::RotateRight()
     update();
 }
 
-int DocumentWindow::Rotation() const { return m_state->Rotation(); }
+int DocumentWindow::Rotation() const
+{
+    return m_state->Rotation();
+}
 
-bool DocumentWindow::HasPage() const { return m_state->HasPage(); }
+bool DocumentWindow::HasPage() const
+{
+    return m_state->HasPage();
+}
 
-void DocumentWindow::SetGray(bool gray) { m_state->SetGray(gray); }
+void DocumentWindow::SetGray(bool gray)
+{
+    m_state->SetGray(gray);
+}
 
-bool DocumentWindow::Gray() const { return m_state->Gray(); }
+bool DocumentWindow::Gray() const
+{
+    return m_state->Gray();
+}
 
 void DocumentWindow::RefreshGray()
 {
@@ -146,25 +173,32 @@ void DocumentWindow::RefreshGray()
 
 QSize DocumentWindow::BitmapSize() const
 {
+    if (!m_state->Bitmap())
+        return {};
     const ViewSize size = m_state->BitmapSize();
     return { size.width, size.height };
 }
 
-QPoint DocumentWindow::ScrollOffset() const { return { m_state->ScrollX(), m_state->ScrollY() }; }
+QPoint DocumentWindow::ScrollOffset() const
+{
+    return { m_state->ScrollX(), m_state->ScrollY() };
+}
 
-int DocumentWindow::ZoomWidth() const { return m_state->ZoomWidth(); }
+int DocumentWindow::ZoomWidth() const
+{
+    return m_state->ZoomWidth();
+}
 
 void DocumentWindow::SetViewMenu(QMenu *viewMenu)
 {
     m_contextMenu.reset();
+    m_viewMenu = viewMenu;
     if (!viewMenu)
         return;
-    m_contextMenu = std::make_unique<QMenu>();
-    m_contextMenu->addActions(viewMenu->actions());
+    m_contextMenu = std::make_unique<QMenu>(this);
     // The shell updates enabling and check marks when its View menu is about to show; the copy
     // asks for the same update.
     connect(m_contextMenu.get(), &QMenu::aboutToShow, viewMenu, &QMenu::aboutToShow);
-    connect(viewMenu, &QObject::destroyed, this, [this] { m_contextMenu.reset(); });
 }
 
 QMenu *DocumentWindow::FindViewMenu(const QMenuBar *menuBar)
@@ -180,8 +214,8 @@ QMenu *DocumentWindow::FindViewMenu(const QMenuBar *menuBar)
 
 void DocumentWindow::ReportError(const QString &text, bool warning)
 {
-    ShowMessage(QStringLiteral("Scrib Error"), text, PromptButtons::Ok, warning ? PromptIcon::Warning : PromptIcon::None,
-                this);
+    ShowMessage(
+        QStringLiteral("Scrib Error"), text, PromptButtons::Ok, warning ? PromptIcon::Warning : PromptIcon::None, this);
 }
 
 void DocumentWindow::paintEvent(QPaintEvent *event)
@@ -191,7 +225,8 @@ void DocumentWindow::paintEvent(QPaintEvent *event)
     if (!bitmap)
         return;
     const QRect client = contentsRect();
-    const ViewRect source = VisibleSource(m_state->BitmapSize(), ToViewSize(client.size()), m_state->ScrollX(), m_state->ScrollY());
+    const ViewRect source
+        = VisibleSource(m_state->BitmapSize(), ToViewSize(client.size()), m_state->ScrollX(), m_state->ScrollY());
     if (source.width == 0)
         return;
     QPainter painter(this);
@@ -210,8 +245,12 @@ void DocumentWindow::mousePressEvent(QMouseEvent *event)
     QFrame::mousePressEvent(event);
     if (event->button() == Qt::LeftButton && m_state->Bitmap() && !m_dragging) {
         setCursor(Qt::ClosedHandCursor);
+        // Moves without a button are delivered only with tracking on; one of them means the
+        // button went up unseen, and ends the drag.
+        setMouseTracking(true);
         m_dragging = true;
         m_lastPoint = event->position().toPoint();
+        event->accept(); // the drag is this window's, not its parent's
     }
 }
 
@@ -224,6 +263,7 @@ void DocumentWindow::mouseMoveEvent(QMouseEvent *event)
         EndDrag();
         return;
     }
+    event->accept();
     m_inScroll = true;
     const QPoint point = event->position().toPoint();
     const QPoint delta = point - m_lastPoint;
@@ -236,8 +276,10 @@ void DocumentWindow::mouseMoveEvent(QMouseEvent *event)
 void DocumentWindow::mouseReleaseEvent(QMouseEvent *event)
 {
     QFrame::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton && m_dragging) {
         EndDrag();
+        event->accept();
+    }
 }
 
 void DocumentWindow::EndDrag()
@@ -245,14 +287,18 @@ void DocumentWindow::EndDrag()
     if (!m_dragging)
         return;
     unsetCursor();
+    setMouseTracking(false);
     m_dragging = false;
 }
 
 void DocumentWindow::contextMenuEvent(QContextMenuEvent *event)
 {
-    if (!m_contextMenu) {
+    if (!m_viewMenu || !m_contextMenu) {
         QFrame::contextMenuEvent(event);
         return;
     }
+    // Copied when shown, so actions the shell adds to the View menu later are there too.
+    m_contextMenu->clear();
+    m_contextMenu->addActions(m_viewMenu->actions());
     m_contextMenu->exec(event->globalPos());
 }

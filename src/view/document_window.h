@@ -9,6 +9,7 @@
 
 #include <QFrame>
 #include <QPoint>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 
@@ -53,16 +54,17 @@ public:
     bool Gray() const;
     void RefreshGray();
 
-    /// Uses a copy of `viewMenu` as the context menu: a new popup holding the same actions, so
-    /// its commands go where the View menu's go. The copy's aboutToShow is forwarded to
-    /// `viewMenu`'s, so the enable and check rules run exactly as when the View menu opens.
-    /// Null removes the context menu.
+    /// Uses a copy of `viewMenu` as the context menu: a popup holding the same actions (taken
+    /// afresh each time it opens), so its commands go where the View menu's go. The copy's
+    /// aboutToShow is forwarded to `viewMenu`'s, so the enable and check rules run exactly as
+    /// when the View menu opens. Null (or the View menu's destruction) removes the context menu.
     void SetViewMenu(QMenu *viewMenu);
     /// The submenu of the first menu-bar item whose text is "&View" (ignoring letter case,
     /// texts compared up to 40 characters), or null.
     static QMenu *FindViewMenu(const QMenuBar *menuBar);
 
-    /// Displayed state, for the shell's status and for tests.
+    /// Displayed state, for the shell's status and for tests. BitmapSize() is invalid (QSize())
+    /// without a bitmap.
     QSize BitmapSize() const;
     QPoint ScrollOffset() const;
     int ZoomWidth() const;
@@ -84,6 +86,7 @@ private:
     void EndDrag();
 
     std::unique_ptr<DocumentState> m_state;
+    QPointer<QMenu> m_viewMenu;
     std::unique_ptr<QMenu> m_contextMenu;
     bool m_inScroll = false;
     bool m_dragging = false;

@@ -30,7 +30,7 @@ QImage PageImage(const PageDib &bitmap)
     if (bitmap.BitsPerPixel() == 8 && IsGrayRamp(colours))
         return QImage(bitmap.Bits(), width, height, pitch, QImage::Format_Grayscale8);
     QImage image(bitmap.Bits(), width, height, pitch,
-                 bitmap.BitsPerPixel() == 1 ? QImage::Format_Mono : QImage::Format_Indexed8);
+        bitmap.BitsPerPixel() == 1 ? QImage::Format_Mono : QImage::Format_Indexed8);
     image.setColorTable(QList<QRgb>(colours.begin(), colours.end()));
     return image;
 }

@@ -12,8 +12,14 @@ struct ViewSize {
 };
 
 /// Rotations in quarter turns counter-clockwise, 0..3.
-constexpr std::int32_t RotatedLeft(std::int32_t rotation) { return (rotation + 1) % 4; }
-constexpr std::int32_t RotatedRight(std::int32_t rotation) { return (rotation + 3) % 4; }
+constexpr std::int32_t RotatedLeft(std::int32_t rotation)
+{
+    return (rotation + 1) % 4;
+}
+constexpr std::int32_t RotatedRight(std::int32_t rotation)
+{
+    return (rotation + 3) % 4;
+}
 
 /// The display bitmap for a picture whose unrotated size is `unrotated`: a quarter turn (1 or 3)
 /// exchanges width and height.
@@ -28,8 +34,14 @@ constexpr ViewSize RotatedSize(ViewSize unrotated, std::int32_t rotation)
 inline constexpr std::int32_t kMinZoomWidth = 20;
 
 /// Zooming in stops at one bitmap pixel per image pixel.
-constexpr bool CanZoomInWidth(std::int32_t zoomWidth, std::int32_t imageWidth) { return imageWidth > zoomWidth; }
-constexpr bool CanZoomOutWidth(std::int32_t zoomWidth) { return zoomWidth > kMinZoomWidth; }
+constexpr bool CanZoomInWidth(std::int32_t zoomWidth, std::int32_t imageWidth)
+{
+    return imageWidth > zoomWidth;
+}
+constexpr bool CanZoomOutWidth(std::int32_t zoomWidth)
+{
+    return zoomWidth > kMinZoomWidth;
+}
 
 /// One zoom step: a factor 1.2 on the displayed width in integer arithmetic, clamped to the
 /// image width (in) or to kMinZoomWidth (out). Formed in 64 bits so no width can overflow.

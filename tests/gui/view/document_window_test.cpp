@@ -393,6 +393,28 @@ void DocumentWindowTest::theContextMenuIsACopyOfTheViewMenu()
     QCOMPARE(shownActions, view->actions());
     QVERIFY(shownActions.contains(fitWindow) && shownActions.contains(rotate));
     QCOMPARE(updates.count(), 1); // the shell's enable rules ran for the copy
+
+    // An action added later is in the next copy; a destroyed View menu leaves no menu.
+    QAction *gray = view->addAction("Scale to &Gray");
+    QTimer::singleShot(0, [&] {
+        if (auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            shownActions = popup->actions();
+            popup->close();
+        }
+    });
+    QApplication::sendEvent(m_window.get(), &event);
+    QVERIFY(shownActions.contains(gray));
+    delete view;
+    bool popped = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            popped = true;
+            popup->close();
+        }
+    });
+    QApplication::sendEvent(m_window.get(), &plain);
+    QCoreApplication::processEvents();
+    QVERIFY(!popped);
 }
 
 QTEST_MAIN(DocumentWindowTest)

@@ -8,7 +8,13 @@
 
 #include <cctype>
 #include <memory>
+#include <ostream>
 #include <string>
+
+void PrintTo(const ViewSize &size, std::ostream *out)
+{
+    *out << size.width << " x " << size.height;
+}
 
 namespace {
 
@@ -27,12 +33,16 @@ protected:
         WriteTestPage(Landscape(), { .width = 3300, .height = 2550 });
         WriteEightBitTiff(EightBit(), 64, 48);
         WriteNotAnImage(Garbage());
+        WriteTestJpeg(s_dir->File("fromjpeg.jpg"), kSmall);
     }
     static void TearDownTestSuite() { s_dir.reset(); }
 
     static std::string Portrait() { return s_dir->File("portrait.tif"); }
     static std::string Landscape() { return s_dir->File("landscape.tif"); }
     static std::string EightBit() { return s_dir->File("eightbit.tif"); }
+    static constexpr TestPageSpec kSmall { .width = 850, .height = 1100 };
+    // Only the JPEG of this name exists.
+    static std::string JpegOnly() { return s_dir->File("fromjpeg.tif"); }
     static std::string Garbage() { return s_dir->File("garbage.tif"); }
 
     DocumentStateTest()
@@ -73,9 +83,18 @@ TEST_F(DocumentStateTest, BitmapSizeFollowsFitModeAndRotationWithoutExchangingTh
         { false, { 800, 600 }, kFitWidth, 2, { 800, 1035 }, 800 },
         { false, { 800, 600 }, kFitWidth, 3, { 1035, 800 }, 800 },
         { false, { 800, 600 }, kFitHeight, 0, { 463, 600 }, 463 },
+        { false, { 800, 600 }, kFitHeight, 1, { 600, 463 }, 463 },
+        { false, { 800, 600 }, kFitHeight, 2, { 463, 600 }, 463 },
         { false, { 800, 600 }, kFitHeight, 3, { 600, 463 }, 463 },
         { false, { 800, 600 }, kActualSize, 0, { 2550, 3300 }, 2550 },
         { false, { 800, 600 }, kActualSize, 1, { 3300, 2550 }, 2550 },
+        { false, { 800, 600 }, kActualSize, 2, { 2550, 3300 }, 2550 },
+        { false, { 800, 600 }, kActualSize, 3, { 3300, 2550 }, 2550 },
+        // Zoom: one step in from fit width, 800 * 1.2 = 960 wide, 3300 * 960 / 2550 = 1242.3 high.
+        { false, { 800, 600 }, kZoom, 0, { 960, 1242 }, 960 },
+        { false, { 800, 600 }, kZoom, 1, { 1242, 960 }, 960 },
+        { false, { 800, 600 }, kZoom, 2, { 960, 1242 }, 960 },
+        { false, { 800, 600 }, kZoom, 3, { 1242, 960 }, 960 },
         { true, { 800, 600 }, kFitWindow, 0, { 776, 600 }, 776 }, // 800/600 > 3300/2550
         { true, { 800, 600 }, kFitWidth, 0, { 800, 618 }, 800 },
         { true, { 800, 600 }, kFitWidth, 1, { 618, 800 }, 800 },
@@ -83,10 +102,13 @@ TEST_F(DocumentStateTest, BitmapSizeFollowsFitModeAndRotationWithoutExchangingTh
     for (const SizeCase &c : cases) {
         std::unique_ptr<page> caseSlot;
         DocumentState s(caseSlot);
-        s.SetFitMode(c.mode, c.client);
+        if (c.mode != kZoom)
+            s.SetFitMode(c.mode, c.client);
+        s.Load(c.landscape ? Landscape() : Portrait(), c.client);
+        if (c.mode == kZoom)
+            s.ZoomIn(c.client);
         for (std::int32_t r = 0; r < c.rotation; ++r)
             s.RotateLeft(c.client);
-        s.Load(c.landscape ? Landscape() : Portrait(), c.client);
         ASSERT_NE(s.Bitmap(), nullptr);
         EXPECT_EQ(s.BitmapSize(), c.bitmap) << "mode " << c.mode << " rotation " << c.rotation;
         EXPECT_EQ(s.ZoomWidth(), c.zoomWidth) << "mode " << c.mode << " rotation " << c.rotation;
@@ -231,6 +253,32 @@ TEST_F(DocumentStateTest, APageThatLoadsButCannotBeDrawnLeavesNoPage)
     EXPECT_FALSE(state.HasPage());
     EXPECT_EQ(slot, nullptr);
     EXPECT_TRUE(state.FileName().empty());
+}
+
+TEST_F(DocumentStateTest, AJpegPageKeepsItsDecodedImageWhenTheGraySettingChanges)
+{
+    const ViewSize client { 800, 600 };
+    state.Load(JpegOnly(), client);
+    ASSERT_TRUE(slot->IsJpeg());
+    EXPECT_EQ(state.BitmapSize(), (ViewSize { 800, 1035 }));
+    // A JPEG decodes only once: dropping its gray image here would leave nothing to draw.
+    state.SetGray(false);
+    EXPECT_NO_THROW(state.RefreshGray(client));
+    EXPECT_EQ(builds, 2);
+    EXPECT_NO_THROW(state.RotateLeft(client));
+    EXPECT_EQ(state.BitmapSize(), (ViewSize { 1035, 800 }));
+}
+
+TEST_F(DocumentStateTest, ACollapsedWindowHasNoBitmapUntilItHasASizeAgain)
+{
+    state.Load(Portrait(), { 0, 0 });
+    EXPECT_EQ(state.Bitmap(), nullptr);
+    EXPECT_TRUE(state.HasPage());
+    EXPECT_FALSE(state.CanZoomIn());
+    state.Resize({ 800, 600 });
+    EXPECT_EQ(state.BitmapSize(), (ViewSize { 800, 1035 }));
+    state.Resize({ 0, 600 });
+    EXPECT_EQ(state.Bitmap(), nullptr);
 }
 
 TEST_F(DocumentStateTest, ThePathIsComparedWithoutRegardToCase)

@@ -2,6 +2,10 @@
 
 #include <tiffio.h>
 
+#include <cstdio>
+// libjpeg's header needs FILE and size_t declared first.
+#include <jpeglib.h>
+
 #include <algorithm>
 #include <fstream>
 #include <memory>
@@ -33,8 +37,8 @@ bool TestPageIsBlack(const TestPageSpec &spec, std::int32_t x, std::int32_t y)
     const std::int32_t frame = std::max(w / 200, 1);
     // Frame just inside the margin.
     const bool insideOuter = x >= margin && x < w - margin && y >= margin && y < h - margin;
-    const bool insideInner = x >= margin + frame && x < w - margin - frame && y >= margin + frame
-        && y < h - margin - frame;
+    const bool insideInner
+        = x >= margin + frame && x < w - margin - frame && y >= margin + frame && y < h - margin - frame;
     if (insideOuter && !insideInner)
         return true;
     const std::int32_t left = margin + 3 * frame;
@@ -114,6 +118,34 @@ void WriteEightBitTiff(const std::string &path, std::int32_t width, std::int32_t
     std::vector<unsigned char> image(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 128);
     if (TIFFWriteEncodedStrip(t, 0, image.data(), static_cast<tmsize_t>(image.size())) < 0)
         throw std::runtime_error("cannot encode " + path);
+}
+
+void WriteTestJpeg(const std::string &path, const TestPageSpec &spec)
+{
+    std::unique_ptr<FILE, int (*)(FILE *)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+    if (!file)
+        throw std::runtime_error("cannot write " + path);
+    jpeg_compress_struct info {};
+    jpeg_error_mgr errors {};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file.get());
+    info.image_width = static_cast<JDIMENSION>(spec.width);
+    info.image_height = static_cast<JDIMENSION>(spec.height);
+    info.input_components = 1;
+    info.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(spec.width));
+    for (std::int32_t y = 0; y < spec.height; ++y) {
+        for (std::int32_t x = 0; x < spec.width; ++x)
+            row[static_cast<std::size_t>(x)] = TestPageIsBlack(spec, x, y) ? 0 : 255;
+        JSAMPROW rows[] = { row.data() };
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
 }
 
 void WriteNotAnImage(const std::string &path)

@@ -24,5 +24,8 @@ bool TestPageIsBlack(const TestPageSpec &spec, std::int32_t x, std::int32_t y);
 /// A grayscale TIFF with 8 bits per sample: it opens, but the page object refuses to draw it.
 void WriteEightBitTiff(const std::string &path, std::int32_t width, std::int32_t height);
 
+/// A grayscale baseline JPEG of the same picture as WriteTestPage, as a page's fallback file.
+void WriteTestJpeg(const std::string &path, const TestPageSpec &spec);
+
 /// A file that is neither a TIFF nor a JPEG.
 void WriteNotAnImage(const std::string &path);

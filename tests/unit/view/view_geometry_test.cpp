@@ -38,14 +38,11 @@ TEST(ViewGeometry, ZoomStepsTruncateAndStopAtTheirLimits)
 {
     // in = min(from * 1.2 truncated, image width); out = max(from / 1.2 truncated, 20).
     const ZoomCase cases[] = {
-        { 1000, 2550, 1200, 833 },
-        { 2200, 2550, 2550, 1833 }, // 2640 is cut to the image's own width
-        { 2549, 2550, 2550, 2124 },
-        { 24, 2550, 28, 20 },       // 24 * 100 / 120 = 20 exactly
-        { 21, 2550, 25, 20 },       // 17 is raised to the minimum
-        { 16, 2550, 19, 20 },       // a width below the minimum only grows
-        { 5, 2550, 6, 20 },
-        { 1, 2550, 1, 20 },         // 1.2 truncates to 1: no step, but no shrink either
+        { 1000, 2550, 1200, 833 }, { 2200, 2550, 2550, 1833 }, // 2640 is cut to the image's own width
+        { 2549, 2550, 2550, 2124 }, { 24, 2550, 28, 20 }, // 24 * 100 / 120 = 20 exactly
+        { 21, 2550, 25, 20 }, // 17 is raised to the minimum
+        { 16, 2550, 19, 20 }, // a width below the minimum only grows
+        { 5, 2550, 6, 20 }, { 1, 2550, 1, 20 }, // 1.2 truncates to 1: no step, but no shrink either
         { INT32_MAX, 2550, 2550, 1789569705 }, // no overflow in the products
     };
     for (const ZoomCase &c : cases) {
