@@ -4,6 +4,7 @@
 #include "page.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -112,17 +113,42 @@ std::uint8_t *page::Resample(std::int32_t outW, std::int32_t outH, std::size_t s
 
     const std::uint8_t *pixels = gray.Bits();
     const std::size_t width = static_cast<std::size_t>(outW);
-    for (std::int64_t i = 0; i < n; ++i) {
-        // d: the row's index in picture order (top first); rotations 1 and 2 start from the end.
+    // Where output row i goes: d is its index in picture order (top first); rotations 1 and 2
+    // fill from the end.
+    auto rowAt = [&](std::int64_t i) {
         const std::int64_t d = (rotation == 1 || rotation == 2) ? n - 1 - i : i;
         const std::int64_t stored = outH > 0 ? d : n - 1 - d;
-        std::uint8_t *out = buffer.data() + static_cast<std::size_t>(stored) * stride;
-        const std::uint8_t *base = pixels + rows[static_cast<std::size_t>(i)];
-        for (std::size_t j = 0; j < width; ++j)
-            out[j] = base[columns[j]];
-        if (stride > width)
-            std::memset(out + width, 255, stride - width);
+        return buffer.data() + static_cast<std::size_t>(stored) * stride;
+    };
+    if (!sideways) {
+        for (std::int64_t i = 0; i < n; ++i) {
+            std::uint8_t *out = rowAt(i);
+            const std::uint8_t *base = pixels + rows[static_cast<std::size_t>(i)];
+            for (std::size_t j = 0; j < width; ++j)
+                out[j] = base[columns[j]];
+        }
+    } else {
+        // Each output row runs down an image column: read directly, every pixel would come
+        // from a new cache line (and page). Blocks of 64 output columns are done instead: the
+        // 64 image rows they sample stay in the cache while the output rows advance along
+        // them, and each output row gets a run of 64 bytes.
+        constexpr std::size_t kBlock = 64;
+        std::array<const std::uint8_t *, kBlock> imageRows{};
+        for (std::size_t j0 = 0; j0 < width; j0 += kBlock) {
+            const std::size_t len = std::min(kBlock, width - j0);
+            for (std::size_t jj = 0; jj < len; ++jj)
+                imageRows[jj] = pixels + columns[j0 + jj];
+            for (std::int64_t i = 0; i < n; ++i) {
+                std::uint8_t *out = rowAt(i) + j0;
+                const std::size_t column = rows[static_cast<std::size_t>(i)];
+                for (std::size_t jj = 0; jj < len; ++jj)
+                    out[jj] = imageRows[jj][column];
+            }
+        }
     }
+    if (stride > width)
+        for (std::int64_t i = 0; i < n; ++i)
+            std::memset(rowAt(i) + width, 255, stride - width);
     return buffer.data();
 }
 

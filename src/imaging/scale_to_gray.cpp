@@ -10,22 +10,28 @@
 
 namespace {
 
-// Rows are normalised (1 = white) into buffers with white padding: the bits past the width and
-// two spare bytes, so every 16-bit window read stays inside the buffer and sees white there.
+// Rows are normalised (1 = white) into buffers with white on both sides: one byte before
+// column 0 (so column -1 is white) and, after the last pixel, white pad bits and spare bytes,
+// so every window read stays inside the buffer and sees white beyond the image.
 class NormalisedRow {
 public:
+    static constexpr std::size_t kLead = 1;
+    static constexpr std::size_t kTail = 16;
+
     NormalisedRow(std::uint32_t width, bool whiteIsZero)
         : m_bytes((width + 7) / 8), m_tailMask(width % 8 ? static_cast<std::uint8_t>(0xFFu >> (width % 8)) : 0),
-          m_invert(whiteIsZero ? 0xFF : 0x00), m_data(m_bytes + 2, 0xFF)
+          m_invert(whiteIsZero ? 0xFF : 0x00), m_data(kLead + m_bytes + kTail, 0xFF)
     {
     }
     void Fill(const std::uint8_t *packed)
     {
+        std::uint8_t *row = m_data.data() + kLead;
         for (std::size_t i = 0; i < m_bytes; ++i)
-            m_data[i] = static_cast<std::uint8_t>(packed[i] ^ m_invert);
-        m_data[m_bytes - 1] |= m_tailMask;
+            row[i] = static_cast<std::uint8_t>(packed[i] ^ m_invert);
+        row[m_bytes - 1] |= m_tailMask;
     }
     void FillWhite() { std::fill(m_data.begin(), m_data.end(), std::uint8_t{0xFF}); }
+    /// The lead byte; image column x is bit x + 8 counted from the most significant bit.
     const std::uint8_t *Data() const { return m_data.data(); }
 
 private:
@@ -35,36 +41,52 @@ private:
     std::vector<std::uint8_t> m_data;
 };
 
-// The five pixels of columns x0 - 1 .. x0 + 3, leftmost in bit 4 (x0 >= 3).
+// The five pixels of columns x0 - 1 .. x0 + 3, leftmost in bit 4: a 16-bit big-endian read at
+// the byte holding column x0 - 1.
 inline unsigned Window(const std::uint8_t *row, std::uint32_t x0)
 {
-    const std::uint32_t c = x0 - 1;
-    const unsigned v = (unsigned{row[c >> 3]} << 8) | row[(c >> 3) + 1];
-    return (v >> (11 - (c & 7))) & 31u;
+    const std::uint32_t p = x0 + 7; // bit of column x0 - 1 in the buffer
+    const unsigned v = (unsigned{row[p >> 3]} << 8) | row[(p >> 3) + 1];
+    return (v >> (11 - (p & 7))) & 31u;
 }
 
-// The first window: column -1 is white.
-inline unsigned FirstWindow(const std::uint8_t *row) { return 0x10u | (row[0] >> 4); }
+inline std::uint64_t Load64(const std::uint8_t *p)
+{
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return __builtin_bswap64(v); // big-endian: column order from the most significant bit
+}
+
+// The 26 bits that eight groups of 24 columns read (columns x0 - 1 .. x0 + 24), as they sit
+// in the 64-bit word loaded at byte 3k of the buffer (x0 = 24k): bits 7 to 32 from the top.
+constexpr std::uint64_t kBlockMask = (~std::uint64_t{0} >> 7) & ~(~std::uint64_t{0} >> 33);
 
 void FilterRow(const GrayLevelTableType &table, const std::uint8_t *above, const std::uint8_t *current,
                const std::uint8_t *below, std::uint32_t width, std::uint8_t *out)
 {
-    auto put = [&](std::uint32_t x0, unsigned a, unsigned c, unsigned b) {
-        const GrayLevelEntry &e = table[GrayLevelIndex(a, c, b)];
-        const std::uint32_t n = std::min<std::uint32_t>(3, width - x0);
-        std::memcpy(out + x0, e.level, n);
-    };
-    put(0, FirstWindow(above), FirstWindow(current), FirstWindow(below));
-    std::uint32_t x0 = 3;
-    // Whole groups without the tail test.
-    for (; x0 + 3 <= width; x0 += 3) {
-        const GrayLevelEntry &e = table[GrayLevelIndex(Window(above, x0), Window(current, x0), Window(below, x0))];
-        out[x0] = e.level[0];
-        out[x0 + 1] = e.level[1];
-        out[x0 + 2] = e.level[2];
+    std::uint32_t x0 = 0;
+    // Blocks of 24 columns: eight groups whose windows come from one 64-bit word per row.
+    for (; x0 + 24 <= width; x0 += 24) {
+        const std::size_t at = x0 / 8; // 3k: the byte holding column x0 - 1
+        const std::uint64_t a = Load64(above + at);
+        const std::uint64_t c = Load64(current + at);
+        const std::uint64_t b = Load64(below + at);
+        if ((a & c & b & kBlockMask) == kBlockMask) {
+            std::memset(out + x0, 255, 24); // all white: every level is 255
+            continue;
+        }
+        for (unsigned g = 0; g < 8; ++g) {
+            const unsigned shift = 52 - 3 * g; // window of group g starts at bit 7 + 3g
+            const GrayLevelEntry &e = table[GrayLevelIndex(static_cast<unsigned>(a >> shift) & 31u,
+                                                           static_cast<unsigned>(c >> shift) & 31u,
+                                                           static_cast<unsigned>(b >> shift) & 31u)];
+            std::memcpy(out + x0 + 3 * g, e.level, 3);
+        }
     }
-    if (x0 < width)
-        put(x0, Window(above, x0), Window(current, x0), Window(below, x0));
+    for (; x0 < width; x0 += 3) {
+        const GrayLevelEntry &e = table[GrayLevelIndex(Window(above, x0), Window(current, x0), Window(below, x0))];
+        std::memcpy(out + x0, e.level, std::min<std::uint32_t>(3, width - x0));
+    }
 }
 
 void FilterBand(const BilevelImage &image, std::uint8_t *dest, std::size_t destPitch, std::uint32_t y0,
@@ -80,7 +102,7 @@ void FilterBand(const BilevelImage &image, std::uint8_t *dest, std::size_t destP
         else
             r.Fill(image.bits + static_cast<std::size_t>(y) * image.pitch);
     };
-    // rows[k % 3] holds image row k - 1 + (index offset); rotate by index instead of copying.
+    // Three buffers in turn for the rows above, at and below y.
     std::size_t ia = 0, ic = 1, ib = 2;
     load(rows[ia], std::int64_t{y0} - 1);
     load(rows[ic], y0);
