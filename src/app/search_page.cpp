@@ -2,6 +2,9 @@
 
 #include "dialog_units.h"
 
+#include "catalogue.h"
+#include "xmsg.h"
+
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -74,6 +77,16 @@ QWidget *SearchPage::MakeWindow(QWidget *parent)
     SetControlId(list, 105);
     list->setSortingEnabled(true);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Every column of every enabled publication, as "name [SHORT]"; the list sorts them.
+    try {
+        Publication *pub = nullptr;
+        for (const std::string *name = Catalogue::Instance().FirstColumn(&pub); name;
+             name = Catalogue::Instance().NextColumn(&pub))
+            if (pub && pub->Enabled)
+                list->addItem(QString::fromStdString(*name) + QStringLiteral(" [%1]").arg(QString::fromStdString(pub->ShortName())));
+    } catch (const xmsg &) {
+        // A file that cannot be read adds no columns; its error shows where its records are read.
+    }
     cg->addWidget(any, 0, 0);
     cg->addWidget(none, 0, 1);
     cg->addWidget(count, 0, 2);
