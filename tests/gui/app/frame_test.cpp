@@ -16,7 +16,10 @@
 #include "tab_window.h"
 #include "view_command.h"
 
+#include "cd_drive_list.h"
 #include "document_window.h"
+#include "search_list_notify.h"
+#include "volumes.h"
 #include "main_win_placement.h"
 #include "memory_registry.h"
 #include "recording_prompt.h"
@@ -34,6 +37,19 @@
 
 namespace {
 const QString kMainWin = QString::fromLatin1(RegistryValues::kMainWin);
+
+class FakeVolumes : public Volumes {
+public:
+    QStringList CdRomRoots() const override { return {QStringLiteral("/media/cd/")}; }
+    QStringList AllRoots() const override { return CdRomRoots(); }
+    std::optional<QString> VolumeLabel(const QString &) const override { return QStringLiteral("DISC"); }
+};
+
+class CodeRecorder : public SearchListNotify {
+public:
+    void Notify(int code) override { codes.push_back(code); }
+    std::vector<int> codes;
+};
 
 QStringList ItemTexts(const QMenu *menu)
 {
@@ -448,6 +464,19 @@ private slots:
         Item(Cmd::Exit)->trigger();
         QVERIFY(!frame->isVisible());
         QVERIFY(m_registry->ReadString(Hive::CurrentUser, QString(), kMainWin));
+    }
+
+    void aVolumeChangeOnACdRomDriveBroadcastsCode8()
+    {
+        FakeVolumes volumes;
+        BuildCdDriveList(*m_registry, volumes);
+        m_app = std::make_unique<TScribApp>(*m_registry, &volumes);
+        m_app->InitMainWindow();
+        CodeRecorder listener;
+        m_app->OnVolumesChanged({QStringLiteral("/mnt/usb/")}, {});
+        QVERIFY(listener.codes.empty());
+        m_app->OnVolumesChanged({}, {QStringLiteral("/media/cd")});
+        QCOMPARE(listener.codes, std::vector<int>{8});
     }
 
     void commandsWithoutTheirDialogSayItPlainly()
