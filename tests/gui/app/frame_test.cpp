@@ -16,7 +16,11 @@
 #include "tab_window.h"
 #include "view_command.h"
 
+#include "catalogue.h"
 #include "cd_drive_list.h"
+#include "current_results.h"
+#include "rec_search.h"
+#include "reclist.h"
 #include "document_window.h"
 #include "search_list_notify.h"
 #include "volumes.h"
@@ -94,6 +98,7 @@ private slots:
 
     void cleanup()
     {
+        ClearCurrentResults();
         m_app.reset();
         SetAppHelp(nullptr);
         SetAppPrompt(nullptr);
@@ -477,6 +482,55 @@ private slots:
         QVERIFY(listener.codes.empty());
         m_app->OnVolumesChanged({}, {QStringLiteral("/media/cd")});
         QCOMPARE(listener.codes, std::vector<int>{8});
+    }
+
+    void resultCommandsFollowTheCurrentResultSet()
+    {
+        m_catalogue->AddPublication("AAA", "Alpha", false);
+        m_catalogue->AddPublication("BBB", "Beta", false);
+        m_catalogue->AddPublication("CCC", "Gamma", false);
+        std::vector<Publication *> pubs;
+        for (auto &p : Catalogue::Instance())
+            pubs.push_back(p.get());
+        auto search = std::make_unique<RecSearch>();
+        search->SetYear(1990);
+        search->SetYearTo(2000);
+        QCOMPARE(search->Run(nullptr, &pubs), 3);
+
+        TSDIDecFrame *frame = Make();
+        TScribWindow *pane = m_app->Pane();
+        CodeRecorder listener;
+        ClearCurrentResults();
+        SetCurrentSearch(std::move(search));
+        NotifySearchList(1);
+        QCOMPARE(pane->Tabs()->CurrentChild(), pane->ItemTab()); // a new set with results
+        m_app->IdleUpdate();
+        QVERIFY(Toolbar()->ButtonAction(Cmd::SearchResults)->isEnabled());
+        m_app->UpdatePopup(m_app->Menu()->ViewMenu());
+        QVERIFY(!Item(Cmd::PrevItem)->isEnabled());
+        QVERIFY(Item(Cmd::NextItem)->isEnabled());
+
+        // The display order decides what "next" is: reverse it as a sort would.
+        CurrentReclist()->Items() = {2, 1, 0};
+        CurrentSearch()->SetPosition(2);
+        QTest::keyClick(frame, Qt::Key_PageDown, Qt::ShiftModifier);
+        QCOMPARE(CurrentReclist()->Current(), 1);
+        QCOMPARE(CurrentSearch()->Position(), 1);
+        Item(Cmd::NextItem)->trigger();
+        QCOMPARE(CurrentReclist()->Current(), 2);
+        QCOMPARE(CurrentSearch()->Position(), 0);
+        QCOMPARE(listener.codes, (std::vector<int>{1, 2, 2}));
+        // On the last entry nothing moves, nothing is sent, and the item is gray.
+        QTest::keyClick(frame, Qt::Key_PageDown, Qt::ShiftModifier);
+        m_app->ExecuteCommand(Cmd::NextItem);
+        QCOMPARE(CurrentReclist()->Current(), 2);
+        QCOMPARE(listener.codes.size(), std::size_t(3));
+        m_app->UpdatePopup(m_app->Menu()->ViewMenu());
+        QVERIFY(!Item(Cmd::NextItem)->isEnabled());
+        QVERIFY(Item(Cmd::PrevItem)->isEnabled());
+        QTest::keyClick(frame, Qt::Key_PageUp, Qt::ShiftModifier);
+        QCOMPARE(CurrentReclist()->Current(), 1);
+        ClearCurrentResults();
     }
 
     void commandsWithoutTheirDialogSayItPlainly()
