@@ -218,8 +218,13 @@ void TScribApp::UpdatePopup(QMenu *popup)
 
 void TScribApp::IdleUpdate()
 {
-    if (m_toolbar)
-        m_toolbar->UpdateButtons([this](int id) { return QueryState(id); });
+    // A rule that shows a message box (a page that fails while asked about zooming) runs a
+    // nested event loop, which goes idle in its turn: one update at a time.
+    if (!m_toolbar || m_inIdle)
+        return;
+    m_inIdle = true;
+    m_toolbar->UpdateButtons([this](int id) { return QueryState(id); });
+    m_inIdle = false;
 }
 
 // --- the application's commands --------------------------------------------------------------

@@ -111,6 +111,7 @@ private:
     QString m_printerName;
     bool m_printerChecked = false;
     bool m_quitAfterPaint = false;
+    bool m_inIdle = false;
 };
 
 /// Shows `text` in the status bar's message field of the current application; nothing
