@@ -12,12 +12,18 @@
 
 namespace {
 
-// A root and the label it had: a disc changed in a drive whose mount point stays the same
-// counts as one that left and one that came.
+// Every root, and for CD-ROM roots the label they had: a disc changed in a drive whose mount
+// point stays the same counts as one that left and one that came. Other mount points are not
+// looked at (a hung network mount would block the look).
 QSet<QString> Snapshot(const Volumes &volumes)
 {
     QSet<QString> snapshot;
-    for (const QString &root : volumes.AllRoots())
+    const QStringList cdRoots = volumes.CdRomRoots();
+    for (const QString &root : volumes.AllRoots()) {
+        if (!cdRoots.contains(root))
+            snapshot.insert(root + QChar(u'\0'));
+    }
+    for (const QString &root : cdRoots)
         snapshot.insert(root + QChar(u'\0') + volumes.VolumeLabel(root).value_or(QString()));
     return snapshot;
 }

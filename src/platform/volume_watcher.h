@@ -1,7 +1,8 @@
 #pragma once
 // VolumeWatcher: tells which drive roots came or went. It watches the kernel's mount table
-// (poll on /proc/self/mountinfo reports every mount and unmount) and the disc folder bases, and
-// compares Volumes::AllRoots() before and after.
+// (poll on /proc/self/mountinfo reports every mount and unmount) and the disc folder bases (when
+// they exist at construction), and compares the roots before and after: every root of
+// Volumes::AllRoots(), and the CD-ROM roots with their labels.
 
 #include "volumes.h"
 
