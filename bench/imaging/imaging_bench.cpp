@@ -13,6 +13,7 @@
 #include <tiffio.h>
 
 #include <cstdio>
+#include <sys/resource.h>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -23,6 +24,13 @@
 #include <jpeglib.h>
 
 namespace {
+
+long MinorFaults()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
 
 struct Pages {
     std::string tif;
@@ -165,6 +173,7 @@ BENCHMARK(BM_MakeDisplayBitmap)
 void BM_FirstDisplay(benchmark::State &state)
 {
     const std::string &path = PageFile(state.range(0) != 0);
+    const long faults = MinorFaults();
     for (auto _ : state) {
         page p;
         p.Gray = true;
@@ -174,6 +183,7 @@ void BM_FirstDisplay(benchmark::State &state)
         auto dib = p.MakeDisplayBitmap(w, -h, 0);
         benchmark::DoNotOptimize(dib->Bits());
     }
+    state.counters["faults"] = benchmark::Counter(double(MinorFaults() - faults), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FirstDisplay)->ArgName("jpeg")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -138,7 +138,22 @@ std::uint8_t *page::Resample(std::int32_t outW, std::int32_t outH, std::size_t s
             const std::size_t len = std::min(kBlock, width - j0);
             for (std::size_t jj = 0; jj < len; ++jj)
                 imageRows[jj] = pixels + columns[j0 + jj];
-            for (std::int64_t i = 0; i < n; ++i) {
+            std::int64_t i = 0;
+            // Four output rows at a time: each image row pointer serves four pixels.
+            for (; i + 4 <= n; i += 4) {
+                std::uint8_t *o0 = rowAt(i) + j0, *o1 = rowAt(i + 1) + j0;
+                std::uint8_t *o2 = rowAt(i + 2) + j0, *o3 = rowAt(i + 3) + j0;
+                const std::size_t *c = rows.data() + i;
+                const std::size_t c0 = c[0], c1 = c[1], c2 = c[2], c3 = c[3];
+                for (std::size_t jj = 0; jj < len; ++jj) {
+                    const std::uint8_t *row = imageRows[jj];
+                    o0[jj] = row[c0];
+                    o1[jj] = row[c1];
+                    o2[jj] = row[c2];
+                    o3[jj] = row[c3];
+                }
+            }
+            for (; i < n; ++i) {
                 std::uint8_t *out = rowAt(i) + j0;
                 const std::size_t column = rows[static_cast<std::size_t>(i)];
                 for (std::size_t jj = 0; jj < len; ++jj)

@@ -75,12 +75,12 @@ void FilterRow(const GrayLevelTableType &table, const std::uint8_t *above, const
             std::memset(out + x0, 255, 24); // all white: every level is 255
             continue;
         }
+        // Window g starts at bit 7 + 3g. The index is assembled in one word: the three rows'
+        // windows shifted into place side by side.
         for (unsigned g = 0; g < 8; ++g) {
-            const unsigned shift = 52 - 3 * g; // window of group g starts at bit 7 + 3g
-            const GrayLevelEntry &e = table[GrayLevelIndex(static_cast<unsigned>(a >> shift) & 31u,
-                                                           static_cast<unsigned>(c >> shift) & 31u,
-                                                           static_cast<unsigned>(b >> shift) & 31u)];
-            std::memcpy(out + x0 + 3 * g, e.level, 3);
+            const unsigned shift = 52 - 3 * g;
+            const std::size_t index = (((a >> shift) & 31u) << 10) | (((c >> shift) & 31u) << 5) | ((b >> shift) & 31u);
+            std::memcpy(out + x0 + 3 * g, table[index].level, 3);
         }
     }
     for (; x0 < width; x0 += 3) {

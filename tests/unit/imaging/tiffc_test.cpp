@@ -1,4 +1,5 @@
 #include "image_fixtures.h"
+#include "tiff_warning_handler.h"
 #include "tiffc.h"
 
 #include <gtest/gtest.h>
@@ -192,4 +193,18 @@ TEST(tiffc, ReopeningReplacesTheImage)
     EXPECT_EQ(ThrownText([&] { tiff.GetScanLine(0); }), "Image data not read yet");
     tiff.Open("");
     EXPECT_FALSE(tiff.IsOpen());
+}
+
+// Start-up replaces libtiff's warning handler: warnings met while decoding are dropped, errors
+// still reach TiffErrorText.
+TEST(tiffc, SilentWarningHandlerDropsWarningsButNotErrors)
+{
+    InstallSilentTiffWarningHandler();
+    testing::internal::CaptureStderr();
+    TIFFWarning("Fax3Decode2D", "Premature EOL at line %d", 7);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    tiffc tiff; // installs the error handler
+    TIFFError("ReadImage", "strip %d failed", 3);
+    EXPECT_EQ(TiffErrorText(), "(ReadImage) strip 3 failed");
 }
