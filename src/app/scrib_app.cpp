@@ -408,20 +408,20 @@ bool TScribApp::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        // "F1 held down" counts wherever the key went, an open menu included.
+        if (key->key() == Qt::Key_F1 && event->type() == QEvent::KeyPress)
+            m_f1Down = true;
         if (!InMainWindow(watched))
             break;
-        auto *key = static_cast<QKeyEvent *>(event);
         const bool press = event->type() == QEvent::KeyPress;
         const Qt::KeyboardModifiers mods = key->modifiers();
         if (key->key() == Qt::Key_F1) {
-            if (press) {
-                m_f1Down = true;
-                if (!key->isAutoRepeat()) {
-                    if (mods & Qt::ShiftModifier)
-                        EnterHelpMode();
-                    else
-                        AppHelp().ShowContents();
-                }
+            if (press && !key->isAutoRepeat()) {
+                if (mods & Qt::ShiftModifier)
+                    EnterHelpMode();
+                else
+                    AppHelp().ShowContents();
             }
             event->accept();
             return true;

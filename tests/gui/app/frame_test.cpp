@@ -396,6 +396,16 @@ private slots:
         QVERIFY(!m_app->HelpMode());
         QCOMPARE(m_help.calls.size(), before);
 
+        // F1 held down (here over the open View menu) while an item is chosen: its help.
+        QTest::keyPress(m_app->Menu()->ViewMenu(), Qt::Key_F1);
+        Item(Cmd::FitWindow)->trigger();
+        QCOMPARE(m_help.calls.back(), QStringLiteral("context 3006"));
+        QTest::keyRelease(m_app->Menu()->ViewMenu(), Qt::Key_F1);
+        QCOMPARE(ViewCommand(), Cmd::FitWidth);
+        Item(Cmd::FitWindow)->trigger(); // F1 up again: the command runs
+        QCOMPARE(ViewCommand(), Cmd::FitWindow);
+        m_app->ExecuteCommand(Cmd::FitWidth);
+
         // Accelerators do not pass the help filter: in help mode Alt+S still selects the tab.
         QTest::keyClick(frame, Qt::Key_F1, Qt::ShiftModifier);
         QTest::keyClick(frame, Qt::Key_S, Qt::AltModifier);
