@@ -104,6 +104,7 @@ void TSDIDecFrame::closeEvent(QCloseEvent *event)
 
 void TSDIDecFrame::AddPublicationHelpEntries(MainMenu &menu)
 {
+    g_publicationHelp = {};
     int i = 0;
     for (auto &pub : Catalogue::Instance()) {
         QString shortName;
