@@ -291,7 +291,14 @@ bool TScribApp::QueryCommand(int id, CommandState &state)
 {
     switch (id) {
     case Cmd::Print:
-        state.enabled = m_pages && m_pages->HasIssue() && !m_printerName.isEmpty();
+        state.enabled = false;
+        if (m_pages && m_pages->HasIssue()) {
+            // As the printer object is made on first need, the default printer is looked up
+            // on first need; without one the printer reports an error.
+            if (!m_printerChecked)
+                CheckDefaultPrinter();
+            state.enabled = !m_printerName.isEmpty();
+        }
         return true;
     case Cmd::PrintSetup:
     case Cmd::Preferences:

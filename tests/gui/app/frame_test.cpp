@@ -25,6 +25,7 @@
 #include "search_list_notify.h"
 #include "volumes.h"
 #include "main_win_placement.h"
+#include "page_commands.h"
 #include "memory_registry.h"
 #include "recording_prompt.h"
 #include "registry_values.h"
@@ -53,6 +54,20 @@ class CodeRecorder : public SearchListNotify {
 public:
     void Notify(int code) override { codes.push_back(code); }
     std::vector<int> codes;
+};
+
+class FakePages : public PageCommands {
+public:
+    bool HasIssue() override { return issue; }
+    bool CanGoBack() override { return issue && page > 1; }
+    bool CanGoForward() override { return issue && page < 3; }
+    void FirstPage() override { log << QStringLiteral("first"); }
+    void PrevPage() override { log << QStringLiteral("prev"); }
+    void NextPage() override { log << QStringLiteral("next"); }
+    void LastPage() override { log << QStringLiteral("last"); }
+    bool issue = false;
+    int page = 1;
+    QStringList log;
 };
 
 QStringList ItemTexts(const QMenu *menu)
@@ -541,6 +556,34 @@ private slots:
         QTest::keyClick(frame, Qt::Key_PageUp, Qt::ShiftModifier);
         QCOMPARE(CurrentReclist()->Current(), 1);
         ClearCurrentResults();
+    }
+
+    void pageCommandsGoToThePageFieldAndFollowItsState()
+    {
+        TSDIDecFrame *frame = Make();
+        ScribToolbar *tb = Toolbar();
+        FakePages pages;
+        m_app->SetPageCommands(&pages);
+        m_app->IdleUpdate();
+        for (int id : {Cmd::FirstPage, Cmd::PrevPage, Cmd::NextPage, Cmd::LastPage})
+            QVERIFY(!tb->ButtonAction(id)->isEnabled());
+        pages.issue = true; // on the first of three pages
+        m_app->IdleUpdate();
+        QVERIFY(!tb->ButtonAction(Cmd::FirstPage)->isEnabled());
+        QVERIFY(!tb->ButtonAction(Cmd::PrevPage)->isEnabled());
+        QVERIFY(tb->ButtonAction(Cmd::NextPage)->isEnabled());
+        QVERIFY(tb->ButtonAction(Cmd::LastPage)->isEnabled());
+        tb->ButtonAction(Cmd::NextPage)->trigger();
+        QTest::keyClick(frame, Qt::Key_PageDown, Qt::ControlModifier);
+        QTest::keyClick(frame, Qt::Key_PageUp); // gray on the first page: nothing
+        pages.page = 3;
+        QTest::keyClick(frame, Qt::Key_PageUp, Qt::ControlModifier);
+        QTest::keyClick(frame, Qt::Key_PageDown); // gray on the last page: nothing
+        QCOMPARE(pages.log, (QStringList{"next", "last", "first"}));
+        // Print needs an issue and a default printer.
+        m_app->UpdatePopup(Popup(0));
+        QCOMPARE(Item(Cmd::Print)->isEnabled(), !m_app->DefaultPrinterName().isEmpty());
+        m_app->SetPageCommands(nullptr);
     }
 
     void commandsWithoutTheirDialogSayItPlainly()
