@@ -13,7 +13,8 @@
 namespace {
 class BrowseWindow : public QWidget {
 public:
-    explicit BrowseWindow(QWidget *parent) : QWidget(parent)
+    explicit BrowseWindow(QWidget *parent)
+        : QWidget(parent)
     {
         setObjectName(QStringLiteral("BrowseDialog"));
         m_tree = new QTreeWidget(this);
@@ -48,8 +49,8 @@ private:
 
 QString MonthName(int month)
 {
-    static const char *const names[] = {"January", "February", "March",     "April",   "May",      "June",
-                                        "July",    "August",   "September", "October", "November", "December"};
+    static const char *const names[] = { "January", "February", "March", "April", "May", "June", "July", "August",
+        "September", "October", "November", "December" };
     return month >= 1 && month <= 12 ? QString::fromLatin1(names[month - 1]) : QString::number(month);
 }
 } // namespace
@@ -61,14 +62,14 @@ void FillBrowseTree(QTreeWidget *tree)
         Publication &pub = *pubPtr;
         QTreeWidgetItem *pubItem = nullptr;
         try {
-            pubItem = new QTreeWidgetItem(tree, {QString::fromStdString(pub.Title())});
+            pubItem = new QTreeWidgetItem(tree, { QString::fromStdString(pub.Title()) });
             for (int year = Publication::kFirstYear; year <= Publication::kLastYear; ++year) {
                 if (!pub.IsDiskPresent(year) || !pub.DiskLabel(year))
                     continue;
-                auto *yearItem = new QTreeWidgetItem(pubItem, {QString::number(year)});
+                auto *yearItem = new QTreeWidgetItem(pubItem, { QString::number(year) });
                 for (int month = 0; month <= 99; ++month)
                     if (pub.FindPart(year, month))
-                        new QTreeWidgetItem(yearItem, {MonthName(month)});
+                        new QTreeWidgetItem(yearItem, { MonthName(month) });
             }
         } catch (const xmsg &) {
             // The file's own error is reported where its records are read; the tree shows what it can.
@@ -76,6 +77,12 @@ void FillBrowseTree(QTreeWidget *tree)
     }
 }
 
-QWidget *BrowsePage::MakeWindow(QWidget *parent) { return new BrowseWindow(parent); }
+QWidget *BrowsePage::MakeWindow(QWidget *parent)
+{
+    return new BrowseWindow(parent);
+}
 
-QSize BrowsePage::DesignSize(const QWidget *window) const { return DialogUnitsToPixels(window->font(), 193, 205); }
+QSize BrowsePage::DesignSize(const QWidget *window) const
+{
+    return DialogUnitsToPixels(window->font(), 193, 205);
+}

@@ -51,5 +51,8 @@ inline constexpr int TabControl = 41111;
 /// The view command given at start: Fit Width.
 inline constexpr int DefaultViewCommand = FitWidth;
 
-constexpr bool IsPublicationHelp(int id) { return id >= PublicationHelpFirst && id < PublicationHelpFirst + PublicationHelpCount; }
+constexpr bool IsPublicationHelp(int id)
+{
+    return id >= PublicationHelpFirst && id < PublicationHelpFirst + PublicationHelpCount;
+}
 } // namespace Cmd

@@ -64,7 +64,7 @@ int AcceleratorCommand(int qtKey, bool ctrl, bool shift, bool alt, bool keypad);
 enum class GadgetKind { Button, Separator, Control, Text, Toggle };
 struct GadgetSpec {
     GadgetKind kind;
-    int id;    ///< command of a button, control id of the page field and the issue line
+    int id; ///< command of a button, control id of the page field and the issue line
     int width; ///< pixels of a separator
 };
 /// The toolbar, left to right.

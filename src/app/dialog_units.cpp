@@ -10,7 +10,7 @@ QSize DialogUnitsToPixels(const QFont &font, int widthUnits, int heightUnits)
     const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
     const int baseX = (fm.horizontalAdvance(alphabet) / 26 + 1) / 2;
     const int baseY = fm.height();
-    return {widthUnits * baseX / 4, heightUnits * baseY / 8};
+    return { widthUnits * baseX / 4, heightUnits * baseY / 8 };
 }
 
 void SetControlId(QWidget *control, int id)

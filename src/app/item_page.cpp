@@ -52,8 +52,11 @@ QWidget *ItemPage::MakeWindow(QWidget *parent)
         int lines;
     };
     const Row rows[] = {
-        {"Title:", -1, 104, 4}, {"Column:", -1, 105, 3}, {"Author:", -1, 101, 2}, {"Issue:", -1, 102, 1},
-        {"Page:", 106, 103, 1},
+        { "Title:", -1, 104, 4 },
+        { "Column:", -1, 105, 3 },
+        { "Author:", -1, 101, 2 },
+        { "Issue:", -1, 102, 1 },
+        { "Page:", 106, 103, 1 },
     };
     int r = 1;
     for (const Row &row : rows) {
@@ -65,7 +68,7 @@ QWidget *ItemPage::MakeWindow(QWidget *parent)
     grid->setRowStretch(r++, 1);
 
     auto *buttons = new QHBoxLayout;
-    const std::pair<const char *, int> buttonSpecs[] = {{"Previous", 108}, {"Next", 107}, {"Load", 109}};
+    const std::pair<const char *, int> buttonSpecs[] = { { "Previous", 108 }, { "Next", 107 }, { "Load", 109 } };
     buttons->addStretch(1);
     for (const auto &[text, id] : buttonSpecs) {
         auto *b = new QPushButton(QString::fromLatin1(text), w);

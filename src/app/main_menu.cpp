@@ -6,7 +6,9 @@
 #include <QMenu>
 #include <QMenuBar>
 
-MainMenu::MainMenu(QMenuBar *menuBar, QObject *parent) : QObject(parent), m_menuBar(menuBar)
+MainMenu::MainMenu(QMenuBar *menuBar, QObject *parent)
+    : QObject(parent)
+    , m_menuBar(menuBar)
 {
     for (const MenuPopupSpec &popupSpec : MainMenuTable()) {
         QMenu *popup = menuBar->addMenu(QString::fromLatin1(popupSpec.text));
@@ -58,8 +60,14 @@ QAction *MainMenu::Action(int command) const
     return it == m_items.end() ? nullptr : it->second;
 }
 
-QMenu *MainMenu::ViewMenu() const { return m_popups.size() > 1 ? m_popups[1] : nullptr; }
-QMenu *MainMenu::HelpMenu() const { return m_popups.size() > 2 ? m_popups[2] : nullptr; }
+QMenu *MainMenu::ViewMenu() const
+{
+    return m_popups.size() > 1 ? m_popups[1] : nullptr;
+}
+QMenu *MainMenu::HelpMenu() const
+{
+    return m_popups.size() > 2 ? m_popups[2] : nullptr;
+}
 
 QAction *MainMenu::InsertPublicationHelp(int index, const QString &shortName)
 {
@@ -68,7 +76,8 @@ QAction *MainMenu::InsertPublicationHelp(int index, const QString &shortName)
     if (!help || !about || index < 0 || index >= Cmd::PublicationHelpCount)
         return nullptr;
     const int command = Cmd::PublicationHelpFirst + index;
-    auto *a = new QAction(QStringLiteral("About ") + QString(shortName).replace(QLatin1Char('&'), QStringLiteral("&&")), help);
+    auto *a = new QAction(
+        QStringLiteral("About ") + QString(shortName).replace(QLatin1Char('&'), QStringLiteral("&&")), help);
     a->setObjectName(QString::number(command));
     a->setData(command);
     help->insertAction(about, a);

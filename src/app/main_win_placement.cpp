@@ -24,7 +24,10 @@ long long ReadDecimal(std::string_view piece)
     return negative ? -value : value;
 }
 
-int ToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+int ToInt(long long v)
+{
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
 } // namespace
 
 StoredPlacement ParseMainWin(std::string_view text)
@@ -41,7 +44,7 @@ StoredPlacement ParseMainWin(std::string_view text)
         start = comma + 1;
     }
     StoredPlacement p;
-    std::optional<int> *fields[] = {&p.left, &p.top, &p.width, &p.height};
+    std::optional<int> *fields[] = { &p.left, &p.top, &p.width, &p.height };
     for (std::size_t i = 0; i < 4 && i < pieces.size(); ++i)
         *fields[i] = ToInt(ReadDecimal(pieces[i]));
     if (pieces.size() > 4) {
@@ -53,7 +56,7 @@ StoredPlacement ParseMainWin(std::string_view text)
 }
 
 RestoredPlacement RestorePlacement(std::string_view text, const PlacementRect &work, int defaultWidth,
-                                   int defaultHeight, unsigned applicationShowCommand)
+    int defaultHeight, unsigned applicationShowCommand)
 {
     const StoredPlacement stored = ParseMainWin(text);
     // Work in 64 bits: stored values may be anywhere in the range of int.
@@ -81,10 +84,10 @@ RestoredPlacement RestorePlacement(std::string_view text, const PlacementRect &w
         top = bottom - height;
 
     RestoredPlacement r;
-    r.rect = {ToInt(left), ToInt(top), ToInt(width), ToInt(height)};
+    r.rect = { ToInt(left), ToInt(top), ToInt(width), ToInt(height) };
     r.showCommand = applicationShowCommand;
-    if (stored.showCommand == ShowCommand::Maximized && applicationShowCommand != ShowCommand::Hide &&
-        applicationShowCommand != ShowCommand::Minimize && applicationShowCommand != ShowCommand::ShowMinNoActive)
+    if (stored.showCommand == ShowCommand::Maximized && applicationShowCommand != ShowCommand::Hide
+        && applicationShowCommand != ShowCommand::Minimize && applicationShowCommand != ShowCommand::ShowMinNoActive)
         r.showCommand = ShowCommand::Maximized;
     return r;
 }
@@ -92,6 +95,7 @@ RestoredPlacement RestorePlacement(std::string_view text, const PlacementRect &w
 std::string FormatMainWin(const PlacementRect &normal, unsigned showCommand)
 {
     char text[80];
-    std::snprintf(text, sizeof text, "%d,%d,%d,%d,%u", normal.left, normal.top, normal.width, normal.height, showCommand);
+    std::snprintf(
+        text, sizeof text, "%d,%d,%d,%d,%u", normal.left, normal.top, normal.width, normal.height, showCommand);
     return text;
 }

@@ -46,7 +46,7 @@ struct RestoredPlacement {
 /// top-left corner, a missing (or non-positive) size the system's `defaultSize`; then width and
 /// height are cut to the work area and the rectangle is moved inside it.
 RestoredPlacement RestorePlacement(std::string_view text, const PlacementRect &workArea, int defaultWidth,
-                                   int defaultHeight, unsigned applicationShowCommand);
+    int defaultHeight, unsigned applicationShowCommand);
 
 /// The stored text of a normal rectangle and a show command.
 std::string FormatMainWin(const PlacementRect &normal, unsigned showCommand);

@@ -1,6 +1,7 @@
 #include "message_field.h"
 
-MessageField::MessageField(QWidget *parent) : QLabel(parent)
+MessageField::MessageField(QWidget *parent)
+    : QLabel(parent)
 {
     setObjectName(QStringLiteral("messageField"));
     setTextFormat(Qt::PlainText);
@@ -22,4 +23,7 @@ void MessageField::SetHint(const std::optional<QString> &hint)
     Refresh();
 }
 
-void MessageField::Refresh() { setText(m_hint ? *m_hint : m_message); }
+void MessageField::Refresh()
+{
+    setText(m_hint ? *m_hint : m_message);
+}

@@ -24,8 +24,7 @@ CommandLine ParseCommandLine(const std::vector<std::string> &arguments)
 }
 
 ProgramDirectories ChooseDirectories(const std::string &programDir, const CommandLine &commandLine,
-                                     const std::optional<std::string> &dbEnv,
-                                     const std::function<bool(const std::string &)> &isDirectory)
+    const std::optional<std::string> &dbEnv, const std::function<bool(const std::string &)> &isDirectory)
 {
     ProgramDirectories d;
     d.program = programDir;

@@ -27,5 +27,4 @@ CommandLine ParseCommandLine(const std::vector<std::string> &arguments);
 /// When no candidate exists, the database directory is <program dir>/db, so the "no data files"
 /// message names the place an installation has.
 ProgramDirectories ChooseDirectories(const std::string &programDir, const CommandLine &commandLine,
-                                     const std::optional<std::string> &dbEnv,
-                                     const std::function<bool(const std::string &)> &isDirectory);
+    const std::optional<std::string> &dbEnv, const std::function<bool(const std::string &)> &isDirectory);

@@ -7,9 +7,9 @@
 struct ResultCursor {
     bool hasSearch = false;
     int resultCount = 0; ///< results of the current search
-    int position = 0;    ///< the search's Position
+    int position = 0; ///< the search's Position
     bool hasOrder = false;
-    int orderCount = 0;   ///< entries of the display order
+    int orderCount = 0; ///< entries of the display order
     int currentEntry = 0; ///< the display order's current entry
 };
 

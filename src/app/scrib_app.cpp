@@ -43,7 +43,9 @@ bool InsideMenu(const QWidget *w)
 } // namespace
 
 TScribApp::TScribApp(Registry &registry, const Volumes *volumes, QObject *parent)
-    : QObject(parent), m_registry(registry), m_volumes(volumes)
+    : QObject(parent)
+    , m_registry(registry)
+    , m_volumes(volumes)
 {
     g_app = this;
 }
@@ -59,9 +61,15 @@ TScribApp::~TScribApp()
         g_app = nullptr;
 }
 
-TScribApp *TScribApp::Current() { return g_app; }
+TScribApp *TScribApp::Current()
+{
+    return g_app;
+}
 
-TScribWindow *TScribApp::Pane() const { return m_frame ? m_frame->Pane() : nullptr; }
+TScribWindow *TScribApp::Pane() const
+{
+    return m_frame ? m_frame->Pane() : nullptr;
+}
 
 TSDIDecFrame *TScribApp::InitMainWindow()
 {
@@ -119,7 +127,10 @@ int TScribApp::Run()
     return QApplication::exec();
 }
 
-bool TScribApp::WidthButtonDown() const { return m_toolbar && m_toolbar->WidthButtonDown(); }
+bool TScribApp::WidthButtonDown() const
+{
+    return m_toolbar && m_toolbar->WidthButtonDown();
+}
 
 // --- routing ---------------------------------------------------------------------------------
 
@@ -146,24 +157,34 @@ QLineEdit *TScribApp::FocusedPaneEdit() const
 
 bool TScribApp::EditCommand(int id, CommandState *state)
 {
-    if (id != Cmd::EditUndo && id != Cmd::EditCut && id != Cmd::EditCopy && id != Cmd::EditPaste &&
-        id != Cmd::EditClear)
+    if (id != Cmd::EditUndo && id != Cmd::EditCut && id != Cmd::EditCopy && id != Cmd::EditPaste
+        && id != Cmd::EditClear)
         return false;
     QLineEdit *edit = FocusedPaneEdit();
     if (!edit)
         return false; // elsewhere, also in the toolbar's page field, they do nothing
     if (state) {
         state->enabled = id == Cmd::EditUndo ? edit->isUndoAvailable()
-                         : id == Cmd::EditPaste ? !edit->isReadOnly()
-                                                : edit->hasSelectedText();
+            : id == Cmd::EditPaste           ? !edit->isReadOnly()
+                                             : edit->hasSelectedText();
         return true;
     }
     switch (id) {
-    case Cmd::EditUndo: edit->undo(); break;
-    case Cmd::EditCut: edit->cut(); break;
-    case Cmd::EditCopy: edit->copy(); break;
-    case Cmd::EditPaste: edit->paste(); break;
-    case Cmd::EditClear: edit->del(); break;
+    case Cmd::EditUndo:
+        edit->undo();
+        break;
+    case Cmd::EditCut:
+        edit->cut();
+        break;
+    case Cmd::EditCopy:
+        edit->copy();
+        break;
+    case Cmd::EditPaste:
+        edit->paste();
+        break;
+    case Cmd::EditClear:
+        edit->del();
+        break;
     }
     return true;
 }
@@ -201,7 +222,7 @@ CommandState TScribApp::QueryState(int id)
     for (CommandTarget *t : RouteChain())
         if (t->QueryCommand(id, state))
             return state;
-    return CommandState{}; // no handler: disabled
+    return CommandState {}; // no handler: disabled
 }
 
 void TScribApp::UpdatePopup(QMenu *popup)
@@ -257,8 +278,8 @@ bool TScribApp::ProcessCommand(int id)
         return true;
     case Cmd::About:
         ShowMessage(QStringLiteral("About Scrib"),
-                    QStringLiteral("VELD Document Viewer\r\nScrib Version " SCRIB_VERSION_TEXT),
-                    PromptButtons::Ok, PromptIcon::Information, m_frame.get());
+            QStringLiteral("VELD Document Viewer\r\nScrib Version " SCRIB_VERSION_TEXT), PromptButtons::Ok,
+            PromptIcon::Information, m_frame.get());
         return true;
     case Cmd::FirstPage:
         if (m_pages)
@@ -322,7 +343,8 @@ bool TScribApp::QueryCommand(int id, CommandState &state)
         return true;
     case Cmd::FullWidth:
         if (QAction *w = m_toolbar ? m_toolbar->WidthAction() : nullptr) {
-            const QString tip = w->isChecked() ? QStringLiteral("Show dialog window") : QStringLiteral("Full-width image");
+            const QString tip
+                = w->isChecked() ? QStringLiteral("Show dialog window") : QStringLiteral("Full-width image");
             if (w->toolTip() != tip)
                 w->setToolTip(tip);
         }
@@ -365,7 +387,7 @@ void TScribApp::OnWidthToggled(bool down)
 void TScribApp::NotAvailable(const QString &what)
 {
     ShowMessage(QStringLiteral("Scrib"), what + QStringLiteral(" is not available in this version of Scrib."),
-                PromptButtons::Ok, PromptIcon::Information, m_frame.get());
+        PromptButtons::Ok, PromptIcon::Information, m_frame.get());
 }
 
 void TScribApp::CheckDefaultPrinter()
@@ -440,7 +462,7 @@ bool TScribApp::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         const int command = AcceleratorCommand(key->key(), mods & Qt::ControlModifier, mods & Qt::ShiftModifier,
-                                               mods & Qt::AltModifier, mods & Qt::KeypadModifier);
+            mods & Qt::AltModifier, mods & Qt::KeypadModifier);
         if (command != 0) {
             // Claimed at the override already, so no widget's own shortcut takes the key.
             if (press)

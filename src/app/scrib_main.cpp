@@ -29,7 +29,10 @@
 #include <memory>
 
 namespace {
-QString Fatal() { return QStringLiteral("Scrib Fatal Error"); }
+QString Fatal()
+{
+    return QStringLiteral("Scrib Fatal Error");
+}
 } // namespace
 
 int ScribMain(int argc, char **argv)
@@ -69,14 +72,12 @@ int ScribMain(int argc, char **argv)
     if (qEnvironmentVariableIsSet("SCRIB_DB_DIR"))
         dbEnv = qEnvironmentVariable("SCRIB_DB_DIR").toStdString();
     const ProgramDirectories dirs = ChooseDirectories(programDir.toStdString(), commandLine, dbEnv,
-                                                      [](const std::string &p) {
-                                                          return QFileInfo(QString::fromStdString(p)).isDir();
-                                                      });
+        [](const std::string &p) { return QFileInfo(QString::fromStdString(p)).isDir(); });
 
     // 4. Publications, each with the discs its owner has.
     if (OpenCatalogue(dirs.database) == 0) {
-        ShowMessage(Fatal(), QString::fromStdString(NoDataFilesMessage(dirs.database)), PromptButtons::Ok,
-                    PromptIcon::Error);
+        ShowMessage(
+            Fatal(), QString::fromStdString(NoDataFilesMessage(dirs.database)), PromptButtons::Ok, PromptIcon::Error);
         return 1;
     }
     try {

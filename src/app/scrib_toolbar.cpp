@@ -11,7 +11,8 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
-ScribToolbar::ScribToolbar(QWidget *parent) : QToolBar(QStringLiteral("Toolbar"), parent)
+ScribToolbar::ScribToolbar(QWidget *parent)
+    : QToolBar(QStringLiteral("Toolbar"), parent)
 {
     setObjectName(QStringLiteral("Toolbar"));
     setWindowTitle(QStringLiteral("Toolbar"));
@@ -162,8 +163,8 @@ bool ScribToolbar::eventFilter(QObject *watched, QEvent *event)
         const auto it = m_buttonOfWidget.find(watched);
         if (it != m_buttonOfWidget.end()) {
             if (event->type() == QEvent::Enter)
-                emit HintChanged(QString::fromLatin1(CommandHint(it->second).data(),
-                                                     static_cast<qsizetype>(CommandHint(it->second).size())));
+                emit HintChanged(QString::fromLatin1(
+                    CommandHint(it->second).data(), static_cast<qsizetype>(CommandHint(it->second).size())));
             else
                 emit HintChanged(std::nullopt);
         }

@@ -21,7 +21,9 @@ constexpr int kPaneExtraWidth = 100;
 } // namespace
 
 TScribWindow::TScribWindow(QWidget *parent, const QString &caption)
-    : QWidget(parent), m_tabs(new TabWindow(this, Cmd::TabControl)), m_document(new DocumentWindow(this))
+    : QWidget(parent)
+    , m_tabs(new TabWindow(this, Cmd::TabControl))
+    , m_document(new DocumentWindow(this))
 {
     setObjectName(QStringLiteral("TScribWindow"));
     setWindowTitle(caption);
@@ -44,8 +46,8 @@ TScribWindow::~TScribWindow()
     m_dialogs.clear();
 }
 
-void TScribWindow::AddTab(std::unique_ptr<TabDialog> dialog, std::unique_ptr<TabChild> &slot, const QString &text,
-                          bool stretch)
+void TScribWindow::AddTab(
+    std::unique_ptr<TabDialog> dialog, std::unique_ptr<TabChild> &slot, const QString &text, bool stretch)
 {
     slot = std::make_unique<TabChild>(dialog.get(), text, stretch);
     m_dialogs.push_back(std::move(dialog));
@@ -84,9 +86,15 @@ void TScribWindow::resizeEvent(QResizeEvent *event)
     LayoutPane();
 }
 
-void TScribWindow::ShowPageFile(const QString &path) { m_document->SetPage(path); }
+void TScribWindow::ShowPageFile(const QString &path)
+{
+    m_document->SetPage(path);
+}
 
-bool TScribWindow::SelectChild(TabChild *child) { return m_tabs->SelectChild(child); }
+bool TScribWindow::SelectChild(TabChild *child)
+{
+    return m_tabs->SelectChild(child);
+}
 
 bool TScribWindow::CanClose()
 {

@@ -29,21 +29,26 @@ unsigned ShowCommandOf(const QWidget *w)
 }
 } // namespace
 
-const std::array<QString, 10> &PublicationHelpFiles() { return g_publicationHelp; }
+const std::array<QString, 10> &PublicationHelpFiles()
+{
+    return g_publicationHelp;
+}
 
 TSDIDecFrame::TSDIDecFrame(Registry &registry, TScribWindow *client, unsigned applicationShowCommand)
-    : m_registry(registry), m_pane(client ? client : new TScribWindow(nullptr))
+    : m_registry(registry)
+    , m_pane(client ? client : new TScribWindow(nullptr))
 {
     setObjectName(QString::fromLatin1(kWindowClass));
     setWindowTitle(QStringLiteral("Scrib"));
     setCentralWidget(m_pane);
 
     const QRect work = WorkArea();
-    const QString stored =
-        registry.ReadString(Hive::CurrentUser, RegistryValues::ScribKey(), QString::fromLatin1(RegistryValues::kMainWin))
-            .value_or(QString());
-    m_placement = RestorePlacement(stored.toStdString(), {work.x(), work.y(), work.width(), work.height()},
-                                   work.width() * 3 / 4, work.height() * 3 / 4, applicationShowCommand);
+    const QString stored
+        = registry
+              .ReadString(Hive::CurrentUser, RegistryValues::ScribKey(), QString::fromLatin1(RegistryValues::kMainWin))
+              .value_or(QString());
+    m_placement = RestorePlacement(stored.toStdString(), { work.x(), work.y(), work.width(), work.height() },
+        work.width() * 3 / 4, work.height() * 3 / 4, applicationShowCommand);
     const PlacementRect &r = m_placement.rect;
     setGeometry(r.left, r.top, r.width, r.height);
 }
@@ -81,13 +86,13 @@ QString TSDIDecFrame::PlacementText() const
     const QRect n = restored ? geometry() : normalGeometry();
     // A window never shown normal has no normal geometry yet: its creation rectangle stands.
     const QRect r = n.isValid() ? n : geometry();
-    return QString::fromStdString(FormatMainWin({r.x(), r.y(), r.width(), r.height()}, ShowCommandOf(this)));
+    return QString::fromStdString(FormatMainWin({ r.x(), r.y(), r.width(), r.height() }, ShowCommandOf(this)));
 }
 
 void TSDIDecFrame::SavePlacement()
 {
-    m_registry.WriteString(Hive::CurrentUser, RegistryValues::ScribKey(), QString::fromLatin1(RegistryValues::kMainWin),
-                           PlacementText());
+    m_registry.WriteString(
+        Hive::CurrentUser, RegistryValues::ScribKey(), QString::fromLatin1(RegistryValues::kMainWin), PlacementText());
 }
 
 void TSDIDecFrame::closeEvent(QCloseEvent *event)

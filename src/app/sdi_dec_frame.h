@@ -23,8 +23,8 @@ public:
 
     /// Without a client, the frame makes its own navigator pane. The placement is read here,
     /// against the work area of the primary screen.
-    TSDIDecFrame(Registry &registry, TScribWindow *client = nullptr,
-                 unsigned applicationShowCommand = ShowCommand::Normal);
+    TSDIDecFrame(
+        Registry &registry, TScribWindow *client = nullptr, unsigned applicationShowCommand = ShowCommand::Normal);
     ~TSDIDecFrame() override;
 
     TScribWindow *Pane() const { return m_pane; }

@@ -53,10 +53,10 @@ QWidget *SearchPage::MakeWindow(QWidget *parent)
     QLabel *monthLabel = RightLabel(QStringLiteral("Month"), 208, w);
     auto *month = new QComboBox(w);
     SetControlId(month, 108);
-    month->addItems({QStringLiteral("Any"), QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"),
-                     QStringLiteral("Apr"), QStringLiteral("May"), QStringLiteral("Jun"), QStringLiteral("Jul"),
-                     QStringLiteral("Aug"), QStringLiteral("Sep"), QStringLiteral("Oct"), QStringLiteral("Nov"),
-                     QStringLiteral("Dec")});
+    month->addItems({ QStringLiteral("Any"), QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"),
+        QStringLiteral("Apr"), QStringLiteral("May"), QStringLiteral("Jun"), QStringLiteral("Jul"),
+        QStringLiteral("Aug"), QStringLiteral("Sep"), QStringLiteral("Oct"), QStringLiteral("Nov"),
+        QStringLiteral("Dec") });
     grid->addWidget(yearLabel, 1, 0);
     grid->addWidget(year, 1, 1);
     grid->addWidget(monthLabel, 1, 2);
@@ -83,7 +83,8 @@ QWidget *SearchPage::MakeWindow(QWidget *parent)
         for (const std::string *name = Catalogue::Instance().FirstColumn(&pub); name;
              name = Catalogue::Instance().NextColumn(&pub))
             if (pub && pub->Enabled)
-                list->addItem(QString::fromStdString(*name) + QStringLiteral(" [%1]").arg(QString::fromStdString(pub->ShortName())));
+                list->addItem(QString::fromStdString(*name)
+                    + QStringLiteral(" [%1]").arg(QString::fromStdString(pub->ShortName())));
     } catch (const xmsg &) {
         // A file that cannot be read adds no columns; its error shows where its records are read.
     }

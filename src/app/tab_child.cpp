@@ -3,11 +3,16 @@
 #include "tab_dialog.h"
 
 TabChild::TabChild(TabDialog *dialog, QString tabText, bool stretch)
-    : m_dialog(dialog), m_stretch(stretch), m_text(std::move(tabText))
+    : m_dialog(dialog)
+    , m_stretch(stretch)
+    , m_text(std::move(tabText))
 {
 }
 
-bool TabChild::CanLeave() { return !m_dialog || m_dialog->CloseWindow(); }
+bool TabChild::CanLeave()
+{
+    return !m_dialog || m_dialog->CloseWindow();
+}
 
 int TabChild::PageHeight() const
 {

@@ -1,6 +1,9 @@
 #include "tab_dialog.h"
 
-TabDialog::~TabDialog() { DestroyWindow(); }
+TabDialog::~TabDialog()
+{
+    DestroyWindow();
+}
 
 void TabDialog::Create(QWidget *parent)
 {
@@ -33,4 +36,7 @@ void TabDialog::DestroyWindow()
     m_window = nullptr;
 }
 
-QSize TabDialog::DesignSize(const QWidget *window) const { return window->sizeHint(); }
+QSize TabDialog::DesignSize(const QWidget *window) const
+{
+    return window->sizeHint();
+}

@@ -7,7 +7,8 @@
 #include <QResizeEvent>
 #include <QStyleOptionTabWidgetFrame>
 
-TabStrip::TabStrip(QWidget *parent) : QTabBar(parent)
+TabStrip::TabStrip(QWidget *parent)
+    : QTabBar(parent)
 {
     setDrawBase(false);
     setExpanding(false);
@@ -35,9 +36,14 @@ QSize TabStrip::tabSizeHint(int index) const
     return s;
 }
 
-QSize TabStrip::minimumTabSizeHint(int index) const { return tabSizeHint(index); }
+QSize TabStrip::minimumTabSizeHint(int index) const
+{
+    return tabSizeHint(index);
+}
 
-TabWindow::TabWindow(QWidget *parent, int id) : QWidget(parent), m_strip(new TabStrip(this))
+TabWindow::TabWindow(QWidget *parent, int id)
+    : QWidget(parent)
+    , m_strip(new TabStrip(this))
 {
     setObjectName(QString::number(id));
     m_strip->setObjectName(QStringLiteral("tabStrip"));
@@ -47,9 +53,15 @@ TabWindow::TabWindow(QWidget *parent, int id) : QWidget(parent), m_strip(new Tab
 
 TabWindow::~TabWindow() = default;
 
-int TabWindow::FrameWidth() const { return style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this); }
+int TabWindow::FrameWidth() const
+{
+    return style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+}
 
-void TabWindow::PlaceStrip() { m_strip->setGeometry(0, 0, width(), m_strip->sizeHint().height()); }
+void TabWindow::PlaceStrip()
+{
+    m_strip->setGeometry(0, 0, width(), m_strip->sizeHint().height());
+}
 
 QRect TabWindow::DisplayRect() const
 {
@@ -61,11 +73,17 @@ QRect TabWindow::DisplayRect() const
 QSize TabWindow::Decoration() const
 {
     const int fw = FrameWidth();
-    return {2 * fw, m_strip->sizeHint().height() + 2 * fw};
+    return { 2 * fw, m_strip->sizeHint().height() + 2 * fw };
 }
 
-int TabWindow::Count() const { return static_cast<int>(m_children.size()); }
-int TabWindow::CurrentIndex() const { return m_strip->currentIndex(); }
+int TabWindow::Count() const
+{
+    return static_cast<int>(m_children.size());
+}
+int TabWindow::CurrentIndex() const
+{
+    return m_strip->currentIndex();
+}
 
 void TabWindow::AddChild(TabChild *child)
 {
@@ -103,7 +121,10 @@ TabChild *TabWindow::ChildAt(int index) const
     return m_children[static_cast<std::size_t>(index)];
 }
 
-TabChild *TabWindow::CurrentChild() const { return ChildAt(m_strip->currentIndex()); }
+TabChild *TabWindow::CurrentChild() const
+{
+    return ChildAt(m_strip->currentIndex());
+}
 
 int TabWindow::IndexOf(const TabChild *child) const
 {

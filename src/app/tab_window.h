@@ -71,6 +71,6 @@ private:
     std::vector<TabChild *> m_children;
     int m_maxPageWidth = 0;
     int m_maxPageHeight = 0;
-    int m_shown = -1;      // the tab whose page is shown
-    bool m_quiet = false;  // selection changes made by the host itself
+    int m_shown = -1; // the tab whose page is shown
+    bool m_quiet = false; // selection changes made by the host itself
 };

@@ -6,5 +6,11 @@ namespace {
 int g_viewCommand = Cmd::DefaultViewCommand;
 }
 
-int ViewCommand() { return g_viewCommand; }
-void SetViewCommand(int command) { g_viewCommand = command; }
+int ViewCommand()
+{
+    return g_viewCommand;
+}
+void SetViewCommand(int command)
+{
+    g_viewCommand = command;
+}

@@ -3,6 +3,12 @@
 #include <QtCore/qglobal.h>
 
 // Q_INIT_RESOURCE must be used outside any namespace.
-static void InitScribQrc() { Q_INIT_RESOURCE(scrib); }
+static void InitScribQrc()
+{
+    Q_INIT_RESOURCE(scrib);
+}
 
-void InitScribResources() { InitScribQrc(); }
+void InitScribResources()
+{
+    InitScribQrc();
+}

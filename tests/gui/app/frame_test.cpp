@@ -19,17 +19,17 @@
 #include "catalogue.h"
 #include "cd_drive_list.h"
 #include "current_results.h"
+#include "document_window.h"
+#include "main_win_placement.h"
+#include "memory_registry.h"
+#include "page_commands.h"
 #include "rec_search.h"
 #include "reclist.h"
-#include "document_window.h"
-#include "search_list_notify.h"
-#include "volumes.h"
-#include "main_win_placement.h"
-#include "page_commands.h"
-#include "memory_registry.h"
 #include "recording_prompt.h"
 #include "registry_values.h"
 #include "resources.h"
+#include "search_list_notify.h"
+#include "volumes.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -45,7 +45,7 @@ const QString kMainWin = QString::fromLatin1(RegistryValues::kMainWin);
 
 class FakeVolumes : public Volumes {
 public:
-    QStringList CdRomRoots() const override { return {QStringLiteral("/media/cd/")}; }
+    QStringList CdRomRoots() const override { return { QStringLiteral("/media/cd/") }; }
     QStringList AllRoots() const override { return CdRomRoots(); }
     std::optional<QString> VolumeLabel(const QString &) const override { return QStringLiteral("DISC"); }
 };
@@ -154,8 +154,8 @@ private slots:
         m_catalogue->AddPublication("BBB", "Beta", true);
         Make();
         QCOMPARE(ItemTexts(m_app->Menu()->HelpMenu()),
-                 (QStringList{"Scrib &Help", "&Using help", "-", "Help with &printing", "-", "About AAA", "About BBB",
-                              "&About Scrib..."}));
+            (QStringList { "Scrib &Help", "&Using help", "-", "Help with &printing", "-", "About AAA", "About BBB",
+                "&About Scrib..." }));
         QCOMPARE(Item(2101)->data().toInt(), 2101);
         Item(2101)->trigger();
         QCOMPARE(m_help.calls.back(), QStringLiteral("file ") + m_catalogue->Path() + QStringLiteral("/BBB.html"));
@@ -235,20 +235,20 @@ private slots:
         Make();
         ScribToolbar *tb = Toolbar();
         m_app->IdleUpdate();
-        for (int id : {Cmd::Print, Cmd::SearchResults, Cmd::FirstPage, Cmd::PrevPage, Cmd::NextPage, Cmd::LastPage,
-                       Cmd::ZoomIn, Cmd::ZoomOut})
+        for (int id : { Cmd::Print, Cmd::SearchResults, Cmd::FirstPage, Cmd::PrevPage, Cmd::NextPage, Cmd::LastPage,
+                 Cmd::ZoomIn, Cmd::ZoomOut })
             QVERIFY2(!tb->ButtonAction(id)->isEnabled(), qPrintable(QString::number(id)));
-        for (int id : {Cmd::FitWindow, Cmd::FitWidth, Cmd::HelpContents, Cmd::FullWidth})
+        for (int id : { Cmd::FitWindow, Cmd::FitWidth, Cmd::HelpContents, Cmd::FullWidth })
             QVERIFY2(tb->ButtonAction(id)->isEnabled(), qPrintable(QString::number(id)));
         QVERIFY(!tb->PageField()->isEnabled());
 
         for (QMenu *popup : m_app->Menu()->Popups())
             m_app->UpdatePopup(popup);
-        for (int id : {Cmd::Print, Cmd::SearchResults, Cmd::PrevItem, Cmd::NextItem, Cmd::FirstPage, Cmd::PrevPage,
-                       Cmd::NextPage, Cmd::LastPage, Cmd::ZoomIn, Cmd::ZoomOut, Cmd::RotateLeft, Cmd::RotateRight})
+        for (int id : { Cmd::Print, Cmd::SearchResults, Cmd::PrevItem, Cmd::NextItem, Cmd::FirstPage, Cmd::PrevPage,
+                 Cmd::NextPage, Cmd::LastPage, Cmd::ZoomIn, Cmd::ZoomOut, Cmd::RotateLeft, Cmd::RotateRight })
             QVERIFY2(!Item(id)->isEnabled(), qPrintable(QString::number(id)));
-        for (int id : {Cmd::PrintSetup, Cmd::Preferences, Cmd::Exit, Cmd::FitWindow, Cmd::FitWidth, Cmd::ScaleToGray,
-                       Cmd::HelpContents, Cmd::HelpOnHelp, Cmd::HelpPrinting, Cmd::About})
+        for (int id : { Cmd::PrintSetup, Cmd::Preferences, Cmd::Exit, Cmd::FitWindow, Cmd::FitWidth, Cmd::ScaleToGray,
+                 Cmd::HelpContents, Cmd::HelpOnHelp, Cmd::HelpPrinting, Cmd::About })
             QVERIFY2(Item(id)->isEnabled(), qPrintable(QString::number(id)));
         QVERIFY(Item(Cmd::FitWidth)->isChecked());
         QVERIFY(!Item(Cmd::FitWindow)->isChecked());
@@ -503,10 +503,10 @@ private slots:
         m_app = std::make_unique<TScribApp>(*m_registry, &volumes);
         m_app->InitMainWindow();
         CodeRecorder listener;
-        m_app->OnVolumesChanged({QStringLiteral("/mnt/usb/")}, {});
+        m_app->OnVolumesChanged({ QStringLiteral("/mnt/usb/") }, {});
         QVERIFY(listener.codes.empty());
-        m_app->OnVolumesChanged({}, {QStringLiteral("/media/cd")});
-        QCOMPARE(listener.codes, std::vector<int>{8});
+        m_app->OnVolumesChanged({}, { QStringLiteral("/media/cd") });
+        QCOMPARE(listener.codes, std::vector<int> { 8 });
     }
 
     void resultCommandsFollowTheCurrentResultSet()
@@ -536,7 +536,7 @@ private slots:
         QVERIFY(Item(Cmd::NextItem)->isEnabled());
 
         // The display order decides what "next" is: reverse it as a sort would.
-        CurrentReclist()->Items() = {2, 1, 0};
+        CurrentReclist()->Items() = { 2, 1, 0 };
         CurrentSearch()->SetPosition(2);
         QTest::keyClick(frame, Qt::Key_PageDown, Qt::ShiftModifier);
         QCOMPARE(CurrentReclist()->Current(), 1);
@@ -544,7 +544,7 @@ private slots:
         Item(Cmd::NextItem)->trigger();
         QCOMPARE(CurrentReclist()->Current(), 2);
         QCOMPARE(CurrentSearch()->Position(), 0);
-        QCOMPARE(listener.codes, (std::vector<int>{1, 2, 2}));
+        QCOMPARE(listener.codes, (std::vector<int> { 1, 2, 2 }));
         // On the last entry nothing moves, nothing is sent, and the item is gray.
         QTest::keyClick(frame, Qt::Key_PageDown, Qt::ShiftModifier);
         m_app->ExecuteCommand(Cmd::NextItem);
@@ -565,7 +565,7 @@ private slots:
         FakePages pages;
         m_app->SetPageCommands(&pages);
         m_app->IdleUpdate();
-        for (int id : {Cmd::FirstPage, Cmd::PrevPage, Cmd::NextPage, Cmd::LastPage})
+        for (int id : { Cmd::FirstPage, Cmd::PrevPage, Cmd::NextPage, Cmd::LastPage })
             QVERIFY(!tb->ButtonAction(id)->isEnabled());
         pages.issue = true; // on the first of three pages
         m_app->IdleUpdate();
@@ -579,7 +579,7 @@ private slots:
         pages.page = 3;
         QTest::keyClick(frame, Qt::Key_PageUp, Qt::ControlModifier);
         QTest::keyClick(frame, Qt::Key_PageDown); // gray on the last page: nothing
-        QCOMPARE(pages.log, (QStringList{"next", "last", "first"}));
+        QCOMPARE(pages.log, (QStringList { "next", "last", "first" }));
         // Print needs an issue and a default printer.
         m_app->UpdatePopup(Popup(0));
         QCOMPARE(Item(Cmd::Print)->isEnabled(), !m_app->DefaultPrinterName().isEmpty());

@@ -24,10 +24,10 @@ void TestCatalogue::AddPublication(const std::string &shortName, const std::stri
     spec.shortName = shortName;
     spec.title = title;
     spec.publisher = "VELD Press";
-    spec.disks = {{1995, shortName + "_1995"}};
-    spec.issues = {{1995, 3, shortName + "\\95", {{20, 1, 0, ""}}}};
-    spec.columns = {"Antennas"};
-    spec.records = {RecordSpec{1, 1995, 3, "5", "7", "A title", "Antennas", "Smith", "John", "W1ABC", ""}.Line()};
+    spec.disks = { { 1995, shortName + "_1995" } };
+    spec.issues = { { 1995, 3, shortName + "\\95", { { 20, 1, 0, "" } } } };
+    spec.columns = { "Antennas" };
+    spec.records = { RecordSpec { 1, 1995, 3, "5", "7", "A title", "Antennas", "Smith", "John", "W1ABC", "" }.Line() };
     const std::string file = shortName + ".DAT";
     WriteFileAtomically(m_dir.filePath(QString::fromStdString(file)).toStdString(), BuildMasterFile(spec));
     Catalogue::Instance().Add(file).Enabled = true;

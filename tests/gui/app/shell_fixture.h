@@ -31,7 +31,10 @@ public:
     void ShowContext(int context) override { calls.push_back(QStringLiteral("context %1").arg(context)); }
     void ShowContents() override { calls.push_back(QStringLiteral("contents")); }
     void ShowHelpOnHelp() override { calls.push_back(QStringLiteral("helponhelp")); }
-    void ShowControlHelp(int context, const QPoint &) override { calls.push_back(QStringLiteral("control %1").arg(context)); }
+    void ShowControlHelp(int context, const QPoint &) override
+    {
+        calls.push_back(QStringLiteral("control %1").arg(context));
+    }
     void ShowFile(const QString &path) override { calls.push_back(QStringLiteral("file ") + path); }
     void Quit() override { calls.push_back(QStringLiteral("quit")); }
 

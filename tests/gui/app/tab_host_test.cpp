@@ -18,7 +18,10 @@
 namespace {
 class FixedDialog : public TabDialog {
 public:
-    explicit FixedDialog(QSize size) : m_size(size) {}
+    explicit FixedDialog(QSize size)
+        : m_size(size)
+    {
+    }
     bool CanClose() override
     {
         ++asked;
@@ -44,15 +47,15 @@ struct Host {
     Host()
     {
         window.resize(500, 520);
-        for (auto *d : {&a, &b, &c})
+        for (auto *d : { &a, &b, &c })
             children.push_back(std::make_unique<TabChild>(d, QStringLiteral("Tab"), d == &b));
         for (auto &child : children)
             window.AddChild(child.get());
     }
-    FixedDialog a{QSize(300, 200)};
-    FixedDialog b{QSize(250, 400)}; // stretched
-    FixedDialog c{QSize(100, 100)};
-    TabWindow window{nullptr, 41111};
+    FixedDialog a { QSize(300, 200) };
+    FixedDialog b { QSize(250, 400) }; // stretched
+    FixedDialog c { QSize(100, 100) };
+    TabWindow window { nullptr, 41111 };
     std::vector<std::unique_ptr<TabChild>> children;
 };
 } // namespace

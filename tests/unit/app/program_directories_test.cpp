@@ -7,13 +7,13 @@
 namespace {
 TEST(ProgramDirectories, CommandLine)
 {
-    EXPECT_EQ(ParseCommandLine({"--db", "/data/db"}).databaseDir, "/data/db");
-    EXPECT_EQ(ParseCommandLine({"-platform", "xcb", "--db=/x"}).databaseDir, "/x");
+    EXPECT_EQ(ParseCommandLine({ "--db", "/data/db" }).databaseDir, "/data/db");
+    EXPECT_EQ(ParseCommandLine({ "-platform", "xcb", "--db=/x" }).databaseDir, "/x");
     EXPECT_FALSE(ParseCommandLine({}).databaseDir);
     EXPECT_FALSE(ParseCommandLine({}).error);
-    EXPECT_TRUE(ParseCommandLine({"--db"}).error);
-    EXPECT_TRUE(ParseCommandLine({"--db", ""}).error);
-    EXPECT_TRUE(ParseCommandLine({"--db="}).error);
+    EXPECT_TRUE(ParseCommandLine({ "--db" }).error);
+    EXPECT_TRUE(ParseCommandLine({ "--db", "" }).error);
+    EXPECT_TRUE(ParseCommandLine({ "--db=" }).error);
 }
 
 TEST(ProgramDirectories, DatabaseDirectoryByPrecedence)
@@ -28,22 +28,21 @@ TEST(ProgramDirectories, DatabaseDirectoryByPrecedence)
     const std::string beside = "/opt/scrib/bin/db";
     const std::string shared = "/opt/scrib/bin/../share/scrib/db";
     const Case cases[] = {
-        {"flag wins", "/flag", "/env", {beside, shared}, "/flag"},
-        {"environment next", {}, "/env", {beside, shared}, "/env"},
-        {"empty environment is unset", {}, "", {beside}, beside},
-        {"beside the program", {}, {}, {beside, shared}, beside},
-        {"installed share folder", {}, {}, {shared}, shared},
-        {"nothing exists: the place an installation has", {}, {}, {}, beside},
-        {"trailing separators dropped", "/flag//", {}, {}, "/flag"},
-        {"root stays root", "/", {}, {}, "/"},
+        { "flag wins", "/flag", "/env", { beside, shared }, "/flag" },
+        { "environment next", {}, "/env", { beside, shared }, "/env" },
+        { "empty environment is unset", {}, "", { beside }, beside },
+        { "beside the program", {}, {}, { beside, shared }, beside },
+        { "installed share folder", {}, {}, { shared }, shared },
+        { "nothing exists: the place an installation has", {}, {}, {}, beside },
+        { "trailing separators dropped", "/flag//", {}, {}, "/flag" },
+        { "root stays root", "/", {}, {}, "/" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         CommandLine cl;
         cl.databaseDir = c.flag;
-        const ProgramDirectories d = ChooseDirectories("/opt/scrib/bin", cl, c.env, [&](const std::string &p) {
-            return c.existing.count(p) > 0;
-        });
+        const ProgramDirectories d = ChooseDirectories(
+            "/opt/scrib/bin", cl, c.env, [&](const std::string &p) { return c.existing.count(p) > 0; });
         EXPECT_EQ(d.database, c.want);
         EXPECT_EQ(d.program, "/opt/scrib/bin");
         EXPECT_EQ(d.plugins, "/opt/scrib/bin/plugins");

@@ -13,14 +13,14 @@ TEST(ResultNavigation, StepsInsideTheDisplayOrderOrTheSearch)
         bool inOrder;
     };
     const Case cases[] = {
-        {"no search", {}, false, false, {}, {}, true},
-        {"empty search", {true, 0, 0, false, 0, 0}, false, false, {}, {}, false},
-        {"first of three in order", {true, 3, 0, true, 3, 0}, false, true, {}, 1, true},
-        {"middle of three", {true, 3, 2, true, 3, 1}, true, true, 0, 2, true},
-        {"last of three", {true, 3, 1, true, 3, 2}, true, false, 1, {}, true},
-        {"one result", {true, 1, 0, true, 1, 0}, false, false, {}, {}, true},
-        {"without order: position decides", {true, 3, 1, false, 0, 0}, true, true, 0, 2, false},
-        {"without order, at the end", {true, 3, 2, false, 0, 0}, true, false, 1, {}, false},
+        { "no search", {}, false, false, {}, {}, true },
+        { "empty search", { true, 0, 0, false, 0, 0 }, false, false, {}, {}, false },
+        { "first of three in order", { true, 3, 0, true, 3, 0 }, false, true, {}, 1, true },
+        { "middle of three", { true, 3, 2, true, 3, 1 }, true, true, 0, 2, true },
+        { "last of three", { true, 3, 1, true, 3, 2 }, true, false, 1, {}, true },
+        { "one result", { true, 1, 0, true, 1, 0 }, false, false, {}, {}, true },
+        { "without order: position decides", { true, 3, 1, false, 0, 0 }, true, true, 0, 2, false },
+        { "without order, at the end", { true, 3, 2, false, 0, 0 }, true, false, 1, {}, false },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -37,7 +37,7 @@ TEST(ResultNavigation, StepsInsideTheDisplayOrderOrTheSearch)
             EXPECT_EQ(n->inOrder, c.inOrder);
         }
     }
-    EXPECT_TRUE(HasResults({true, 1, 0, true, 1, 0}));
-    EXPECT_FALSE(HasResults({true, 0, 0, false, 0, 0}));
+    EXPECT_TRUE(HasResults({ true, 1, 0, true, 1, 0 }));
+    EXPECT_FALSE(HasResults({ true, 0, 0, false, 0, 0 }));
 }
 } // namespace
