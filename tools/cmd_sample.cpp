@@ -19,7 +19,7 @@ int RunSample(CommandArgs args)
     const auto start = std::chrono::steady_clock::now();
     const SampleSummary s = WriteSampleArchive(p.require("out"));
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    std::printf("%d publications, %d records, %d page images (%d JPEG, %.1f MB) in %.1f s\n", s.publications,
-                s.records, s.pages, s.jpegPages, double(s.imageBytes) / 1e6, took.count());
+    std::printf("%d publications, %d records, %d page images (%d JPEG, %.1f MB) in %.1f s\n", s.publications, s.records,
+        s.pages, s.jpegPages, double(s.imageBytes) / 1e6, took.count());
     return 0;
 }

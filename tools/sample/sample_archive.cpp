@@ -40,7 +40,7 @@ private:
     char m_name[11] = "scrib-tool";
     char m_option[10] = "-platform";
     char m_platform[10] = "offscreen";
-    char *m_argv[4] = {m_name, m_option, m_platform, nullptr};
+    char *m_argv[4] = { m_name, m_option, m_platform, nullptr };
     int m_argc = 3;
     std::unique_ptr<QGuiApplication> m_app;
 };
@@ -70,15 +70,18 @@ SampleSummary WritePages(const std::vector<PageJob> &jobs, const std::string &di
     for (const auto &d : dirs)
         CreateDirectory(d);
 
-    std::atomic<std::size_t> next{0};
-    std::atomic<std::uint64_t> bytes{0};
-    std::atomic<bool> failed{false};
+    // Pages are dealt to the threads in a fixed pattern rather than taken from a shared
+    // counter: Qt's glyph caches make a page's pixels depend on what its thread drew before,
+    // so a fixed deal keeps the archive identical from run to run on the same machine.
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
+    std::atomic<std::uint64_t> bytes { 0 };
+    std::atomic<bool> failed { false };
     std::exception_ptr error;
     std::mutex errorMutex;
-    auto work = [&] {
+    auto work = [&](unsigned first) {
         QImage image;
         try {
-            for (std::size_t i = next++; i < jobs.size() && !failed; i = next++) {
+            for (std::size_t i = first; i < jobs.size() && !failed; i += threads) {
                 const PageJob &j = jobs[i];
                 PaintSamplePage(image, *j.title, *j.issue, *j.page);
                 const std::string path = SamplePagePath(discsDir, *j.issue, *j.page);
@@ -86,12 +89,15 @@ SampleSummary WritePages(const std::vector<PageJob> &jobs, const std::string &di
                 std::error_code ec;
                 fs::remove(j.page->jpeg ? discsDir + "/" + j.issue->discLabel + "/" + j.page->imageFile
                                         : discsDir + "/" + j.issue->discLabel + "/" + JpegFileName(j.page->imageFile),
-                           ec);
+                    ec);
                 if (j.page->jpeg)
                     WriteGrayJpeg(image, path);
                 else
                     WriteBilevelTiff(image, path);
-                bytes += fs::file_size(path, ec);
+                const auto size = fs::file_size(path, ec);
+                if (ec)
+                    throw xmsg(path + ": was not written: " + ec.message());
+                bytes += size;
             }
         } catch (...) {
             std::lock_guard lock(errorMutex);
@@ -100,11 +106,10 @@ SampleSummary WritePages(const std::vector<PageJob> &jobs, const std::string &di
             failed = true;
         }
     };
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
     std::vector<std::thread> pool;
     for (unsigned t = 1; t < threads && t < jobs.size(); ++t)
-        pool.emplace_back(work);
-    work();
+        pool.emplace_back(work, t);
+    work(0);
     for (auto &t : pool)
         t.join();
     if (error)
@@ -112,7 +117,8 @@ SampleSummary WritePages(const std::vector<PageJob> &jobs, const std::string &di
 
     SampleSummary s;
     s.pages = static_cast<int>(jobs.size());
-    s.jpegPages = static_cast<int>(std::count_if(jobs.begin(), jobs.end(), [](const PageJob &j) { return j.page->jpeg; }));
+    s.jpegPages
+        = static_cast<int>(std::count_if(jobs.begin(), jobs.end(), [](const PageJob &j) { return j.page->jpeg; }));
     s.imageBytes = bytes;
     return s;
 }
@@ -120,7 +126,7 @@ SampleSummary WritePages(const std::vector<PageJob> &jobs, const std::string &di
 void AddIssueJobs(std::vector<PageJob> &jobs, const SampleTitle &title, const SampleIssue &issue)
 {
     for (const auto &page : issue.pages)
-        jobs.push_back({&title, &issue, &page});
+        jobs.push_back({ &title, &issue, &page });
 }
 
 } // namespace

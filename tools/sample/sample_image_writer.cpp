@@ -2,8 +2,10 @@
 
 #include "xmsg.h"
 
+#include <bit>
 #include <cerrno>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -17,7 +19,10 @@ namespace {
 
 constexpr int kDpi = 300;
 
-std::string TempName(const std::string &path) { return path + ".tmp"; }
+std::string TempName(const std::string &path)
+{
+    return path + ".tmp";
+}
 
 void RenameIntoPlace(const std::string &temp, const std::string &path)
 {
@@ -33,6 +38,18 @@ void CheckGray(const QImage &gray, const std::string &path)
 {
     if (gray.format() != QImage::Format_Grayscale8 || gray.isNull())
         throw xmsg(path + ": page image is not an 8-bit gray image");
+}
+
+// Eight gray pixels to one byte, the first pixel in the top bit, set where the pixel is darker
+// than half intensity (its top bit clear). Branch-free, as this runs for every pixel of every page.
+unsigned char PackDarkBits(const uchar *pixels)
+{
+    std::uint64_t v;
+    std::memcpy(&v, pixels, sizeof v);
+    if constexpr (std::endian::native == std::endian::little)
+        v = __builtin_bswap64(v); // first pixel in the top byte
+    const std::uint64_t dark = (~v >> 7) & 0x0101010101010101ULL;
+    return static_cast<unsigned char>((dark * 0x0102040810204080ULL) >> 56);
 }
 
 struct TiffCloser {
@@ -55,8 +72,8 @@ void OnJpegError(j_common_ptr cinfo)
 }
 
 // Kept free of objects with destructors, so that the longjmp skips nothing that needs one.
-bool WriteJpegFile(std::FILE *file, const unsigned char *pixels, int width, int height, qsizetype pitch, int quality,
-                   char *message)
+bool WriteJpegFile(
+    std::FILE *file, const unsigned char *pixels, int width, int height, qsizetype pitch, int quality, char *message)
 {
     jpeg_compress_struct cinfo;
     JpegError err;
@@ -120,11 +137,15 @@ void WriteBilevelTiff(const QImage &gray, const std::string &path)
         for (int y = 0; y < height; ++y) {
             const uchar *src = gray.constScanLine(y);
             unsigned char *dst = bits.data() + rowBytes * static_cast<std::size_t>(y);
-            for (int x = 0; x < width; ++x)
+            int x = 0;
+            for (; x + 8 <= width; x += 8)
+                dst[x >> 3] = PackDarkBits(src + x);
+            for (; x < width; ++x)
                 if (src[x] < 128)
                     dst[x >> 3] = static_cast<unsigned char>(dst[x >> 3] | (0x80u >> (x & 7)));
         }
-        if (TIFFWriteEncodedStrip(t, 0, bits.data(), static_cast<tmsize_t>(bits.size())) < 0 || !TIFFWriteDirectory(t)) {
+        if (TIFFWriteEncodedStrip(t, 0, bits.data(), static_cast<tmsize_t>(bits.size())) < 0
+            || !TIFFWriteDirectory(t)) {
             tif.reset();
             std::error_code ec;
             std::filesystem::remove(temp, ec);
@@ -142,7 +163,8 @@ void WriteGrayJpeg(const QImage &gray, const std::string &path, int quality)
     if (!file)
         throw xmsg(path + ": cannot be created: " + std::strerror(errno));
     char message[JMSG_LENGTH_MAX] = {};
-    const bool ok = WriteJpegFile(file, gray.constBits(), gray.width(), gray.height(), gray.bytesPerLine(), quality, message);
+    const bool ok
+        = WriteJpegFile(file, gray.constBits(), gray.width(), gray.height(), gray.bytesPerLine(), quality, message);
     const bool closed = std::fclose(file) == 0;
     if (!ok || !closed) {
         std::error_code ec;

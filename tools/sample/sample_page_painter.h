@@ -8,7 +8,7 @@
 
 #include <QImage>
 
-constexpr int kSamplePageWidth = 2550;  // 8.5 in at 300 dpi
+constexpr int kSamplePageWidth = 2550; // 8.5 in at 300 dpi
 constexpr int kSamplePageHeight = 3300; // 11 in at 300 dpi
 constexpr int kSamplePageDpi = 300;
 

@@ -9,7 +9,10 @@
 
 class SampleRandom {
 public:
-    explicit SampleRandom(std::uint64_t seed) : m_state(seed) {}
+    explicit SampleRandom(std::uint64_t seed)
+        : m_state(seed)
+    {
+    }
 
     /// splitmix64: tiny, fast and well mixed, which is all the sample needs.
     std::uint64_t Next()
@@ -25,13 +28,11 @@ public:
     int Between(int lo, int hi) { return lo + Below(hi - lo + 1); }
     bool Chance(int percent) { return Below(100) < percent; }
 
-    template <typename T>
-    const T &Pick(std::span<const T> items)
+    template <typename T> const T &Pick(std::span<const T> items)
     {
         return items[static_cast<std::size_t>(Below(static_cast<int>(items.size())))];
     }
-    template <typename T, std::size_t N>
-    const T &Pick(const T (&items)[N])
+    template <typename T, std::size_t N> const T &Pick(const T (&items)[N])
     {
         return items[static_cast<std::size_t>(Below(static_cast<int>(N)))];
     }

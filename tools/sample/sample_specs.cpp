@@ -3,6 +3,7 @@
 #include "part.h"
 #include "rec.h"
 
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -35,14 +36,15 @@ SampleAuthor AuthorNamed(SampleSubject subject, std::string_view lastName)
     for (const auto &a : SampleAuthors(subject))
         if (lastName == a.lastName)
             return a;
-    return {"", "", ""};
+    return { "", "", "" };
 }
 
 /// Collects the pages and articles of one issue and appends them to its title.
 class IssueBuilder {
 public:
     IssueBuilder(SampleTitle &title, IssueSpec spec, std::string discLabel, SampleRandom &rnd)
-        : m_title(title), m_rnd(rnd)
+        : m_title(title)
+        , m_rnd(rnd)
     {
         // The page names come from the reader's own numbering rules, so the files written
         // are exactly the files the viewer will open.
@@ -65,6 +67,13 @@ public:
     }
 
     SamplePage &Page(int ordinal) { return m_issue.pages.at(static_cast<std::size_t>(ordinal - 1)); }
+    int Ordinal(const std::string &label) const
+    {
+        for (const auto &page : m_issue.pages)
+            if (page.label == label)
+                return page.ordinal;
+        throw std::logic_error("sample issue has no page " + label);
+    }
     int PageCount() const { return static_cast<int>(m_issue.pages.size()); }
 
     /// Appends an article on the pages `ordinals` (in reading order).
@@ -111,7 +120,7 @@ public:
             if (piece.pages > room)
                 piece.pages = room;
             const bool jump = !jumped && piece.feature && piece.pages >= 3 && i + 1 < pieces.size() && m_rnd.Chance(70);
-            Placed p{piece, {}};
+            Placed p { piece, {} };
             const int here = jump ? piece.pages - 1 : piece.pages;
             for (int k = 0; k < here; ++k)
                 p.ordinals.push_back(cur++);
@@ -174,9 +183,14 @@ RecordSpec PieceRecord(SampleRandom &rnd, const Piece &piece, SampleSubject subj
     // Regular columns have their own writers; letters and questions come from readers; product
     // notes and calendars are unsigned.
     static const std::pair<std::string_view, std::string_view> columnists[] = {
-        {"Editorial", "Marsh"},           {"Antennas", "Harlan"},          {"Technical Topics", "Lindqvist"},
-        {"QRP Corner", "Abernathy"},      {"Beginner's Bench", "Foster"}, {"Propagation Forecast", "Sutherland"},
-        {"Workbench Notes", "Ferris"},    {"Test Equipment", "Prentice"},
+        { "Editorial", "Marsh" },
+        { "Antennas", "Harlan" },
+        { "Technical Topics", "Lindqvist" },
+        { "QRP Corner", "Abernathy" },
+        { "Beginner's Bench", "Foster" },
+        { "Propagation Forecast", "Sutherland" },
+        { "Workbench Notes", "Ferris" },
+        { "Test Equipment", "Prentice" },
     };
     bool signedPiece = true;
     if (piece.column == "New Products" || piece.column == "Parts Bin" || piece.column == "Hamfest Calendar")
@@ -203,7 +217,7 @@ void AddPlaced(IssueBuilder &b, SampleRandom &rnd, const std::vector<Placed> &pl
             continue;
         if (p.piece.itemsOnPage > 1) {
             for (int k = 0; k < p.piece.itemsOnPage; ++k)
-                b.AddArticle(PieceRecord(rnd, p.piece, subject), {p.ordinals.front()});
+                b.AddArticle(PieceRecord(rnd, p.piece, subject), { p.ordinals.front() });
         } else {
             b.AddArticle(PieceRecord(rnd, p.piece, subject), p.ordinals);
         }
@@ -215,27 +229,27 @@ std::vector<Piece> MonthlyPieces(SampleRandom &rnd)
     std::vector<Piece> features;
     const int featureCount = rnd.Between(3, 5);
     for (int i = 0; i < featureCount; ++i)
-        features.push_back({"", rnd.Between(2, 4), 1, true});
+        features.push_back({ "", rnd.Between(2, 4), 1, true });
     std::vector<Piece> columns;
     if (rnd.Chance(85))
-        columns.push_back({"Antennas", 2, 1, false});
+        columns.push_back({ "Antennas", 2, 1, false });
     if (rnd.Chance(80))
-        columns.push_back({"Technical Topics", 2, 1, false});
+        columns.push_back({ "Technical Topics", 2, 1, false });
     if (rnd.Chance(75))
-        columns.push_back({"Beginner's Bench", rnd.Between(1, 2), 1, false});
+        columns.push_back({ "Beginner's Bench", rnd.Between(1, 2), 1, false });
     if (rnd.Chance(75))
-        columns.push_back({"QRP Corner", 1, 1, false});
+        columns.push_back({ "QRP Corner", 1, 1, false });
     std::vector<Piece> pieces;
-    pieces.push_back({"Letters", 1, 2, false});
+    pieces.push_back({ "Letters", 1, 2, false });
     for (std::size_t i = 0; i < std::max(features.size(), columns.size()); ++i) {
         if (i < features.size())
             pieces.push_back(features[i]);
         if (i < columns.size())
             pieces.push_back(columns[i]);
     }
-    pieces.push_back({"New Products", 1, rnd.Between(2, 3), false});
+    pieces.push_back({ "New Products", 1, rnd.Between(2, 3), false });
     if (rnd.Chance(80))
-        pieces.push_back({"Propagation Forecast", 1, 1, false});
+        pieces.push_back({ "Propagation Forecast", 1, 1, false });
     return pieces;
 }
 
@@ -248,30 +262,33 @@ SampleTitle BuildMonthly()
     t.spec.shortName = "RCM";
     t.spec.title = "Radio & Circuit Monthly";
     t.spec.publisher = "Marlow Publishing Co.";
-    t.spec.columns = {"Editorial",   "Letters",          "Antennas",         "Technical Topics", "Beginner's Bench",
-                      "QRP Corner",  "New Products",     "Propagation Forecast", "Hamfest Calendar"};
+    t.spec.columns = { "Editorial", "Letters", "Antennas", "Technical Topics", "Beginner's Bench", "QRP Corner",
+        "New Products", "Propagation Forecast", "Hamfest Calendar" };
     for (int y = 0; y < kMonthlyYears; ++y) {
         const int year = kMonthlyFirstYear + y;
         const std::string label = "RCM_" + std::to_string(year);
-        t.spec.disks.push_back({year, label});
+        t.spec.disks.push_back({ year, label });
         for (int month = 1; month <= 12; ++month) {
-            static const int sizes[] = {16, 20, 24};
+            static const int sizes[] = { 16, 20, 24 };
             const int numbered = rnd.Pick(sizes);
-            // Covers C1-C2, the numbered pages, then C3-C4 at the back: the numbering of the
-            // last run continues the file numbers of the first.
-            IssueSpec spec{year, month, "RCM", {{2, 1, 0, "C"}, {numbered, 1, 0, ""}, {2, 3, 0, "C"}}};
+            // Until 1995 the pages lie in print order: C1-C2, the numbered pages, then C3-C4 (the
+            // last run continues the file numbers). From 1996 the four cover pages come first.
+            IssueSpec spec { year, month, "RCM", { { 2, 1, 0, "C" }, { numbered, 1, 0, "" }, { 2, 3, 0, "C" } } };
+            if (year >= kMonthlyFirstYear + 2)
+                spec.sequences = { { 4, 1, 0, "C" }, { numbered, 1, 0, "" } };
             IssueBuilder b(t, std::move(spec), label, rnd);
-            const int c2 = 2, page1 = 3, pageN = 2 + numbered, c3 = pageN + 1;
+            const int c2 = b.Ordinal("C2"), page1 = b.Ordinal("1"), pageN = b.Ordinal(std::to_string(numbered)),
+                      c3 = b.Ordinal("C3");
             b.Page(1).kind = SamplePageKind::FrontCover;
             b.Page(page1).kind = SamplePageKind::Contents;
             if (rnd.Chance(75))
-                b.AddArticle(PieceRecord(rnd, {"Editorial", 1, 1, false}, t.subject), {c2});
+                b.AddArticle(PieceRecord(rnd, { "Editorial", 1, 1, false }, t.subject), { c2 });
             AddPlaced(b, rnd, b.Layout(MonthlyPieces(rnd), page1 + 1, pageN - 1), t.subject);
             if (rnd.Chance(50)) {
                 // A short feature that starts on the last numbered page and ends on C3.
-                b.AddArticle(PieceRecord(rnd, {"", 2, 1, true}, t.subject), {pageN, c3});
+                b.AddArticle(PieceRecord(rnd, { "", 2, 1, true }, t.subject), { pageN, c3 });
             } else if (rnd.Chance(80)) {
-                b.AddArticle(PieceRecord(rnd, {"Hamfest Calendar", 1, 1, false}, t.subject), {c3});
+                b.AddArticle(PieceRecord(rnd, { "Hamfest Calendar", 1, 1, false }, t.subject), { c3 });
             }
             // A few covers are photographs, stored as grayscale JPEG.
             b.Finish(year == kMonthlyFirstYear + 1 && (month == 7 || month == 12));
@@ -289,32 +306,32 @@ SampleTitle BuildBimonthly()
     t.spec.shortName = "HBT";
     t.spec.title = "Homebrew Technician";
     t.spec.publisher = "Lakeside Technical Media";
-    t.spec.columns = {"Workbench Notes", "Test Equipment", "Parts Bin", "Reader Projects", "Q&A"};
-    t.spec.disks.push_back({0, "HBT_ARCHIVE"});
+    t.spec.columns = { "Workbench Notes", "Test Equipment", "Parts Bin", "Reader Projects", "Q&A" };
+    t.spec.disks.push_back({ 0, "HBT_ARCHIVE" });
     for (int y = 0; y < kBimonthlyYears; ++y) {
         const int year = kBimonthlyFirstYear + y;
         int volumePage = 1; // pages are numbered through the volume (one year)
         for (int month = 1; month <= 11; month += 2) {
-            static const int sizes[] = {16, 20};
+            static const int sizes[] = { 16, 20 };
             const int numbered = rnd.Pick(sizes);
             // A named front page "Cover", then pages numbered on from the previous issue.
-            IssueSpec spec{year, month, "HBT", {{1, 0, 0, "Cover"}, {numbered, volumePage, 0, ""}}};
+            IssueSpec spec { year, month, "HBT", { { 1, 0, 0, "Cover" }, { numbered, volumePage, 0, "" } } };
             volumePage += numbered;
             IssueBuilder b(t, std::move(spec), "HBT_ARCHIVE", rnd);
             b.Page(1).kind = SamplePageKind::FrontCover;
             b.Page(2).kind = SamplePageKind::Contents;
             std::vector<Piece> pieces;
-            pieces.push_back({"Workbench Notes", 1, 1, false});
+            pieces.push_back({ "Workbench Notes", 1, 1, false });
             const int featureCount = rnd.Between(3, 4);
             for (int i = 0; i < featureCount; ++i) {
-                pieces.push_back({"", rnd.Between(2, 4), 1, true});
+                pieces.push_back({ "", rnd.Between(2, 4), 1, true });
                 if (i == 0)
-                    pieces.push_back({"Test Equipment", 2, 1, false});
+                    pieces.push_back({ "Test Equipment", 2, 1, false });
                 if (i == 1 && rnd.Chance(70))
-                    pieces.push_back({"Reader Projects", rnd.Between(1, 2), 1, false});
+                    pieces.push_back({ "Reader Projects", rnd.Between(1, 2), 1, false });
             }
-            pieces.push_back({"Parts Bin", 1, 2, false});
-            pieces.push_back({"Q&A", 1, rnd.Chance(50) ? 2 : 1, false});
+            pieces.push_back({ "Parts Bin", 1, 2, false });
+            pieces.push_back({ "Q&A", 1, rnd.Chance(50) ? 2 : 1, false });
             AddPlaced(b, rnd, b.Layout(pieces, 3, b.PageCount() - 1), t.subject);
             b.Finish(y == kBimonthlyYears - 1);
         }

@@ -11,7 +11,7 @@
 struct SampleAuthor {
     const char *lastName;
     const char *firstName; ///< empty for authors known by their last name only
-    const char *callSign;  ///< empty for authors without a licence
+    const char *callSign; ///< empty for authors without a licence
 };
 
 /// A generated feature title with a few keywords that fit it.
@@ -43,5 +43,6 @@ SampleAdvert MakeAdvert(SampleRandom &rnd, SampleSubject subject);
 std::string MakeParagraph(SampleRandom &rnd, SampleSubject subject);
 /// A short subheading for body text.
 std::string MakeSubheading(SampleRandom &rnd);
-/// A figure caption.
-std::string MakeCaption(SampleRandom &rnd, SampleSubject subject);
+enum class SampleFigure { Schematic, Graph, BlockDiagram, Panel, Photo };
+/// A figure caption that fits what the figure shows.
+std::string MakeCaption(SampleRandom &rnd, SampleSubject subject, SampleFigure figure);

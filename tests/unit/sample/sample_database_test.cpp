@@ -76,8 +76,8 @@ TEST_F(SampleDatabase, EveryRecordReadsBackThroughEachKeyIndexInKeyOrder)
         Publication &pub = Pub(t);
         EXPECT_EQ(pub.Title(), t.spec.title);
         EXPECT_EQ(pub.Publisher(), t.spec.publisher);
-        const std::pair<IndexFile *, const Less *> indexes[] = {
-            {&pub.AuthorIndex(), &author}, {&pub.CallSignIndex(), &callSign}, {&pub.DateIndex(), &date}};
+        const std::pair<IndexFile *, const Less *> indexes[]
+            = { { &pub.AuthorIndex(), &author }, { &pub.CallSignIndex(), &callSign }, { &pub.DateIndex(), &date } };
         for (const auto &[index, order] : indexes) {
             SCOPED_TRACE(t.spec.shortName + " index " + std::to_string(index->IndexKind()));
             ASSERT_EQ(index->Count(), static_cast<std::int32_t>(t.articles.size()));

@@ -69,7 +69,10 @@ struct JpegTestError {
     std::jmp_buf jump;
 };
 
-void OnError(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<JpegTestError *>(cinfo->err)->jump, 1); }
+void OnError(j_common_ptr cinfo)
+{
+    std::longjmp(reinterpret_cast<JpegTestError *>(cinfo->err)->jump, 1);
+}
 
 JpegFacts ReadJpegHeader(std::FILE *file)
 {
@@ -80,7 +83,7 @@ JpegFacts ReadJpegHeader(std::FILE *file)
     err.mgr.error_exit = OnError;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
-        return JpegFacts{};
+        return JpegFacts {};
     }
     jpeg_create_decompress(&cinfo);
     jpeg_stdio_src(&cinfo, file);
@@ -109,14 +112,14 @@ JpegFacts ReadJpeg(const std::string &path)
 /// The smallest issue that has a JPEG page, so one run covers both kinds of file.
 std::pair<const SampleTitle *, std::size_t> SmallIssueWithJpeg(const std::vector<SampleTitle> &titles)
 {
-    std::pair<const SampleTitle *, std::size_t> best{nullptr, 0};
+    std::pair<const SampleTitle *, std::size_t> best { nullptr, 0 };
     std::size_t bestPages = 0;
     for (const auto &t : titles)
         for (std::size_t i = 0; i < t.issues.size(); ++i) {
             const auto &pages = t.issues[i].pages;
             const bool jpeg = std::any_of(pages.begin(), pages.end(), [](const SamplePage &p) { return p.jpeg; });
             if (jpeg && (!best.first || pages.size() < bestPages)) {
-                best = {&t, i};
+                best = { &t, i };
                 bestPages = pages.size();
             }
         }

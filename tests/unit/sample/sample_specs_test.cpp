@@ -116,7 +116,8 @@ TEST(SampleSpecs, RecordsCoverTheCasesTheSearchAndListsMustHandle)
 
 TEST(SampleSpecs, PagesShowExactlyTheArticlesThatListThem)
 {
-    // Each article's page labels, as its record gives them, are the pages that draw it, in order.
+    // Each article's page labels, as its record gives them, are the pages that draw it, in
+    // reading order (which is not always the order of the files: covers may come first).
     for (const auto &t : BuildSampleSpecs()) {
         std::vector<std::vector<std::string>> drawnOn(t.articles.size());
         for (const auto &issue : t.issues)
@@ -125,8 +126,11 @@ TEST(SampleSpecs, PagesShowExactlyTheArticlesThatListThem)
                 for (const auto &b : page.blocks) {
                     ASSERT_LT(b.article, t.articles.size());
                     EXPECT_EQ(t.articles[b.article].year, t.spec.issues[issue.spec].year);
-                    EXPECT_EQ(static_cast<std::size_t>(b.pageOfArticle), drawnOn[b.article].size());
-                    drawnOn[b.article].push_back(page.label);
+                    auto &pages = drawnOn[b.article];
+                    pages.resize(static_cast<std::size_t>(b.pagesOfArticle));
+                    ASSERT_LT(b.pageOfArticle, b.pagesOfArticle);
+                    EXPECT_TRUE(pages[static_cast<std::size_t>(b.pageOfArticle)].empty()) << "drawn twice";
+                    pages[static_cast<std::size_t>(b.pageOfArticle)] = page.label;
                 }
             }
         for (std::size_t i = 0; i < t.articles.size(); ++i) {
@@ -170,13 +174,13 @@ TEST(SampleSpecs, RecordPageTextsGiveBackTheirLabels)
         std::string start, list;
     };
     const Case cases[] = {
-        {{"48"}, "48", "48"},                                   // one page repeats itself
-        {{"45", "46", "47", "48"}, "45", "48"},                 // a run: end page only
-        {{"45", "46", "47", "48", "52"}, "45", "45-48, 52"},    // a run and a jump
-        {{"C2"}, "C2", "C2"},                                   // cover page
-        {{"28", "C3"}, "28", "28, C3"},                         // from the last page onto C3
-        {{"C3", "C4"}, "C3", "C4"},                             // run of cover pages
-        {{"7", "9", "10"}, "7", "7, 9-10"},                     // single page before a run
+        { { "48" }, "48", "48" }, // one page repeats itself
+        { { "45", "46", "47", "48" }, "45", "48" }, // a run: end page only
+        { { "45", "46", "47", "48", "52" }, "45", "45-48, 52" }, // a run and a jump
+        { { "C2" }, "C2", "C2" }, // cover page
+        { { "28", "C3" }, "28", "28, C3" }, // from the last page onto C3
+        { { "C3", "C4" }, "C3", "C4" }, // run of cover pages
+        { { "7", "9", "10" }, "7", "7, 9-10" }, // single page before a run
     };
     for (const auto &c : cases) {
         RecordSpec r;

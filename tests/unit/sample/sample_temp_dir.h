@@ -10,7 +10,8 @@ public:
     SampleTempDir()
     {
         std::random_device rd;
-        m_path = std::filesystem::temp_directory_path() / ("scrib-sample-test-" + std::to_string(rd()) + std::to_string(rd()));
+        m_path = std::filesystem::temp_directory_path()
+            / ("scrib-sample-test-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(m_path);
     }
     ~SampleTempDir()
@@ -21,7 +22,10 @@ public:
     SampleTempDir(const SampleTempDir &) = delete;
     SampleTempDir &operator=(const SampleTempDir &) = delete;
 
-    std::string Path(const std::string &child = {}) const { return child.empty() ? m_path.string() : (m_path / child).string(); }
+    std::string Path(const std::string &child = {}) const
+    {
+        return child.empty() ? m_path.string() : (m_path / child).string();
+    }
 
 private:
     std::filesystem::path m_path;
