@@ -13,12 +13,12 @@
 #include <tiffio.h>
 
 #include <cstdio>
-#include <sys/resource.h>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 #include <jpeglib.h>
@@ -27,7 +27,7 @@ namespace {
 
 long MinorFaults()
 {
-    rusage u{};
+    rusage u {};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_minflt;
 }
@@ -44,18 +44,21 @@ const Pages &TestPages()
         const auto dir = std::filesystem::temp_directory_path() / "scrib-imaging-bench";
         std::filesystem::create_directories(dir);
         const TextPage text = MakeTextPage();
-        Pages p{(dir / "page.tif").string(), (dir / "jpage.jpg").string(), (dir / "jpage.tif").string()};
+        Pages p { (dir / "page.tif").string(), (dir / "jpage.jpg").string(), (dir / "jpage.tif").string() };
         WriteG4Tiff(text, p.tif);
         WriteGrayJpeg(text, p.jpg);
         std::fprintf(stderr, "page: %u x %u, %.1f%% black; G4 %ju bytes, JPEG %ju bytes\n", text.width, text.height,
-                     100 * text.blackShare, std::uintmax_t(std::filesystem::file_size(p.tif)),
-                     std::uintmax_t(std::filesystem::file_size(p.jpg)));
+            100 * text.blackShare, std::uintmax_t(std::filesystem::file_size(p.tif)),
+            std::uintmax_t(std::filesystem::file_size(p.jpg)));
         return p;
     }();
     return pages;
 }
 
-const std::string &PageFile(bool jpeg) { return jpeg ? TestPages().jpgAsTif : TestPages().tif; }
+const std::string &PageFile(bool jpeg)
+{
+    return jpeg ? TestPages().jpgAsTif : TestPages().tif;
+}
 
 // The floor: libtiff opening the file and decoding its strips, nothing else.
 void BM_LibtiffDecodeAlone(benchmark::State &state)
@@ -81,16 +84,16 @@ void BM_LibjpegDecodeAlone(benchmark::State &state)
     std::vector<std::uint8_t> buffer;
     for (auto _ : state) {
         std::FILE *f = std::fopen(path.c_str(), "rb");
-        jpeg_decompress_struct cinfo{};
-        jpeg_error_mgr err{};
+        jpeg_decompress_struct cinfo {};
+        jpeg_error_mgr err {};
         cinfo.err = jpeg_std_error(&err);
         jpeg_create_decompress(&cinfo);
         jpeg_stdio_src(&cinfo, f);
         jpeg_read_header(&cinfo, TRUE);
         jpeg_start_decompress(&cinfo);
-        buffer.resize(std::size_t{cinfo.output_width} * cinfo.output_height);
+        buffer.resize(std::size_t { cinfo.output_width } * cinfo.output_height);
         while (cinfo.output_scanline < cinfo.output_height) {
-            JSAMPROW row = buffer.data() + std::size_t{cinfo.output_scanline} * cinfo.output_width;
+            JSAMPROW row = buffer.data() + std::size_t { cinfo.output_scanline } * cinfo.output_width;
             jpeg_read_scanlines(&cinfo, &row, 1);
         }
         jpeg_finish_decompress(&cinfo);
@@ -134,7 +137,12 @@ void BM_BuildGrayImage(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_BuildGrayImage)->ArgNames({"jpeg", "gray"})->Args({0, 1})->Args({0, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildGrayImage)
+    ->ArgNames({ "jpeg", "gray" })
+    ->Args({ 0, 1 })
+    ->Args({ 0, 0 })
+    ->Args({ 1, 1 })
+    ->Unit(benchmark::kMillisecond);
 
 // A re-render: the gray image is kept, only the bitmap is made, for a client width and a
 // rotation as the document window asks in fit-width mode.
@@ -158,15 +166,15 @@ void BM_MakeDisplayBitmap(benchmark::State &state)
     state.SetLabel(std::to_string(w) + "x" + std::to_string(h));
 }
 BENCHMARK(BM_MakeDisplayBitmap)
-    ->ArgNames({"jpeg", "client", "rot"})
-    ->Args({0, 800, 0})
-    ->Args({0, 1600, 0})
-    ->Args({0, 800, 1})
-    ->Args({0, 1600, 1})
-    ->Args({0, 1600, 2})
-    ->Args({1, 800, 0})
-    ->Args({1, 1600, 0})
-    ->Args({1, 1600, 1})
+    ->ArgNames({ "jpeg", "client", "rot" })
+    ->Args({ 0, 800, 0 })
+    ->Args({ 0, 1600, 0 })
+    ->Args({ 0, 800, 1 })
+    ->Args({ 0, 1600, 1 })
+    ->Args({ 0, 1600, 2 })
+    ->Args({ 1, 800, 0 })
+    ->Args({ 1, 1600, 0 })
+    ->Args({ 1, 1600, 1 })
     ->Unit(benchmark::kMillisecond);
 
 // The whole first display: Load, gray image (scale to gray on), the 800-wide fit-width bitmap.

@@ -42,7 +42,7 @@ const Paths &FuzzPaths()
         if (!dir)
             std::abort();
         const std::string base = std::string(dir) + "/p.";
-        return Paths{dir, base + "tif", base + (SCRIB_FUZZ_JPEG ? "jpg" : "tif")};
+        return Paths { dir, base + "tif", base + (SCRIB_FUZZ_JPEG ? "jpg" : "tif") };
     }();
     return paths;
 }

@@ -54,15 +54,15 @@ void WriteTiff(const fs::path &path, const TiffSpec &spec)
     bits.resize(rowBytes * spec.height, 0);
     for (std::uint32_t y = 0, strip = 0; y < spec.height; y += rowsPerStrip, ++strip) {
         const std::uint32_t rows = std::min(rowsPerStrip, spec.height - y);
-        const tmsize_t written =
-            TIFFWriteEncodedStrip(tif, strip, bits.data() + y * rowBytes, static_cast<tmsize_t>(rows * rowBytes));
+        const tmsize_t written
+            = TIFFWriteEncodedStrip(tif, strip, bits.data() + y * rowBytes, static_cast<tmsize_t>(rows * rowBytes));
         EXPECT_GE(written, 0) << "strip " << strip << " of " << path;
     }
     TIFFClose(tif);
 }
 
 void WriteRawTiff(const fs::path &path, std::uint32_t width, std::uint32_t height, std::uint16_t compression,
-                  const std::vector<std::uint8_t> &strip, std::uint16_t bitsPerSample)
+    const std::vector<std::uint8_t> &strip, std::uint16_t bitsPerSample)
 {
     TIFF *tif = TIFFOpen(path.c_str(), "w");
     ASSERT_NE(tif, nullptr) << path;
@@ -82,8 +82,8 @@ void WriteJpeg(const fs::path &path, const JpegSpec &spec)
 {
     std::FILE *file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr) << path;
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr err{};
+    jpeg_compress_struct cinfo {};
+    jpeg_error_mgr err {};
     cinfo.err = jpeg_std_error(&err);
     jpeg_create_compress(&cinfo);
     jpeg_stdio_dest(&cinfo, file);
@@ -99,12 +99,12 @@ void WriteJpeg(const fs::path &path, const JpegSpec &spec)
     cinfo.Y_density = spec.yDensity;
     std::vector<jpeg_scan_info> script;
     if (spec.manyScans) {
-        script.push_back({1, {0}, 0, 0, 0, 1});
-        script.push_back({1, {0}, 0, 0, 1, 0});
+        script.push_back({ 1, { 0 }, 0, 0, 0, 1 });
+        script.push_back({ 1, { 0 }, 0, 0, 1, 0 });
         for (int k = 1; k < 64; ++k)
-            script.push_back({1, {0}, k, k, 0, 1});
+            script.push_back({ 1, { 0 }, k, k, 0, 1 });
         for (int k = 1; k < 64; ++k)
-            script.push_back({1, {0}, k, k, 1, 0});
+            script.push_back({ 1, { 0 }, k, k, 1, 0 });
         cinfo.scan_info = script.data();
         cinfo.num_scans = static_cast<int>(script.size());
     } else if (spec.progressive) {
@@ -128,7 +128,7 @@ void WriteJpeg(const fs::path &path, const JpegSpec &spec)
 std::vector<std::uint8_t> ReadBytes(const fs::path &path)
 {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
 void WriteBytes(const fs::path &path, const std::vector<std::uint8_t> &bytes)

@@ -33,7 +33,7 @@ void WriteTiff(const std::filesystem::path &path, const TiffSpec &spec);
 /// Writes a TIFF whose directory claims the given size and compression and whose one strip is
 /// `strip` as raw (undecoded) bytes.
 void WriteRawTiff(const std::filesystem::path &path, std::uint32_t width, std::uint32_t height,
-                  std::uint16_t compression, const std::vector<std::uint8_t> &strip, std::uint16_t bitsPerSample = 1);
+    std::uint16_t compression, const std::vector<std::uint8_t> &strip, std::uint16_t bitsPerSample = 1);
 
 struct JpegSpec {
     int width = 8;

@@ -30,12 +30,12 @@ struct DensityCase {
 TEST(jpegc, ResolutionFromTheJfifHeader)
 {
     const std::vector<DensityCase> cases = {
-        {"dots per inch", true, 1, 200, 150, 200, 150},
-        {"dots per centimetre, truncated", true, 2, 118, 118, 299, 299},
-        {"dots per centimetre, uneven", true, 2, 40, 79, 101, 200},
-        {"aspect ratio only", true, 0, 1, 1, 300, 300},
-        {"unknown unit", true, 7, 96, 96, 300, 300},
-        {"no JFIF marker", false, 1, 600, 600, 300, 300},
+        { "dots per inch", true, 1, 200, 150, 200, 150 },
+        { "dots per centimetre, truncated", true, 2, 118, 118, 299, 299 },
+        { "dots per centimetre, uneven", true, 2, 40, 79, 101, 200 },
+        { "aspect ratio only", true, 0, 1, 1, 300, 300 },
+        { "unknown unit", true, 7, 96, 96, 300, 300 },
+        { "no JFIF marker", false, 1, 600, 600, 300, 300 },
     };
     TempDir dir;
     for (const auto &c : cases) {
@@ -98,7 +98,7 @@ TEST(jpegc, ColourFileOpensButIsNotDecoded)
 TEST(jpegc, ErrorTexts)
 {
     TempDir dir;
-    WriteBytes(dir / "text.jpg", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'});
+    WriteBytes(dir / "text.jpg", { 'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd' });
     WriteBytes(dir / "empty.jpg", {});
     JpegSpec spec;
     spec.width = spec.height = 64;
@@ -115,11 +115,11 @@ TEST(jpegc, ErrorTexts)
         std::string text;
     };
     const std::vector<Case> cases = {
-        {"missing.jpg", true, (dir / "missing.jpg").string() + ": No such file or directory\n"},
-        {"text.jpg", true, "Not a JPEG file: starts with 0x68 0x65"},
-        {"empty.jpg", true, "Empty input file"},
-        {"cut-in-header.jpg", true, "Premature end of JPEG file"},
-        {"cut.jpg", false, "Premature end of JPEG file"},
+        { "missing.jpg", true, (dir / "missing.jpg").string() + ": No such file or directory\n" },
+        { "text.jpg", true, "Not a JPEG file: starts with 0x68 0x65" },
+        { "empty.jpg", true, "Empty input file" },
+        { "cut-in-header.jpg", true, "Premature end of JPEG file" },
+        { "cut.jpg", false, "Premature end of JPEG file" },
     };
     for (const auto &c : cases) {
         jpegc jpeg;
@@ -131,7 +131,8 @@ TEST(jpegc, ErrorTexts)
             ASSERT_NO_THROW(jpeg.Open((dir / c.file).string())) << c.file;
             EXPECT_EQ(ThrownText([&] { jpeg.ReadImage(buffer, 64); }), c.text) << c.file;
         }
-        EXPECT_EQ(ThrownText([&] { jpeg.ReadImage(buffer, 8); }), "jpegc::ReadImage called with no open file") << c.file;
+        EXPECT_EQ(ThrownText([&] { jpeg.ReadImage(buffer, 8); }), "jpegc::ReadImage called with no open file")
+            << c.file;
     }
 }
 
@@ -181,7 +182,7 @@ TEST(jpegc, AbsurdDimensionsAreRefusedAtOpen)
     WriteBytes(dir / "huge.jpg", bytes);
     jpegc jpeg;
     EXPECT_EQ(ThrownText([&] { jpeg.Open((dir / "huge.jpg").string()); }),
-              "Image of 60000 x 60000 pixels is beyond the limit of 100000000 pixels");
+        "Image of 60000 x 60000 pixels is beyond the limit of 100000000 pixels");
 }
 
 // Failures at every stage give back the file and the decoder's memory (the sanitizer build
@@ -189,7 +190,7 @@ TEST(jpegc, AbsurdDimensionsAreRefusedAtOpen)
 TEST(jpegc, FailuresLeaveNoFileOpen)
 {
     TempDir dir;
-    WriteBytes(dir / "text.jpg", {'n', 'o', 'p', 'e', '!', '!', '!', '!'});
+    WriteBytes(dir / "text.jpg", { 'n', 'o', 'p', 'e', '!', '!', '!', '!' });
     JpegSpec spec;
     spec.components = 3;
     WriteJpeg(dir / "colour.jpg", spec);

@@ -31,7 +31,8 @@ std::vector<std::uint8_t> Pixels(const PageDib &dib)
 {
     std::vector<std::uint8_t> out;
     for (std::uint32_t y = 0; y < dib.Height(); ++y)
-        out.insert(out.end(), dib.ScanLine(y), dib.ScanLine(y) + (dib.Width() * static_cast<std::uint32_t>(dib.BitsPerPixel()) + 7) / 8);
+        out.insert(out.end(), dib.ScanLine(y),
+            dib.ScanLine(y) + (dib.Width() * static_cast<std::uint32_t>(dib.BitsPerPixel()) + 7) / 8);
     return out;
 }
 
@@ -68,10 +69,10 @@ TEST(page, FallsBackToTheJpegOfTheSameName)
     spec.width = 12;
     spec.height = 7;
     WriteJpeg(dir / "p.jpg", spec);
-    WriteBytes(dir / "q.TIF", {'n', 'o', 't', ' ', 'a', ' ', 't', 'i', 'f', 'f'});
+    WriteBytes(dir / "q.TIF", { 'n', 'o', 't', ' ', 'a', ' ', 't', 'i', 'f', 'f' });
     WriteJpeg(dir / "q.jpg", spec);
 
-    for (const char *name : {"p.tif", "q.TIF"}) {
+    for (const char *name : { "p.tif", "q.TIF" }) {
         page p;
         ASSERT_NO_THROW(p.Load((dir / name).string())) << name;
         EXPECT_TRUE(p.HasImage()) << name;
@@ -88,7 +89,7 @@ TEST(page, BothFilesMissingThrowsTheJpegOpenError)
     TempDir dir;
     page p;
     EXPECT_EQ(ThrownText([&] { p.Load((dir / "gone.tif").string()); }),
-              (dir / "gone.jpg").string() + ": No such file or directory\n");
+        (dir / "gone.jpg").string() + ": No such file or directory\n");
     EXPECT_FALSE(p.HasImage());
     EXPECT_EQ(p.GetWidth(), 0);
     EXPECT_EQ(p.MakeDisplayBitmap(10, -10, 0), nullptr);
@@ -114,11 +115,11 @@ struct ResolutionCase {
 TEST(page, ResolutionOfTheGrayAndFullBitmaps)
 {
     const std::vector<ResolutionCase> cases = {
-        {"inch", 300.0f, 300.0f, 2, 300, 300},
-        {"no unit tag means inch", 200.7f, 100.2f, std::nullopt, 200, 100},
-        {"unit none taken as inch", 150.0f, 150.0f, 1, 150, 150},
-        {"centimetre, truncated twice", 118.0f, 118.9f, 3, 299, 299},
-        {"no resolution tags", std::nullopt, std::nullopt, std::nullopt, 0, 0},
+        { "inch", 300.0f, 300.0f, 2, 300, 300 },
+        { "no unit tag means inch", 200.7f, 100.2f, std::nullopt, 200, 100 },
+        { "unit none taken as inch", 150.0f, 150.0f, 1, 150, 150 },
+        { "centimetre, truncated twice", 118.0f, 118.9f, 3, 299, 299 },
+        { "no resolution tags", std::nullopt, std::nullopt, std::nullopt, 0, 0 },
     };
     TempDir dir;
     for (const auto &c : cases) {
@@ -145,11 +146,11 @@ TEST(page, GrayImageForEachPhotometricAndSetting)
     WriteTiff(dir / "wiz.tif", BilevelSpec(kPicture, 0));
     WriteTiff(dir / "biz.tif", BilevelSpec(kPicture, 1));
     const TiffSpec spec = BilevelSpec(kPicture, 0);
-    BilevelImage image{spec.bits.data(), 2, 10, 5, true};
+    BilevelImage image { spec.bits.data(), 2, 10, 5, true };
     std::vector<std::uint8_t> filtered(50);
     ScaleToGray(image, filtered.data(), 10);
 
-    for (const char *name : {"wiz.tif", "biz.tif"}) {
+    for (const char *name : { "wiz.tif", "biz.tif" }) {
         page p((dir / name).string());
         p.BuildGrayImage();
         const PageDib *gray = p.GrayImage();
@@ -179,7 +180,7 @@ TEST(page, FullBitmapColourTablesForWhiteIsZeroAndBlackIsZero)
         std::uint16_t photometric;
         std::uint32_t colour0, colour1;
     };
-    for (const Case c : {Case{0, 0xFFFFFFFFu, 0xFF000000u}, Case{1, 0xFF000000u, 0xFFFFFFFFu}}) {
+    for (const Case c : { Case { 0, 0xFFFFFFFFu, 0xFF000000u }, Case { 1, 0xFF000000u, 0xFFFFFFFFu } }) {
         const TiffSpec spec = BilevelSpec(kPicture, c.photometric);
         WriteTiff(dir / "f.tif", spec);
         page p((dir / "f.tif").string());
@@ -226,7 +227,7 @@ TEST(page, LoadReplacesEverythingDerivedFromTheOldFile)
 {
     TempDir dir;
     WriteTiff(dir / "a.tif", BilevelSpec(kPicture));
-    WriteTiff(dir / "b.tif", BilevelSpec({"X.X", "..."}));
+    WriteTiff(dir / "b.tif", BilevelSpec({ "X.X", "..." }));
     page p((dir / "a.tif").string());
     p.BuildGrayImage();
     p.GetFullBitmap();
@@ -234,5 +235,5 @@ TEST(page, LoadReplacesEverythingDerivedFromTheOldFile)
     EXPECT_EQ(p.GrayImage(), nullptr);
     EXPECT_EQ(p.GetWidth(), 3);
     p.BuildGrayImage();
-    EXPECT_EQ(Pixels(*p.GrayImage()), Plain({"X.X", "..."}));
+    EXPECT_EQ(Pixels(*p.GrayImage()), Plain({ "X.X", "..." }));
 }

@@ -37,17 +37,17 @@ TEST(tiffc, EmptyNameLeavesTheReaderClosedAndEveryMemberNamesItself)
     EXPECT_NO_THROW(tiff.Open(""));
     EXPECT_FALSE(tiff.IsOpen());
     const std::vector<std::pair<const char *, std::function<void()>>> members = {
-        {"GetBitsPerSample", [&] { tiff.GetBitsPerSample(); }},
-        {"GetImageWidth", [&] { tiff.GetImageWidth(); }},
-        {"GetImageLength", [&] { tiff.GetImageLength(); }},
-        {"GetRowsPerStrip", [&] { tiff.GetRowsPerStrip(); }},
-        {"GetResolutionUnit", [&] { tiff.GetResolutionUnit(); }},
-        {"GetXResolution", [&] { tiff.GetXResolution(); }},
-        {"GetYResolution", [&] { tiff.GetYResolution(); }},
-        {"GetPhotometric", [&] { tiff.GetPhotometric(); }},
-        {"ReadImage", [&] { tiff.ReadImage(); }},
-        {"ScanlineSize", [&] { tiff.ScanlineSize(); }},
-        {"GetScanLine", [&] { tiff.GetScanLine(0); }},
+        { "GetBitsPerSample", [&] { tiff.GetBitsPerSample(); } },
+        { "GetImageWidth", [&] { tiff.GetImageWidth(); } },
+        { "GetImageLength", [&] { tiff.GetImageLength(); } },
+        { "GetRowsPerStrip", [&] { tiff.GetRowsPerStrip(); } },
+        { "GetResolutionUnit", [&] { tiff.GetResolutionUnit(); } },
+        { "GetXResolution", [&] { tiff.GetXResolution(); } },
+        { "GetYResolution", [&] { tiff.GetYResolution(); } },
+        { "GetPhotometric", [&] { tiff.GetPhotometric(); } },
+        { "ReadImage", [&] { tiff.ReadImage(); } },
+        { "ScanlineSize", [&] { tiff.ScanlineSize(); } },
+        { "GetScanLine", [&] { tiff.GetScanLine(0); } },
     };
     for (const auto &[name, call] : members)
         EXPECT_EQ(ThrownText(call), std::string("No TIF file opened in ") + name);
@@ -118,10 +118,12 @@ struct CodecCase {
 TEST(tiffc, DecodesEveryWritablePageCodecRowByRow)
 {
     const std::vector<CodecCase> cases = {
-        {"none", COMPRESSION_NONE, 8},          {"PackBits", COMPRESSION_PACKBITS, 8},
-        {"CCITT RLE", COMPRESSION_CCITTRLE, 8},
-        {"Group 3", COMPRESSION_CCITTFAX3, 8},  {"Group 4", COMPRESSION_CCITTFAX4, 8},
-        {"Group 4, one strip", COMPRESSION_CCITTFAX4, 21},
+        { "none", COMPRESSION_NONE, 8 },
+        { "PackBits", COMPRESSION_PACKBITS, 8 },
+        { "CCITT RLE", COMPRESSION_CCITTRLE, 8 },
+        { "Group 3", COMPRESSION_CCITTFAX3, 8 },
+        { "Group 4", COMPRESSION_CCITTFAX4, 8 },
+        { "Group 4, one strip", COMPRESSION_CCITTFAX4, 21 },
     };
     TempDir dir;
     const Picture picture = Checker(77, 21);
@@ -129,7 +131,8 @@ TEST(tiffc, DecodesEveryWritablePageCodecRowByRow)
         TiffSpec spec = BilevelSpec(picture);
         spec.compression = c.compression;
         spec.rowsPerStrip = c.rowsPerStrip;
-        const auto path = dir / (std::string("codec") + std::to_string(c.compression) + "-" + std::to_string(c.rowsPerStrip) + ".tif");
+        const auto path = dir
+            / (std::string("codec") + std::to_string(c.compression) + "-" + std::to_string(c.rowsPerStrip) + ".tif");
         WriteTiff(path, spec);
         tiffc tiff;
         ASSERT_NO_THROW(tiff.Open(path.string())) << c.name;
@@ -138,7 +141,7 @@ TEST(tiffc, DecodesEveryWritablePageCodecRowByRow)
         ASSERT_EQ(tiff.ScanlineSize(), 10u) << c.name;
         for (std::uint32_t y = 0; y < 21; ++y)
             EXPECT_EQ(std::vector<std::uint8_t>(tiff.GetScanLine(y), tiff.GetScanLine(y) + 10),
-                      std::vector<std::uint8_t>(spec.bits.begin() + y * 10, spec.bits.begin() + y * 10 + 10))
+                std::vector<std::uint8_t>(spec.bits.begin() + y * 10, spec.bits.begin() + y * 10 + 10))
                 << c.name << " row " << y;
     }
 }
@@ -153,7 +156,7 @@ TEST(tiffc, DecodesHandCodedModifiedHuffmanStrips)
         std::vector<std::uint8_t> strip;
     };
     const std::vector<Case> cases = {
-        {"RLE", COMPRESSION_CCITTRLE, {0x35, 0x76, 0x98}},
+        { "RLE", COMPRESSION_CCITTRLE, { 0x35, 0x76, 0x98 } },
     };
     TempDir dir;
     for (const auto &c : cases) {
@@ -176,7 +179,8 @@ TEST(tiffc, CodecOutsideThePageSetFailsInReadImage)
     WriteRawTiff(path, 16, 2, COMPRESSION_LZW, std::vector<std::uint8_t>(8, 0x80));
     tiffc tiff;
     ASSERT_NO_THROW(tiff.Open(path.string())) << TiffErrorText();
-    EXPECT_EQ(ThrownText([&] { tiff.ReadImage(); }), "(" + path.string() + ") LZW compression support is not configured");
+    EXPECT_EQ(
+        ThrownText([&] { tiff.ReadImage(); }), "(" + path.string() + ") LZW compression support is not configured");
     EXPECT_EQ(ThrownText([&] { tiff.GetScanLine(0); }), "Image data not read yet");
 }
 
