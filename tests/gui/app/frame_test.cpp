@@ -22,6 +22,7 @@
 #include "document_window.h"
 #include "main_win_placement.h"
 #include "memory_registry.h"
+#include "owned_discs.h"
 #include "page_commands.h"
 #include "rec_search.h"
 #include "reclist.h"
@@ -584,6 +585,26 @@ private slots:
         m_app->UpdatePopup(Popup(0));
         QCOMPARE(Item(Cmd::Print)->isEnabled(), !m_app->DefaultPrinterName().isEmpty());
         m_app->SetPageCommands(nullptr);
+    }
+
+    void ownedDiscsComeFromTheMachineSettings()
+    {
+        m_catalogue->AddPublication("AAA", "Alpha", false); // one disc: AAA_1995
+        m_catalogue->AddPublication("BBB", "Beta", false);
+        m_catalogue->AddPublication("CCC", "Gamma", false);
+        m_registry->WriteDword(Hive::LocalMachine, QStringLiteral("AAA/Disks"), QStringLiteral("AAA_1995"), 1);
+        m_registry->WriteDword(Hive::LocalMachine, QStringLiteral("BBB/Disks"), QStringLiteral("BBB_1995"), 0);
+        m_registry->SetRaw(Hive::LocalMachine, QStringLiteral("CCC/Disks"), QStringLiteral("CCC_1995"),
+            QVariant(QStringLiteral("yes"))); // the wrong type: not owned
+        m_registry->WriteDword(Hive::CurrentUser, QStringLiteral("BBB/Disks"), QStringLiteral("BBB_1995"), 1);
+        const bool want[] = { true, false, false };
+        int i = 0;
+        for (auto &pub : Catalogue::Instance()) {
+            MarkOwnedDiscs(*pub, *m_registry);
+            QCOMPARE(pub->IsDiskPresent(1995), want[i]);
+            QVERIFY(!pub->IsDiskPresent(1994));
+            ++i;
+        }
     }
 
     void commandsWithoutTheirDialogSayItPlainly()
