@@ -17,8 +17,14 @@ CommandLine ParseCommandLine(const std::vector<std::string> &arguments)
                 return result;
             }
             result.databaseDir = a.substr(5);
+        } else if (!a.empty() && a.front() != '-') {
+            if (result.pageFile) {
+                result.error = "only one page file can be opened: " + a;
+                return result;
+            }
+            result.pageFile = a;
         }
-        // Other arguments belong to Qt (-platform, -style, ...) and are left to it.
+        // Other options belong to Qt (-platform, -style, ...) and are left to it.
     }
     return result;
 }

@@ -14,9 +14,11 @@ struct ProgramDirectories {
     std::string plugins;
 };
 
-/// The command line as the entry routine sees it: --db DIR (or --db=DIR) and the rest.
+/// The command line as the entry routine sees it: --db DIR (or --db=DIR) and an optional page
+/// image file to open (`scrib PAGEFILE`).
 struct CommandLine {
     std::optional<std::string> databaseDir;
+    std::optional<std::string> pageFile;
     /// Set when the command line cannot be used; the text says why.
     std::optional<std::string> error;
 };

@@ -4,6 +4,7 @@
 #include "owned_discs.h"
 #include "program_directories.h"
 #include "scrib_app.h"
+#include "scrib_window.h"
 #include "sdi_dec_frame.h"
 #include "view_command.h"
 
@@ -41,11 +42,20 @@ int ScribMain(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Scrib"));
     QApplication::setApplicationVersion(QStringLiteral(SCRIB_VERSION_TEXT));
 
+    // The command line is read first (no file is touched) so a page file can be handed over.
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
+    const CommandLine commandLine = ParseCommandLine(arguments);
+    std::optional<QString> pageFile;
+    if (commandLine.pageFile)
+        pageFile = QFileInfo(QString::fromStdString(*commandLine.pageFile)).absoluteFilePath();
+
     // 1. Single copy: hand over to a running one before any setting or disc is touched.
     SingleInstance instance;
-    if (instance.HandOverToRunningCopy())
+    if (instance.HandOverToRunningCopy(pageFile))
         return 0;
-    if (!instance.Listen() && instance.HandOverToRunningCopy())
+    if (!instance.Listen() && instance.HandOverToRunningCopy(pageFile))
         return 0; // another copy started in between
     // Listening may fail for other reasons (no runtime directory); the program runs anyway.
 
@@ -60,10 +70,6 @@ int ScribMain(int argc, char **argv)
     BuildCdDriveList(registry, volumes);
 
     // 3. Paths.
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.emplace_back(argv[i]);
-    const CommandLine commandLine = ParseCommandLine(arguments);
     if (commandLine.error) {
         ShowMessage(Fatal(), QString::fromStdString(*commandLine.error), PromptButtons::Ok, PromptIcon::Error);
         return 2;
@@ -110,6 +116,13 @@ int ScribMain(int argc, char **argv)
         frame->raise();
         frame->activateWindow();
     });
+    // A page file from the command line, or from a second copy, opens in the document window.
+    TScribWindow *pane = app->Pane();
+    QObject::connect(&instance, &SingleInstance::OpenRequested, pane,
+                     [pane](const QString &path) { pane->ShowPageFile(path); });
+    if (pageFile)
+        QMetaObject::invokeMethod(
+            pane, [pane, path = *pageFile] { pane->ShowPageFile(path); }, Qt::QueuedConnection);
     VolumeWatcher watcher(volumes, sources.mountInfoPath, sources.discFolderBases);
     QObject::connect(&watcher, &VolumeWatcher::RootsChanged, app.get(), &TScribApp::OnVolumesChanged);
     if (qEnvironmentVariableIntValue("SCRIB_QUIT_AFTER_SHOW") != 0)

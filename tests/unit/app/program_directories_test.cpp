@@ -8,12 +8,23 @@ namespace {
 TEST(ProgramDirectories, CommandLine)
 {
     EXPECT_EQ(ParseCommandLine({ "--db", "/data/db" }).databaseDir, "/data/db");
-    EXPECT_EQ(ParseCommandLine({ "-platform", "xcb", "--db=/x" }).databaseDir, "/x");
+    EXPECT_EQ(ParseCommandLine({ "--db=/x" }).databaseDir, "/x");
     EXPECT_FALSE(ParseCommandLine({}).databaseDir);
     EXPECT_FALSE(ParseCommandLine({}).error);
     EXPECT_TRUE(ParseCommandLine({ "--db" }).error);
     EXPECT_TRUE(ParseCommandLine({ "--db", "" }).error);
     EXPECT_TRUE(ParseCommandLine({ "--db=" }).error);
+}
+
+TEST(ProgramDirectories, CommandLinePageFile)
+{
+    // Qt has taken its own options (-platform xcb ...) out of argv before this runs.
+    const CommandLine withPage = ParseCommandLine({ "--db", "/d", "pages/9501001.TIF" });
+    EXPECT_EQ(withPage.pageFile, "pages/9501001.TIF");
+    EXPECT_EQ(withPage.databaseDir, "/d");
+    EXPECT_FALSE(ParseCommandLine({ "--db", "/d" }).pageFile) << "the --db value is not a page file";
+    EXPECT_FALSE(ParseCommandLine({ "-reverse" }).pageFile);
+    EXPECT_TRUE(ParseCommandLine({ "a.TIF", "b.TIF" }).error);
 }
 
 TEST(ProgramDirectories, DatabaseDirectoryByPrecedence)
