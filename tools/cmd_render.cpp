@@ -27,20 +27,21 @@ public:
     static std::vector<std::uint8_t> Encode(const PageDib &dib)
     {
         PngWriter png;
-        png.m_out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        png.m_out = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
         const bool grayRamp = dib.BitsPerPixel() == 8 && IsGrayRamp(dib);
         std::vector<std::uint8_t> header;
         Put32(header, dib.Width());
         Put32(header, dib.Height());
         header.push_back(static_cast<std::uint8_t>(dib.BitsPerPixel()));
         header.push_back(grayRamp ? 0 : 3); // gray, or palette
-        header.insert(header.end(), {0, 0, 0});
+        header.insert(header.end(), { 0, 0, 0 });
         png.Chunk("IHDR", header);
         if (!grayRamp) {
             std::vector<std::uint8_t> palette;
             for (std::uint32_t c : dib.ColorTable())
-                palette.insert(palette.end(), {static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
-                                               static_cast<std::uint8_t>(c)});
+                palette.insert(palette.end(),
+                    { static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
+                        static_cast<std::uint8_t>(c) });
             png.Chunk("PLTE", palette);
         }
         png.Chunk("IDAT", ZlibStored(dib));
@@ -60,14 +61,15 @@ private:
 
     static void Put32(std::vector<std::uint8_t> &v, std::uint32_t x)
     {
-        v.insert(v.end(), {static_cast<std::uint8_t>(x >> 24), static_cast<std::uint8_t>(x >> 16),
-                           static_cast<std::uint8_t>(x >> 8), static_cast<std::uint8_t>(x)});
+        v.insert(v.end(),
+            { static_cast<std::uint8_t>(x >> 24), static_cast<std::uint8_t>(x >> 16), static_cast<std::uint8_t>(x >> 8),
+                static_cast<std::uint8_t>(x) });
     }
 
     static const std::array<std::uint32_t, 256> &CrcTable()
     {
         static const std::array<std::uint32_t, 256> table = [] {
-            std::array<std::uint32_t, 256> t{};
+            std::array<std::uint32_t, 256> t {};
             for (std::uint32_t n = 0; n < 256; ++n) {
                 std::uint32_t c = n;
                 for (int k = 0; k < 8; ++k)
@@ -102,15 +104,17 @@ private:
             raw.push_back(0);
             raw.insert(raw.end(), dib.ScanLine(y), dib.ScanLine(y) + rowBytes);
         }
-        std::vector<std::uint8_t> z = {0x78, 0x01};
+        std::vector<std::uint8_t> z = { 0x78, 0x01 };
         z.reserve(raw.size() + raw.size() / 65535 * 5 + 16);
         std::size_t pos = 0;
         do {
             const std::size_t n = std::min<std::size_t>(65535, raw.size() - pos);
             z.push_back(pos + n == raw.size() ? 1 : 0);
-            z.insert(z.end(), {static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8),
-                               static_cast<std::uint8_t>(~n), static_cast<std::uint8_t>(~n >> 8)});
-            z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos), raw.begin() + static_cast<std::ptrdiff_t>(pos + n));
+            z.insert(z.end(),
+                { static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(~n),
+                    static_cast<std::uint8_t>(~n >> 8) });
+            z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos),
+                raw.begin() + static_cast<std::ptrdiff_t>(pos + n));
             pos += n;
         } while (pos < raw.size());
         std::uint32_t a = 1, b = 0;
@@ -184,12 +188,13 @@ void ParseClient(const std::string &text, std::int32_t &width, std::int32_t &hei
 
 int RunRender(CommandArgs args)
 {
-    ArgParser p("Usage: scrib-tool render PAGEFILE --out OUT.png [--client WxH] [--fit window|width|height|actual|zoom]\n"
-                "                          [--zoom-width N] [--rotate 0-3] [--gray on|off] [--full]\n"
-                "Writes the bitmap the document window shows for that client size (defaults: 800x600, width,\n"
-                "rotation 0, gray on), upright as on screen; --full writes the printer's full-resolution bitmap.\n"
-                "PAGEFILE is the TIFF name; the JPEG of the same name ending in jpg is used when the TIFF cannot\n"
-                "be read. Prints one line: WIDTH HEIGHT XDPI YDPI (the bitmap's size, the page's resolution).\n");
+    ArgParser p(
+        "Usage: scrib-tool render PAGEFILE --out OUT.png [--client WxH] [--fit window|width|height|actual|zoom]\n"
+        "                          [--zoom-width N] [--rotate 0-3] [--gray on|off] [--full]\n"
+        "Writes the bitmap the document window shows for that client size (defaults: 800x600, width,\n"
+        "rotation 0, gray on), upright as on screen; --full writes the printer's full-resolution bitmap.\n"
+        "PAGEFILE is the TIFF name; the JPEG of the same name ending in jpg is used when the TIFF cannot\n"
+        "be read. Prints one line: WIDTH HEIGHT XDPI YDPI (the bitmap's size, the page's resolution).\n");
     p.value("out").value("client").value("fit").value("zoom-width").value("rotate").value("gray").flag("full");
     p.positionals(1, 1);
     p.parse(args);
@@ -229,8 +234,8 @@ int RunRender(CommandArgs args)
         if (rotation == 1 || rotation == 3)
             std::swap(w, h);
         if (w <= 0 || h <= 0)
-            throw std::runtime_error("the picture is empty at this size (" + std::to_string(w) + " x " +
-                                     std::to_string(h) + ")");
+            throw std::runtime_error(
+                "the picture is empty at this size (" + std::to_string(w) + " x " + std::to_string(h) + ")");
         display = pg.MakeDisplayBitmap(w, -h, rotation);
         bitmap = display.get();
     }

@@ -118,8 +118,8 @@ TextPage MakeTextPage(unsigned seed)
     std::uniform_int_distribution<int> wordLength(2, 9);
 
     auto put = [&](int x, int y) {
-        page.bits[static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(x) / 8] |=
-            static_cast<std::uint8_t>(0x80u >> (x % 8));
+        page.bits[static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(x) / 8]
+            |= static_cast<std::uint8_t>(0x80u >> (x % 8));
     };
     const int margin = 225, gutter = 75;
     const int columnWidth = (static_cast<int>(page.width) - 2 * margin - gutter) / 2;
@@ -184,8 +184,8 @@ void WriteGrayJpeg(const TextPage &page, const std::string &path)
     std::FILE *file = std::fopen(path.c_str(), "wb");
     if (!file)
         throw std::runtime_error("cannot write " + path);
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr err{};
+    jpeg_compress_struct cinfo {};
+    jpeg_error_mgr err {};
     cinfo.err = jpeg_std_error(&err);
     jpeg_create_compress(&cinfo);
     jpeg_stdio_dest(&cinfo, file);

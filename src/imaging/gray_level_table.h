@@ -13,16 +13,17 @@
 #include <cstddef>
 #include <cstdint>
 
+/// Three levels and a spare byte, so that an entry can be stored with one 4-byte write.
 struct GrayLevelEntry {
-    std::uint8_t level[3];
+    std::uint8_t level[4];
 };
 
 inline constexpr std::size_t GrayLevelIndex(unsigned above, unsigned current, unsigned below)
 {
-    return (std::size_t{above} << 10) | (std::size_t{current} << 5) | std::size_t{below};
+    return (std::size_t { above } << 10) | (std::size_t { current } << 5) | std::size_t { below };
 }
 
 using GrayLevelTableType = std::array<GrayLevelEntry, 32 * 32 * 32>;
 
-/// The 32 x 32 x 32 entries, built on first use (well under a millisecond) and shared.
+/// The 32 x 32 x 32 entries (128 KB), built on first use (well under a millisecond) and shared.
 const GrayLevelTableType &GrayLevelTable();

@@ -2,12 +2,12 @@
 
 #include "image_limits.h"
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstring>
-#include <cerrno>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 // Everything libjpeg touches lives in this one plain struct: the jump in ErrorExit skips no
 // C++ object with a destructor.
@@ -24,11 +24,19 @@ namespace {
 
 using Decoder = jpegc::Decoder;
 
-Decoder *DecoderOf(j_common_ptr cinfo) { return static_cast<Decoder *>(cinfo->client_data); }
+Decoder *DecoderOf(j_common_ptr cinfo)
+{
+    return static_cast<Decoder *>(cinfo->client_data);
+}
 
-[[noreturn]] void ErrorExit(j_common_ptr cinfo) { std::longjmp(DecoderOf(cinfo)->jumpTarget, 1); }
+[[noreturn]] void ErrorExit(j_common_ptr cinfo)
+{
+    std::longjmp(DecoderOf(cinfo)->jumpTarget, 1);
+}
 
-void IgnoreMessage(j_common_ptr) {}
+void IgnoreMessage(j_common_ptr)
+{
+}
 
 // Warnings are dropped, except the end of the file arriving early: libjpeg would pad a cut
 // file with gray and call it decoded; a truncated page is an error here.
@@ -102,9 +110,15 @@ std::int32_t DpiFromDensity(unsigned density, bool centimetres)
 
 jpegc::jpegc() = default;
 
-jpegc::jpegc(const std::string &name) { Open(name); }
+jpegc::jpegc(const std::string &name)
+{
+    Open(name);
+}
 
-jpegc::~jpegc() { Close(); }
+jpegc::~jpegc()
+{
+    Close();
+}
 
 void jpegc::Close()
 {
@@ -134,7 +148,7 @@ void jpegc::Fail()
     if (tooManyScans) {
         message = "Scan number " + std::to_string(scans) + " exceeds maximum scans (" + std::to_string(kMaxScans) + ")";
     } else {
-        jpeg_decompress_struct shell{};
+        jpeg_decompress_struct shell {};
         shell.err = &err;
         err.format_message(reinterpret_cast<j_common_ptr>(&shell), text);
         message = text;
@@ -173,8 +187,8 @@ void jpegc::Open(const std::string &name)
     const std::uint64_t height = d->cinfo.image_height;
     if (width == 0 || height == 0 || width > kMaxDimension || height > kMaxDimension || width * height > kMaxPixels) {
         Close();
-        throw tiff_except("Image of " + std::to_string(width) + " x " + std::to_string(height) +
-                          " pixels is beyond the limit of " + std::to_string(kMaxPixels) + " pixels");
+        throw tiff_except("Image of " + std::to_string(width) + " x " + std::to_string(height)
+            + " pixels is beyond the limit of " + std::to_string(kMaxPixels) + " pixels");
     }
     m_width = static_cast<std::int32_t>(width);
     m_height = static_cast<std::int32_t>(height);
@@ -201,7 +215,7 @@ void jpegc::ReadImage(std::span<std::uint8_t> buffer, std::size_t stride)
     if (stride < width || buffer.size() < (height - 1) * stride + width)
         throw tiff_except("jpegc::ReadImage: buffer too small for the image");
 
-    Target target{buffer.data(), stride};
+    Target target { buffer.data(), stride };
     if (!Guarded(d, DecodeStep, &target))
         Fail();
     // Decoded once: the decoder's memory and the file (on a disc the user may want to eject)

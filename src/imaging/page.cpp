@@ -62,7 +62,10 @@ std::string JpegNameFor(const std::string &name)
 
 page::page() = default;
 
-page::page(const std::string &name) { Load(name); }
+page::page(const std::string &name)
+{
+    Load(name);
+}
 
 page::~page() = default;
 
@@ -97,9 +100,15 @@ void page::Load(const std::string &name)
     }
 }
 
-bool page::HasImage() const { return (m_tiff && m_tiff->IsOpen()) || m_jpeg; }
+bool page::HasImage() const
+{
+    return (m_tiff && m_tiff->IsOpen()) || m_jpeg;
+}
 
-bool page::IsJpeg() const { return m_jpeg != nullptr; }
+bool page::IsJpeg() const
+{
+    return m_jpeg != nullptr;
+}
 
 std::int32_t page::GetWidth() const
 {
@@ -123,8 +132,8 @@ void page::BuildGrayImage()
         throw tiff_except("No page image loaded");
     if (m_tiff)
         RequireBilevel(*m_tiff); // before the full-size bitmap is allocated
-    auto dib = std::make_unique<PageDib>(static_cast<std::uint32_t>(GetWidth()),
-                                         static_cast<std::uint32_t>(GetHeight()), 256);
+    auto dib = std::make_unique<PageDib>(
+        static_cast<std::uint32_t>(GetWidth()), static_cast<std::uint32_t>(GetHeight()), 256);
     dib->SetGrayPalette();
     if (m_tiff)
         BuildFromTiff(*dib);
@@ -150,7 +159,10 @@ void page::BuildFromJpeg(PageDib &dib)
     m_jpeg->ReadImage(std::span<std::uint8_t>(dib.Bits(), dib.SizeBytes()), dib.RowPitch());
 }
 
-void page::ReleaseGrayImage() { m_grayImage.reset(); }
+void page::ReleaseGrayImage()
+{
+    m_grayImage.reset();
+}
 
 const PageDib *page::GetFullBitmap()
 {

@@ -69,16 +69,16 @@ public:
     const PageDib *GrayImage() const { return m_grayImage.get(); }
 
     /// The unrotated picture size for a fit mode and a client size; either output may be null.
-    void ComputeDisplaySize(std::int32_t clientW, std::int32_t clientH, std::int32_t mode, std::int32_t *outW,
-                            std::int32_t *outH) const;
+    void ComputeDisplaySize(
+        std::int32_t clientW, std::int32_t clientH, std::int32_t mode, std::int32_t *outW, std::int32_t *outH) const;
 
     /// Scales the gray image (built first when needed) into an 8-bit buffer of |outH| rows of
     /// `stride` bytes, nearest neighbour, turned by `rotation`. outH > 0: output row d is
     /// stored at buffer + d x stride; outH < 0: at buffer + (|outH| - 1 - d) x stride (a
     /// bottom-up buffer). Returns buffer.data(). Throws tiff_except when the buffer is too
     /// small for the size asked.
-    std::uint8_t *Resample(std::int32_t outW, std::int32_t outH, std::size_t stride, std::span<std::uint8_t> buffer,
-                           Rotation rotation);
+    std::uint8_t *Resample(
+        std::int32_t outW, std::int32_t outH, std::size_t stride, std::span<std::uint8_t> buffer, Rotation rotation);
 
     /// The display bitmap of width x |height| (8 bits, gray palette, resolution of the page),
     /// or null when the page has no image. Called with a negative height, as the document

@@ -17,13 +17,15 @@ std::int32_t TruncToInt32(double v)
 {
     if (!(v == v))
         return 0;
-    v = std::clamp(v, double(std::numeric_limits<std::int32_t>::min()), double(std::numeric_limits<std::int32_t>::max()));
+    v = std::clamp(
+        v, double(std::numeric_limits<std::int32_t>::min()), double(std::numeric_limits<std::int32_t>::max()));
     return static_cast<std::int32_t>(v);
 }
 
 // Running-sum sampling positions: entry j is trunc(j x step) formed by adding step j times,
 // clamped to limit - 1, times `scale`.
-void SamplePositions(std::int64_t count, double step, std::int64_t limit, std::size_t scale, std::vector<std::size_t> &out)
+void SamplePositions(
+    std::int64_t count, double step, std::int64_t limit, std::size_t scale, std::vector<std::size_t> &out)
 {
     out.resize(static_cast<std::size_t>(count));
     double s = 0.0;
@@ -37,8 +39,8 @@ void SamplePositions(std::int64_t count, double step, std::int64_t limit, std::s
 
 } // namespace
 
-void page::ComputeDisplaySize(std::int32_t clientW, std::int32_t clientH, std::int32_t mode, std::int32_t *outW,
-                              std::int32_t *outH) const
+void page::ComputeDisplaySize(
+    std::int32_t clientW, std::int32_t clientH, std::int32_t mode, std::int32_t *outW, std::int32_t *outH) const
 {
     const double w = GetWidth();
     const double h = GetHeight();
@@ -76,14 +78,15 @@ void page::ComputeDisplaySize(std::int32_t clientW, std::int32_t clientH, std::i
         *outH = height;
 }
 
-std::uint8_t *page::Resample(std::int32_t outW, std::int32_t outH, std::size_t stride, std::span<std::uint8_t> buffer,
-                             Rotation rotation)
+std::uint8_t *page::Resample(
+    std::int32_t outW, std::int32_t outH, std::size_t stride, std::span<std::uint8_t> buffer, Rotation rotation)
 {
     rotation = ((rotation % 4) + 4) % 4;
-    const std::int64_t n = std::llabs(std::int64_t{outH});
+    const std::int64_t n = std::llabs(std::int64_t { outH });
     if (outW < 0)
         throw tiff_except("Resample: negative width");
-    if (stride < static_cast<std::size_t>(outW) || buffer.size() / (stride ? stride : 1) < static_cast<std::uint64_t>(n))
+    if (stride < static_cast<std::size_t>(outW)
+        || buffer.size() / (stride ? stride : 1) < static_cast<std::uint64_t>(n))
         throw tiff_except("Resample: buffer too small for the bitmap asked");
     BuildGrayImage();
     if (outW == 0 || n == 0)
@@ -129,16 +132,32 @@ std::uint8_t *page::Resample(std::int32_t outW, std::int32_t outH, std::size_t s
         }
     } else {
         // Each output row runs down an image column: read directly, every pixel would come
-        // from a new cache line (and page). Blocks of 64 output columns are done instead: the
-        // 64 image rows they sample stay in the cache while the output rows advance along
-        // them, and each output row gets a run of 64 bytes.
-        constexpr std::size_t kBlock = 64;
-        std::array<const std::uint8_t *, kBlock> imageRows{};
+        // from a new cache line (and page). Blocks of 32 output columns are done instead: the
+        // 32 image rows they sample stay in the cache (and their pages in the TLB; 64 rows
+        // measured slower, 16 no faster) while the output rows advance along them, and each
+        // output row gets a run of 32 bytes.
+        constexpr std::size_t kBlock = 32;
+        std::array<const std::uint8_t *, kBlock> imageRows {};
         for (std::size_t j0 = 0; j0 < width; j0 += kBlock) {
             const std::size_t len = std::min(kBlock, width - j0);
             for (std::size_t jj = 0; jj < len; ++jj)
                 imageRows[jj] = pixels + columns[j0 + jj];
-            for (std::int64_t i = 0; i < n; ++i) {
+            std::int64_t i = 0;
+            // Four output rows at a time: each image row pointer serves four pixels.
+            for (; i + 4 <= n; i += 4) {
+                std::uint8_t *o0 = rowAt(i) + j0, *o1 = rowAt(i + 1) + j0;
+                std::uint8_t *o2 = rowAt(i + 2) + j0, *o3 = rowAt(i + 3) + j0;
+                const std::size_t *c = rows.data() + i;
+                const std::size_t c0 = c[0], c1 = c[1], c2 = c[2], c3 = c[3];
+                for (std::size_t jj = 0; jj < len; ++jj) {
+                    const std::uint8_t *row = imageRows[jj];
+                    o0[jj] = row[c0];
+                    o1[jj] = row[c1];
+                    o2[jj] = row[c2];
+                    o3[jj] = row[c3];
+                }
+            }
+            for (; i < n; ++i) {
                 std::uint8_t *out = rowAt(i) + j0;
                 const std::size_t column = rows[static_cast<std::size_t>(i)];
                 for (std::size_t jj = 0; jj < len; ++jj)
@@ -158,10 +177,10 @@ std::unique_ptr<PageDib> page::MakeDisplayBitmap(std::int32_t width, std::int32_
         return nullptr;
     if (width < 0)
         throw tiff_except("Display bitmap width is negative");
-    const std::int64_t n = std::llabs(std::int64_t{height});
+    const std::int64_t n = std::llabs(std::int64_t { height });
     if (n > kMaxDimension)
-        throw tiff_except("Bitmap of " + std::to_string(width) + " x " + std::to_string(n) +
-                          " pixels is beyond the limit of " + std::to_string(kMaxPixels) + " pixels");
+        throw tiff_except("Bitmap of " + std::to_string(width) + " x " + std::to_string(n)
+            + " pixels is beyond the limit of " + std::to_string(kMaxPixels) + " pixels");
     auto dib = std::make_unique<PageDib>(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(n), 256);
     dib->SetGrayPalette();
     // The bitmap's rows are top-down in memory, where a bottom-up bitmap's are reversed: the

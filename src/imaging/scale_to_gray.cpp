@@ -19,8 +19,10 @@ public:
     static constexpr std::size_t kTail = 16;
 
     NormalisedRow(std::uint32_t width, bool whiteIsZero)
-        : m_bytes((width + 7) / 8), m_tailMask(width % 8 ? static_cast<std::uint8_t>(0xFFu >> (width % 8)) : 0),
-          m_invert(whiteIsZero ? 0xFF : 0x00), m_data(kLead + m_bytes + kTail, 0xFF)
+        : m_bytes((width + 7) / 8)
+        , m_tailMask(width % 8 ? static_cast<std::uint8_t>(0xFFu >> (width % 8)) : 0)
+        , m_invert(whiteIsZero ? 0xFF : 0x00)
+        , m_data(kLead + m_bytes + kTail, 0xFF)
     {
     }
     void Fill(const std::uint8_t *packed)
@@ -30,7 +32,7 @@ public:
             row[i] = static_cast<std::uint8_t>(packed[i] ^ m_invert);
         row[m_bytes - 1] |= m_tailMask;
     }
-    void FillWhite() { std::fill(m_data.begin(), m_data.end(), std::uint8_t{0xFF}); }
+    void FillWhite() { std::fill(m_data.begin(), m_data.end(), std::uint8_t { 0xFF }); }
     /// The lead byte; image column x is bit x + 8 counted from the most significant bit.
     const std::uint8_t *Data() const { return m_data.data(); }
 
@@ -46,7 +48,7 @@ private:
 inline unsigned Window(const std::uint8_t *row, std::uint32_t x0)
 {
     const std::uint32_t p = x0 + 7; // bit of column x0 - 1 in the buffer
-    const unsigned v = (unsigned{row[p >> 3]} << 8) | row[(p >> 3) + 1];
+    const unsigned v = (unsigned { row[p >> 3] } << 8) | row[(p >> 3) + 1];
     return (v >> (11 - (p & 7))) & 31u;
 }
 
@@ -59,10 +61,10 @@ inline std::uint64_t Load64(const std::uint8_t *p)
 
 // The 26 bits that eight groups of 24 columns read (columns x0 - 1 .. x0 + 24), as they sit
 // in the 64-bit word loaded at byte 3k of the buffer (x0 = 24k): bits 7 to 32 from the top.
-constexpr std::uint64_t kBlockMask = (~std::uint64_t{0} >> 7) & ~(~std::uint64_t{0} >> 33);
+constexpr std::uint64_t kBlockMask = (~std::uint64_t { 0 } >> 7) & ~(~std::uint64_t { 0 } >> 33);
 
 void FilterRow(const GrayLevelTableType &table, const std::uint8_t *above, const std::uint8_t *current,
-               const std::uint8_t *below, std::uint32_t width, std::uint8_t *out)
+    const std::uint8_t *below, std::uint32_t width, std::uint8_t *out)
 {
     std::uint32_t x0 = 0;
     // Blocks of 24 columns: eight groups whose windows come from one 64-bit word per row.
@@ -75,13 +77,17 @@ void FilterRow(const GrayLevelTableType &table, const std::uint8_t *above, const
             std::memset(out + x0, 255, 24); // all white: every level is 255
             continue;
         }
-        for (unsigned g = 0; g < 8; ++g) {
-            const unsigned shift = 52 - 3 * g; // window of group g starts at bit 7 + 3g
-            const GrayLevelEntry &e = table[GrayLevelIndex(static_cast<unsigned>(a >> shift) & 31u,
-                                                           static_cast<unsigned>(c >> shift) & 31u,
-                                                           static_cast<unsigned>(b >> shift) & 31u)];
-            std::memcpy(out + x0 + 3 * g, e.level, 3);
+        // Window g starts at bit 7 + 3g. The index is assembled in one word: the three rows'
+        // windows shifted into place side by side.
+        // Each group is stored with one 4-byte write whose spare byte the next group overwrites;
+        // the last group of the block writes its three bytes only.
+        for (unsigned g = 0; g < 7; ++g) {
+            const unsigned shift = 52 - 3 * g;
+            const std::size_t index = (((a >> shift) & 31u) << 10) | (((c >> shift) & 31u) << 5) | ((b >> shift) & 31u);
+            std::memcpy(out + x0 + 3 * g, table[index].level, 4);
         }
+        const std::size_t last = (((a >> 31) & 31u) << 10) | (((c >> 31) & 31u) << 5) | ((b >> 31) & 31u);
+        std::memcpy(out + x0 + 21, table[last].level, 3);
     }
     for (; x0 < width; x0 += 3) {
         const GrayLevelEntry &e = table[GrayLevelIndex(Window(above, x0), Window(current, x0), Window(below, x0))];
@@ -89,13 +95,12 @@ void FilterRow(const GrayLevelTableType &table, const std::uint8_t *above, const
     }
 }
 
-void FilterBand(const BilevelImage &image, std::uint8_t *dest, std::size_t destPitch, std::uint32_t y0,
-                std::uint32_t y1)
+void FilterBand(
+    const BilevelImage &image, std::uint8_t *dest, std::size_t destPitch, std::uint32_t y0, std::uint32_t y1)
 {
     const GrayLevelTableType &table = GrayLevelTable();
-    std::array<NormalisedRow, 3> rows{NormalisedRow(image.width, image.whiteIsZero),
-                                      NormalisedRow(image.width, image.whiteIsZero),
-                                      NormalisedRow(image.width, image.whiteIsZero)};
+    std::array<NormalisedRow, 3> rows { NormalisedRow(image.width, image.whiteIsZero),
+        NormalisedRow(image.width, image.whiteIsZero), NormalisedRow(image.width, image.whiteIsZero) };
     auto load = [&](NormalisedRow &r, std::int64_t y) {
         if (y < 0 || y >= static_cast<std::int64_t>(image.height))
             r.FillWhite();
@@ -104,12 +109,12 @@ void FilterBand(const BilevelImage &image, std::uint8_t *dest, std::size_t destP
     };
     // Three buffers in turn for the rows above, at and below y.
     std::size_t ia = 0, ic = 1, ib = 2;
-    load(rows[ia], std::int64_t{y0} - 1);
+    load(rows[ia], std::int64_t { y0 } - 1);
     load(rows[ic], y0);
     for (std::uint32_t y = y0; y < y1; ++y) {
-        load(rows[ib], std::int64_t{y} + 1);
+        load(rows[ib], std::int64_t { y } + 1);
         FilterRow(table, rows[ia].Data(), rows[ic].Data(), rows[ib].Data(), image.width,
-                  dest + static_cast<std::size_t>(y) * destPitch);
+            dest + static_cast<std::size_t>(y) * destPitch);
         const std::size_t oldAbove = ia;
         ia = ic;
         ic = ib;
@@ -127,7 +132,7 @@ void ScaleToGray(const BilevelImage &image, std::uint8_t *dest, std::size_t dest
 {
     if (image.width == 0 || image.height == 0)
         return;
-    const std::uint64_t pixels = std::uint64_t{image.width} * image.height;
+    const std::uint64_t pixels = std::uint64_t { image.width } * image.height;
     unsigned threads = static_cast<unsigned>(std::min<std::uint64_t>(pixels / kPixelsPerThread, kMaxThreads));
     threads = std::min(threads, std::max(1u, std::thread::hardware_concurrency()));
     threads = std::min<unsigned>(threads, image.height);
@@ -156,7 +161,7 @@ void ScaleToGray(const BilevelImage &image, std::uint8_t *dest, std::size_t dest
 namespace {
 
 struct ExpandTable {
-    std::array<std::array<std::uint8_t, 8>, 256> pixels{};
+    std::array<std::array<std::uint8_t, 8>, 256> pixels {};
     constexpr ExpandTable()
     {
         for (unsigned b = 0; b < 256; ++b)
@@ -165,7 +170,7 @@ struct ExpandTable {
     }
 };
 
-constexpr ExpandTable kExpand{};
+constexpr ExpandTable kExpand {};
 
 } // namespace
 

@@ -9,7 +9,10 @@ namespace {
 // libtiff puts the default (non-decoding) state in place before calling a codec's init, so a
 // stand-in only has to report success: the file opens and reading a strip fails with libtiff's
 // own "decoding is not implemented" error.
-int StandInInit(TIFF *, int) { return 1; }
+int StandInInit(TIFF *, int)
+{
+    return 1;
+}
 
 } // namespace
 

@@ -7,7 +7,10 @@
 
 class tiff_except : public std::runtime_error {
 public:
-    explicit tiff_except(const std::string &text) : std::runtime_error(text) {}
+    explicit tiff_except(const std::string &text)
+        : std::runtime_error(text)
+    {
+    }
     /// The message text.
     const char *why() const noexcept { return what(); }
 };

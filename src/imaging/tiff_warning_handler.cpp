@@ -5,7 +5,12 @@
 #include <cstdarg>
 
 namespace {
-void IgnoreTiffWarning(const char *, const char *, va_list) {}
+void IgnoreTiffWarning(const char *, const char *, va_list)
+{
+}
 } // namespace
 
-void InstallSilentTiffWarningHandler() { TIFFSetWarningHandler(IgnoreTiffWarning); }
+void InstallSilentTiffWarningHandler()
+{
+    TIFFSetWarningHandler(IgnoreTiffWarning);
+}

@@ -50,11 +50,17 @@ struct OptionsDeleter {
     void operator()(TIFFOpenOptions *o) const { TIFFOpenOptionsFree(o); }
 };
 
-[[noreturn]] void ThrowLibraryError() { throw tiff_except(tiffErrorText); }
+[[noreturn]] void ThrowLibraryError()
+{
+    throw tiff_except(tiffErrorText);
+}
 
 } // namespace
 
-const std::string &TiffErrorText() { return tiffErrorText; }
+const std::string &TiffErrorText()
+{
+    return tiffErrorText;
+}
 
 tiffc::tiffc()
 {
@@ -62,7 +68,10 @@ tiffc::tiffc()
     TIFFSetErrorHandler(TiffErrorHandler);
 }
 
-tiffc::~tiffc() { Close(); }
+tiffc::~tiffc()
+{
+    Close();
+}
 
 void tiffc::Close()
 {
@@ -211,8 +220,8 @@ std::uint32_t tiffc::ScanlineSize() const
         return m_scanlineSize;
     const tmsize_t size = TIFFScanlineSize(m_tif);
     return size > 0 && static_cast<std::uint64_t>(size) <= std::numeric_limits<std::uint32_t>::max()
-               ? static_cast<std::uint32_t>(size)
-               : 0;
+        ? static_cast<std::uint32_t>(size)
+        : 0;
 }
 
 const std::uint8_t *tiffc::GetScanLine(std::uint32_t row) const
@@ -237,8 +246,8 @@ void tiffc::ReadImage()
     if (width == 0 || length == 0)
         throw tiff_except("Image has no pixels");
     if (width > kMaxDimension || length > kMaxDimension || width * length > kMaxPixels)
-        throw tiff_except("Image of " + std::to_string(width) + " x " + std::to_string(length) +
-                          " pixels is beyond the limit of " + std::to_string(kMaxPixels) + " pixels");
+        throw tiff_except("Image of " + std::to_string(width) + " x " + std::to_string(length)
+            + " pixels is beyond the limit of " + std::to_string(kMaxPixels) + " pixels");
     if (!IsPageCodec(m_compression)) {
         // Same text libtiff gives for a codec it was built without.
         const TIFFCodec *codec = TIFFFindCODEC(m_compression);
@@ -261,10 +270,10 @@ void tiffc::ReadImage()
     const auto scanBytes = static_cast<std::uint64_t>(scanline);
     const auto stripBytes = static_cast<std::uint64_t>(stripSize);
     // All three stay far below 2^64: strips < 2^32, strip and row sizes below the byte limit.
-    if (scanBytes > kMaxRasterBytes || stripBytes > kMaxRasterBytes || strips > kMaxRasterBytes ||
-        stripBytes * strips > kMaxRasterBytes || scanBytes * length > kMaxRasterBytes)
-        throw tiff_except("Image of " + std::to_string(width) + " x " + std::to_string(length) +
-                          " pixels is beyond the limit of " + std::to_string(kMaxRasterBytes) + " bytes");
+    if (scanBytes > kMaxRasterBytes || stripBytes > kMaxRasterBytes || strips > kMaxRasterBytes
+        || stripBytes * strips > kMaxRasterBytes || scanBytes * length > kMaxRasterBytes)
+        throw tiff_except("Image of " + std::to_string(width) + " x " + std::to_string(length)
+            + " pixels is beyond the limit of " + std::to_string(kMaxRasterBytes) + " bytes");
     const std::uint64_t total = stripBytes * strips;
     // GetScanLine addresses rows as one contiguous raster.
     if (total < scanBytes * length)
@@ -281,15 +290,17 @@ void tiffc::ReadImage()
     m_scanlineSize = static_cast<std::uint32_t>(scanBytes);
     for (std::uint32_t i = 0; i < strips; ++i) {
         const std::uint64_t row = static_cast<std::uint64_t>(i) * m_rowsPerStrip;
-        const tstrip_t strip =
-            row <= std::numeric_limits<std::uint32_t>::max() ? TIFFComputeStrip(m_tif, static_cast<std::uint32_t>(row), 0) : i;
+        const tstrip_t strip = row <= std::numeric_limits<std::uint32_t>::max()
+            ? TIFFComputeStrip(m_tif, static_cast<std::uint32_t>(row), 0)
+            : i;
         if (TIFFReadEncodedStrip(m_tif, strip, image + static_cast<std::size_t>(i) * stripBytes, stripSize) < 0) {
             // A half-read image is never handed out.
             _TIFFfree(m_image);
             m_image = nullptr;
             m_scanlineSize = 0;
             if (tiffErrorText.empty()) // some decoders give up with only a warning
-                throw tiff_except("(" + std::string(TIFFFileName(m_tif)) + ") Read error on strip " + std::to_string(strip));
+                throw tiff_except(
+                    "(" + std::string(TIFFFileName(m_tif)) + ") Read error on strip " + std::to_string(strip));
             ThrowLibraryError();
         }
     }

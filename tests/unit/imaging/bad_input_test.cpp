@@ -22,11 +22,11 @@ const Picture kText = {
     ".X..X.X.X.XXX..X....X..",
 };
 
-TiffSpec G4Spec()
+TiffFixture G4Fixture()
 {
-    TiffSpec spec = BilevelSpec(kText);
-    spec.compression = COMPRESSION_CCITTFAX4;
-    return spec;
+    TiffFixture desc = BilevelFixture(kText);
+    desc.compression = COMPRESSION_CCITTFAX4;
+    return desc;
 }
 
 std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> bytes, std::size_t keep)
@@ -56,51 +56,62 @@ TEST(BadInput, BrokenTiffFilesGiveReadableErrors)
 {
     TempDir dir;
     const auto good = dir / "good.tif";
-    WriteTiff(good, G4Spec());
-    TiffSpec plain = BilevelSpec(kText);
+    WriteTiff(good, G4Fixture());
+    TiffFixture plain = BilevelFixture(kText);
     WriteTiff(dir / "plain.tif", plain);
     const auto goodBytes = ReadBytes(good);
     const auto plainBytes = ReadBytes(dir / "plain.tif");
 
     const std::vector<TiffCase> cases = {
-        {"empty file", [](const fs::path &p) { WriteBytes(p, {}); }, true, "(*"},
-        {"not a TIFF", [](const fs::path &p) { WriteBytes(p, {'%', 'P', 'D', 'F', '-', '1', '.', '4', 0, 0, 0, 0}); }, true,
-         "(*"},
-        {"header only", [&](const fs::path &p) { WriteBytes(p, Cut(goodBytes, 8)); }, true, "(*"},
+        { "empty file", [](const fs::path &p) { WriteBytes(p, {}); }, true, "(*" },
+        { "not a TIFF",
+            [](const fs::path &p) {
+                WriteBytes(p, { '%', 'P', 'D', 'F', '-', '1', '.', '4', 0, 0, 0, 0 });
+            },
+            true, "(*" },
+        { "header only", [&](const fs::path &p) { WriteBytes(p, Cut(goodBytes, 8)); }, true, "(*" },
         // libtiff writes the directory after the strips: a cut file has lost its directory.
-        {"cut to 60 percent", [&](const fs::path &p) { WriteBytes(p, Cut(goodBytes, goodBytes.size() * 6 / 10)); },
-         true, "(*"},
-        {"strip beyond the end of the file",
-         [&](const fs::path &p) {
-             TIFF *tif = TIFFOpen((dir / "plain.tif").c_str(), "r");
-             const std::uint64_t offset = TIFFGetStrileOffset(tif, 0);
-             TIFFClose(tif);
-             std::vector<std::uint8_t> moved = plainBytes;
-             // The strip offset, found in the directory that follows the strip, points past the end.
-             for (std::size_t i = 0; i + 4 <= moved.size(); ++i) {
-                 std::uint32_t v = 0;
-                 std::memcpy(&v, &moved[i], 4);
-                 if (v == offset && i > offset + 10) {
-                     const std::uint32_t far = static_cast<std::uint32_t>(moved.size() + 1000);
-                     std::memcpy(&moved[i], &far, 4);
-                     break;
-                 }
-             }
-             WriteBytes(p, moved);
-         },
-         false, "(*"},
-        {"Group 4 strip of garbage",
-         [](const fs::path &p) { WriteRawTiff(p, 64, 8, COMPRESSION_CCITTFAX4, std::vector<std::uint8_t>(6, 0x00)); },
-         false, "(" + (dir / "bad.tif").string() + ") Read error on strip 0"},
-        {"width beyond the dimension limit",
-         [](const fs::path &p) { WriteRawTiff(p, 70000, 1, COMPRESSION_CCITTFAX4, {0, 0}); }, false,
-         "Image of 70000 x 1 pixels is beyond the limit of 100000000 pixels"},
-        {"pixels beyond the limit",
-         [](const fs::path &p) { WriteRawTiff(p, 20000, 20000, COMPRESSION_CCITTFAX4, {0, 0}); }, false,
-         "Image of 20000 x 20000 pixels is beyond the limit of 100000000 pixels"},
-        {"16-bit image beyond the byte limit",
-         [](const fs::path &p) { WriteRawTiff(p, 9000, 9000, COMPRESSION_PACKBITS, {0, 0}, 16); }, false,
-         "Image of 9000 x 9000 pixels is beyond the limit of 100000000 bytes"},
+        { "cut to 60 percent", [&](const fs::path &p) { WriteBytes(p, Cut(goodBytes, goodBytes.size() * 6 / 10)); },
+            true, "(*" },
+        { "strip beyond the end of the file",
+            [&](const fs::path &p) {
+                TIFF *tif = TIFFOpen((dir / "plain.tif").c_str(), "r");
+                const std::uint64_t offset = TIFFGetStrileOffset(tif, 0);
+                TIFFClose(tif);
+                std::vector<std::uint8_t> moved = plainBytes;
+                // The strip offset, found in the directory that follows the strip, points past the end.
+                for (std::size_t i = 0; i + 4 <= moved.size(); ++i) {
+                    std::uint32_t v = 0;
+                    std::memcpy(&v, &moved[i], 4);
+                    if (v == offset && i > offset + 10) {
+                        const std::uint32_t far = static_cast<std::uint32_t>(moved.size() + 1000);
+                        std::memcpy(&moved[i], &far, 4);
+                        break;
+                    }
+                }
+                WriteBytes(p, moved);
+            },
+            false, "(*" },
+        { "Group 4 strip of garbage",
+            [](const fs::path &p) {
+                WriteRawTiff(p, 64, 8, COMPRESSION_CCITTFAX4, std::vector<std::uint8_t>(6, 0x00));
+            },
+            false, "(" + (dir / "bad.tif").string() + ") Read error on strip 0" },
+        { "width beyond the dimension limit",
+            [](const fs::path &p) {
+                WriteRawTiff(p, 70000, 1, COMPRESSION_CCITTFAX4, { 0, 0 });
+            },
+            false, "Image of 70000 x 1 pixels is beyond the limit of 100000000 pixels" },
+        { "pixels beyond the limit",
+            [](const fs::path &p) {
+                WriteRawTiff(p, 20000, 20000, COMPRESSION_CCITTFAX4, { 0, 0 });
+            },
+            false, "Image of 20000 x 20000 pixels is beyond the limit of 100000000 pixels" },
+        { "16-bit image beyond the byte limit",
+            [](const fs::path &p) {
+                WriteRawTiff(p, 9000, 9000, COMPRESSION_PACKBITS, { 0, 0 }, 16);
+            },
+            false, "Image of 9000 x 9000 pixels is beyond the limit of 100000000 bytes" },
     };
     for (const auto &c : cases) {
         const auto path = dir / "bad.tif";
@@ -134,26 +145,30 @@ TEST(BadInput, BrokenPagesGiveReadableErrorsAtLoadOrWhenBuilt)
     TempDir dir;
     const auto tif = dir / "page.tif";
     const auto jpg = dir / "page.jpg";
-    JpegSpec colour;
+    JpegFixture colour;
     colour.components = 3;
     const std::vector<PageCase> cases = {
-        {"garbage in both", [](const fs::path &t, const fs::path &j) {
-             WriteBytes(t, {'G', 'I', 'F', '8', '9', 'a'});
-             WriteBytes(j, {'G', 'I', 'F', '8', '9', 'a'});
-         }, false, "Not a JPEG file: starts with 0x47 0x49"},
-        {"garbage TIFF, no JPEG", [](const fs::path &t, const fs::path &) { WriteBytes(t, {'x'}); }, false,
-         (dir / "page.jpg").string() + ": No such file or directory\n"},
-        {"8-bit TIFF", [](const fs::path &t, const fs::path &) {
-             TiffSpec spec;
-             spec.width = 4;
-             spec.height = 2;
-             spec.bitsPerSample = 8;
-             spec.photometric = 1;
-             spec.bits.assign(8, 128);
-             WriteTiff(t, spec);
-         }, true, "Only bilevel TIFFs supported"},
-        {"colour JPEG", [&](const fs::path &, const fs::path &j) { WriteJpeg(j, colour); }, true,
-         "Input JPEG file is not a grayscale image"},
+        { "garbage in both",
+            [](const fs::path &t, const fs::path &j) {
+                WriteBytes(t, { 'G', 'I', 'F', '8', '9', 'a' });
+                WriteBytes(j, { 'G', 'I', 'F', '8', '9', 'a' });
+            },
+            false, "Not a JPEG file: starts with 0x47 0x49" },
+        { "garbage TIFF, no JPEG", [](const fs::path &t, const fs::path &) { WriteBytes(t, { 'x' }); }, false,
+            (dir / "page.jpg").string() + ": No such file or directory\n" },
+        { "8-bit TIFF",
+            [](const fs::path &t, const fs::path &) {
+                TiffFixture desc;
+                desc.width = 4;
+                desc.height = 2;
+                desc.bitsPerSample = 8;
+                desc.photometric = 1;
+                desc.bits.assign(8, 128);
+                WriteTiff(t, desc);
+            },
+            true, "Only bilevel TIFFs supported" },
+        { "colour JPEG", [&](const fs::path &, const fs::path &j) { WriteJpeg(j, colour); }, true,
+            "Input JPEG file is not a grayscale image" },
     };
     for (const auto &c : cases) {
         fs::remove(tif);
@@ -173,10 +188,10 @@ TEST(BadInput, BrokenPagesGiveReadableErrorsAtLoadOrWhenBuilt)
             continue;
         }
         EXPECT_EQ(text, "(nothing thrown)") << c.name;
-        for (const auto &[what, call] : std::vector<std::pair<const char *, std::function<void()>>>{
-                 {"BuildGrayImage", [&] { p.BuildGrayImage(); }},
-                 {"MakeDisplayBitmap", [&] { p.MakeDisplayBitmap(100, -100, 1); }},
-                 {"GetFullBitmap", [&] { p.GetFullBitmap(); }}}) {
+        for (const auto &[what, call] : std::vector<std::pair<const char *, std::function<void()>>> {
+                 { "BuildGrayImage", [&] { p.BuildGrayImage(); } },
+                 { "MakeDisplayBitmap", [&] { p.MakeDisplayBitmap(100, -100, 1); } },
+                 { "GetFullBitmap", [&] { p.GetFullBitmap(); } } }) {
             std::string built = "(nothing thrown)";
             try {
                 call();

@@ -15,7 +15,7 @@ TEST(GrayLevelTable, EveryEntryFollowsTheWeightedNeighbourhoodRule)
     for (unsigned above = 0; above < 32; ++above)
         for (unsigned current = 0; current < 32; ++current)
             for (unsigned below = 0; below < 32; ++below) {
-                const unsigned rows[3] = {above, current, below};
+                const unsigned rows[3] = { above, current, below };
                 // Pixel (x, y) of the 5 x 3 window; column 0 is bit 4.
                 auto white = [&](int x, int y) { return ((rows[y] >> (4 - x)) & 1u) != 0; };
                 for (int pos = 1; pos <= 3; ++pos) {
@@ -39,7 +39,7 @@ TEST(GrayLevelTable, HoldsExactlyTheTwentyThreeLevels)
     for (const auto &entry : GrayLevelTable())
         for (auto level : entry.level)
             levels.insert(level);
-    const std::set<int> expected{0,   11,  23,  34,  46,  57,  69,  81,  92,  104, 115, 127,
-                                 139, 150, 162, 173, 185, 197, 208, 220, 231, 243, 255};
+    const std::set<int> expected { 0, 11, 23, 34, 46, 57, 69, 81, 92, 104, 115, 127, 139, 150, 162, 173, 185, 197, 208,
+        220, 231, 243, 255 };
     EXPECT_EQ(levels, expected);
 }

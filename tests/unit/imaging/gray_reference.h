@@ -9,11 +9,14 @@
 
 inline int GrayWeightAt(int dx, int dy)
 {
-    static const int weights[3][3] = {{1, 2, 1}, {2, 10, 2}, {1, 2, 1}};
+    static const int weights[3][3] = { { 1, 2, 1 }, { 2, 10, 2 }, { 1, 2, 1 } };
     return weights[dy + 1][dx + 1];
 }
 
-inline std::uint8_t GrayLevelFor(int whiteWeight) { return static_cast<std::uint8_t>((255 * whiteWeight) / 22); }
+inline std::uint8_t GrayLevelFor(int whiteWeight)
+{
+    return static_cast<std::uint8_t>((255 * whiteWeight) / 22);
+}
 
 /// isWhite(x, y) for 0 <= x < width, 0 <= y < height; returns width x height levels, row by row.
 inline std::vector<std::uint8_t> ReferenceGray(int width, int height, const std::function<bool(int, int)> &isWhite)
@@ -29,8 +32,8 @@ inline std::vector<std::uint8_t> ReferenceGray(int width, int height, const std:
                     if (!inside || isWhite(px, py))
                         w += GrayWeightAt(dx, dy);
                 }
-            out[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
-                GrayLevelFor(w);
+            out[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]
+                = GrayLevelFor(w);
         }
     return out;
 }

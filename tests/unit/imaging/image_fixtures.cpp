@@ -11,58 +11,58 @@
 
 namespace fs = std::filesystem;
 
-TiffSpec BilevelSpec(const Picture &picture, std::uint16_t photometric)
+TiffFixture BilevelFixture(const Picture &picture, std::uint16_t photometric)
 {
-    TiffSpec spec;
-    spec.height = static_cast<std::uint32_t>(picture.size());
-    spec.width = picture.empty() ? 0 : static_cast<std::uint32_t>(picture[0].size());
-    spec.photometric = photometric;
-    const std::size_t rowBytes = (spec.width + 7) / 8;
-    spec.bits.assign(rowBytes * spec.height, 0);
-    for (std::uint32_t y = 0; y < spec.height; ++y)
-        for (std::uint32_t x = 0; x < spec.width; ++x) {
+    TiffFixture desc;
+    desc.height = static_cast<std::uint32_t>(picture.size());
+    desc.width = picture.empty() ? 0 : static_cast<std::uint32_t>(picture[0].size());
+    desc.photometric = photometric;
+    const std::size_t rowBytes = (desc.width + 7) / 8;
+    desc.bits.assign(rowBytes * desc.height, 0);
+    for (std::uint32_t y = 0; y < desc.height; ++y)
+        for (std::uint32_t x = 0; x < desc.width; ++x) {
             const bool black = picture[y][x] == 'X' || picture[y][x] == '#';
             const bool bit = photometric == 0 ? black : !black;
             if (bit)
-                spec.bits[y * rowBytes + x / 8] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
+                desc.bits[y * rowBytes + x / 8] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
         }
-    return spec;
+    return desc;
 }
 
-void WriteTiff(const fs::path &path, const TiffSpec &spec)
+void WriteTiff(const fs::path &path, const TiffFixture &desc)
 {
     TIFF *tif = TIFFOpen(path.c_str(), "w");
     ASSERT_NE(tif, nullptr) << path;
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, spec.width);
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, spec.height);
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, spec.bitsPerSample);
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, desc.width);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, desc.height);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, desc.bitsPerSample);
     TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, spec.compression);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, desc.compression);
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    if (spec.photometric)
-        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, *spec.photometric);
-    const std::uint32_t rowsPerStrip = spec.rowsPerStrip.value_or(spec.height);
+    if (desc.photometric)
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, *desc.photometric);
+    const std::uint32_t rowsPerStrip = desc.rowsPerStrip.value_or(desc.height);
     TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
-    if (spec.xResolution)
-        TIFFSetField(tif, TIFFTAG_XRESOLUTION, *spec.xResolution);
-    if (spec.yResolution)
-        TIFFSetField(tif, TIFFTAG_YRESOLUTION, *spec.yResolution);
-    if (spec.resolutionUnit)
-        TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, *spec.resolutionUnit);
-    const std::size_t rowBytes = (static_cast<std::size_t>(spec.width) * spec.bitsPerSample + 7) / 8;
-    std::vector<std::uint8_t> bits = spec.bits;
-    bits.resize(rowBytes * spec.height, 0);
-    for (std::uint32_t y = 0, strip = 0; y < spec.height; y += rowsPerStrip, ++strip) {
-        const std::uint32_t rows = std::min(rowsPerStrip, spec.height - y);
-        const tmsize_t written =
-            TIFFWriteEncodedStrip(tif, strip, bits.data() + y * rowBytes, static_cast<tmsize_t>(rows * rowBytes));
+    if (desc.xResolution)
+        TIFFSetField(tif, TIFFTAG_XRESOLUTION, *desc.xResolution);
+    if (desc.yResolution)
+        TIFFSetField(tif, TIFFTAG_YRESOLUTION, *desc.yResolution);
+    if (desc.resolutionUnit)
+        TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, *desc.resolutionUnit);
+    const std::size_t rowBytes = (static_cast<std::size_t>(desc.width) * desc.bitsPerSample + 7) / 8;
+    std::vector<std::uint8_t> bits = desc.bits;
+    bits.resize(rowBytes * desc.height, 0);
+    for (std::uint32_t y = 0, strip = 0; y < desc.height; y += rowsPerStrip, ++strip) {
+        const std::uint32_t rows = std::min(rowsPerStrip, desc.height - y);
+        const tmsize_t written
+            = TIFFWriteEncodedStrip(tif, strip, bits.data() + y * rowBytes, static_cast<tmsize_t>(rows * rowBytes));
         EXPECT_GE(written, 0) << "strip " << strip << " of " << path;
     }
     TIFFClose(tif);
 }
 
 void WriteRawTiff(const fs::path &path, std::uint32_t width, std::uint32_t height, std::uint16_t compression,
-                  const std::vector<std::uint8_t> &strip, std::uint16_t bitsPerSample)
+    const std::vector<std::uint8_t> &strip, std::uint16_t bitsPerSample)
 {
     TIFF *tif = TIFFOpen(path.c_str(), "w");
     ASSERT_NE(tif, nullptr) << path;
@@ -78,45 +78,45 @@ void WriteRawTiff(const fs::path &path, std::uint32_t width, std::uint32_t heigh
     TIFFClose(tif);
 }
 
-void WriteJpeg(const fs::path &path, const JpegSpec &spec)
+void WriteJpeg(const fs::path &path, const JpegFixture &desc)
 {
     std::FILE *file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr) << path;
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr err{};
+    jpeg_compress_struct cinfo {};
+    jpeg_error_mgr err {};
     cinfo.err = jpeg_std_error(&err);
     jpeg_create_compress(&cinfo);
     jpeg_stdio_dest(&cinfo, file);
-    cinfo.image_width = static_cast<JDIMENSION>(spec.width);
-    cinfo.image_height = static_cast<JDIMENSION>(spec.height);
-    cinfo.input_components = spec.components;
-    cinfo.in_color_space = spec.components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    cinfo.image_width = static_cast<JDIMENSION>(desc.width);
+    cinfo.image_height = static_cast<JDIMENSION>(desc.height);
+    cinfo.input_components = desc.components;
+    cinfo.in_color_space = desc.components == 1 ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, spec.quality, TRUE);
-    cinfo.write_JFIF_header = spec.jfif ? TRUE : FALSE;
-    cinfo.density_unit = spec.densityUnit;
-    cinfo.X_density = spec.xDensity;
-    cinfo.Y_density = spec.yDensity;
+    jpeg_set_quality(&cinfo, desc.quality, TRUE);
+    cinfo.write_JFIF_header = desc.jfif ? TRUE : FALSE;
+    cinfo.density_unit = desc.densityUnit;
+    cinfo.X_density = desc.xDensity;
+    cinfo.Y_density = desc.yDensity;
     std::vector<jpeg_scan_info> script;
-    if (spec.manyScans) {
-        script.push_back({1, {0}, 0, 0, 0, 1});
-        script.push_back({1, {0}, 0, 0, 1, 0});
+    if (desc.manyScans) {
+        script.push_back({ 1, { 0 }, 0, 0, 0, 1 });
+        script.push_back({ 1, { 0 }, 0, 0, 1, 0 });
         for (int k = 1; k < 64; ++k)
-            script.push_back({1, {0}, k, k, 0, 1});
+            script.push_back({ 1, { 0 }, k, k, 0, 1 });
         for (int k = 1; k < 64; ++k)
-            script.push_back({1, {0}, k, k, 1, 0});
+            script.push_back({ 1, { 0 }, k, k, 1, 0 });
         cinfo.scan_info = script.data();
         cinfo.num_scans = static_cast<int>(script.size());
-    } else if (spec.progressive) {
+    } else if (desc.progressive) {
         jpeg_simple_progression(&cinfo);
     }
     jpeg_start_compress(&cinfo, TRUE);
-    const std::size_t rowBytes = static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(spec.components);
+    const std::size_t rowBytes = static_cast<std::size_t>(desc.width) * static_cast<std::size_t>(desc.components);
     std::vector<std::uint8_t> row(rowBytes);
-    for (int y = 0; y < spec.height; ++y) {
+    for (int y = 0; y < desc.height; ++y) {
         for (std::size_t i = 0; i < rowBytes; ++i)
-            row[i] = spec.pixels.empty() ? static_cast<std::uint8_t>((i * 7 + static_cast<std::size_t>(y) * 5) & 0xFF)
-                                         : spec.pixels[static_cast<std::size_t>(y) * rowBytes + i];
+            row[i] = desc.pixels.empty() ? static_cast<std::uint8_t>((i * 7 + static_cast<std::size_t>(y) * 5) & 0xFF)
+                                         : desc.pixels[static_cast<std::size_t>(y) * rowBytes + i];
         JSAMPROW p = row.data();
         jpeg_write_scanlines(&cinfo, &p, 1);
     }
@@ -128,7 +128,7 @@ void WriteJpeg(const fs::path &path, const JpegSpec &spec)
 std::vector<std::uint8_t> ReadBytes(const fs::path &path)
 {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
 void WriteBytes(const fs::path &path, const std::vector<std::uint8_t> &bytes)

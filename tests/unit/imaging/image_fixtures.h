@@ -11,7 +11,7 @@
 /// A bilevel picture: one string per row, all of the same length.
 using Picture = std::vector<std::string>;
 
-struct TiffSpec {
+struct TiffFixture {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     /// Bits as stored, 8 pixels a byte, most significant first, rows of (width + 7) / 8 bytes.
@@ -25,17 +25,17 @@ struct TiffSpec {
     std::optional<std::uint16_t> resolutionUnit;
 };
 
-/// The spec of a picture stored with the given photometric (0: white is 0, 1: black is 0).
-TiffSpec BilevelSpec(const Picture &picture, std::uint16_t photometric = 0);
+/// The fixture of a picture stored with the given photometric (0: white is 0, 1: black is 0).
+TiffFixture BilevelFixture(const Picture &picture, std::uint16_t photometric = 0);
 
 /// Writes the TIFF; fails the test (ADD_FAILURE) when libtiff refuses.
-void WriteTiff(const std::filesystem::path &path, const TiffSpec &spec);
+void WriteTiff(const std::filesystem::path &path, const TiffFixture &desc);
 /// Writes a TIFF whose directory claims the given size and compression and whose one strip is
 /// `strip` as raw (undecoded) bytes.
 void WriteRawTiff(const std::filesystem::path &path, std::uint32_t width, std::uint32_t height,
-                  std::uint16_t compression, const std::vector<std::uint8_t> &strip, std::uint16_t bitsPerSample = 1);
+    std::uint16_t compression, const std::vector<std::uint8_t> &strip, std::uint16_t bitsPerSample = 1);
 
-struct JpegSpec {
+struct JpegFixture {
     int width = 8;
     int height = 8;
     int components = 1; // 1 gray, 3 colour
@@ -51,7 +51,7 @@ struct JpegSpec {
     int quality = 95;
 };
 
-void WriteJpeg(const std::filesystem::path &path, const JpegSpec &spec);
+void WriteJpeg(const std::filesystem::path &path, const JpegFixture &desc);
 /// The bytes of a file.
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path &path);
 void WriteBytes(const std::filesystem::path &path, const std::vector<std::uint8_t> &bytes);

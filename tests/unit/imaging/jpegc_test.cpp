@@ -30,22 +30,22 @@ struct DensityCase {
 TEST(jpegc, ResolutionFromTheJfifHeader)
 {
     const std::vector<DensityCase> cases = {
-        {"dots per inch", true, 1, 200, 150, 200, 150},
-        {"dots per centimetre, truncated", true, 2, 118, 118, 299, 299},
-        {"dots per centimetre, uneven", true, 2, 40, 79, 101, 200},
-        {"aspect ratio only", true, 0, 1, 1, 300, 300},
-        {"unknown unit", true, 7, 96, 96, 300, 300},
-        {"no JFIF marker", false, 1, 600, 600, 300, 300},
+        { "dots per inch", true, 1, 200, 150, 200, 150 },
+        { "dots per centimetre, truncated", true, 2, 118, 118, 299, 299 },
+        { "dots per centimetre, uneven", true, 2, 40, 79, 101, 200 },
+        { "aspect ratio only", true, 0, 1, 1, 300, 300 },
+        { "unknown unit", true, 7, 96, 96, 300, 300 },
+        { "no JFIF marker", false, 1, 600, 600, 300, 300 },
     };
     TempDir dir;
     for (const auto &c : cases) {
-        JpegSpec spec;
-        spec.jfif = c.jfif;
-        spec.densityUnit = c.unit;
-        spec.xDensity = c.x;
-        spec.yDensity = c.y;
+        JpegFixture desc;
+        desc.jfif = c.jfif;
+        desc.densityUnit = c.unit;
+        desc.xDensity = c.x;
+        desc.yDensity = c.y;
         const auto path = dir / "d.jpg";
-        WriteJpeg(path, spec);
+        WriteJpeg(path, desc);
         jpegc jpeg;
         ASSERT_NO_THROW(jpeg.Open(path.string())) << c.name;
         EXPECT_EQ(jpeg.XDpi, c.xDpi) << c.name;
@@ -56,14 +56,14 @@ TEST(jpegc, ResolutionFromTheJfifHeader)
 TEST(jpegc, DecodesGrayRowsAtTheGivenStride)
 {
     TempDir dir;
-    JpegSpec spec;
-    spec.width = 13;
-    spec.height = 6;
-    spec.quality = 100;
-    spec.pixels.resize(13 * 6);
-    for (std::size_t i = 0; i < spec.pixels.size(); ++i)
-        spec.pixels[i] = (i / 13) % 2 ? 200 : 40; // horizontal bands
-    WriteJpeg(dir / "g.jpg", spec);
+    JpegFixture desc;
+    desc.width = 13;
+    desc.height = 6;
+    desc.quality = 100;
+    desc.pixels.resize(13 * 6);
+    for (std::size_t i = 0; i < desc.pixels.size(); ++i)
+        desc.pixels[i] = (i / 13) % 2 ? 200 : 40; // horizontal bands
+    WriteJpeg(dir / "g.jpg", desc);
     jpegc jpeg;
     jpeg.Open((dir / "g.jpg").string());
     EXPECT_EQ(jpeg.GetWidth(), 13);
@@ -82,11 +82,11 @@ TEST(jpegc, DecodesGrayRowsAtTheGivenStride)
 TEST(jpegc, ColourFileOpensButIsNotDecoded)
 {
     TempDir dir;
-    JpegSpec spec;
-    spec.components = 3;
-    spec.width = 10;
-    spec.height = 5;
-    WriteJpeg(dir / "c.jpg", spec);
+    JpegFixture desc;
+    desc.components = 3;
+    desc.width = 10;
+    desc.height = 5;
+    WriteJpeg(dir / "c.jpg", desc);
     jpegc jpeg;
     ASSERT_NO_THROW(jpeg.Open((dir / "c.jpg").string()));
     EXPECT_EQ(jpeg.GetWidth(), 10);
@@ -98,11 +98,11 @@ TEST(jpegc, ColourFileOpensButIsNotDecoded)
 TEST(jpegc, ErrorTexts)
 {
     TempDir dir;
-    WriteBytes(dir / "text.jpg", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'});
+    WriteBytes(dir / "text.jpg", { 'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd' });
     WriteBytes(dir / "empty.jpg", {});
-    JpegSpec spec;
-    spec.width = spec.height = 64;
-    WriteJpeg(dir / "whole.jpg", spec);
+    JpegFixture desc;
+    desc.width = desc.height = 64;
+    WriteJpeg(dir / "whole.jpg", desc);
     auto bytes = ReadBytes(dir / "whole.jpg");
     bytes.resize(bytes.size() * 3 / 4); // inside the scan data
     WriteBytes(dir / "cut.jpg", bytes);
@@ -115,11 +115,11 @@ TEST(jpegc, ErrorTexts)
         std::string text;
     };
     const std::vector<Case> cases = {
-        {"missing.jpg", true, (dir / "missing.jpg").string() + ": No such file or directory\n"},
-        {"text.jpg", true, "Not a JPEG file: starts with 0x68 0x65"},
-        {"empty.jpg", true, "Empty input file"},
-        {"cut-in-header.jpg", true, "Premature end of JPEG file"},
-        {"cut.jpg", false, "Premature end of JPEG file"},
+        { "missing.jpg", true, (dir / "missing.jpg").string() + ": No such file or directory\n" },
+        { "text.jpg", true, "Not a JPEG file: starts with 0x68 0x65" },
+        { "empty.jpg", true, "Empty input file" },
+        { "cut-in-header.jpg", true, "Premature end of JPEG file" },
+        { "cut.jpg", false, "Premature end of JPEG file" },
     };
     for (const auto &c : cases) {
         jpegc jpeg;
@@ -131,7 +131,8 @@ TEST(jpegc, ErrorTexts)
             ASSERT_NO_THROW(jpeg.Open((dir / c.file).string())) << c.file;
             EXPECT_EQ(ThrownText([&] { jpeg.ReadImage(buffer, 64); }), c.text) << c.file;
         }
-        EXPECT_EQ(ThrownText([&] { jpeg.ReadImage(buffer, 8); }), "jpegc::ReadImage called with no open file") << c.file;
+        EXPECT_EQ(ThrownText([&] { jpeg.ReadImage(buffer, 8); }), "jpegc::ReadImage called with no open file")
+            << c.file;
     }
 }
 
@@ -140,11 +141,11 @@ TEST(jpegc, ErrorTexts)
 TEST(jpegc, ProgressiveFileIsStoppedAfterTheScanLimit)
 {
     TempDir dir;
-    JpegSpec many;
+    JpegFixture many;
     many.width = many.height = 16;
     many.manyScans = true;
     WriteJpeg(dir / "many.jpg", many);
-    JpegSpec few = many;
+    JpegFixture few = many;
     few.manyScans = false;
     few.progressive = true;
     WriteJpeg(dir / "few.jpg", few);
@@ -161,10 +162,10 @@ TEST(jpegc, ProgressiveFileIsStoppedAfterTheScanLimit)
 TEST(jpegc, AbsurdDimensionsAreRefusedAtOpen)
 {
     TempDir dir;
-    JpegSpec spec;
-    spec.width = 8;
-    spec.height = 8;
-    WriteJpeg(dir / "small.jpg", spec);
+    JpegFixture desc;
+    desc.width = 8;
+    desc.height = 8;
+    WriteJpeg(dir / "small.jpg", desc);
     auto bytes = ReadBytes(dir / "small.jpg");
     // Patch the SOF0 frame header: height and width become 60000 x 60000.
     bool patched = false;
@@ -181,7 +182,7 @@ TEST(jpegc, AbsurdDimensionsAreRefusedAtOpen)
     WriteBytes(dir / "huge.jpg", bytes);
     jpegc jpeg;
     EXPECT_EQ(ThrownText([&] { jpeg.Open((dir / "huge.jpg").string()); }),
-              "Image of 60000 x 60000 pixels is beyond the limit of 100000000 pixels");
+        "Image of 60000 x 60000 pixels is beyond the limit of 100000000 pixels");
 }
 
 // Failures at every stage give back the file and the decoder's memory (the sanitizer build
@@ -189,11 +190,11 @@ TEST(jpegc, AbsurdDimensionsAreRefusedAtOpen)
 TEST(jpegc, FailuresLeaveNoFileOpen)
 {
     TempDir dir;
-    WriteBytes(dir / "text.jpg", {'n', 'o', 'p', 'e', '!', '!', '!', '!'});
-    JpegSpec spec;
-    spec.components = 3;
-    WriteJpeg(dir / "colour.jpg", spec);
-    JpegSpec gray;
+    WriteBytes(dir / "text.jpg", { 'n', 'o', 'p', 'e', '!', '!', '!', '!' });
+    JpegFixture desc;
+    desc.components = 3;
+    WriteJpeg(dir / "colour.jpg", desc);
+    JpegFixture gray;
     gray.width = gray.height = 64;
     WriteJpeg(dir / "gray.jpg", gray);
     auto bytes = ReadBytes(dir / "gray.jpg");

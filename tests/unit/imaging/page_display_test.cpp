@@ -59,7 +59,7 @@ class DisplayTest : public ::testing::Test {
 protected:
     page &Load(const Picture &picture, const std::string &name = "p.tif")
     {
-        WriteTiff(m_dir / name, BilevelSpec(picture));
+        WriteTiff(m_dir / name, BilevelFixture(picture));
         m_page.Load((m_dir / name).string());
         return m_page;
     }
@@ -78,26 +78,26 @@ struct FitCase {
 TEST_F(DisplayTest, FitSizesOfALetterPage)
 {
     // A blank 2550 x 3300 Group 4 page is a few hundred bytes.
-    TiffSpec spec;
-    spec.width = 2550;
-    spec.height = 3300;
-    spec.compression = COMPRESSION_CCITTFAX4;
-    spec.bits.assign((2550 + 7) / 8 * 3300, 0);
-    WriteTiff(m_dir / "letter.tif", spec);
+    TiffFixture desc;
+    desc.width = 2550;
+    desc.height = 3300;
+    desc.compression = COMPRESSION_CCITTFAX4;
+    desc.bits.assign((2550 + 7) / 8 * 3300, 0);
+    WriteTiff(m_dir / "letter.tif", desc);
     m_page.Load((m_dir / "letter.tif").string());
 
     const std::vector<FitCase> cases = {
-        {"window, wide client: fit height", 800, 600, FitWindow, 0, 463, 600},
-        {"window, narrow client: fit width", 600, 800, FitWindow, 0, 600, 776},
-        {"window, same shape: fit width", 255, 330, FitWindow, 0, 255, 330},
-        {"window, zero height: fit height", 800, 0, FitWindow, 0, 0, 0},
-        {"width", 800, 600, FitWidth, 0, 800, 1035},
-        {"width, zero client", 0, 600, FitWidth, 0, 0, 0},
-        {"height", 800, 600, FitHeight, 0, 463, 600},
-        {"actual size", 800, 600, ActualSize, 0, 2550, 3300},
-        {"zoom", 800, 600, Zoom, 1000, 1000, 1294},
-        {"zoom to the image width", 800, 600, Zoom, 2550, 2550, 3300},
-        {"zoom, smallest", 800, 600, Zoom, 20, 20, 25},
+        { "window, wide client: fit height", 800, 600, FitWindow, 0, 463, 600 },
+        { "window, narrow client: fit width", 600, 800, FitWindow, 0, 600, 776 },
+        { "window, same shape: fit width", 255, 330, FitWindow, 0, 255, 330 },
+        { "window, zero height: fit height", 800, 0, FitWindow, 0, 0, 0 },
+        { "width", 800, 600, FitWidth, 0, 800, 1035 },
+        { "width, zero client", 0, 600, FitWidth, 0, 0, 0 },
+        { "height", 800, 600, FitHeight, 0, 463, 600 },
+        { "actual size", 800, 600, ActualSize, 0, 2550, 3300 },
+        { "zoom", 800, 600, Zoom, 1000, 1000, 1294 },
+        { "zoom to the image width", 800, 600, Zoom, 2550, 2550, 3300 },
+        { "zoom, smallest", 800, 600, Zoom, 20, 20, 25 },
     };
     for (const auto &c : cases) {
         m_page.ZoomWidth = c.zoomWidth;
@@ -120,12 +120,12 @@ struct RotationCase {
 // puts the top edge on the left, rotation 3 on the right.
 TEST_F(DisplayTest, EveryRotationOfAnAsymmetricPicture)
 {
-    Load({"XX.", "X.."});
+    Load({ "XX.", "X.." });
     const std::vector<RotationCase> cases = {
-        {0, {"XX.", "X.."}},
-        {1, {"..", "X.", "XX"}},
-        {2, {"..X", ".XX"}},
-        {3, {"XX", ".X", ".."}},
+        { 0, { "XX.", "X.." } },
+        { 1, { "..", "X.", "XX" } },
+        { 2, { "..X", ".XX" } },
+        { 3, { "XX", ".X", ".." } },
     };
     for (const auto &c : cases) {
         const bool sideways = c.rotation % 2 == 1;
@@ -156,34 +156,36 @@ TEST_F(DisplayTest, UnscaledRotationsAreExactQuarterTurns)
 // Output column j samples image column trunc(j x W / outW), clamped; rows likewise.
 TEST_F(DisplayTest, NearestNeighbourSamplePositions)
 {
-    Load({"..X....X..", "XXXXXXXXXX", "..........", "XXXXXXXXXX"});
+    Load({ "..X....X..", "XXXXXXXXXX", "..........", "XXXXXXXXXX" });
     // Columns 0, 2, 5, 7 of rows 0 and 2 (4 rows to 2: rows 0, 2).
     auto down = m_page.MakeDisplayBitmap(4, -2, 0);
-    EXPECT_EQ(AsPicture(*down), Picture({".X.X", "...."}));
+    EXPECT_EQ(AsPicture(*down), Picture({ ".X.X", "...." }));
     // 4 rows to 7: rows 0, 0, 1, 1, 2, 2, 3 (trunc(i x 4/7)); 10 columns to 3: 0, 3, 6.
     auto up = m_page.MakeDisplayBitmap(3, -7, 0);
-    EXPECT_EQ(AsPicture(*up), Picture({"...", "...", "XXX", "XXX", "...", "...", "XXX"}));
+    EXPECT_EQ(AsPicture(*up), Picture({ "...", "...", "XXX", "XXX", "...", "...", "XXX" }));
 }
 
 TEST_F(DisplayTest, ResampleFillsRowPaddingWhiteAndHonoursTheStride)
 {
-    Load({"XX.", "X.."});
+    Load({ "XX.", "X.." });
     std::vector<std::uint8_t> buffer(2 * 5, 7);
     m_page.Resample(3, 2, 5, buffer, 0);
-    EXPECT_EQ(buffer, std::vector<std::uint8_t>({0, 0, 255, 255, 255, 0, 255, 255, 255, 255}));
+    EXPECT_EQ(buffer, std::vector<std::uint8_t>({ 0, 0, 255, 255, 255, 0, 255, 255, 255, 255 }));
     m_page.Resample(3, -2, 5, buffer, 0);
-    EXPECT_EQ(buffer, std::vector<std::uint8_t>({0, 255, 255, 255, 255, 0, 0, 255, 255, 255}));
-    EXPECT_EQ(ThrownText([&] { m_page.Resample(3, 3, 5, buffer, 0); }), "Resample: buffer too small for the bitmap asked");
-    EXPECT_EQ(ThrownText([&] { m_page.Resample(6, 1, 5, buffer, 0); }), "Resample: buffer too small for the bitmap asked");
+    EXPECT_EQ(buffer, std::vector<std::uint8_t>({ 0, 255, 255, 255, 255, 0, 0, 255, 255, 255 }));
+    EXPECT_EQ(
+        ThrownText([&] { m_page.Resample(3, 3, 5, buffer, 0); }), "Resample: buffer too small for the bitmap asked");
+    EXPECT_EQ(
+        ThrownText([&] { m_page.Resample(6, 1, 5, buffer, 0); }), "Resample: buffer too small for the bitmap asked");
 }
 
 TEST_F(DisplayTest, OversizedDisplayBitmapIsRefusedBeforeAllocating)
 {
-    Load({"XX.", "X.."});
+    Load({ "XX.", "X.." });
     EXPECT_EQ(ThrownText([&] { m_page.MakeDisplayBitmap(60000, -60000, 0); }),
-              "Bitmap of 60000 x 60000 pixels is beyond the limit of 100000000 pixels");
+        "Bitmap of 60000 x 60000 pixels is beyond the limit of 100000000 pixels");
     EXPECT_EQ(ThrownText([&] { m_page.MakeDisplayBitmap(10, -70000, 0); }),
-              "Bitmap of 10 x 70000 pixels is beyond the limit of 100000000 pixels");
+        "Bitmap of 10 x 70000 pixels is beyond the limit of 100000000 pixels");
     auto empty = m_page.MakeDisplayBitmap(0, 0, 0);
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->Width(), 0u);

@@ -31,7 +31,8 @@ std::vector<std::uint8_t> Pixels(const PageDib &dib)
 {
     std::vector<std::uint8_t> out;
     for (std::uint32_t y = 0; y < dib.Height(); ++y)
-        out.insert(out.end(), dib.ScanLine(y), dib.ScanLine(y) + (dib.Width() * static_cast<std::uint32_t>(dib.BitsPerPixel()) + 7) / 8);
+        out.insert(out.end(), dib.ScanLine(y),
+            dib.ScanLine(y) + (dib.Width() * static_cast<std::uint32_t>(dib.BitsPerPixel()) + 7) / 8);
     return out;
 }
 
@@ -49,7 +50,7 @@ std::vector<std::uint8_t> Plain(const Picture &p)
 TEST(page, LoadsATiffAndReportsItsSize)
 {
     TempDir dir;
-    WriteTiff(dir / "p.tif", BilevelSpec(kPicture));
+    WriteTiff(dir / "p.tif", BilevelFixture(kPicture));
     page p;
     EXPECT_FALSE(p.HasImage());
     EXPECT_EQ(p.GetWidth(), 0);
@@ -64,14 +65,14 @@ TEST(page, LoadsATiffAndReportsItsSize)
 TEST(page, FallsBackToTheJpegOfTheSameName)
 {
     TempDir dir;
-    JpegSpec spec;
-    spec.width = 12;
-    spec.height = 7;
-    WriteJpeg(dir / "p.jpg", spec);
-    WriteBytes(dir / "q.TIF", {'n', 'o', 't', ' ', 'a', ' ', 't', 'i', 'f', 'f'});
-    WriteJpeg(dir / "q.jpg", spec);
+    JpegFixture desc;
+    desc.width = 12;
+    desc.height = 7;
+    WriteJpeg(dir / "p.jpg", desc);
+    WriteBytes(dir / "q.TIF", { 'n', 'o', 't', ' ', 'a', ' ', 't', 'i', 'f', 'f' });
+    WriteJpeg(dir / "q.jpg", desc);
 
-    for (const char *name : {"p.tif", "q.TIF"}) {
+    for (const char *name : { "p.tif", "q.TIF" }) {
         page p;
         ASSERT_NO_THROW(p.Load((dir / name).string())) << name;
         EXPECT_TRUE(p.HasImage()) << name;
@@ -88,7 +89,7 @@ TEST(page, BothFilesMissingThrowsTheJpegOpenError)
     TempDir dir;
     page p;
     EXPECT_EQ(ThrownText([&] { p.Load((dir / "gone.tif").string()); }),
-              (dir / "gone.jpg").string() + ": No such file or directory\n");
+        (dir / "gone.jpg").string() + ": No such file or directory\n");
     EXPECT_FALSE(p.HasImage());
     EXPECT_EQ(p.GetWidth(), 0);
     EXPECT_EQ(p.MakeDisplayBitmap(10, -10, 0), nullptr);
@@ -114,19 +115,19 @@ struct ResolutionCase {
 TEST(page, ResolutionOfTheGrayAndFullBitmaps)
 {
     const std::vector<ResolutionCase> cases = {
-        {"inch", 300.0f, 300.0f, 2, 300, 300},
-        {"no unit tag means inch", 200.7f, 100.2f, std::nullopt, 200, 100},
-        {"unit none taken as inch", 150.0f, 150.0f, 1, 150, 150},
-        {"centimetre, truncated twice", 118.0f, 118.9f, 3, 299, 299},
-        {"no resolution tags", std::nullopt, std::nullopt, std::nullopt, 0, 0},
+        { "inch", 300.0f, 300.0f, 2, 300, 300 },
+        { "no unit tag means inch", 200.7f, 100.2f, std::nullopt, 200, 100 },
+        { "unit none taken as inch", 150.0f, 150.0f, 1, 150, 150 },
+        { "centimetre, truncated twice", 118.0f, 118.9f, 3, 299, 299 },
+        { "no resolution tags", std::nullopt, std::nullopt, std::nullopt, 0, 0 },
     };
     TempDir dir;
     for (const auto &c : cases) {
-        TiffSpec spec = BilevelSpec(kPicture);
-        spec.xResolution = c.x;
-        spec.yResolution = c.y;
-        spec.resolutionUnit = c.unit;
-        WriteTiff(dir / "r.tif", spec);
+        TiffFixture desc = BilevelFixture(kPicture);
+        desc.xResolution = c.x;
+        desc.yResolution = c.y;
+        desc.resolutionUnit = c.unit;
+        WriteTiff(dir / "r.tif", desc);
         page p((dir / "r.tif").string());
         p.BuildGrayImage();
         EXPECT_EQ(p.GrayImage()->XDpi, c.xDpi) << c.name;
@@ -142,14 +143,14 @@ TEST(page, ResolutionOfTheGrayAndFullBitmaps)
 TEST(page, GrayImageForEachPhotometricAndSetting)
 {
     TempDir dir;
-    WriteTiff(dir / "wiz.tif", BilevelSpec(kPicture, 0));
-    WriteTiff(dir / "biz.tif", BilevelSpec(kPicture, 1));
-    const TiffSpec spec = BilevelSpec(kPicture, 0);
-    BilevelImage image{spec.bits.data(), 2, 10, 5, true};
+    WriteTiff(dir / "wiz.tif", BilevelFixture(kPicture, 0));
+    WriteTiff(dir / "biz.tif", BilevelFixture(kPicture, 1));
+    const TiffFixture desc = BilevelFixture(kPicture, 0);
+    BilevelImage image { desc.bits.data(), 2, 10, 5, true };
     std::vector<std::uint8_t> filtered(50);
     ScaleToGray(image, filtered.data(), 10);
 
-    for (const char *name : {"wiz.tif", "biz.tif"}) {
+    for (const char *name : { "wiz.tif", "biz.tif" }) {
         page p((dir / name).string());
         p.BuildGrayImage();
         const PageDib *gray = p.GrayImage();
@@ -179,9 +180,9 @@ TEST(page, FullBitmapColourTablesForWhiteIsZeroAndBlackIsZero)
         std::uint16_t photometric;
         std::uint32_t colour0, colour1;
     };
-    for (const Case c : {Case{0, 0xFFFFFFFFu, 0xFF000000u}, Case{1, 0xFF000000u, 0xFFFFFFFFu}}) {
-        const TiffSpec spec = BilevelSpec(kPicture, c.photometric);
-        WriteTiff(dir / "f.tif", spec);
+    for (const Case c : { Case { 0, 0xFFFFFFFFu, 0xFF000000u }, Case { 1, 0xFF000000u, 0xFFFFFFFFu } }) {
+        const TiffFixture desc = BilevelFixture(kPicture, c.photometric);
+        WriteTiff(dir / "f.tif", desc);
         page p((dir / "f.tif").string());
         const PageDib *full = p.GetFullBitmap();
         ASSERT_NE(full, nullptr);
@@ -193,8 +194,8 @@ TEST(page, FullBitmapColourTablesForWhiteIsZeroAndBlackIsZero)
         EXPECT_EQ(full->Height(), 5u);
         EXPECT_EQ(full->RowPitch(), 4u);
         for (std::uint32_t y = 0; y < 5; ++y) {
-            EXPECT_EQ(full->ScanLine(y)[0], spec.bits[y * 2]) << "row " << y;
-            EXPECT_EQ(full->ScanLine(y)[1], spec.bits[y * 2 + 1]) << "row " << y;
+            EXPECT_EQ(full->ScanLine(y)[0], desc.bits[y * 2]) << "row " << y;
+            EXPECT_EQ(full->ScanLine(y)[1], desc.bits[y * 2 + 1]) << "row " << y;
         }
         EXPECT_EQ(p.GrayImage(), nullptr) << "a bilevel full bitmap needs no gray image";
     }
@@ -203,13 +204,13 @@ TEST(page, FullBitmapColourTablesForWhiteIsZeroAndBlackIsZero)
 TEST(page, FullBitmapOfAJpegPageIsACopyOfTheGrayImage)
 {
     TempDir dir;
-    JpegSpec spec;
-    spec.width = 9;
-    spec.height = 4;
-    spec.densityUnit = 1;
-    spec.xDensity = 150;
-    spec.yDensity = 120;
-    WriteJpeg(dir / "j.jpg", spec);
+    JpegFixture desc;
+    desc.width = 9;
+    desc.height = 4;
+    desc.densityUnit = 1;
+    desc.xDensity = 150;
+    desc.yDensity = 120;
+    WriteJpeg(dir / "j.jpg", desc);
     page p((dir / "j.tif").string());
     const PageDib *full = p.GetFullBitmap();
     ASSERT_NE(full, nullptr);
@@ -225,8 +226,8 @@ TEST(page, FullBitmapOfAJpegPageIsACopyOfTheGrayImage)
 TEST(page, LoadReplacesEverythingDerivedFromTheOldFile)
 {
     TempDir dir;
-    WriteTiff(dir / "a.tif", BilevelSpec(kPicture));
-    WriteTiff(dir / "b.tif", BilevelSpec({"X.X", "..."}));
+    WriteTiff(dir / "a.tif", BilevelFixture(kPicture));
+    WriteTiff(dir / "b.tif", BilevelFixture({ "X.X", "..." }));
     page p((dir / "a.tif").string());
     p.BuildGrayImage();
     p.GetFullBitmap();
@@ -234,5 +235,5 @@ TEST(page, LoadReplacesEverythingDerivedFromTheOldFile)
     EXPECT_EQ(p.GrayImage(), nullptr);
     EXPECT_EQ(p.GetWidth(), 3);
     p.BuildGrayImage();
-    EXPECT_EQ(Pixels(*p.GrayImage()), Plain({"X.X", "..."}));
+    EXPECT_EQ(Pixels(*p.GrayImage()), Plain({ "X.X", "..." }));
 }

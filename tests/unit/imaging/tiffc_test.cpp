@@ -1,4 +1,5 @@
 #include "image_fixtures.h"
+#include "tiff_warning_handler.h"
 #include "tiffc.h"
 
 #include <gtest/gtest.h>
@@ -36,17 +37,17 @@ TEST(tiffc, EmptyNameLeavesTheReaderClosedAndEveryMemberNamesItself)
     EXPECT_NO_THROW(tiff.Open(""));
     EXPECT_FALSE(tiff.IsOpen());
     const std::vector<std::pair<const char *, std::function<void()>>> members = {
-        {"GetBitsPerSample", [&] { tiff.GetBitsPerSample(); }},
-        {"GetImageWidth", [&] { tiff.GetImageWidth(); }},
-        {"GetImageLength", [&] { tiff.GetImageLength(); }},
-        {"GetRowsPerStrip", [&] { tiff.GetRowsPerStrip(); }},
-        {"GetResolutionUnit", [&] { tiff.GetResolutionUnit(); }},
-        {"GetXResolution", [&] { tiff.GetXResolution(); }},
-        {"GetYResolution", [&] { tiff.GetYResolution(); }},
-        {"GetPhotometric", [&] { tiff.GetPhotometric(); }},
-        {"ReadImage", [&] { tiff.ReadImage(); }},
-        {"ScanlineSize", [&] { tiff.ScanlineSize(); }},
-        {"GetScanLine", [&] { tiff.GetScanLine(0); }},
+        { "GetBitsPerSample", [&] { tiff.GetBitsPerSample(); } },
+        { "GetImageWidth", [&] { tiff.GetImageWidth(); } },
+        { "GetImageLength", [&] { tiff.GetImageLength(); } },
+        { "GetRowsPerStrip", [&] { tiff.GetRowsPerStrip(); } },
+        { "GetResolutionUnit", [&] { tiff.GetResolutionUnit(); } },
+        { "GetXResolution", [&] { tiff.GetXResolution(); } },
+        { "GetYResolution", [&] { tiff.GetYResolution(); } },
+        { "GetPhotometric", [&] { tiff.GetPhotometric(); } },
+        { "ReadImage", [&] { tiff.ReadImage(); } },
+        { "ScanlineSize", [&] { tiff.ScanlineSize(); } },
+        { "GetScanLine", [&] { tiff.GetScanLine(0); } },
     };
     for (const auto &[name, call] : members)
         EXPECT_EQ(ThrownText(call), std::string("No TIF file opened in ") + name);
@@ -65,9 +66,9 @@ TEST(tiffc, MissingFileThrowsLibtiffsOpenText)
 TEST(tiffc, DefaultsForAbsentTags)
 {
     TempDir dir;
-    TiffSpec spec = BilevelSpec(Checker(9, 4));
-    spec.photometric.reset();
-    WriteTiff(dir / "bare.tif", spec);
+    TiffFixture desc = BilevelFixture(Checker(9, 4));
+    desc.photometric.reset();
+    WriteTiff(dir / "bare.tif", desc);
     tiffc tiff;
     tiff.Open((dir / "bare.tif").string());
     EXPECT_EQ(tiff.GetResolutionUnit(), 2);
@@ -82,11 +83,11 @@ TEST(tiffc, DefaultsForAbsentTags)
 TEST(tiffc, ResolutionTagsAreReported)
 {
     TempDir dir;
-    TiffSpec spec = BilevelSpec(Checker(9, 4), 1);
-    spec.xResolution = 118.5f;
-    spec.yResolution = 200.0f;
-    spec.resolutionUnit = 3;
-    WriteTiff(dir / "res.tif", spec);
+    TiffFixture desc = BilevelFixture(Checker(9, 4), 1);
+    desc.xResolution = 118.5f;
+    desc.yResolution = 200.0f;
+    desc.resolutionUnit = 3;
+    WriteTiff(dir / "res.tif", desc);
     tiffc tiff;
     tiff.Open((dir / "res.tif").string());
     EXPECT_EQ(tiff.GetResolutionUnit(), 3);
@@ -98,7 +99,7 @@ TEST(tiffc, ResolutionTagsAreReported)
 TEST(tiffc, ScanLineBeforeReadImageIsRefused)
 {
     TempDir dir;
-    WriteTiff(dir / "a.tif", BilevelSpec(Checker(9, 4)));
+    WriteTiff(dir / "a.tif", BilevelFixture(Checker(9, 4)));
     tiffc tiff;
     tiff.Open((dir / "a.tif").string());
     EXPECT_EQ(ThrownText([&] { tiff.GetScanLine(0); }), "Image data not read yet");
@@ -117,19 +118,22 @@ struct CodecCase {
 TEST(tiffc, DecodesEveryWritablePageCodecRowByRow)
 {
     const std::vector<CodecCase> cases = {
-        {"none", COMPRESSION_NONE, 8},          {"PackBits", COMPRESSION_PACKBITS, 8},
-        {"CCITT RLE", COMPRESSION_CCITTRLE, 8},
-        {"Group 3", COMPRESSION_CCITTFAX3, 8},  {"Group 4", COMPRESSION_CCITTFAX4, 8},
-        {"Group 4, one strip", COMPRESSION_CCITTFAX4, 21},
+        { "none", COMPRESSION_NONE, 8 },
+        { "PackBits", COMPRESSION_PACKBITS, 8 },
+        { "CCITT RLE", COMPRESSION_CCITTRLE, 8 },
+        { "Group 3", COMPRESSION_CCITTFAX3, 8 },
+        { "Group 4", COMPRESSION_CCITTFAX4, 8 },
+        { "Group 4, one strip", COMPRESSION_CCITTFAX4, 21 },
     };
     TempDir dir;
     const Picture picture = Checker(77, 21);
     for (const auto &c : cases) {
-        TiffSpec spec = BilevelSpec(picture);
-        spec.compression = c.compression;
-        spec.rowsPerStrip = c.rowsPerStrip;
-        const auto path = dir / (std::string("codec") + std::to_string(c.compression) + "-" + std::to_string(c.rowsPerStrip) + ".tif");
-        WriteTiff(path, spec);
+        TiffFixture desc = BilevelFixture(picture);
+        desc.compression = c.compression;
+        desc.rowsPerStrip = c.rowsPerStrip;
+        const auto path = dir
+            / (std::string("codec") + std::to_string(c.compression) + "-" + std::to_string(c.rowsPerStrip) + ".tif");
+        WriteTiff(path, desc);
         tiffc tiff;
         ASSERT_NO_THROW(tiff.Open(path.string())) << c.name;
         EXPECT_EQ(tiff.GetRowsPerStrip(), c.rowsPerStrip) << c.name;
@@ -137,7 +141,7 @@ TEST(tiffc, DecodesEveryWritablePageCodecRowByRow)
         ASSERT_EQ(tiff.ScanlineSize(), 10u) << c.name;
         for (std::uint32_t y = 0; y < 21; ++y)
             EXPECT_EQ(std::vector<std::uint8_t>(tiff.GetScanLine(y), tiff.GetScanLine(y) + 10),
-                      std::vector<std::uint8_t>(spec.bits.begin() + y * 10, spec.bits.begin() + y * 10 + 10))
+                std::vector<std::uint8_t>(desc.bits.begin() + y * 10, desc.bits.begin() + y * 10 + 10))
                 << c.name << " row " << y;
     }
 }
@@ -152,7 +156,7 @@ TEST(tiffc, DecodesHandCodedModifiedHuffmanStrips)
         std::vector<std::uint8_t> strip;
     };
     const std::vector<Case> cases = {
-        {"RLE", COMPRESSION_CCITTRLE, {0x35, 0x76, 0x98}},
+        { "RLE", COMPRESSION_CCITTRLE, { 0x35, 0x76, 0x98 } },
     };
     TempDir dir;
     for (const auto &c : cases) {
@@ -175,15 +179,16 @@ TEST(tiffc, CodecOutsideThePageSetFailsInReadImage)
     WriteRawTiff(path, 16, 2, COMPRESSION_LZW, std::vector<std::uint8_t>(8, 0x80));
     tiffc tiff;
     ASSERT_NO_THROW(tiff.Open(path.string())) << TiffErrorText();
-    EXPECT_EQ(ThrownText([&] { tiff.ReadImage(); }), "(" + path.string() + ") LZW compression support is not configured");
+    EXPECT_EQ(
+        ThrownText([&] { tiff.ReadImage(); }), "(" + path.string() + ") LZW compression support is not configured");
     EXPECT_EQ(ThrownText([&] { tiff.GetScanLine(0); }), "Image data not read yet");
 }
 
 TEST(tiffc, ReopeningReplacesTheImage)
 {
     TempDir dir;
-    WriteTiff(dir / "a.tif", BilevelSpec(Checker(9, 4)));
-    WriteTiff(dir / "b.tif", BilevelSpec(Checker(20, 3)));
+    WriteTiff(dir / "a.tif", BilevelFixture(Checker(9, 4)));
+    WriteTiff(dir / "b.tif", BilevelFixture(Checker(20, 3)));
     tiffc tiff;
     tiff.Open((dir / "a.tif").string());
     tiff.ReadImage();
@@ -192,4 +197,18 @@ TEST(tiffc, ReopeningReplacesTheImage)
     EXPECT_EQ(ThrownText([&] { tiff.GetScanLine(0); }), "Image data not read yet");
     tiff.Open("");
     EXPECT_FALSE(tiff.IsOpen());
+}
+
+// Start-up replaces libtiff's warning handler: warnings met while decoding are dropped, errors
+// still reach TiffErrorText.
+TEST(tiffc, SilentWarningHandlerDropsWarningsButNotErrors)
+{
+    InstallSilentTiffWarningHandler();
+    testing::internal::CaptureStderr();
+    TIFFWarning("Fax3Decode2D", "Premature EOL at line %d", 7);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    tiffc tiff; // installs the error handler
+    TIFFError("ReadImage", "strip %d failed", 3);
+    EXPECT_EQ(TiffErrorText(), "(ReadImage) strip 3 failed");
 }

@@ -1,0 +1,94 @@
+// libFuzzer target for page image files through the page object: Load, BuildGrayImage (with
+// and without scale-to-gray), MakeDisplayBitmap in every rotation and GetFullBitmap.
+//
+// page::Load takes a path, so each input is written to a file in a private temporary
+// directory: "p.tif" for the TIFF target; for the JPEG target "p.jpg", while Load is given
+// "p.tif", which does not exist, so the JPEG fallback reads it.
+
+#include "page.h"
+#include "tiff_warning_handler.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#ifndef SCRIB_FUZZ_JPEG
+#define SCRIB_FUZZ_JPEG 0
+#endif
+
+namespace {
+
+struct Paths {
+    std::string dir;
+    std::string tif;
+    std::string input;
+    // The directory goes when the fuzzer exits.
+    ~Paths()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+};
+
+const Paths &FuzzPaths()
+{
+    static const Paths paths = [] {
+        char pattern[] = "/tmp/scrib-page-fuzz-XXXXXX";
+        const char *dir = mkdtemp(pattern);
+        if (!dir)
+            std::abort();
+        const std::string base = std::string(dir) + "/p.";
+        return Paths { dir, base + "tif", base + (SCRIB_FUZZ_JPEG ? "jpg" : "tif") };
+    }();
+    return paths;
+}
+
+// Larger pages are only loaded: building their bitmaps would slow every run without reaching
+// other code.
+constexpr std::int64_t kMaxBuiltPixels = 4'000'000;
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    InstallSilentTiffWarningHandler();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const Paths &paths = FuzzPaths();
+    std::FILE *f = std::fopen(paths.input.c_str(), "wb");
+    if (!f)
+        std::abort();
+    if (size && std::fwrite(data, 1, size, f) != size)
+        std::abort();
+    std::fclose(f);
+
+    const unsigned variant = size ? data[size - 1] : 0; // the last byte picks the settings
+    try {
+        page p;
+        p.Gray = variant & 1;
+        p.Load(paths.tif);
+        if (!p.HasImage() || std::int64_t { p.GetWidth() } * p.GetHeight() > kMaxBuiltPixels)
+            return 0;
+        p.BuildGrayImage();
+        for (Rotation r = 0; r < 4; ++r) {
+            auto dib = p.MakeDisplayBitmap(37 + static_cast<std::int32_t>(variant % 64), -29, r);
+            if (!dib)
+                std::abort(); // a page with an image always gives a bitmap
+        }
+        std::int32_t w = 0, h = 0;
+        p.ComputeDisplaySize(200, 150, static_cast<std::int32_t>((variant >> 1) % 6), &w, &h);
+        if (w > 0 && h > 0 && std::int64_t { w } * h <= kMaxBuiltPixels)
+            p.MakeDisplayBitmap(w, -h, static_cast<Rotation>(variant >> 6));
+        p.GetFullBitmap();
+    } catch (const tiff_except &) {
+        // Rejected with a message: the expected outcome for most inputs.
+    }
+    return 0;
+}

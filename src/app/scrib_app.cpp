@@ -1,0 +1,505 @@
+#include "scrib_app.h"
+
+#include "command_ids.h"
+#include "command_table.h"
+#include "main_menu.h"
+#include "message_field.h"
+#include "page_commands.h"
+#include "scrib_toolbar.h"
+#include "scrib_window.h"
+#include "sdi_dec_frame.h"
+#include "view_command.h"
+
+#include "document_window.h"
+#include "help.h"
+#include "prompt.h"
+#include "registry.h"
+#include "search_list_notify.h"
+#include "volume_change.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrinterInfo>
+#include <QSignalBlocker>
+#include <QStatusBar>
+
+namespace {
+TScribApp *g_app = nullptr;
+
+bool InsideMenu(const QWidget *w)
+{
+    for (; w; w = w->parentWidget())
+        if (qobject_cast<const QMenu *>(w) || qobject_cast<const QMenuBar *>(w))
+            return true;
+    return false;
+}
+} // namespace
+
+TScribApp::TScribApp(Registry &registry, const Volumes *volumes, QObject *parent)
+    : QObject(parent)
+    , m_registry(registry)
+    , m_volumes(volumes)
+{
+    g_app = this;
+}
+
+TScribApp::~TScribApp()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+    LeaveHelpMode();
+    m_menu.reset();
+    m_frame.reset();
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+TScribApp *TScribApp::Current()
+{
+    return g_app;
+}
+
+TScribWindow *TScribApp::Pane() const
+{
+    return m_frame ? m_frame->Pane() : nullptr;
+}
+
+TSDIDecFrame *TScribApp::InitMainWindow()
+{
+    m_frame = std::make_unique<TSDIDecFrame>(m_registry, nullptr, m_showCommand);
+    m_frame->setWindowIcon(QIcon(QStringLiteral(":/icons/scrib.svg")));
+
+    m_menu = std::make_unique<MainMenu>(m_frame->menuBar());
+    connect(m_menu.get(), &MainMenu::CommandChosen, this, &TScribApp::ChooseCommand);
+    connect(m_menu.get(), &MainMenu::PopupOpening, this, &TScribApp::UpdatePopup);
+
+    m_toolbar = new ScribToolbar(m_frame.get());
+    m_frame->addToolBar(Qt::TopToolBarArea, m_toolbar);
+    connect(m_toolbar, &ScribToolbar::CommandClicked, this, [this](int id) {
+        ChooseCommand(id);
+        // A click toggles a fit button by itself; the view command decides what is shown down.
+        m_toolbar->SetFitGroup(ViewCommand());
+    });
+    connect(m_toolbar, &ScribToolbar::WidthToggled, this, &TScribApp::OnWidthToggled);
+
+    auto *status = new QStatusBar(m_frame.get());
+    status->setSizeGripEnabled(true);
+    m_statusField = new MessageField(status);
+    status->addWidget(m_statusField, 1);
+    m_frame->setStatusBar(status);
+    connect(m_menu.get(), &MainMenu::HintChanged, m_statusField, &MessageField::SetHint);
+    connect(m_toolbar, &ScribToolbar::HintChanged, m_statusField, &MessageField::SetHint);
+
+    TScribWindow *pane = m_frame->Pane();
+    pane->SetWidthButtonSource([this] { return WidthButtonDown(); });
+    pane->SetFitGroupSink([this](int command) { m_toolbar->SetFitGroup(command); });
+    m_toolbar->SetFitGroup(ViewCommand());
+    if (DocumentWindow *doc = pane->Document()) {
+        doc->SetGray(m_gray);
+        doc->SetViewMenu(m_menu->ViewMenu());
+    }
+
+    m_frame->AddPublicationHelpEntries(*m_menu);
+    connect(m_frame.get(), &TSDIDecFrame::CloseAllowed, this, [] { AppHelp().Quit(); });
+
+    qApp->installEventFilter(this);
+    if (QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance())
+        connect(d, &QAbstractEventDispatcher::aboutToBlock, this, &TScribApp::IdleUpdate);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+        if (s == Qt::ApplicationActive)
+            CheckDefaultPrinter();
+    });
+    return m_frame.get();
+}
+
+int TScribApp::Run()
+{
+    if (!m_frame)
+        InitMainWindow();
+    m_frame->ShowAsPlaced();
+    return QApplication::exec();
+}
+
+bool TScribApp::WidthButtonDown() const
+{
+    return m_toolbar && m_toolbar->WidthButtonDown();
+}
+
+// --- routing ---------------------------------------------------------------------------------
+
+std::vector<CommandTarget *> TScribApp::RouteChain() const
+{
+    std::vector<CommandTarget *> chain;
+    TScribWindow *pane = Pane();
+    QWidget *start = QApplication::focusWidget();
+    if (!pane || !start || !pane->isAncestorOf(start))
+        start = pane;
+    for (QWidget *w = start; w; w = w->parentWidget())
+        if (auto *t = dynamic_cast<CommandTarget *>(w))
+            chain.push_back(t);
+    chain.push_back(const_cast<TScribApp *>(this));
+    return chain;
+}
+
+QLineEdit *TScribApp::FocusedPaneEdit() const
+{
+    auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    TScribWindow *pane = Pane();
+    return edit && pane && pane->isAncestorOf(edit) ? edit : nullptr;
+}
+
+bool TScribApp::EditCommand(int id, CommandState *state)
+{
+    if (id != Cmd::EditUndo && id != Cmd::EditCut && id != Cmd::EditCopy && id != Cmd::EditPaste
+        && id != Cmd::EditClear)
+        return false;
+    QLineEdit *edit = FocusedPaneEdit();
+    if (!edit)
+        return false; // elsewhere, also in the toolbar's page field, they do nothing
+    if (state) {
+        state->enabled = id == Cmd::EditUndo ? edit->isUndoAvailable()
+            : id == Cmd::EditPaste           ? !edit->isReadOnly()
+                                             : edit->hasSelectedText();
+        return true;
+    }
+    switch (id) {
+    case Cmd::EditUndo:
+        edit->undo();
+        break;
+    case Cmd::EditCut:
+        edit->cut();
+        break;
+    case Cmd::EditCopy:
+        edit->copy();
+        break;
+    case Cmd::EditPaste:
+        edit->paste();
+        break;
+    case Cmd::EditClear:
+        edit->del();
+        break;
+    }
+    return true;
+}
+
+void TScribApp::ExecuteCommand(int id)
+{
+    if (EditCommand(id, nullptr))
+        return;
+    // As with the menu's own accelerators, a key does nothing while its menu item is gray.
+    if (const CommandInfo *info = FindCommand(id); info && info->text && !QueryState(id).enabled)
+        return;
+    for (CommandTarget *t : RouteChain())
+        if (t->ProcessCommand(id))
+            return;
+}
+
+void TScribApp::ChooseCommand(int id)
+{
+    if (m_helpMode || m_f1Down) {
+        LeaveHelpMode();
+        const CommandInfo *info = FindCommand(id);
+        AppHelp().ShowContext(info ? info->helpContext : id);
+        return;
+    }
+    for (CommandTarget *t : RouteChain())
+        if (t->ProcessCommand(id))
+            return;
+}
+
+CommandState TScribApp::QueryState(int id)
+{
+    CommandState state;
+    if (EditCommand(id, &state))
+        return state;
+    for (CommandTarget *t : RouteChain())
+        if (t->QueryCommand(id, state))
+            return state;
+    return CommandState {}; // no handler: disabled
+}
+
+void TScribApp::UpdatePopup(QMenu *popup)
+{
+    for (QAction *a : popup->actions()) {
+        if (a->isSeparator() || !a->data().isValid())
+            continue;
+        const CommandState s = QueryState(a->data().toInt());
+        a->setEnabled(s.enabled);
+        if (a->isCheckable())
+            a->setChecked(s.checked.value_or(false));
+    }
+}
+
+void TScribApp::IdleUpdate()
+{
+    // A rule that shows a message box (a page that fails while asked about zooming) runs a
+    // nested event loop, which goes idle in its turn: one update at a time.
+    if (!m_toolbar || m_inIdle)
+        return;
+    m_inIdle = true;
+    m_toolbar->UpdateButtons([this](int id) { return QueryState(id); });
+    m_inIdle = false;
+}
+
+// --- the application's commands --------------------------------------------------------------
+
+bool TScribApp::ProcessCommand(int id)
+{
+    switch (id) {
+    case Cmd::Print:
+        CheckDefaultPrinter();
+        if (m_pages && m_pages->HasIssue())
+            NotAvailable(QStringLiteral("Printing articles"));
+        return true;
+    case Cmd::PrintSetup:
+        NotAvailable(QStringLiteral("Printer setup"));
+        return true;
+    case Cmd::Preferences:
+        NotAvailable(QStringLiteral("The preferences sheet"));
+        return true;
+    case Cmd::ScaleToGray:
+        ToggleGray();
+        return true;
+    case Cmd::HelpContents:
+        AppHelp().ShowContents();
+        return true;
+    case Cmd::HelpOnHelp:
+        AppHelp().ShowHelpOnHelp();
+        return true;
+    case Cmd::HelpPrinting:
+        AppHelp().ShowContext(Cmd::HelpPrinting);
+        return true;
+    case Cmd::About:
+        ShowMessage(QStringLiteral("About Scrib"),
+            QStringLiteral("VELD Document Viewer\r\nScrib Version " SCRIB_VERSION_TEXT), PromptButtons::Ok,
+            PromptIcon::Information, m_frame.get());
+        return true;
+    case Cmd::FirstPage:
+        if (m_pages)
+            m_pages->FirstPage();
+        return true;
+    case Cmd::PrevPage:
+        if (m_pages)
+            m_pages->PrevPage();
+        return true;
+    case Cmd::NextPage:
+        if (m_pages)
+            m_pages->NextPage();
+        return true;
+    case Cmd::LastPage:
+        if (m_pages)
+            m_pages->LastPage();
+        return true;
+    default:
+        if (Cmd::IsPublicationHelp(id)) {
+            const QString &path = PublicationHelpFiles()[static_cast<std::size_t>(id - Cmd::PublicationHelpFirst)];
+            if (!path.isEmpty())
+                AppHelp().ShowFile(path);
+            return true;
+        }
+        return false;
+    }
+}
+
+bool TScribApp::QueryCommand(int id, CommandState &state)
+{
+    switch (id) {
+    case Cmd::Print:
+        state.enabled = false;
+        if (m_pages && m_pages->HasIssue()) {
+            // As the printer object is made on first need, the default printer is looked up
+            // on first need; without one the printer reports an error.
+            if (!m_printerChecked)
+                CheckDefaultPrinter();
+            state.enabled = !m_printerName.isEmpty();
+        }
+        return true;
+    case Cmd::PrintSetup:
+    case Cmd::Preferences:
+    case Cmd::HelpContents:
+    case Cmd::HelpOnHelp:
+    case Cmd::HelpPrinting:
+    case Cmd::About:
+        state.enabled = true;
+        return true;
+    case Cmd::ScaleToGray:
+        state.enabled = true;
+        state.checked = m_gray;
+        return true;
+    case Cmd::FirstPage:
+    case Cmd::PrevPage:
+        state.enabled = m_pages && m_pages->HasIssue() && m_pages->CanGoBack();
+        return true;
+    case Cmd::NextPage:
+    case Cmd::LastPage:
+        state.enabled = m_pages && m_pages->HasIssue() && m_pages->CanGoForward();
+        return true;
+    case Cmd::FullWidth:
+        if (QAction *w = m_toolbar ? m_toolbar->WidthAction() : nullptr) {
+            const QString tip
+                = w->isChecked() ? QStringLiteral("Show dialog window") : QStringLiteral("Full-width image");
+            if (w->toolTip() != tip)
+                w->setToolTip(tip);
+        }
+        state.enabled = true;
+        return true;
+    default:
+        if (Cmd::IsPublicationHelp(id)) {
+            state.enabled = true;
+            return true;
+        }
+        return false;
+    }
+}
+
+void TScribApp::ToggleGray()
+{
+    m_gray = !m_gray;
+    if (TScribWindow *pane = Pane(); pane && pane->Document()) {
+        pane->Document()->SetGray(m_gray);
+        pane->Document()->RefreshGray();
+    }
+}
+
+void TScribApp::OnWidthToggled(bool down)
+{
+    if (m_helpMode || m_f1Down) {
+        // A click in help mode asks for help and changes nothing.
+        if (QAction *w = m_toolbar->WidthAction()) {
+            const QSignalBlocker block(w);
+            w->setChecked(!down);
+        }
+        LeaveHelpMode();
+        AppHelp().ShowContext(Cmd::FullWidth);
+        return;
+    }
+    if (TScribWindow *pane = Pane())
+        pane->LayoutPane();
+}
+
+void TScribApp::NotAvailable(const QString &what)
+{
+    ShowMessage(QStringLiteral("Scrib"), what + QStringLiteral(" is not available in this version of Scrib."),
+        PromptButtons::Ok, PromptIcon::Information, m_frame.get());
+}
+
+void TScribApp::CheckDefaultPrinter()
+{
+    const QString name = QPrinterInfo::defaultPrinterName();
+    if (m_printerChecked && name == m_printerName)
+        return;
+    // The printer object (article printing) is made anew for the new default when next needed.
+    m_printerName = name;
+    m_printerChecked = true;
+}
+
+void TScribApp::OnVolumesChanged(const QStringList &arrived, const QStringList &departed)
+{
+    if (m_volumes && HandleVolumeChange(m_registry, *m_volumes, arrived, departed))
+        NotifySearchList(NotifyCode::kVolumeChanged);
+}
+
+// --- message filter: accelerators and context help -------------------------------------------
+
+bool TScribApp::InMainWindow(QObject *watched) const
+{
+    const auto *w = qobject_cast<QWidget *>(watched);
+    return w && m_frame && w->window() == m_frame.get();
+}
+
+void TScribApp::EnterHelpMode()
+{
+    m_helpMode = true;
+    if (!m_helpCursor) {
+        QApplication::setOverrideCursor(QCursor(Qt::WhatsThisCursor));
+        m_helpCursor = true;
+    }
+}
+
+void TScribApp::LeaveHelpMode()
+{
+    m_helpMode = false;
+    if (m_helpCursor) {
+        QApplication::restoreOverrideCursor();
+        m_helpCursor = false;
+    }
+}
+
+bool TScribApp::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        // "F1 held down" counts wherever the key went, an open menu included.
+        if (key->key() == Qt::Key_F1 && event->type() == QEvent::KeyPress)
+            m_f1Down = true;
+        if (!InMainWindow(watched))
+            break;
+        const bool press = event->type() == QEvent::KeyPress;
+        const Qt::KeyboardModifiers mods = key->modifiers();
+        if (key->key() == Qt::Key_F1) {
+            if (press && !key->isAutoRepeat()) {
+                if (mods & Qt::ShiftModifier)
+                    EnterHelpMode();
+                else
+                    AppHelp().ShowContents();
+            }
+            event->accept();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape && m_helpMode) {
+            if (press)
+                LeaveHelpMode();
+            event->accept();
+            return true;
+        }
+        const int command = AcceleratorCommand(key->key(), mods & Qt::ControlModifier, mods & Qt::ShiftModifier,
+            mods & Qt::AltModifier, mods & Qt::KeypadModifier);
+        if (command != 0) {
+            // Claimed at the override already, so no widget's own shortcut takes the key.
+            if (press)
+                ExecuteCommand(command);
+            event->accept();
+            return true;
+        }
+        break;
+    }
+    case QEvent::KeyRelease:
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1 && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+            m_f1Down = false;
+        break;
+    case QEvent::MouseMove:
+        if (m_helpMode) {
+            const auto *w = qobject_cast<QWidget *>(watched);
+            if (w && !InsideMenu(w))
+                return true; // no window reacts to the mouse in help mode
+        }
+        break;
+    case QEvent::Paint:
+        if (m_quitAfterPaint && InMainWindow(watched)) {
+            m_quitAfterPaint = false;
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        }
+        break;
+    case QEvent::ApplicationDeactivate:
+        m_f1Down = false;
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void SetStatusText(const QString &text)
+{
+    if (TScribApp *app = TScribApp::Current(); app && app->StatusField())
+        app->StatusField()->SetMessage(text);
+}

@@ -1,0 +1,119 @@
+#pragma once
+// TScribApp: the application object. It builds the main frame with its menu, toolbar and
+// status bar, owns the gray-scale flag and the context-help mode, translates accelerator table
+// 100, routes every command from the focused window of the navigator pane up to the frame and
+// to itself, runs the enable and check rules (menus when they open, the toolbar when the event
+// loop goes idle), and handles the application's own commands.
+
+#include "command_target.h"
+#include "main_win_placement.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class MainMenu;
+class MessageField;
+class PageCommands;
+class QMenu;
+class QLineEdit;
+class Registry;
+class ScribToolbar;
+class TSDIDecFrame;
+class TScribWindow;
+class Volumes;
+
+class TScribApp : public QObject, public CommandTarget {
+    Q_OBJECT
+public:
+    /// `volumes` may be null (no volume-change handling).
+    explicit TScribApp(Registry &registry, const Volumes *volumes = nullptr, QObject *parent = nullptr);
+    ~TScribApp() override;
+
+    /// The one application object, or null.
+    static TScribApp *Current();
+
+    /// Builds the main window: frame, icons, menu 100, toolbar, status bar.
+    TSDIDecFrame *InitMainWindow();
+    /// Shows the main window as placed and runs the event loop; returns its result.
+    int Run();
+
+    TSDIDecFrame *Frame() const { return m_frame.get(); }
+    TScribWindow *Pane() const;
+    MainMenu *Menu() const { return m_menu.get(); }
+    ScribToolbar *Toolbar() const { return m_toolbar; }
+    MessageField *StatusField() const { return m_statusField; }
+
+    void SetShowCommand(unsigned command) { m_showCommand = command; }
+    /// Quits the event loop once the main window has painted (start-up measurements).
+    void SetQuitAfterFirstPaint(bool quit) { m_quitAfterPaint = quit; }
+    bool Gray() const { return m_gray; }
+    bool HelpMode() const { return m_helpMode; }
+    bool WidthButtonDown() const;
+
+    /// The page-number field once it exists (not owned); null: page commands do nothing.
+    void SetPageCommands(PageCommands *pages) { m_pages = pages; }
+
+    /// A command from a menu item or a toolbar button: in help mode (or with F1 held down) it
+    /// opens its help context instead of running.
+    void ChooseCommand(int id);
+    /// A command from an accelerator key: routed at once.
+    void ExecuteCommand(int id);
+    /// The enable and check state of a command, by the same routing.
+    CommandState QueryState(int id);
+    /// Runs the rules for the items of `popup` (when it opens).
+    void UpdatePopup(QMenu *popup);
+    /// Runs the rules for the toolbar (idle time).
+    void IdleUpdate();
+
+    /// Compares the default printer with the one the printer object was made for; a change
+    /// drops the printer object so the next print uses the new default. Runs when the
+    /// application becomes active and before printing.
+    void CheckDefaultPrinter();
+    /// The default printer the program works with now ("" when there is none).
+    const QString &DefaultPrinterName() const { return m_printerName; }
+
+    /// A volume came or went: code 8 when it concerns a drive of the CD-ROM drive list.
+    void OnVolumesChanged(const QStringList &arrived, const QStringList &departed);
+
+    bool ProcessCommand(int id) override;
+    bool QueryCommand(int id, CommandState &state) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::vector<CommandTarget *> RouteChain() const;
+    QLineEdit *FocusedPaneEdit() const;
+    bool EditCommand(int id, CommandState *state);
+    bool InMainWindow(QObject *watched) const;
+    void EnterHelpMode();
+    void LeaveHelpMode();
+    void ToggleGray();
+    void OnWidthToggled(bool down);
+    void NotAvailable(const QString &what);
+
+    Registry &m_registry;
+    const Volumes *m_volumes;
+    std::unique_ptr<TSDIDecFrame> m_frame;
+    std::unique_ptr<MainMenu> m_menu;
+    ScribToolbar *m_toolbar = nullptr;
+    MessageField *m_statusField = nullptr;
+    PageCommands *m_pages = nullptr;
+    unsigned m_showCommand = ShowCommand::Normal;
+    bool m_helpMode = false;
+    bool m_helpCursor = false;
+    bool m_f1Down = false;
+    bool m_gray = true;
+    QString m_printerName;
+    bool m_printerChecked = false;
+    bool m_quitAfterPaint = false;
+    bool m_inIdle = false;
+};
+
+/// Shows `text` in the status bar's message field of the current application; nothing
+/// without one.
+void SetStatusText(const QString &text);

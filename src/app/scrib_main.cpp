@@ -1,0 +1,140 @@
+#include "scrib_main.h"
+
+#include "command_ids.h"
+#include "owned_discs.h"
+#include "program_directories.h"
+#include "scrib_app.h"
+#include "scrib_window.h"
+#include "sdi_dec_frame.h"
+#include "view_command.h"
+
+#include "catalogue.h"
+#include "cd_drive_list.h"
+#include "config_paths.h"
+#include "help_topics.h"
+#include "help_window.h"
+#include "ini_registry.h"
+#include "message_box_prompt.h"
+#include "page.h"
+#include "prompt.h"
+#include "resources.h"
+#include "single_instance.h"
+#include "system_volumes.h"
+#include "tiff_warning_handler.h"
+#include "volume_watcher.h"
+#include "xmsg.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include <memory>
+
+namespace {
+QString Fatal()
+{
+    return QStringLiteral("Scrib Fatal Error");
+}
+} // namespace
+
+int ScribMain(int argc, char **argv)
+{
+    QApplication qtApp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Scrib"));
+    QApplication::setApplicationVersion(QStringLiteral(SCRIB_VERSION_TEXT));
+
+    // The command line is read first (no file is touched) so a page file can be handed over.
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
+    const CommandLine commandLine = ParseCommandLine(arguments);
+    std::optional<QString> pageFile;
+    if (commandLine.pageFile)
+        pageFile = QFileInfo(QString::fromStdString(*commandLine.pageFile)).absoluteFilePath();
+
+    // 1. Single copy: hand over to a running one before any setting or disc is touched.
+    SingleInstance instance;
+    if (instance.HandOverToRunningCopy(pageFile))
+        return 0;
+    if (!instance.Listen() && instance.HandOverToRunningCopy(pageFile))
+        return 0; // another copy started in between
+    // Listening may fail for other reasons (no runtime directory); the program runs anyway.
+
+    MessageBoxPrompt prompt;
+    SetAppPrompt(&prompt);
+    IniRegistry registry(ConfigDirectory());
+    const QString programDir = QCoreApplication::applicationDirPath();
+
+    // 2. CD-ROM drives.
+    const VolumeSources sources = DefaultVolumeSources(programDir);
+    SystemVolumes volumes(sources);
+    BuildCdDriveList(registry, volumes);
+
+    // 3. Paths.
+    if (commandLine.error) {
+        ShowMessage(Fatal(), QString::fromStdString(*commandLine.error), PromptButtons::Ok, PromptIcon::Error);
+        return 2;
+    }
+    std::optional<std::string> dbEnv;
+    if (qEnvironmentVariableIsSet("SCRIB_DB_DIR"))
+        dbEnv = qEnvironmentVariable("SCRIB_DB_DIR").toStdString();
+    const ProgramDirectories dirs = ChooseDirectories(programDir.toStdString(), commandLine, dbEnv,
+        [](const std::string &p) { return QFileInfo(QString::fromStdString(p)).isDir(); });
+
+    // 4. Publications, each with the discs its owner has.
+    if (OpenCatalogue(dirs.database) == 0) {
+        ShowMessage(
+            Fatal(), QString::fromStdString(NoDataFilesMessage(dirs.database)), PromptButtons::Ok, PromptIcon::Error);
+        return 1;
+    }
+    try {
+        for (auto &pub : Catalogue::Instance())
+            MarkOwnedDiscs(*pub, registry);
+    } catch (const std::exception &e) {
+        // A master file that cannot be opened or fails its header check ends the program.
+        ShowMessage(Fatal(), QString::fromUtf8(e.what()), PromptButtons::Ok, PromptIcon::Error);
+        return 3;
+    }
+
+    // 5. Plug-ins: the plug-in loader comes with its own code; the list is empty until then.
+
+    // 6. Imaging library: page-file warnings are dropped.
+    InstallSilentTiffWarningHandler();
+
+    // 7. View default.
+    SetViewCommand(Cmd::DefaultViewCommand);
+
+    InitScribResources();
+    InitHelpResources();
+    auto help = std::make_unique<HelpWindow>();
+    SetAppHelp(help.get());
+
+    // 8. Run.
+    auto app = std::make_unique<TScribApp>(registry, &volumes);
+    TSDIDecFrame *frame = app->InitMainWindow();
+    QObject::connect(&instance, &SingleInstance::ShowRequested, frame, [frame] {
+        frame->showNormal();
+        frame->raise();
+        frame->activateWindow();
+    });
+    // A page file from the command line, or from a second copy, opens in the document window.
+    TScribWindow *pane = app->Pane();
+    QObject::connect(&instance, &SingleInstance::OpenRequested, pane,
+                     [pane](const QString &path) { pane->ShowPageFile(path); });
+    if (pageFile)
+        QMetaObject::invokeMethod(
+            pane, [pane, path = *pageFile] { pane->ShowPageFile(path); }, Qt::QueuedConnection);
+    VolumeWatcher watcher(volumes, sources.mountInfoPath, sources.discFolderBases);
+    QObject::connect(&watcher, &VolumeWatcher::RootsChanged, app.get(), &TScribApp::OnVolumesChanged);
+    if (qEnvironmentVariableIntValue("SCRIB_QUIT_AFTER_SHOW") != 0)
+        app->SetQuitAfterFirstPaint(true); // start-up measurements
+    const int result = app->Run();
+
+    // 9. Tear-down: disk lists (the owned-disc marks live in the publications), plug-ins
+    // (none yet), the page on screen, then the application.
+    CurrentPage.reset();
+    app.reset();
+    SetAppHelp(nullptr);
+    help.reset();
+    SetAppPrompt(nullptr);
+    return result;
+}

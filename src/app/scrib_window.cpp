@@ -1,0 +1,211 @@
+#include "scrib_window.h"
+
+#include "browse_page.h"
+#include "command_ids.h"
+#include "current_result_cursor.h"
+#include "item_page.h"
+#include "search_page.h"
+#include "tab_child.h"
+#include "tab_window.h"
+#include "view_command.h"
+
+#include "document_window.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QResizeEvent>
+
+namespace {
+constexpr int kInitialTabWidth = 600;
+constexpr int kPaneExtraWidth = 100;
+} // namespace
+
+TScribWindow::TScribWindow(QWidget *parent, const QString &caption)
+    : QWidget(parent)
+    , m_tabs(new TabWindow(this, Cmd::TabControl))
+    , m_document(new DocumentWindow(this))
+{
+    setObjectName(QStringLiteral("TScribWindow"));
+    setWindowTitle(caption);
+    m_tabs->resize(kInitialTabWidth, m_tabs->height());
+    m_document->setObjectName(QStringLiteral("DocumentWindow"));
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Button);
+
+    AddTab(std::make_unique<BrowsePage>(), m_browseTab, QStringLiteral("&Browse"), true);
+    AddTab(std::make_unique<SearchPage>(), m_searchTab, QStringLiteral("&Search"), false);
+    AddTab(std::make_unique<ItemPage>(), m_itemTab, QStringLiteral("&Item"), false);
+    // Plug-in pages follow here, in plug-in list order, once plug-ins are loaded.
+
+    setMinimumSize(MinPaneWidth(), MinPaneHeight());
+}
+
+TScribWindow::~TScribWindow()
+{
+    // The pages' windows go before the tab host that is their parent.
+    m_dialogs.clear();
+}
+
+void TScribWindow::AddTab(
+    std::unique_ptr<TabDialog> dialog, std::unique_ptr<TabChild> &slot, const QString &text, bool stretch)
+{
+    slot = std::make_unique<TabChild>(dialog.get(), text, stretch);
+    m_dialogs.push_back(std::move(dialog));
+    m_tabs->AddChild(slot.get());
+}
+
+int TScribWindow::MinPaneWidth() const
+{
+    return m_tabs->MaxPageWidth() == 0 ? 0 : m_tabs->MaxPageWidth() + kPaneExtraWidth;
+}
+
+int TScribWindow::MinPaneHeight() const
+{
+    return m_tabs->MaxPageHeight() == 0 ? 0 : m_tabs->MaxPageHeight() + m_tabs->Decoration().height();
+}
+
+void TScribWindow::LayoutPane()
+{
+    if (m_widthButtonDown)
+        m_fullWidth = m_widthButtonDown();
+    const int W = width(), H = height();
+    int x = 0;
+    if (m_fullWidth) {
+        m_tabs->hide();
+    } else {
+        m_tabs->show();
+        x = m_tabs->MaxPageWidth() + m_tabs->Decoration().width();
+        m_tabs->setGeometry(0, 0, x, H);
+    }
+    m_document->setGeometry(x, 0, W - x, H);
+}
+
+void TScribWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    LayoutPane();
+}
+
+void TScribWindow::ShowPageFile(const QString &path)
+{
+    m_document->SetPage(path);
+}
+
+bool TScribWindow::SelectChild(TabChild *child)
+{
+    return m_tabs->SelectChild(child);
+}
+
+bool TScribWindow::CanClose()
+{
+    TabChild *current = m_tabs->CurrentChild();
+    return !current || !current->Dialog() || !current->Dialog()->Window() || current->Dialog()->CanClose();
+}
+
+void TScribWindow::Notify(int code)
+{
+    if ((code & 1) && HasResults(ReadResultCursor()))
+        SelectChild(m_itemTab.get());
+}
+
+void TScribWindow::SetView(int command)
+{
+    SetViewCommand(command);
+    if (m_fitGroup)
+        m_fitGroup(command);
+}
+
+bool TScribWindow::ProcessCommand(int id)
+{
+    switch (id) {
+    case Cmd::SearchResults:
+        // The results window comes with the results list; until then there is never a result
+        // set, and the command is disabled.
+        return true;
+    case Cmd::PrevItem:
+        StepCurrentResult(ItemStep::Previous);
+        return true;
+    case Cmd::NextItem:
+        StepCurrentResult(ItemStep::Next);
+        return true;
+    case Cmd::FitWindow:
+        SetView(id);
+        m_document->SetFitMode(0);
+        return true;
+    case Cmd::FitWidth:
+        SetView(id);
+        m_document->SetFitMode(1);
+        return true;
+    case Cmd::ActualSize:
+        SetView(id);
+        m_document->SetFitMode(4);
+        return true;
+    case Cmd::ZoomIn:
+        if (m_document->CanZoomIn()) {
+            SetView(id);
+            m_document->ZoomIn();
+        }
+        return true;
+    case Cmd::ZoomOut:
+        if (m_document->CanZoomOut()) {
+            SetView(id);
+            m_document->ZoomOut();
+        }
+        return true;
+    case Cmd::RotateLeft:
+        m_document->RotateLeft();
+        return true;
+    case Cmd::RotateRight:
+        m_document->RotateRight();
+        return true;
+    case Cmd::ShowSearchTab:
+        SelectChild(m_searchTab.get());
+        return true;
+    case Cmd::ShowItemTab:
+        SelectChild(m_itemTab.get());
+        return true;
+    case Cmd::ShowBrowseTab:
+        SelectChild(m_browseTab.get());
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TScribWindow::QueryCommand(int id, CommandState &state)
+{
+    switch (id) {
+    case Cmd::SearchResults:
+        state.enabled = HasResults(ReadResultCursor());
+        return true;
+    case Cmd::PrevItem:
+        state.enabled = CanStep(ReadResultCursor(), ItemStep::Previous);
+        return true;
+    case Cmd::NextItem:
+        state.enabled = CanStep(ReadResultCursor(), ItemStep::Next);
+        return true;
+    case Cmd::FitWindow:
+    case Cmd::FitWidth:
+        state.enabled = true;
+        state.checked = ViewCommand() == id;
+        return true;
+    case Cmd::ActualSize:
+    case Cmd::ShowSearchTab:
+    case Cmd::ShowItemTab:
+    case Cmd::ShowBrowseTab:
+        state.enabled = true;
+        return true;
+    case Cmd::ZoomIn:
+        state.enabled = m_document->CanZoomIn();
+        return true;
+    case Cmd::ZoomOut:
+        state.enabled = m_document->CanZoomOut();
+        return true;
+    case Cmd::RotateLeft:
+    case Cmd::RotateRight:
+        state.enabled = m_document->HasPage();
+        return true;
+    default:
+        return false;
+    }
+}

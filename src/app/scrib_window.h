@@ -1,0 +1,70 @@
+#pragma once
+// TScribWindow: the navigator pane, client of the main frame. On the left the tab host with the
+// Browse, Search and Item pages (and one page per plug-in), on the right the document window.
+// It carries the view commands, the result-navigation commands and the tab shortcuts, and
+// brings the Item page to the front when a search finds something.
+
+#include "command_target.h"
+#include "search_list_notify.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class DocumentWindow;
+class TabChild;
+class TabDialog;
+class TabWindow;
+
+class TScribWindow : public QWidget, public CommandTarget, public SearchListNotify {
+    Q_OBJECT
+public:
+    explicit TScribWindow(QWidget *parent = nullptr, const QString &caption = QString());
+    ~TScribWindow() override;
+
+    TabWindow *Tabs() const { return m_tabs; }
+    DocumentWindow *Document() const { return m_document; }
+    TabChild *ItemTab() const { return m_itemTab.get(); }
+    TabChild *SearchTab() const { return m_searchTab.get(); }
+    TabChild *BrowseTab() const { return m_browseTab.get(); }
+
+    /// Places the tab host and the document window; the tab host is hidden while the width
+    /// button is down.
+    void LayoutPane();
+    bool FullWidth() const { return m_fullWidth; }
+    /// Where the width button's state comes from (the application's toolbar); without one the
+    /// pane keeps the normal layout.
+    void SetWidthButtonSource(std::function<bool()> isDown) { m_widthButtonDown = std::move(isDown); }
+    /// Called with the new view command so the toolbar's fit group can follow it.
+    void SetFitGroupSink(std::function<void(int)> sink) { m_fitGroup = std::move(sink); }
+
+    void ShowPageFile(const QString &path);
+    int MinPaneWidth() const;
+    int MinPaneHeight() const;
+    bool SelectChild(TabChild *child);
+
+    /// The close query of the pane: the selected page may refuse.
+    bool CanClose();
+
+    bool ProcessCommand(int id) override;
+    bool QueryCommand(int id, CommandState &state) override;
+    void Notify(int code) override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void AddTab(std::unique_ptr<TabDialog> dialog, std::unique_ptr<TabChild> &slot, const QString &text, bool stretch);
+    void SetView(int command);
+
+    TabWindow *m_tabs;
+    DocumentWindow *m_document;
+    std::vector<std::unique_ptr<TabDialog>> m_dialogs;
+    std::unique_ptr<TabChild> m_browseTab;
+    std::unique_ptr<TabChild> m_searchTab;
+    std::unique_ptr<TabChild> m_itemTab;
+    bool m_fullWidth = false;
+    std::function<bool()> m_widthButtonDown;
+    std::function<void(int)> m_fitGroup;
+};

@@ -1,0 +1,148 @@
+#include "sdi_dec_frame.h"
+
+#include "command_ids.h"
+#include "main_menu.h"
+#include "scrib_window.h"
+
+#include "catalogue.h"
+#include "database_directory.h"
+#include "help.h"
+#include "registry.h"
+#include "registry_values.h"
+#include "xmsg.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+std::array<QString, 10> g_publicationHelp;
+
+unsigned ShowCommandOf(const QWidget *w)
+{
+    if (w->isMinimized())
+        return ShowCommand::ShowMinimized;
+    if (w->isMaximized())
+        return ShowCommand::Maximized;
+    return ShowCommand::Normal;
+}
+} // namespace
+
+const std::array<QString, 10> &PublicationHelpFiles()
+{
+    return g_publicationHelp;
+}
+
+TSDIDecFrame::TSDIDecFrame(Registry &registry, TScribWindow *client, unsigned applicationShowCommand)
+    : m_registry(registry)
+    , m_pane(client ? client : new TScribWindow(nullptr))
+{
+    setObjectName(QString::fromLatin1(kWindowClass));
+    setWindowTitle(QStringLiteral("Scrib"));
+    setCentralWidget(m_pane);
+
+    const QRect work = WorkArea();
+    const QString stored
+        = registry
+              .ReadString(Hive::CurrentUser, RegistryValues::ScribKey(), QString::fromLatin1(RegistryValues::kMainWin))
+              .value_or(QString());
+    m_placement = RestorePlacement(stored.toStdString(), { work.x(), work.y(), work.width(), work.height() },
+        work.width() * 3 / 4, work.height() * 3 / 4, applicationShowCommand);
+    const PlacementRect &r = m_placement.rect;
+    setGeometry(r.left, r.top, r.width, r.height);
+}
+
+TSDIDecFrame::~TSDIDecFrame() = default;
+
+QRect TSDIDecFrame::WorkArea() const
+{
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+void TSDIDecFrame::ShowAsPlaced()
+{
+    switch (m_placement.showCommand) {
+    case ShowCommand::Hide:
+        break;
+    case ShowCommand::Maximized:
+        showMaximized();
+        break;
+    case ShowCommand::ShowMinimized:
+    case ShowCommand::Minimize:
+    case ShowCommand::ShowMinNoActive:
+        showMinimized();
+        break;
+    default:
+        show();
+        break;
+    }
+}
+
+QString TSDIDecFrame::PlacementText() const
+{
+    const bool restored = !isMaximized() && !isMinimized() && !isFullScreen();
+    const QRect n = restored ? geometry() : normalGeometry();
+    // A window never shown normal has no normal geometry yet: its creation rectangle stands.
+    const QRect r = n.isValid() ? n : geometry();
+    return QString::fromStdString(FormatMainWin({ r.x(), r.y(), r.width(), r.height() }, ShowCommandOf(this)));
+}
+
+void TSDIDecFrame::SavePlacement()
+{
+    m_registry.WriteString(
+        Hive::CurrentUser, RegistryValues::ScribKey(), QString::fromLatin1(RegistryValues::kMainWin), PlacementText());
+}
+
+void TSDIDecFrame::closeEvent(QCloseEvent *event)
+{
+    const bool mayClose = m_pane->CanClose();
+    SavePlacement(); // whatever the answer
+    if (mayClose) {
+        event->accept();
+        emit CloseAllowed();
+    } else {
+        event->ignore();
+    }
+}
+
+void TSDIDecFrame::AddPublicationHelpEntries(MainMenu &menu)
+{
+    g_publicationHelp = {};
+    int i = 0;
+    for (auto &pub : Catalogue::Instance()) {
+        QString shortName;
+        try {
+            shortName = QString::fromStdString(pub->ShortName());
+        } catch (const xmsg &) {
+            continue; // an unreadable file has been reported at start-up
+        }
+        const QString path = PublicationHelpPath(QString::fromStdString(DatabaseDirectory()), shortName);
+        if (!QFileInfo(path).isFile())
+            continue;
+        if (i == Cmd::PublicationHelpCount)
+            break;
+        g_publicationHelp[static_cast<std::size_t>(i)] = path;
+        menu.InsertPublicationHelp(i, shortName);
+        ++i;
+    }
+}
+
+bool TSDIDecFrame::ProcessCommand(int id)
+{
+    if (id == Cmd::Exit) {
+        close();
+        return true;
+    }
+    return false;
+}
+
+bool TSDIDecFrame::QueryCommand(int id, CommandState &state)
+{
+    if (id == Cmd::Exit) {
+        state.enabled = true;
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,237 @@
+#include "tab_window.h"
+
+#include "tab_child.h"
+#include "tab_dialog.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+#include <QStyleOptionTabWidgetFrame>
+
+TabStrip::TabStrip(QWidget *parent)
+    : QTabBar(parent)
+{
+    setDrawBase(false);
+    setExpanding(false);
+    setUsesScrollButtons(true);
+    setElideMode(Qt::ElideRight);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void TabStrip::SetFixedTabWidth(int width)
+{
+    if (width == m_fixedWidth)
+        return;
+    m_fixedWidth = width;
+    // Makes the bar take the new tab sizes.
+    setIconSize(iconSize());
+    updateGeometry();
+    update();
+}
+
+QSize TabStrip::tabSizeHint(int index) const
+{
+    QSize s = QTabBar::tabSizeHint(index);
+    if (m_fixedWidth > 0)
+        s.setWidth(m_fixedWidth);
+    return s;
+}
+
+QSize TabStrip::minimumTabSizeHint(int index) const
+{
+    return tabSizeHint(index);
+}
+
+TabWindow::TabWindow(QWidget *parent, int id)
+    : QWidget(parent)
+    , m_strip(new TabStrip(this))
+{
+    setObjectName(QString::number(id));
+    m_strip->setObjectName(QStringLiteral("tabStrip"));
+    connect(m_strip, &QTabBar::currentChanged, this, &TabWindow::OnStripChanged);
+    PlaceStrip();
+}
+
+TabWindow::~TabWindow() = default;
+
+int TabWindow::FrameWidth() const
+{
+    return style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+}
+
+void TabWindow::PlaceStrip()
+{
+    m_strip->setGeometry(0, 0, width(), m_strip->sizeHint().height());
+}
+
+QRect TabWindow::DisplayRect() const
+{
+    const int fw = FrameWidth();
+    const int top = m_strip->sizeHint().height();
+    return QRect(0, top, width(), height() - top).adjusted(fw, fw, -fw, -fw);
+}
+
+QSize TabWindow::Decoration() const
+{
+    const int fw = FrameWidth();
+    return { 2 * fw, m_strip->sizeHint().height() + 2 * fw };
+}
+
+int TabWindow::Count() const
+{
+    return static_cast<int>(m_children.size());
+}
+int TabWindow::CurrentIndex() const
+{
+    return m_strip->currentIndex();
+}
+
+void TabWindow::AddChild(TabChild *child)
+{
+    const int selectedBefore = m_strip->currentIndex();
+    {
+        m_quiet = true;
+        m_children.push_back(child);
+        m_strip->addTab(child->TabText());
+        m_quiet = false;
+    }
+    // Measure the page: create its window hidden when it has none, and destroy it again.
+    if (TabDialog *d = child->Dialog()) {
+        const bool hadWindow = d->Window() != nullptr;
+        if (!hadWindow)
+            d->Create(this);
+        m_maxPageWidth = std::max(m_maxPageWidth, child->PageWidth());
+        m_maxPageHeight = std::max(m_maxPageHeight, child->PageHeight());
+        if (!hadWindow)
+            d->DestroyWindow();
+    }
+    if (selectedBefore < 0) {
+        SelectPage(0);
+    } else if (TabChild *current = ChildAt(selectedBefore)) {
+        if (current->Dialog() && current->Dialog()->Window())
+            current->Dialog()->Window()->setFocus();
+    }
+    // The fixed tab width depends on the number of tabs.
+    LayoutPage();
+}
+
+TabChild *TabWindow::ChildAt(int index) const
+{
+    if (index < 0 || index >= Count())
+        return nullptr;
+    return m_children[static_cast<std::size_t>(index)];
+}
+
+TabChild *TabWindow::CurrentChild() const
+{
+    return ChildAt(m_strip->currentIndex());
+}
+
+int TabWindow::IndexOf(const TabChild *child) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (m_children[static_cast<std::size_t>(i)] == child)
+            return i;
+    return -1;
+}
+
+int TabWindow::SelectPage(int index)
+{
+    if (TabChild *current = CurrentChild()) {
+        if (TabDialog *d = current->Dialog()) {
+            // A programmatic change asks the page but moves in any case; a page that keeps its
+            // window is at least put out of sight.
+            if (!d->CloseWindow() && d->Window())
+                d->Window()->hide();
+        }
+    }
+    const int previous = m_strip->currentIndex();
+    m_quiet = true;
+    m_strip->setCurrentIndex(index);
+    m_quiet = false;
+    if (previous >= 0)
+        ShowSelected();
+    return previous;
+}
+
+bool TabWindow::SelectChild(TabChild *child)
+{
+    if (child && child == CurrentChild())
+        return true;
+    const int index = IndexOf(child);
+    if (index < 0)
+        return false;
+    SelectPage(index);
+    return true;
+}
+
+void TabWindow::ShowSelected()
+{
+    TabChild *child = CurrentChild();
+    if (!child)
+        return;
+    m_shown = m_strip->currentIndex();
+    TabDialog *d = child->Dialog();
+    if (!d)
+        return;
+    d->Create(this);
+    LayoutPage();
+    if (QWidget *w = d->Window()) {
+        w->show();
+        w->setFocus();
+    }
+}
+
+void TabWindow::OnStripChanged(int index)
+{
+    if (m_quiet)
+        return;
+    // The user picked another tab: the page being left may refuse.
+    if (TabChild *leaving = ChildAt(m_shown); leaving && m_shown != index) {
+        if (!leaving->CanLeave()) {
+            m_quiet = true;
+            m_strip->setCurrentIndex(m_shown);
+            m_quiet = false;
+            return;
+        }
+    }
+    ShowSelected();
+}
+
+void TabWindow::LayoutPage()
+{
+    const QRect display = DisplayRect();
+    if (Count() > 0)
+        m_strip->SetFixedTabWidth(display.width() / Count());
+    PlaceStrip();
+    TabChild *child = CurrentChild();
+    if (!child || !child->Dialog() || !child->Dialog()->Window())
+        return;
+    QWidget *w = child->Dialog()->Window();
+    const int x = (display.width() - w->width()) / 2 + display.left();
+    if (child->Stretch())
+        w->setGeometry(x, display.top() + 4, w->width(), display.height() - 8);
+    else
+        w->move(x, (display.height() - w->height()) / 2 + display.top());
+}
+
+void TabWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    LayoutPage();
+}
+
+void TabWindow::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    QStyleOptionTabWidgetFrame opt;
+    opt.initFrom(this);
+    opt.lineWidth = FrameWidth();
+    opt.shape = QTabBar::RoundedNorth;
+    opt.tabBarSize = m_strip->sizeHint();
+    opt.tabBarRect = m_strip->geometry();
+    opt.selectedTabRect = m_strip->tabRect(m_strip->currentIndex()).translated(m_strip->pos());
+    const int overlap = style()->pixelMetric(QStyle::PM_TabBarBaseOverlap, nullptr, this);
+    const int top = m_strip->sizeHint().height() - overlap;
+    opt.rect = QRect(0, top, width(), height() - top);
+    style()->drawPrimitive(QStyle::PE_FrameTabWidget, &opt, &p, this);
+}

@@ -1,0 +1,626 @@
+// The main frame as built: menu 100 and the toolbar against the command table, the enable and
+// check rules, hints, placement restore and save, context help and the tab shortcuts.
+
+#include "shell_fixture.h"
+
+#include "command_ids.h"
+#include "command_table.h"
+#include "main_menu.h"
+#include "message_field.h"
+#include "scrib_app.h"
+#include "scrib_toolbar.h"
+#include "scrib_window.h"
+#include "sdi_dec_frame.h"
+#include "tab_child.h"
+#include "tab_dialog.h"
+#include "tab_window.h"
+#include "view_command.h"
+
+#include "catalogue.h"
+#include "cd_drive_list.h"
+#include "current_results.h"
+#include "document_window.h"
+#include "main_win_placement.h"
+#include "memory_registry.h"
+#include "owned_discs.h"
+#include "page_commands.h"
+#include "rec_search.h"
+#include "reclist.h"
+#include "recording_prompt.h"
+#include "registry_values.h"
+#include "resources.h"
+#include "search_list_notify.h"
+#include "volumes.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+const QString kMainWin = QString::fromLatin1(RegistryValues::kMainWin);
+
+class FakeVolumes : public Volumes {
+public:
+    QStringList CdRomRoots() const override { return { QStringLiteral("/media/cd/") }; }
+    QStringList AllRoots() const override { return CdRomRoots(); }
+    std::optional<QString> VolumeLabel(const QString &) const override { return QStringLiteral("DISC"); }
+};
+
+class CodeRecorder : public SearchListNotify {
+public:
+    void Notify(int code) override { codes.push_back(code); }
+    std::vector<int> codes;
+};
+
+class FakePages : public PageCommands {
+public:
+    bool HasIssue() override { return issue; }
+    bool CanGoBack() override { return issue && page > 1; }
+    bool CanGoForward() override { return issue && page < 3; }
+    void FirstPage() override { log << QStringLiteral("first"); }
+    void PrevPage() override { log << QStringLiteral("prev"); }
+    void NextPage() override { log << QStringLiteral("next"); }
+    void LastPage() override { log << QStringLiteral("last"); }
+    bool issue = false;
+    int page = 1;
+    QStringList log;
+};
+
+QStringList ItemTexts(const QMenu *menu)
+{
+    QStringList texts;
+    for (const QAction *a : menu->actions())
+        texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return texts;
+}
+} // namespace
+
+class FrameTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestCatalogue> m_catalogue;
+    std::unique_ptr<MemoryRegistry> m_registry;
+    RecordingHelp m_help;
+    RecordingPrompt m_prompt;
+    std::unique_ptr<TScribApp> m_app;
+
+    TSDIDecFrame *Make()
+    {
+        m_app = std::make_unique<TScribApp>(*m_registry);
+        return m_app->InitMainWindow();
+    }
+    ScribToolbar *Toolbar() const { return m_app->Toolbar(); }
+    QAction *Item(int id) const { return m_app->Menu()->Action(id); }
+    QMenu *Popup(int index) const { return m_app->Menu()->Popups().at(index); }
+
+private slots:
+    void initTestCase() { InitScribResources(); }
+
+    void init()
+    {
+        m_catalogue = std::make_unique<TestCatalogue>();
+        m_registry = std::make_unique<MemoryRegistry>();
+        m_help.calls.clear();
+        m_prompt.Clear();
+        SetAppHelp(&m_help);
+        SetAppPrompt(&m_prompt);
+        SetViewCommand(Cmd::DefaultViewCommand);
+    }
+
+    void cleanup()
+    {
+        ClearCurrentResults();
+        m_app.reset();
+        SetAppHelp(nullptr);
+        SetAppPrompt(nullptr);
+        m_catalogue.reset();
+    }
+
+    void menuBarIsBuiltFromTheTableWithItsStoredStates()
+    {
+        TSDIDecFrame *frame = Make();
+        const QList<QAction *> bar = frame->menuBar()->actions();
+        const auto table = MainMenuTable();
+        QCOMPARE(bar.size(), static_cast<qsizetype>(table.size()));
+        for (std::size_t p = 0; p < table.size(); ++p) {
+            QCOMPARE(bar[static_cast<qsizetype>(p)]->text(), QString::fromLatin1(table[p].text));
+            const QList<QAction *> items = bar[static_cast<qsizetype>(p)]->menu()->actions();
+            qsizetype i = 0;
+            for (const MenuItemSpec &spec : table[p].items) {
+                if (spec.command == kPublicationHelpSlot)
+                    continue; // no publication brings a help file here
+                QVERIFY(i < items.size());
+                QAction *a = items[i++];
+                if (spec.command == kSeparator) {
+                    QVERIFY(a->isSeparator());
+                    continue;
+                }
+                QCOMPARE(a->data().toInt(), spec.command);
+                QCOMPARE(a->text(), QString::fromLatin1(FindCommand(spec.command)->text));
+                QCOMPARE(a->isEnabled(), !spec.grayed);
+            }
+            QCOMPARE(i, items.size());
+        }
+    }
+
+    void helpMenuListsPublicationsWithHelpFilesBeforeAbout()
+    {
+        m_catalogue->AddPublication("AAA", "Alpha", true);
+        m_catalogue->AddPublication("NOH", "No help", false);
+        m_catalogue->AddPublication("BBB", "Beta", true);
+        Make();
+        QCOMPARE(ItemTexts(m_app->Menu()->HelpMenu()),
+            (QStringList { "Scrib &Help", "&Using help", "-", "Help with &printing", "-", "About AAA", "About BBB",
+                "&About Scrib..." }));
+        QCOMPARE(Item(2101)->data().toInt(), 2101);
+        Item(2101)->trigger();
+        QCOMPARE(m_help.calls.back(), QStringLiteral("file ") + m_catalogue->Path() + QStringLiteral("/BBB.html"));
+    }
+
+    void eleventhPublicationHelpGetsNoEntry()
+    {
+        for (int i = 0; i < 11; ++i)
+            m_catalogue->AddPublication("P" + std::to_string(10 + i), "Title", true);
+        Make();
+        for (int id = 2100; id <= 2109; ++id)
+            QVERIFY2(Item(id), qPrintable(QString::number(id)));
+        QVERIFY(!Item(2110));
+        QCOMPARE(Item(2109)->text(), QStringLiteral("About P19"));
+    }
+
+    void toolbarIsBuiltFromTheTable()
+    {
+        Make();
+        ScribToolbar *tb = Toolbar();
+        QCOMPARE(tb->windowTitle(), QStringLiteral("Toolbar"));
+        const QList<QAction *> actions = tb->actions();
+        const auto gadgets = ToolbarGadgets();
+        QCOMPARE(actions.size(), static_cast<qsizetype>(gadgets.size()));
+        for (std::size_t i = 0; i < gadgets.size(); ++i) {
+            const GadgetSpec &g = gadgets[i];
+            QAction *a = actions[static_cast<qsizetype>(i)];
+            QWidget *w = tb->widgetForAction(a);
+            switch (g.kind) {
+            case GadgetKind::Button: {
+                const CommandInfo *info = FindCommand(g.id);
+                QCOMPARE(a->data().toInt(), g.id);
+                QVERIFY2(!a->isEnabled(), "buttons start disabled");
+                // Up, except Fit Width: the view command at start.
+                QCOMPARE(a->isChecked(), g.id == Cmd::FitWidth);
+                QCOMPARE(a->toolTip(), QString::fromLatin1(info->toolTip));
+                QVERIFY(qobject_cast<QToolButton *>(w));
+                QVERIFY2(!a->icon().pixmap(QSize(20, 20)).isNull(), info->glyph);
+                QCOMPARE(a->icon().pixmap(QSize(40, 40)).size(), QSize(40, 40));
+                break;
+            }
+            case GadgetKind::Separator:
+                QVERIFY(w);
+                QCOMPARE(w->minimumWidth(), g.width);
+                QCOMPARE(w->maximumWidth(), g.width);
+                break;
+            case GadgetKind::Control: {
+                auto *field = qobject_cast<QLineEdit *>(w);
+                QVERIFY(field);
+                QCOMPARE(field, tb->PageField());
+                QCOMPARE(field->objectName(), QStringLiteral("15001"));
+                QVERIFY(!field->isEnabled());
+                QCOMPARE(field->maxLength(), 38);
+                QVERIFY(field->text().isEmpty());
+                break;
+            }
+            case GadgetKind::Text: {
+                auto *line = qobject_cast<QLabel *>(w);
+                QVERIFY(line);
+                QCOMPARE(line->objectName(), QStringLiteral("3333"));
+                QVERIFY(line->text().isEmpty());
+                QCOMPARE(line->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+                break;
+            }
+            case GadgetKind::Toggle:
+                QCOMPARE(a->data().toInt(), Cmd::FullWidth);
+                QVERIFY(a->isCheckable());
+                QVERIFY(!a->isChecked());
+                QVERIFY(!a->icon().pixmap(QSize(20, 20)).isNull());
+                break;
+            }
+        }
+    }
+
+    void enableAndCheckRulesWithNothingLoaded()
+    {
+        Make();
+        ScribToolbar *tb = Toolbar();
+        m_app->IdleUpdate();
+        for (int id : { Cmd::Print, Cmd::SearchResults, Cmd::FirstPage, Cmd::PrevPage, Cmd::NextPage, Cmd::LastPage,
+                 Cmd::ZoomIn, Cmd::ZoomOut })
+            QVERIFY2(!tb->ButtonAction(id)->isEnabled(), qPrintable(QString::number(id)));
+        for (int id : { Cmd::FitWindow, Cmd::FitWidth, Cmd::HelpContents, Cmd::FullWidth })
+            QVERIFY2(tb->ButtonAction(id)->isEnabled(), qPrintable(QString::number(id)));
+        QVERIFY(!tb->PageField()->isEnabled());
+
+        for (QMenu *popup : m_app->Menu()->Popups())
+            m_app->UpdatePopup(popup);
+        for (int id : { Cmd::Print, Cmd::SearchResults, Cmd::PrevItem, Cmd::NextItem, Cmd::FirstPage, Cmd::PrevPage,
+                 Cmd::NextPage, Cmd::LastPage, Cmd::ZoomIn, Cmd::ZoomOut, Cmd::RotateLeft, Cmd::RotateRight })
+            QVERIFY2(!Item(id)->isEnabled(), qPrintable(QString::number(id)));
+        for (int id : { Cmd::PrintSetup, Cmd::Preferences, Cmd::Exit, Cmd::FitWindow, Cmd::FitWidth, Cmd::ScaleToGray,
+                 Cmd::HelpContents, Cmd::HelpOnHelp, Cmd::HelpPrinting, Cmd::About })
+            QVERIFY2(Item(id)->isEnabled(), qPrintable(QString::number(id)));
+        QVERIFY(Item(Cmd::FitWidth)->isChecked());
+        QVERIFY(!Item(Cmd::FitWindow)->isChecked());
+        QVERIFY(Item(Cmd::ScaleToGray)->isChecked());
+    }
+
+    void viewCommandsMoveTheCheckMarksAndTheFitGroup()
+    {
+        Make();
+        ScribToolbar *tb = Toolbar();
+        QMenu *view = m_app->Menu()->ViewMenu();
+        m_app->ExecuteCommand(Cmd::FitWindow);
+        QCOMPARE(ViewCommand(), Cmd::FitWindow);
+        m_app->UpdatePopup(view);
+        QVERIFY(Item(Cmd::FitWindow)->isChecked());
+        QVERIFY(!Item(Cmd::FitWidth)->isChecked());
+        QVERIFY(tb->ButtonAction(Cmd::FitWindow)->isChecked());
+        QVERIFY(!tb->ButtonAction(Cmd::FitWidth)->isChecked());
+        // Actual size (as a zoom would): neither fit button is down, no check mark.
+        m_app->ExecuteCommand(Cmd::ActualSize);
+        m_app->UpdatePopup(view);
+        QVERIFY(!Item(Cmd::FitWindow)->isChecked());
+        QVERIFY(!Item(Cmd::FitWidth)->isChecked());
+        QVERIFY(!tb->ButtonAction(Cmd::FitWindow)->isChecked());
+        QVERIFY(!tb->ButtonAction(Cmd::FitWidth)->isChecked());
+        // A click on Fit Width from the toolbar.
+        tb->ButtonAction(Cmd::FitWidth)->setEnabled(true);
+        tb->ButtonAction(Cmd::FitWidth)->trigger();
+        QCOMPARE(ViewCommand(), Cmd::FitWidth);
+        QVERIFY(tb->ButtonAction(Cmd::FitWidth)->isChecked());
+        // Clicking the button that is down leaves it down.
+        tb->ButtonAction(Cmd::FitWidth)->trigger();
+        QVERIFY(tb->ButtonAction(Cmd::FitWidth)->isChecked());
+        QCOMPARE(m_app->Pane()->Document()->FitMode(), 1);
+    }
+
+    void scaleToGrayTogglesTheFlagAndItsCheckMark()
+    {
+        Make();
+        QVERIFY(m_app->Gray());
+        m_app->ExecuteCommand(Cmd::ScaleToGray);
+        QVERIFY(!m_app->Gray());
+        QVERIFY(!m_app->Pane()->Document()->Gray());
+        m_app->UpdatePopup(m_app->Menu()->ViewMenu());
+        QVERIFY(!Item(Cmd::ScaleToGray)->isChecked());
+        Item(Cmd::ScaleToGray)->trigger();
+        QVERIFY(m_app->Gray());
+    }
+
+    void hintsShowWhileHighlightedAndTheMessageComesBack()
+    {
+        Make();
+        SetStatusText(QStringLiteral("Found 10"));
+        MessageField *field = m_app->StatusField();
+        QCOMPARE(field->text(), QStringLiteral("Found 10"));
+        Item(Cmd::PrevPage)->hover();
+        QCOMPARE(field->text(), QStringLiteral("Go to preceeding page"));
+        Item(Cmd::RotateLeft)->hover();
+        QCOMPARE(field->text(), QString()); // no hint text: an empty hint
+        QMetaObject::invokeMethod(m_app->Menu()->ViewMenu(), "aboutToHide");
+        QCOMPARE(field->text(), QStringLiteral("Found 10"));
+
+        QToolButton *next = Toolbar()->Button(Cmd::NextPage);
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(next, &enter);
+        QCOMPARE(field->text(), QStringLiteral("Go to following page"));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(next, &leave);
+        QCOMPARE(field->text(), QStringLiteral("Found 10"));
+    }
+
+    void firstStartOpensAtTheWorkAreaCornerAndCloseSavesFiveNumbers()
+    {
+        TSDIDecFrame *frame = Make();
+        const QRect work = frame->WorkArea();
+        QCOMPARE(frame->Placement().rect.left, work.left());
+        QCOMPARE(frame->Placement().rect.top, work.top());
+        QCOMPARE(frame->Placement().showCommand, ShowCommand::Normal);
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        frame->setGeometry(work.left() + 20, work.top() + 30, 900, 650);
+        QVERIFY(frame->close());
+        const auto stored = m_registry->ReadString(Hive::CurrentUser, QString(), kMainWin);
+        QVERIFY(stored);
+        const QRect g = frame->geometry();
+        QCOMPARE(*stored, QStringLiteral("%1,%2,%3,%4,1").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()));
+        QCOMPARE(m_help.calls.back(), QStringLiteral("quit"));
+    }
+
+    void oversizedMaximizedPlacementOpensMaximizedOverTheWorkArea()
+    {
+        m_registry->WriteString(Hive::CurrentUser, QString(), kMainWin, QStringLiteral("-50,-60,9000,8000,3"));
+        TSDIDecFrame *frame = Make();
+        const QRect work = frame->WorkArea();
+        QCOMPARE(frame->Placement().showCommand, ShowCommand::Maximized);
+        const PlacementRect r = frame->Placement().rect;
+        QCOMPARE(QRect(r.left, r.top, r.width, r.height), work);
+        frame->ShowAsPlaced();
+        QVERIFY(frame->isMaximized());
+        QVERIFY(frame->PlacementText().endsWith(QStringLiteral(",3")));
+    }
+
+    void placementOfTheWrongTypeOrAnyTextStaysOnScreen_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("number instead of text") << QVariant(42);
+        QTest::newRow("garbage") << QVariant(QStringLiteral("\x01,zz,,,-,9e9,,"));
+        QTest::newRow("huge") << QVariant(QStringLiteral("99999999999,99999999999,99999999999,99999999999,3"));
+        QTest::newRow("negative size") << QVariant(QStringLiteral("10,10,-800,-600,1"));
+    }
+    void placementOfTheWrongTypeOrAnyTextStaysOnScreen()
+    {
+        QFETCH(QVariant, value);
+        m_registry->SetRaw(Hive::CurrentUser, QString(), kMainWin, value);
+        TSDIDecFrame *frame = Make();
+        const PlacementRect r = frame->Placement().rect;
+        QVERIFY(frame->WorkArea().contains(QRect(r.left, r.top, r.width, r.height)));
+        QVERIFY(r.width > 0 && r.height > 0);
+    }
+
+    void frameIsKeptLargeEnoughForTheWidestAndTallestPage()
+    {
+        TSDIDecFrame *frame = Make();
+        TScribWindow *pane = m_app->Pane();
+        QVERIFY(pane->MinPaneWidth() > 100);
+        QCOMPARE(pane->MinPaneWidth(), pane->Tabs()->MaxPageWidth() + 100);
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        frame->resize(50, 50);
+        QVERIFY(pane->width() >= pane->MinPaneWidth());
+        QVERIFY(pane->height() >= pane->MinPaneHeight());
+    }
+
+    void contextHelpModeOpensTheCommandsContextInsteadOfRunningIt()
+    {
+        TSDIDecFrame *frame = Make();
+        ScribToolbar *tb = Toolbar();
+        m_app->IdleUpdate();
+        QTest::keyClick(frame, Qt::Key_F1);
+        QCOMPARE(m_help.calls.back(), QStringLiteral("contents"));
+        QVERIFY(!m_app->HelpMode());
+
+        QTest::keyClick(frame, Qt::Key_F1, Qt::ShiftModifier);
+        QVERIFY(m_app->HelpMode());
+        tb->ButtonAction(Cmd::FitWindow)->trigger();
+        QCOMPARE(m_help.calls.back(), QStringLiteral("context 3006"));
+        QVERIFY(!m_app->HelpMode());
+        QCOMPARE(ViewCommand(), Cmd::FitWidth); // not carried out
+        QVERIFY(!tb->ButtonAction(Cmd::FitWindow)->isChecked());
+        QVERIFY(tb->ButtonAction(Cmd::FitWidth)->isChecked());
+
+        QTest::keyClick(frame, Qt::Key_F1, Qt::ShiftModifier);
+        Item(Cmd::ScaleToGray)->trigger();
+        QCOMPARE(m_help.calls.back(), QStringLiteral("context 51685"));
+        QVERIFY(m_app->Gray());
+
+        const auto before = m_help.calls.size();
+        QTest::keyClick(frame, Qt::Key_F1, Qt::ShiftModifier);
+        QTest::keyClick(frame, Qt::Key_Escape);
+        QVERIFY(!m_app->HelpMode());
+        QCOMPARE(m_help.calls.size(), before);
+
+        // F1 held down (here over the open View menu) while an item is chosen: its help.
+        QTest::keyPress(m_app->Menu()->ViewMenu(), Qt::Key_F1);
+        Item(Cmd::FitWindow)->trigger();
+        QCOMPARE(m_help.calls.back(), QStringLiteral("context 3006"));
+        QTest::keyRelease(m_app->Menu()->ViewMenu(), Qt::Key_F1);
+        QCOMPARE(ViewCommand(), Cmd::FitWidth);
+        Item(Cmd::FitWindow)->trigger(); // F1 up again: the command runs
+        QCOMPARE(ViewCommand(), Cmd::FitWindow);
+        m_app->ExecuteCommand(Cmd::FitWidth);
+
+        // Accelerators do not pass the help filter: in help mode Alt+S still selects the tab.
+        QTest::keyClick(frame, Qt::Key_F1, Qt::ShiftModifier);
+        QTest::keyClick(frame, Qt::Key_S, Qt::AltModifier);
+        QCOMPARE(m_app->Pane()->Tabs()->CurrentChild(), m_app->Pane()->SearchTab());
+        QTest::keyClick(frame, Qt::Key_Escape);
+    }
+
+    void widthButtonHidesTheTabsAndChangesItsToolTip()
+    {
+        TSDIDecFrame *frame = Make();
+        frame->resize(1000, 700);
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        TScribWindow *pane = m_app->Pane();
+        QAction *width = Toolbar()->WidthAction();
+        m_app->IdleUpdate();
+        QCOMPARE(width->toolTip(), QStringLiteral("Full-width image"));
+        const int tabsWidth = pane->Tabs()->width();
+        QVERIFY(pane->Tabs()->isVisible());
+        QCOMPARE(pane->Document()->x(), tabsWidth);
+
+        width->trigger();
+        QVERIFY(pane->FullWidth());
+        QVERIFY(!pane->Tabs()->isVisible());
+        QCOMPARE(pane->Document()->geometry(), QRect(0, 0, pane->width(), pane->height()));
+        m_app->IdleUpdate();
+        QCOMPARE(width->toolTip(), QStringLiteral("Show dialog window"));
+
+        width->trigger();
+        QVERIFY(!pane->FullWidth());
+        QVERIFY(pane->Tabs()->isVisible());
+        QCOMPARE(pane->Tabs()->width(), tabsWidth);
+        QCOMPARE(pane->Document()->x(), tabsWidth);
+    }
+
+    void altSIBBringTheirTabsToTheFront()
+    {
+        TSDIDecFrame *frame = Make();
+        TScribWindow *pane = m_app->Pane();
+        QCOMPARE(pane->Tabs()->CurrentChild(), pane->BrowseTab());
+        QTest::keyClick(frame, Qt::Key_S, Qt::AltModifier);
+        QCOMPARE(pane->Tabs()->CurrentChild(), pane->SearchTab());
+        QVERIFY(!pane->BrowseTab()->Dialog()->Window());
+        QTest::keyClick(frame, Qt::Key_I, Qt::AltModifier);
+        QCOMPARE(pane->Tabs()->CurrentChild(), pane->ItemTab());
+        QWidget *itemWindow = pane->ItemTab()->Dialog()->Window();
+        QVERIFY(itemWindow);
+        QTest::keyClick(frame, Qt::Key_I, Qt::AltModifier);
+        QCOMPARE(pane->ItemTab()->Dialog()->Window(), itemWindow); // not re-created
+        QTest::keyClick(frame, Qt::Key_B, Qt::AltModifier);
+        QCOMPARE(pane->Tabs()->CurrentChild(), pane->BrowseTab());
+        QVERIFY(!pane->ItemTab()->Dialog()->Window());
+    }
+
+    void keysWithoutResultsOrIssueDoNothing()
+    {
+        TSDIDecFrame *frame = Make();
+        QTest::keyClick(frame, Qt::Key_R, Qt::ControlModifier);
+        QTest::keyClick(frame, Qt::Key_PageDown, Qt::ShiftModifier);
+        QTest::keyClick(frame, Qt::Key_PageUp);
+        QTest::keyClick(frame, Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(m_prompt.Requests().empty());
+        QCOMPARE(ViewCommand(), Cmd::FitWidth);
+    }
+
+    void exitClosesTheFrame()
+    {
+        TSDIDecFrame *frame = Make();
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        Item(Cmd::Exit)->trigger();
+        QVERIFY(!frame->isVisible());
+        QVERIFY(m_registry->ReadString(Hive::CurrentUser, QString(), kMainWin));
+    }
+
+    void aVolumeChangeOnACdRomDriveBroadcastsCode8()
+    {
+        FakeVolumes volumes;
+        BuildCdDriveList(*m_registry, volumes);
+        m_app = std::make_unique<TScribApp>(*m_registry, &volumes);
+        m_app->InitMainWindow();
+        CodeRecorder listener;
+        m_app->OnVolumesChanged({ QStringLiteral("/mnt/usb/") }, {});
+        QVERIFY(listener.codes.empty());
+        m_app->OnVolumesChanged({}, { QStringLiteral("/media/cd") });
+        QCOMPARE(listener.codes, std::vector<int> { 8 });
+    }
+
+    void resultCommandsFollowTheCurrentResultSet()
+    {
+        m_catalogue->AddPublication("AAA", "Alpha", false);
+        m_catalogue->AddPublication("BBB", "Beta", false);
+        m_catalogue->AddPublication("CCC", "Gamma", false);
+        std::vector<Publication *> pubs;
+        for (auto &p : Catalogue::Instance())
+            pubs.push_back(p.get());
+        auto search = std::make_unique<RecSearch>();
+        search->SetYear(1990);
+        search->SetYearTo(2000);
+        QCOMPARE(search->Run(nullptr, &pubs), 3);
+
+        TSDIDecFrame *frame = Make();
+        TScribWindow *pane = m_app->Pane();
+        CodeRecorder listener;
+        ClearCurrentResults();
+        SetCurrentSearch(std::move(search));
+        NotifySearchList(1);
+        QCOMPARE(pane->Tabs()->CurrentChild(), pane->ItemTab()); // a new set with results
+        m_app->IdleUpdate();
+        QVERIFY(Toolbar()->ButtonAction(Cmd::SearchResults)->isEnabled());
+        m_app->UpdatePopup(m_app->Menu()->ViewMenu());
+        QVERIFY(!Item(Cmd::PrevItem)->isEnabled());
+        QVERIFY(Item(Cmd::NextItem)->isEnabled());
+
+        // The display order decides what "next" is: reverse it as a sort would.
+        CurrentReclist()->Items() = { 2, 1, 0 };
+        CurrentSearch()->SetPosition(2);
+        QTest::keyClick(frame, Qt::Key_PageDown, Qt::ShiftModifier);
+        QCOMPARE(CurrentReclist()->Current(), 1);
+        QCOMPARE(CurrentSearch()->Position(), 1);
+        Item(Cmd::NextItem)->trigger();
+        QCOMPARE(CurrentReclist()->Current(), 2);
+        QCOMPARE(CurrentSearch()->Position(), 0);
+        QCOMPARE(listener.codes, (std::vector<int> { 1, 2, 2 }));
+        // On the last entry nothing moves, nothing is sent, and the item is gray.
+        QTest::keyClick(frame, Qt::Key_PageDown, Qt::ShiftModifier);
+        m_app->ExecuteCommand(Cmd::NextItem);
+        QCOMPARE(CurrentReclist()->Current(), 2);
+        QCOMPARE(listener.codes.size(), std::size_t(3));
+        m_app->UpdatePopup(m_app->Menu()->ViewMenu());
+        QVERIFY(!Item(Cmd::NextItem)->isEnabled());
+        QVERIFY(Item(Cmd::PrevItem)->isEnabled());
+        QTest::keyClick(frame, Qt::Key_PageUp, Qt::ShiftModifier);
+        QCOMPARE(CurrentReclist()->Current(), 1);
+        ClearCurrentResults();
+    }
+
+    void pageCommandsGoToThePageFieldAndFollowItsState()
+    {
+        TSDIDecFrame *frame = Make();
+        ScribToolbar *tb = Toolbar();
+        FakePages pages;
+        m_app->SetPageCommands(&pages);
+        m_app->IdleUpdate();
+        for (int id : { Cmd::FirstPage, Cmd::PrevPage, Cmd::NextPage, Cmd::LastPage })
+            QVERIFY(!tb->ButtonAction(id)->isEnabled());
+        pages.issue = true; // on the first of three pages
+        m_app->IdleUpdate();
+        QVERIFY(!tb->ButtonAction(Cmd::FirstPage)->isEnabled());
+        QVERIFY(!tb->ButtonAction(Cmd::PrevPage)->isEnabled());
+        QVERIFY(tb->ButtonAction(Cmd::NextPage)->isEnabled());
+        QVERIFY(tb->ButtonAction(Cmd::LastPage)->isEnabled());
+        tb->ButtonAction(Cmd::NextPage)->trigger();
+        QTest::keyClick(frame, Qt::Key_PageDown, Qt::ControlModifier);
+        QTest::keyClick(frame, Qt::Key_PageUp); // gray on the first page: nothing
+        pages.page = 3;
+        QTest::keyClick(frame, Qt::Key_PageUp, Qt::ControlModifier);
+        QTest::keyClick(frame, Qt::Key_PageDown); // gray on the last page: nothing
+        QCOMPARE(pages.log, (QStringList { "next", "last", "first" }));
+        // Print needs an issue and a default printer.
+        m_app->UpdatePopup(Popup(0));
+        QCOMPARE(Item(Cmd::Print)->isEnabled(), !m_app->DefaultPrinterName().isEmpty());
+        m_app->SetPageCommands(nullptr);
+    }
+
+    void ownedDiscsComeFromTheMachineSettings()
+    {
+        m_catalogue->AddPublication("AAA", "Alpha", false); // one disc: AAA_1995
+        m_catalogue->AddPublication("BBB", "Beta", false);
+        m_catalogue->AddPublication("CCC", "Gamma", false);
+        m_registry->WriteDword(Hive::LocalMachine, QStringLiteral("AAA/Disks"), QStringLiteral("AAA_1995"), 1);
+        m_registry->WriteDword(Hive::LocalMachine, QStringLiteral("BBB/Disks"), QStringLiteral("BBB_1995"), 0);
+        m_registry->SetRaw(Hive::LocalMachine, QStringLiteral("CCC/Disks"), QStringLiteral("CCC_1995"),
+            QVariant(QStringLiteral("yes"))); // the wrong type: not owned
+        m_registry->WriteDword(Hive::CurrentUser, QStringLiteral("BBB/Disks"), QStringLiteral("BBB_1995"), 1);
+        const bool want[] = { true, false, false };
+        int i = 0;
+        for (auto &pub : Catalogue::Instance()) {
+            MarkOwnedDiscs(*pub, *m_registry);
+            QCOMPARE(pub->IsDiskPresent(1995), want[i]);
+            QVERIFY(!pub->IsDiskPresent(1994));
+            ++i;
+        }
+    }
+
+    void commandsWithoutTheirDialogSayItPlainly()
+    {
+        Make();
+        QVERIFY(!Item(Cmd::PrintSetup)->isEnabled()); // gray as stored, until the File menu opens
+        m_app->UpdatePopup(Popup(0));
+        Item(Cmd::Preferences)->trigger();
+        Item(Cmd::PrintSetup)->trigger();
+        QCOMPARE(m_prompt.Requests().size(), std::size_t(2));
+        for (const PromptRequest &r : m_prompt.Requests()) {
+            QCOMPARE(r.caption, QStringLiteral("Scrib"));
+            QVERIFY(r.text.contains(QStringLiteral("not available")));
+        }
+    }
+};
+
+QTEST_MAIN(FrameTest)
+#include "frame_test.moc"

@@ -1,0 +1,39 @@
+#include "shell_fixture.h"
+
+#include "catalogue.h"
+#include "database_directory.h"
+#include "master_writer.h"
+
+#include <QFile>
+
+TestCatalogue::TestCatalogue()
+{
+    Catalogue::Instance().Clear();
+    SetDatabaseDirectory(m_dir.path().toStdString());
+}
+
+TestCatalogue::~TestCatalogue()
+{
+    Catalogue::Instance().Clear();
+    SetDatabaseDirectory(std::string());
+}
+
+void TestCatalogue::AddPublication(const std::string &shortName, const std::string &title, bool withHelpFile)
+{
+    MasterSpec spec;
+    spec.shortName = shortName;
+    spec.title = title;
+    spec.publisher = "VELD Press";
+    spec.disks = { { 1995, shortName + "_1995" } };
+    spec.issues = { { 1995, 3, shortName + "\\95", { { 20, 1, 0, "" } } } };
+    spec.columns = { "Antennas" };
+    spec.records = { RecordSpec { 1, 1995, 3, "5", "7", "A title", "Antennas", "Smith", "John", "W1ABC", "" }.Line() };
+    const std::string file = shortName + ".DAT";
+    WriteFileAtomically(m_dir.filePath(QString::fromStdString(file)).toStdString(), BuildMasterFile(spec));
+    Catalogue::Instance().Add(file).Enabled = true;
+    if (withHelpFile) {
+        QFile help(m_dir.filePath(QString::fromStdString(shortName) + QStringLiteral(".html")));
+        if (help.open(QIODevice::WriteOnly))
+            help.write("<html><body>About</body></html>");
+    }
+}

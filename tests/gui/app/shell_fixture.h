@@ -1,0 +1,42 @@
+#pragma once
+// Fixtures of the shell's widget tests: a database directory with master files made by the
+// writer, and a help system that records what it was asked.
+
+#include "help.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+/// A catalogue of publications written to a fresh temporary directory, which becomes the
+/// database directory. The catalogue is cleared when the object goes.
+class TestCatalogue {
+public:
+    TestCatalogue();
+    ~TestCatalogue();
+    /// Writes <shortName>.DAT with one disc for 1995 and one issue, and adds it to the catalogue.
+    void AddPublication(const std::string &shortName, const std::string &title, bool withHelpFile);
+    QString Path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+/// Help that records each call as a line: "context 3002", "contents", "helponhelp", "file PATH",
+/// "control N", "quit".
+class RecordingHelp : public Help {
+public:
+    void ShowContext(int context) override { calls.push_back(QStringLiteral("context %1").arg(context)); }
+    void ShowContents() override { calls.push_back(QStringLiteral("contents")); }
+    void ShowHelpOnHelp() override { calls.push_back(QStringLiteral("helponhelp")); }
+    void ShowControlHelp(int context, const QPoint &) override
+    {
+        calls.push_back(QStringLiteral("control %1").arg(context));
+    }
+    void ShowFile(const QString &path) override { calls.push_back(QStringLiteral("file ") + path); }
+    void Quit() override { calls.push_back(QStringLiteral("quit")); }
+
+    std::vector<QString> calls;
+};

@@ -1,0 +1,129 @@
+// scrib-tool render as a user runs it: the printed line, the PNG's size and kind, and one-line
+// errors for bad pages and bad options.
+
+#include "image_fixtures.h"
+
+#include <gtest/gtest.h>
+#include <tiffio.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+ToolRun Render(const std::string &arguments, const TempDir &dir)
+{
+    const std::string errFile = (dir / "stderr.txt").string();
+    const std::string command = std::string(SCRIB_TOOL_PATH) + " render " + arguments + " 2>" + errFile;
+    ToolRun run;
+    FILE *pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    std::array<char, 4096> buf {};
+    std::size_t n = 0;
+    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0)
+        run.out.append(buf.data(), n);
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream err(errFile);
+    std::stringstream s;
+    s << err.rdbuf();
+    run.err = s.str();
+    return run;
+}
+
+struct PngHeader {
+    std::uint32_t width = 0, height = 0;
+    int bitDepth = 0, colourType = -1;
+};
+
+PngHeader ReadPngHeader(const std::filesystem::path &path)
+{
+    const auto bytes = ReadBytes(path);
+    PngHeader h;
+    if (bytes.size() < 33 || bytes[1] != 'P' || std::string(bytes.begin() + 12, bytes.begin() + 16) != "IHDR")
+        return h;
+    auto be32 = [&](std::size_t at) {
+        return std::uint32_t { bytes[at] } << 24 | std::uint32_t { bytes[at + 1] } << 16
+            | std::uint32_t { bytes[at + 2] } << 8 | bytes[at + 3];
+    };
+    h.width = be32(16);
+    h.height = be32(20);
+    h.bitDepth = bytes[24];
+    h.colourType = bytes[25];
+    return h;
+}
+
+} // namespace
+
+struct RenderCase {
+    const char *options;
+    std::string line;
+    PngHeader png;
+};
+
+// A 300 x 400 page at 200 dpi: each option changes the size as the document window would.
+TEST(RenderTool, WritesTheDocumentWindowsBitmap)
+{
+    TempDir dir;
+    TiffFixture desc = BilevelFixture(Picture(400, std::string(300, '.')));
+    desc.compression = COMPRESSION_CCITTFAX4;
+    desc.xResolution = desc.yResolution = 200.0f;
+    WriteTiff(dir / "p.tif", desc);
+    const std::vector<RenderCase> cases = {
+        { "", "800 1066 200 200\n", { 800, 1066, 8, 0 } },
+        { "--client 150x100 --fit window", "75 100 200 200\n", { 75, 100, 8, 0 } },
+        { "--client 150x100 --fit height --rotate 1", "100 75 200 200\n", { 100, 75, 8, 0 } },
+        { "--fit actual --gray off --rotate 3", "400 300 200 200\n", { 400, 300, 8, 0 } },
+        { "--fit zoom --zoom-width 30 --rotate 2", "30 40 200 200\n", { 30, 40, 8, 0 } },
+        { "--full", "300 400 200 200\n", { 300, 400, 1, 3 } },
+    };
+    for (const auto &c : cases) {
+        std::filesystem::remove(dir / "out.png");
+        const ToolRun r
+            = Render((dir / "p.tif").string() + " --out " + (dir / "out.png").string() + " " + c.options, dir);
+        EXPECT_EQ(r.exitCode, 0) << c.options << ": " << r.err;
+        EXPECT_EQ(r.out, c.line) << c.options;
+        const PngHeader h = ReadPngHeader(dir / "out.png");
+        EXPECT_EQ(h.width, c.png.width) << c.options;
+        EXPECT_EQ(h.height, c.png.height) << c.options;
+        EXPECT_EQ(h.bitDepth, c.png.bitDepth) << c.options;
+        EXPECT_EQ(h.colourType, c.png.colourType) << c.options;
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.png.part")) << c.options;
+    }
+}
+
+TEST(RenderTool, BadPagesAndOptionsGiveOneLineErrors)
+{
+    TempDir dir;
+    WriteBytes(dir / "junk.tif", { 'j', 'u', 'n', 'k' });
+    WriteBytes(dir / "junk.jpg", { 'j', 'u', 'n', 'k' });
+    WriteTiff(dir / "ok.tif", BilevelFixture({ "X.", ".X" }));
+    const std::string out = " --out " + (dir / "out.png").string();
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        { (dir / "junk.tif").string() + out, "scrib-tool: Not a JPEG file: starts with 0x6a 0x75\n" },
+        { (dir / "none.tif").string() + out,
+            "scrib-tool: " + (dir / "none.jpg").string() + ": No such file or directory\n" },
+        { (dir / "ok.tif").string() + out + " --fit sideways",
+            "scrib-tool: --fit must be window, width, height, actual or zoom, not sideways\n" },
+        { (dir / "ok.tif").string() + out + " --fit zoom", "scrib-tool: --fit zoom needs --zoom-width\n" },
+        { (dir / "ok.tif").string() + out + " --client 800", "scrib-tool: --client must be WIDTHxHEIGHT, not 800\n" },
+        { (dir / "ok.tif").string() + out + " --gray maybe", "scrib-tool: --gray must be on or off, not maybe\n" },
+        { (dir / "ok.tif").string(), "scrib-tool: missing --out\n" },
+    };
+    for (const auto &[args, err] : cases) {
+        const ToolRun r = Render(args, dir);
+        EXPECT_EQ(r.exitCode, 1) << args;
+        EXPECT_EQ(r.err, err) << args;
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.png")) << args;
+    }
+}
