@@ -11,5 +11,5 @@
 /// Also returns the master file name given by its "file" line (empty when there is none).
 MasterSpec ParseCatalogueText(std::string_view text, const std::string &source, std::string *fileName = nullptr);
 
-/// Writes a spec back as catalogue text (the sample archive ships its sources this way).
+/// Writes a master file's input back as catalogue text (the sample archive ships its sources this way).
 std::string FormatCatalogueText(const MasterSpec &spec, const std::string &fileName);

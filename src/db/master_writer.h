@@ -85,7 +85,7 @@ struct MasterLayout {
     std::int32_t size = 0;
 };
 
-/// The bytes of a master file. Throws xmsg when the spec cannot be written (a text with a line
+/// The bytes of a master file. Throws xmsg when the input cannot be written (a text with a line
 /// end in it, a label longer than 11 characters, a file over 2 GiB).
 std::string BuildMasterFile(const MasterSpec &spec, MasterLayout *layout = nullptr);
 

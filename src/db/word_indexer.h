@@ -28,9 +28,9 @@ public:
     WordIndexer(const WordIndexer &) = delete;
     WordIndexer &operator=(const WordIndexer &) = delete;
 
-    /// Pass 1: adds the key of every indexed word of the spec's records to the table.
+    /// Pass 1: adds the key of every indexed word of the master file's records to the table.
     void Collect(const MasterSpec &spec);
-    /// Pass 2: replaces the spec's frequency and word index lists with those of its records,
+    /// Pass 2: replaces the master file's frequency and word index lists with those of its records,
     /// using the table collected so far. Every spec indexed must have been collected.
     void Index(MasterSpec &spec) const;
     /// The w2r.bin bytes of the table collected so far and the stop list.

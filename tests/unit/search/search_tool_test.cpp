@@ -2,22 +2,12 @@
 
 #include "catalogue_text.h"
 #include "search_fixture.h"
+#include "tool_run.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
-#include <sys/wait.h>
 
 namespace {
-
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
 
 class SearchToolTest : public ::testing::Test {
 protected:
@@ -36,23 +26,7 @@ protected:
     }
     ToolRun Run(const std::string &arguments, const std::string &environment = "")
     {
-        const std::string command =
-            environment + " " + std::string(SCRIB_TOOL_PATH) + " " + arguments + " 2>" + dir.File("stderr.txt");
-        ToolRun run;
-        FILE *pipe = ::popen(command.c_str(), "r");
-        if (!pipe)
-            return run;
-        std::array<char, 4096> buf{};
-        std::size_t n = 0;
-        while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0)
-            run.out.append(buf.data(), n);
-        const int status = ::pclose(pipe);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream err(dir.File("stderr.txt"));
-        std::stringstream s;
-        s << err.rdbuf();
-        run.err = s.str();
-        return run;
+        return RunCommand(environment + " " + std::string(SCRIB_TOOL_PATH) + " " + arguments, dir.File("stderr.txt"));
     }
     ToolRun Search(const std::string &arguments) { return Run("search --db " + dir.File("db") + " " + arguments); }
     TempDir dir;

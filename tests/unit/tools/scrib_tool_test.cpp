@@ -2,43 +2,17 @@
 
 #include "catalogue_text.h"
 #include "db_fixture.h"
+#include "tool_run.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <sys/wait.h>
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
 ToolRun RunTool(const std::string &arguments, const TempDir &dir)
 {
-    const std::string errFile = dir.File("stderr.txt");
-    const std::string command = std::string(SCRIB_TOOL_PATH) + " " + arguments + " 2>" + errFile;
-    ToolRun run;
-    FILE *pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    std::array<char, 4096> buf{};
-    std::size_t n = 0;
-    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0)
-        run.out.append(buf.data(), n);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream err(errFile);
-    std::stringstream s;
-    s << err.rdbuf();
-    run.err = s.str();
-    return run;
+    return RunCommand(std::string(SCRIB_TOOL_PATH) + " " + arguments, dir.File("stderr.txt"));
 }
 
 class ScribToolTest : public ::testing::Test {
