@@ -1,5 +1,7 @@
 #include "image_fixtures.h"
 
+#include "tiff_except.h"
+
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
@@ -159,4 +161,14 @@ int OpenFileCount()
     for ([[maybe_unused]] const auto &entry : fs::directory_iterator("/proc/self/fd"))
         ++n;
     return n;
+}
+
+std::string ThrownText(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const tiff_except &e) {
+        return e.what();
+    }
+    return "(nothing thrown)";
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,3 +73,6 @@ private:
 
 /// Number of open file descriptors of this process.
 int OpenFileCount();
+
+/// The text of the tiff_except that `f` throws, or "(nothing thrown)".
+std::string ThrownText(const std::function<void()> &f);

@@ -5,20 +5,6 @@
 
 #include <functional>
 
-namespace {
-
-std::string ThrownText(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const tiff_except &e) {
-        return e.what();
-    }
-    return "(nothing thrown)";
-}
-
-} // namespace
-
 struct DensityCase {
     const char *name;
     bool jfif;

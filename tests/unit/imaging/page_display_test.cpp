@@ -9,16 +9,6 @@
 
 namespace {
 
-std::string ThrownText(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const tiff_except &e) {
-        return e.what();
-    }
-    return "(nothing thrown)";
-}
-
 // A display bitmap back as a picture ('X' = 0, '.' = 255, '?' otherwise), top row first.
 Picture AsPicture(const PageDib &dib)
 {

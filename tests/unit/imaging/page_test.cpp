@@ -9,16 +9,6 @@
 
 namespace {
 
-std::string ThrownText(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const tiff_except &e) {
-        return e.what();
-    }
-    return "(nothing thrown)";
-}
-
 const Picture kPicture = {
     "X..XX.X...", //
     ".X....XX..", //

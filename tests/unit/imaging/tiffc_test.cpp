@@ -19,16 +19,6 @@ Picture Checker(int width, int height)
     return p;
 }
 
-std::string ThrownText(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const tiff_except &e) {
-        return e.what();
-    }
-    return "(nothing thrown)";
-}
-
 } // namespace
 
 TEST(tiffc, EmptyNameLeavesTheReaderClosedAndEveryMemberNamesItself)
