@@ -32,6 +32,25 @@ std::int16_t To16(std::int64_t v)
 {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint64_t>(v)));
 }
+
+// The walks reach records in index order, scattered over the file, so every record read would
+// wait for memory; the walk starts loading the record this many entries ahead of the one it
+// reads.
+constexpr std::int32_t kLookahead = 48;
+
+// Starts loading the first bytes of the record line at `recordOffset` (a hint only: offsets
+// outside the file are ignored here and rejected by the read itself).
+void PrefetchRecord(const MasterFile &master, std::int32_t recordOffset)
+{
+    const auto bytes = master.Bytes();
+    const std::int64_t at = std::int64_t(master.RecordsOffset()) + recordOffset;
+    if (recordOffset < 0 || at < 0 || at >= static_cast<std::int64_t>(bytes.size()))
+        return;
+    const auto *line = reinterpret_cast<const char *>(bytes.data()) + at;
+    __builtin_prefetch(line);
+    if (at + 64 < static_cast<std::int64_t>(bytes.size()))
+        __builtin_prefetch(line + 64);
+}
 } // namespace
 
 // The fields of a record line that the criteria look at, read in place from the mapped file
@@ -59,21 +78,25 @@ struct RecSearch::RecordView {
                                "record offset " + std::to_string(recordOffset) + " outside the file");
         const char *begin = reinterpret_cast<const char *>(master.Bytes().data()) + at;
         const auto available = static_cast<std::size_t>(master.Size() - at);
-        const void *lf = std::memchr(begin, '\n', available);
-        std::string_view line(begin, lf ? static_cast<std::size_t>(static_cast<const char *>(lf) - begin) : available);
-        line = CutRecordLine(line);
+        // One pass finds the line end (the first LF or CR: cutting at the first LF and then at
+        // the first CR comes to the same) and the field boundaries; lines are short, so a byte
+        // loop beats a library search call per field.
         std::array<std::string_view, Rec::kFieldCount> fields;
         std::size_t n = 0;
         std::size_t start = 0;
-        for (;;) {
-            const std::size_t tab = line.find('\t', start);
-            if (n == fields.size())
-                return false; // a twelfth field
-            fields[n++] = line.substr(start, tab == std::string_view::npos ? tab : tab - start);
-            if (tab == std::string_view::npos)
+        std::size_t i = 0;
+        for (; i < available; ++i) {
+            const char c = begin[i];
+            if (c == '\n' || c == '\r')
                 break;
-            start = tab + 1;
+            if (c == '\t') {
+                if (n + 1 == fields.size())
+                    return false; // a twelfth field
+                fields[n++] = std::string_view(begin + start, i - start);
+                start = i + 1;
+            }
         }
+        fields[n++] = std::string_view(begin + start, i - start);
         if (n != fields.size())
             return false;
         offset = recordOffset;
@@ -252,11 +275,10 @@ int RecSearch::Compare(std::int32_t index)
     }
 }
 
-bool RecSearch::AddResult(Publication &pub, std::int32_t offset, RecSearchProgress *progress)
+bool RecSearch::AddResult(Publication &pub, SeenOffsets &seen, std::int32_t offset, RecSearchProgress *progress)
 {
     // A hash set while a publication has few results; a bitmap over its file once a bitmap is
     // the smaller (offsets were checked against the file by the read, so it is bounded by it).
-    SeenOffsets &seen = m_seen[&pub];
     const auto bit = static_cast<std::size_t>(offset);
     if (seen.bits.empty()) {
         if (!seen.few.insert(offset).second)
@@ -286,6 +308,7 @@ bool RecSearch::WalkPublication(Publication &pub, RecSearchProgress *progress, b
 {
     m_currentPublication = &pub;
     MasterFile &master = pub.Master();
+    SeenOffsets &seen = m_seen[&pub];
     RecordView rec;
 
     if (m_indexKind == WordKind) {
@@ -314,6 +337,9 @@ bool RecSearch::WalkPublication(Publication &pub, RecSearchProgress *progress, b
             needed.push_back(w);
         std::vector<bool> found;
         for (bool more = walk.FirstEntry(&pub); more; more = walk.NextEntry()) {
+            const std::int32_t ahead = words.RecordOffsetAt(walk.CurrentEntry() + kLookahead);
+            PrefetchRecord(master, ahead);
+            seen.Prefetch(ahead);
             // A damaged record line is passed over: its fields would be the previous record's.
             if (!rec.Read(master, words.EntryRecordOffset()))
                 continue;
@@ -325,7 +351,7 @@ bool RecSearch::WalkPublication(Publication &pub, RecSearchProgress *progress, b
             const bool allWords = std::find(found.begin() + 1, found.end(), false) == found.end();
             if (!Accept(rec, allWords ? 1 : 0))
                 continue;
-            if (!AddResult(pub, rec.offset, progress))
+            if (!AddResult(pub, seen, rec.offset, progress))
                 break;
         }
         return true;
@@ -338,11 +364,16 @@ bool RecSearch::WalkPublication(Publication &pub, RecSearchProgress *progress, b
     if (position < 0 || position >= count)
         return true;
     for (;;) {
+        if (position + kLookahead < count) {
+            const std::int32_t ahead = index.RecordOffset(position + kLookahead);
+            PrefetchRecord(master, ahead);
+            seen.Prefetch(ahead);
+        }
         if (rec.Read(master, index.RecordOffset(position))) {
             if (!Matches(rec, m_indexKind, true))
                 break;
             const bool skip = (onlyPresent && !pub.IsDiskPresent(rec.year)) || !Accept(rec);
-            if (!skip && !AddResult(pub, rec.offset, progress))
+            if (!skip && !AddResult(pub, seen, rec.offset, progress))
                 break;
         }
         if (position + 1 >= count)

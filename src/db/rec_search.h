@@ -114,8 +114,10 @@ private:
     IndexFile *IndexInUse(Publication &pub) const;
     /// Walks one publication; false when the query turned out unsearchable (-1).
     bool WalkPublication(Publication &pub, RecSearchProgress *progress, bool onlyPresent);
-    /// Appends the record unless it is already a result; false when Found asked to stop.
-    bool AddResult(Publication &pub, std::int32_t offset, RecSearchProgress *progress);
+    struct SeenOffsets;
+    /// Appends the record unless it is already a result (`seen`: the publication's records
+    /// found so far); false when Found asked to stop.
+    bool AddResult(Publication &pub, SeenOffsets &seen, std::int32_t offset, RecSearchProgress *progress);
     /// RootOf, remembered for the run: the root depends only on the word's first 10 letters.
     std::string_view Root(std::string_view word);
 
@@ -148,6 +150,13 @@ private:
     struct SeenOffsets {
         std::unordered_set<std::int32_t> few; ///< while the publication has few results
         std::vector<std::uint64_t> bits;      ///< one bit per byte offset, once it has many
+        /// Starts loading the bitmap word of `offset` (a record the walk reaches soon).
+        void Prefetch(std::int32_t offset) const
+        {
+            const auto word = static_cast<std::size_t>(offset) / 64;
+            if (offset >= 0 && word < bits.size())
+                __builtin_prefetch(bits.data() + word, 1);
+        }
     };
     std::unordered_map<const Publication *, SeenOffsets> m_seen;
     std::string m_tokenScratch;
