@@ -154,17 +154,68 @@ std::string_view RecSearch::Root(std::string_view word)
     return it->second;
 }
 
-void RecSearch::FindRecordWords(const RecordView &rec, const std::vector<std::string_view> &words,
-                                std::vector<bool> &found)
+RecSearch::SoughtWord RecSearch::Sought(std::string_view root)
+{
+    WordRootTable &table = WordRootTable::Instance();
+    table.Load();
+    if (!table.Indexed())
+        return {root, nullptr};
+    auto it = m_rootKeys.find(root);
+    if (it == m_rootKeys.end()) {
+        it = m_rootKeys.emplace(std::string(root), std::vector<std::string_view>()).first;
+        table.KeysOfRoot(root, it->second);
+    }
+    return {it->first, &it->second};
+}
+
+bool RecSearch::KeyHasRoot(std::string_view key, std::string_view padded, const SoughtWord &word)
+{
+    if (!padded.empty()) {
+        for (const std::string_view k : *word.keys)
+            if (k[0] == padded[0] && std::memcmp(k.data(), padded.data(), padded.size()) == 0)
+                return true;
+    }
+    // A key the table does not hold is its own root.
+    return key.size() == word.root.size() && key[0] == ToUpperAscii(word.root[0]) && EqualsNoCase(key, word.root) &&
+           !WordRootTable::Instance().FindRoot(key);
+}
+
+void RecSearch::FindRecordWords(const RecordView &rec, const std::vector<SoughtWord> &words, std::vector<bool> &found)
 {
     found.assign(words.size(), false);
     std::size_t missing = words.size();
+    if (!words.empty() && words.front().keys) {
+        // Fast path: a record word is tested by its key against the keys of the roots sought,
+        // so nothing is looked up in the table per word.
+        const auto width = static_cast<std::size_t>(WordRootTable::Instance().KeyWidth());
+        m_paddedKey.resize(width);
+        const auto lookKey = [&](std::string_view key) {
+            if (missing == 0)
+                return;
+            // The table's keys are zero-padded to the key width: compare as FindRoot does. A
+            // key longer than the width is in no entry.
+            std::string_view padded;
+            if (key.size() <= width) {
+                std::fill(std::copy(key.begin(), key.end(), m_paddedKey.begin()), m_paddedKey.end(), '\0');
+                padded = m_paddedKey;
+            }
+            for (std::size_t i = 0; i < words.size() && missing > 0; ++i)
+                if (!found[i] && KeyHasRoot(key, padded, words[i])) {
+                    found[i] = true;
+                    --missing;
+                }
+        };
+        ForEachTokenKey<WordRootTable::kKeyLength>(rec.title, lookKey);
+        if (missing)
+            ForEachTokenKey<WordRootTable::kKeyLength>(rec.keywords, lookKey);
+        return;
+    }
     const auto look = [&](std::string_view token) {
         if (missing == 0)
             return;
         const std::string_view root = Root(token);
         for (std::size_t i = 0; i < words.size(); ++i)
-            if (!found[i] && EqualsNoCase(root, words[i])) {
+            if (!found[i] && EqualsNoCase(root, words[i].root)) {
                 found[i] = true;
                 --missing;
             }
@@ -176,10 +227,7 @@ void RecSearch::FindRecordWords(const RecordView &rec, const std::vector<std::st
 
 bool RecSearch::RecordHasQueryWords(const RecordView &rec)
 {
-    m_needed.clear();
-    for (const auto &w : m_queryWords->Words())
-        m_needed.push_back(w);
-    FindRecordWords(rec, m_needed, m_found);
+    FindRecordWords(rec, m_queryRoots, m_found);
     return std::find(m_found.begin(), m_found.end(), false) == m_found.end();
 }
 
@@ -332,9 +380,8 @@ bool RecSearch::WalkPublication(Publication &pub, RecSearchProgress *progress, b
         WordsFile &words = WordsFile::Instance();
         // One pass over the record's words answers both the walk test (entry 0) and the word
         // test of every query word (the rest).
-        std::vector<std::string_view> needed = {m_walkingWord};
-        for (const auto &w : m_queryWords->Words())
-            needed.push_back(w);
+        std::vector<SoughtWord> needed = {Sought(m_walkingWord)};
+        needed.insert(needed.end(), m_queryRoots.begin(), m_queryRoots.end());
         std::vector<bool> found;
         for (bool more = walk.FirstEntry(&pub); more; more = walk.NextEntry()) {
             const std::int32_t ahead = words.RecordOffsetAt(walk.CurrentEntry() + kLookahead);
@@ -399,10 +446,14 @@ std::int32_t RecSearch::Run(RecSearchProgress *progress, const std::vector<Publi
     m_roots.clear();
     m_position = 0;
     m_queryWords.reset();
+    m_rootKeys.clear();
+    m_queryRoots.clear();
     if (!Title().empty()) {
         m_queryWords.emplace();
         SplitWords(Title(), 0, *m_queryWords);
         NormalizeWords(*m_queryWords);
+        for (const auto &w : m_queryWords->Words())
+            m_queryRoots.push_back(Sought(w));
     }
 
     if (m_requestedKind >= AuthorKind && m_requestedKind <= WordKind)
@@ -427,6 +478,8 @@ std::int32_t RecSearch::Run(RecSearchProgress *progress, const std::vector<Publi
     }
     m_seen.clear();
     m_roots.clear();
+    m_queryRoots.clear();
+    m_rootKeys.clear();
     if (!searchable) {
         m_results.clear();
         return -1;

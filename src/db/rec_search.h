@@ -104,12 +104,23 @@ public:
 
 private:
     struct RecordView;
+    /// A root the word test looks for, with the keys of the word-root table whose root it is
+    /// (null when the table is not indexed in memory: then every record word is looked up).
+    struct SoughtWord {
+        std::string_view root;
+        const std::vector<std::string_view> *keys = nullptr;
+    };
+    /// The root as a SoughtWord, its keys found once per run.
+    SoughtWord Sought(std::string_view root);
+    /// Whether a record word with this key (its first letters in upper case; `padded`: the key
+    /// zero-padded to the table's key width, empty when longer) has `word` as its root.
+    static bool KeyHasRoot(std::string_view key, std::string_view padded, const SoughtWord &word);
     /// `wordsMatch`: the word test's answer when already known (-1: not known yet).
     bool Matches(const RecordView &rec, int kind, bool walking, int wordsMatch = -1);
     bool Accept(const RecordView &rec, int wordsMatch = -1);
     /// Which of `words` the record's title and keyword words (unfiltered, normalised) contain;
     /// stops reading the record once all are found.
-    void FindRecordWords(const RecordView &rec, const std::vector<std::string_view> &words, std::vector<bool> &found);
+    void FindRecordWords(const RecordView &rec, const std::vector<SoughtWord> &words, std::vector<bool> &found);
     bool RecordHasQueryWords(const RecordView &rec);
     IndexFile *IndexInUse(Publication &pub) const;
     /// Walks one publication; false when the query turned out unsearchable (-1).
@@ -147,6 +158,10 @@ private:
         std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
     };
     std::unordered_map<std::string, std::string, StringHash, std::equal_to<>> m_roots;
+    /// The table keys of every root sought in this run (the word test's fast path).
+    std::unordered_map<std::string, std::vector<std::string_view>, StringHash, std::equal_to<>> m_rootKeys;
+    std::vector<SoughtWord> m_queryRoots;
+    std::string m_paddedKey;
     struct SeenOffsets {
         std::unordered_set<std::int32_t> few; ///< while the publication has few results
         std::vector<std::uint64_t> bits;      ///< one bit per byte offset, once it has many
@@ -160,7 +175,6 @@ private:
     };
     std::unordered_map<const Publication *, SeenOffsets> m_seen;
     std::string m_tokenScratch;
-    std::vector<std::string_view> m_needed;
     std::vector<bool> m_found;
     std::string m_keyScratch;
 };
