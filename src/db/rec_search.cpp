@@ -112,7 +112,7 @@ struct RecSearch::RecordView {
     }
 };
 
-RecSearch::RecSearch(int requestedKind) : m_requestedKind(requestedKind)
+RecSearch::RecSearch(int requestedKind) : m_requestedKind(requestedKind), m_scratch(std::make_unique<RecordView>())
 {
     Catalogue &catalogue = Catalogue::Instance();
     m_currentPublication = catalogue.Empty() ? nullptr : &catalogue.At(0);
@@ -307,18 +307,19 @@ IndexFile *RecSearch::IndexInUse(Publication &pub) const
 
 int RecSearch::Compare(std::int32_t index)
 {
-    m_index->ReadRecord(index, m_scratch);
-    const Rec &rec = m_scratch;
+    // A damaged line leaves the previous record's fields in the scratch record.
+    RecordView &rec = *m_scratch;
+    rec.Read(m_index->Master(), m_index->RecordOffset(index));
     switch (m_indexKind) {
     case AuthorKind:
-        if (int c = CompareNoCase(rec.LastName(), LastName()))
+        if (int c = CompareNoCase(rec.lastName, LastName()))
             return c;
-        return CompareNoCase(rec.FirstName(), FirstName());
-    case CallSignKind: return CompareNoCase(rec.CallSign(), CallSign());
+        return CompareNoCase(rec.firstName, FirstName());
+    case CallSignKind: return CompareNoCase(rec.callSign, CallSign());
     case DateKind:
-        if (int c = CompareNumbers(rec.Year(), Year()))
+        if (int c = CompareNumbers(rec.year, Year()))
             return c;
-        return CompareNumbers(rec.Month(), Month());
+        return CompareNumbers(rec.month, Month());
     default: return 0;
     }
 }

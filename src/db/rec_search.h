@@ -11,6 +11,7 @@
 #include "word_list.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -146,9 +147,9 @@ private:
     /// The title word walked; carried from one publication to the next.
     std::string m_walkingWord;
 
-    // Walk state for Compare().
+    // Walk state for Compare(): the index in use and the fields of the record last compared.
     IndexFile *m_index = nullptr;
-    Rec m_scratch;
+    std::unique_ptr<RecordView> m_scratch;
 
     // Run state: the roots met so far (words the table does not hold in memory), the records
     // already found per publication (a hash set, then a bitmap over the file's byte offsets
