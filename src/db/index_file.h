@@ -14,6 +14,7 @@ public:
     IndexFile(MasterFile &master, Kind kind) : m_master(master), m_kind(kind) {}
 
     Kind IndexKind() const { return m_kind; }
+    MasterFile &Master() const { return m_master; }
     std::int32_t Count();
     /// The record offset of entry i; throws dbxmsg when i is outside [0, Count()).
     std::int32_t RecordOffset(std::int32_t i);

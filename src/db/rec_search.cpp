@@ -32,6 +32,25 @@ std::int16_t To16(std::int64_t v)
 {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint64_t>(v)));
 }
+
+// The walks reach records in index order, scattered over the file, so every record read would
+// wait for memory; the walk starts loading the record this many entries ahead of the one it
+// reads.
+constexpr std::int32_t kLookahead = 48;
+
+// Starts loading the first bytes of the record line at `recordOffset` (a hint only: offsets
+// outside the file are ignored here and rejected by the read itself).
+void PrefetchRecord(const MasterFile &master, std::int32_t recordOffset)
+{
+    const auto bytes = master.Bytes();
+    const std::int64_t at = std::int64_t(master.RecordsOffset()) + recordOffset;
+    if (recordOffset < 0 || at < 0 || at >= static_cast<std::int64_t>(bytes.size()))
+        return;
+    const auto *line = reinterpret_cast<const char *>(bytes.data()) + at;
+    __builtin_prefetch(line);
+    if (at + 64 < static_cast<std::int64_t>(bytes.size()))
+        __builtin_prefetch(line + 64);
+}
 } // namespace
 
 // The fields of a record line that the criteria look at, read in place from the mapped file
@@ -59,21 +78,25 @@ struct RecSearch::RecordView {
                                "record offset " + std::to_string(recordOffset) + " outside the file");
         const char *begin = reinterpret_cast<const char *>(master.Bytes().data()) + at;
         const auto available = static_cast<std::size_t>(master.Size() - at);
-        const void *lf = std::memchr(begin, '\n', available);
-        std::string_view line(begin, lf ? static_cast<std::size_t>(static_cast<const char *>(lf) - begin) : available);
-        line = CutRecordLine(line);
+        // One pass finds the line end (the first LF or CR: cutting at the first LF and then at
+        // the first CR comes to the same) and the field boundaries; lines are short, so a byte
+        // loop beats a library search call per field.
         std::array<std::string_view, Rec::kFieldCount> fields;
         std::size_t n = 0;
         std::size_t start = 0;
-        for (;;) {
-            const std::size_t tab = line.find('\t', start);
-            if (n == fields.size())
-                return false; // a twelfth field
-            fields[n++] = line.substr(start, tab == std::string_view::npos ? tab : tab - start);
-            if (tab == std::string_view::npos)
+        std::size_t i = 0;
+        for (; i < available; ++i) {
+            const char c = begin[i];
+            if (c == '\n' || c == '\r')
                 break;
-            start = tab + 1;
+            if (c == '\t') {
+                if (n + 1 == fields.size())
+                    return false; // a twelfth field
+                fields[n++] = std::string_view(begin + start, i - start);
+                start = i + 1;
+            }
         }
+        fields[n++] = std::string_view(begin + start, i - start);
         if (n != fields.size())
             return false;
         offset = recordOffset;
@@ -89,7 +112,7 @@ struct RecSearch::RecordView {
     }
 };
 
-RecSearch::RecSearch(int requestedKind) : m_requestedKind(requestedKind)
+RecSearch::RecSearch(int requestedKind) : m_requestedKind(requestedKind), m_scratch(std::make_unique<RecordView>())
 {
     Catalogue &catalogue = Catalogue::Instance();
     m_currentPublication = catalogue.Empty() ? nullptr : &catalogue.At(0);
@@ -131,17 +154,68 @@ std::string_view RecSearch::Root(std::string_view word)
     return it->second;
 }
 
-void RecSearch::FindRecordWords(const RecordView &rec, const std::vector<std::string_view> &words,
-                                std::vector<bool> &found)
+RecSearch::SoughtWord RecSearch::Sought(std::string_view root)
+{
+    WordRootTable &table = WordRootTable::Instance();
+    table.Load();
+    if (!table.Indexed())
+        return {root, nullptr};
+    auto it = m_rootKeys.find(root);
+    if (it == m_rootKeys.end()) {
+        it = m_rootKeys.emplace(std::string(root), std::vector<std::string_view>()).first;
+        table.KeysOfRoot(root, it->second);
+    }
+    return {it->first, &it->second};
+}
+
+bool RecSearch::KeyHasRoot(std::string_view key, std::string_view padded, const SoughtWord &word)
+{
+    if (!padded.empty()) {
+        for (const std::string_view k : *word.keys)
+            if (k[0] == padded[0] && std::memcmp(k.data(), padded.data(), padded.size()) == 0)
+                return true;
+    }
+    // A key the table does not hold is its own root.
+    return key.size() == word.root.size() && key[0] == ToUpperAscii(word.root[0]) && EqualsNoCase(key, word.root) &&
+           !WordRootTable::Instance().FindRoot(key);
+}
+
+void RecSearch::FindRecordWords(const RecordView &rec, const std::vector<SoughtWord> &words, std::vector<bool> &found)
 {
     found.assign(words.size(), false);
     std::size_t missing = words.size();
+    if (!words.empty() && words.front().keys) {
+        // Fast path: a record word is tested by its key against the keys of the roots sought,
+        // so nothing is looked up in the table per word.
+        const auto width = static_cast<std::size_t>(WordRootTable::Instance().KeyWidth());
+        m_paddedKey.resize(width);
+        const auto lookKey = [&](std::string_view key) {
+            if (missing == 0)
+                return;
+            // The table's keys are zero-padded to the key width: compare as FindRoot does. A
+            // key longer than the width is in no entry.
+            std::string_view padded;
+            if (key.size() <= width) {
+                std::fill(std::copy(key.begin(), key.end(), m_paddedKey.begin()), m_paddedKey.end(), '\0');
+                padded = m_paddedKey;
+            }
+            for (std::size_t i = 0; i < words.size() && missing > 0; ++i)
+                if (!found[i] && KeyHasRoot(key, padded, words[i])) {
+                    found[i] = true;
+                    --missing;
+                }
+        };
+        ForEachTokenKey<WordRootTable::kKeyLength>(rec.title, lookKey);
+        if (missing)
+            ForEachTokenKey<WordRootTable::kKeyLength>(rec.keywords, lookKey);
+        return;
+    }
     const auto look = [&](std::string_view token) {
         if (missing == 0)
             return;
         const std::string_view root = Root(token);
         for (std::size_t i = 0; i < words.size(); ++i)
-            if (!found[i] && EqualsNoCase(root, words[i])) {
+            if (!found[i] && EqualsNoCase(root, words[i].root)) {
                 found[i] = true;
                 --missing;
             }
@@ -153,10 +227,7 @@ void RecSearch::FindRecordWords(const RecordView &rec, const std::vector<std::st
 
 bool RecSearch::RecordHasQueryWords(const RecordView &rec)
 {
-    m_needed.clear();
-    for (const auto &w : m_queryWords->Words())
-        m_needed.push_back(w);
-    FindRecordWords(rec, m_needed, m_found);
+    FindRecordWords(rec, m_queryRoots, m_found);
     return std::find(m_found.begin(), m_found.end(), false) == m_found.end();
 }
 
@@ -236,27 +307,27 @@ IndexFile *RecSearch::IndexInUse(Publication &pub) const
 
 int RecSearch::Compare(std::int32_t index)
 {
-    m_index->ReadRecord(index, m_scratch);
-    const Rec &rec = m_scratch;
+    // A damaged line leaves the previous record's fields in the scratch record.
+    RecordView &rec = *m_scratch;
+    rec.Read(m_index->Master(), m_index->RecordOffset(index));
     switch (m_indexKind) {
     case AuthorKind:
-        if (int c = CompareNoCase(rec.LastName(), LastName()))
+        if (int c = CompareNoCase(rec.lastName, LastName()))
             return c;
-        return CompareNoCase(rec.FirstName(), FirstName());
-    case CallSignKind: return CompareNoCase(rec.CallSign(), CallSign());
+        return CompareNoCase(rec.firstName, FirstName());
+    case CallSignKind: return CompareNoCase(rec.callSign, CallSign());
     case DateKind:
-        if (int c = CompareNumbers(rec.Year(), Year()))
+        if (int c = CompareNumbers(rec.year, Year()))
             return c;
-        return CompareNumbers(rec.Month(), Month());
+        return CompareNumbers(rec.month, Month());
     default: return 0;
     }
 }
 
-bool RecSearch::AddResult(Publication &pub, std::int32_t offset, RecSearchProgress *progress)
+bool RecSearch::AddResult(Publication &pub, SeenOffsets &seen, std::int32_t offset, RecSearchProgress *progress)
 {
     // A hash set while a publication has few results; a bitmap over its file once a bitmap is
     // the smaller (offsets were checked against the file by the read, so it is bounded by it).
-    SeenOffsets &seen = m_seen[&pub];
     const auto bit = static_cast<std::size_t>(offset);
     if (seen.bits.empty()) {
         if (!seen.few.insert(offset).second)
@@ -286,6 +357,7 @@ bool RecSearch::WalkPublication(Publication &pub, RecSearchProgress *progress, b
 {
     m_currentPublication = &pub;
     MasterFile &master = pub.Master();
+    SeenOffsets &seen = m_seen[&pub];
     RecordView rec;
 
     if (m_indexKind == WordKind) {
@@ -309,11 +381,13 @@ bool RecSearch::WalkPublication(Publication &pub, RecSearchProgress *progress, b
         WordsFile &words = WordsFile::Instance();
         // One pass over the record's words answers both the walk test (entry 0) and the word
         // test of every query word (the rest).
-        std::vector<std::string_view> needed = {m_walkingWord};
-        for (const auto &w : m_queryWords->Words())
-            needed.push_back(w);
+        std::vector<SoughtWord> needed = {Sought(m_walkingWord)};
+        needed.insert(needed.end(), m_queryRoots.begin(), m_queryRoots.end());
         std::vector<bool> found;
         for (bool more = walk.FirstEntry(&pub); more; more = walk.NextEntry()) {
+            const std::int32_t ahead = words.RecordOffsetAt(walk.CurrentEntry() + kLookahead);
+            PrefetchRecord(master, ahead);
+            seen.Prefetch(ahead);
             // A damaged record line is passed over: its fields would be the previous record's.
             if (!rec.Read(master, words.EntryRecordOffset()))
                 continue;
@@ -325,7 +399,7 @@ bool RecSearch::WalkPublication(Publication &pub, RecSearchProgress *progress, b
             const bool allWords = std::find(found.begin() + 1, found.end(), false) == found.end();
             if (!Accept(rec, allWords ? 1 : 0))
                 continue;
-            if (!AddResult(pub, rec.offset, progress))
+            if (!AddResult(pub, seen, rec.offset, progress))
                 break;
         }
         return true;
@@ -338,11 +412,16 @@ bool RecSearch::WalkPublication(Publication &pub, RecSearchProgress *progress, b
     if (position < 0 || position >= count)
         return true;
     for (;;) {
+        if (position + kLookahead < count) {
+            const std::int32_t ahead = index.RecordOffset(position + kLookahead);
+            PrefetchRecord(master, ahead);
+            seen.Prefetch(ahead);
+        }
         if (rec.Read(master, index.RecordOffset(position))) {
             if (!Matches(rec, m_indexKind, true))
                 break;
             const bool skip = (onlyPresent && !pub.IsDiskPresent(rec.year)) || !Accept(rec);
-            if (!skip && !AddResult(pub, rec.offset, progress))
+            if (!skip && !AddResult(pub, seen, rec.offset, progress))
                 break;
         }
         if (position + 1 >= count)
@@ -368,10 +447,14 @@ std::int32_t RecSearch::Run(RecSearchProgress *progress, const std::vector<Publi
     m_roots.clear();
     m_position = 0;
     m_queryWords.reset();
+    m_rootKeys.clear();
+    m_queryRoots.clear();
     if (!Title().empty()) {
         m_queryWords.emplace();
         SplitWords(Title(), 0, *m_queryWords);
         NormalizeWords(*m_queryWords);
+        for (const auto &w : m_queryWords->Words())
+            m_queryRoots.push_back(Sought(w));
     }
 
     if (m_requestedKind >= AuthorKind && m_requestedKind <= WordKind)
@@ -396,6 +479,8 @@ std::int32_t RecSearch::Run(RecSearchProgress *progress, const std::vector<Publi
     }
     m_seen.clear();
     m_roots.clear();
+    m_queryRoots.clear();
+    m_rootKeys.clear();
     if (!searchable) {
         m_results.clear();
         return -1;

@@ -11,6 +11,7 @@
 #include "word_list.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -104,18 +105,31 @@ public:
 
 private:
     struct RecordView;
+    /// A root the word test looks for, with the keys of the word-root table whose root it is
+    /// (null when the table is not indexed in memory: then every record word is looked up).
+    struct SoughtWord {
+        std::string_view root;
+        const std::vector<std::string_view> *keys = nullptr;
+    };
+    /// The root as a SoughtWord, its keys found once per run.
+    SoughtWord Sought(std::string_view root);
+    /// Whether a record word with this key (its first letters in upper case; `padded`: the key
+    /// zero-padded to the table's key width, empty when longer) has `word` as its root.
+    static bool KeyHasRoot(std::string_view key, std::string_view padded, const SoughtWord &word);
     /// `wordsMatch`: the word test's answer when already known (-1: not known yet).
     bool Matches(const RecordView &rec, int kind, bool walking, int wordsMatch = -1);
     bool Accept(const RecordView &rec, int wordsMatch = -1);
     /// Which of `words` the record's title and keyword words (unfiltered, normalised) contain;
     /// stops reading the record once all are found.
-    void FindRecordWords(const RecordView &rec, const std::vector<std::string_view> &words, std::vector<bool> &found);
+    void FindRecordWords(const RecordView &rec, const std::vector<SoughtWord> &words, std::vector<bool> &found);
     bool RecordHasQueryWords(const RecordView &rec);
     IndexFile *IndexInUse(Publication &pub) const;
     /// Walks one publication; false when the query turned out unsearchable (-1).
     bool WalkPublication(Publication &pub, RecSearchProgress *progress, bool onlyPresent);
-    /// Appends the record unless it is already a result; false when Found asked to stop.
-    bool AddResult(Publication &pub, std::int32_t offset, RecSearchProgress *progress);
+    struct SeenOffsets;
+    /// Appends the record unless it is already a result (`seen`: the publication's records
+    /// found so far); false when Found asked to stop.
+    bool AddResult(Publication &pub, SeenOffsets &seen, std::int32_t offset, RecSearchProgress *progress);
     /// RootOf, remembered for the run: the root depends only on the word's first 10 letters.
     std::string_view Root(std::string_view word);
 
@@ -133,9 +147,9 @@ private:
     /// The title word walked; carried from one publication to the next.
     std::string m_walkingWord;
 
-    // Walk state for Compare().
+    // Walk state for Compare(): the index in use and the fields of the record last compared.
     IndexFile *m_index = nullptr;
-    Rec m_scratch;
+    std::unique_ptr<RecordView> m_scratch;
 
     // Run state: the roots met so far (words the table does not hold in memory), the records
     // already found per publication (a hash set, then a bitmap over the file's byte offsets
@@ -145,13 +159,23 @@ private:
         std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
     };
     std::unordered_map<std::string, std::string, StringHash, std::equal_to<>> m_roots;
+    /// The table keys of every root sought in this run (the word test's fast path).
+    std::unordered_map<std::string, std::vector<std::string_view>, StringHash, std::equal_to<>> m_rootKeys;
+    std::vector<SoughtWord> m_queryRoots;
+    std::string m_paddedKey;
     struct SeenOffsets {
         std::unordered_set<std::int32_t> few; ///< while the publication has few results
         std::vector<std::uint64_t> bits;      ///< one bit per byte offset, once it has many
+        /// Starts loading the bitmap word of `offset` (a record the walk reaches soon).
+        void Prefetch(std::int32_t offset) const
+        {
+            const auto word = static_cast<std::size_t>(offset) / 64;
+            if (offset >= 0 && word < bits.size())
+                __builtin_prefetch(bits.data() + word, 1);
+        }
     };
     std::unordered_map<const Publication *, SeenOffsets> m_seen;
     std::string m_tokenScratch;
-    std::vector<std::string_view> m_needed;
     std::vector<bool> m_found;
     std::string m_keyScratch;
 };

@@ -76,6 +76,36 @@ template <class F> void ForEachToken(std::string_view text, std::string &scratch
     }
 }
 
+/// Calls `f(key)` for every token ForEachToken gives, in the same order, where `key` is the
+/// token's first N characters with a-z in upper case (valid during the call). Nothing is
+/// copied beyond those N characters: for tests that look only at a word's start.
+template <std::size_t N, class F> void ForEachTokenKey(std::string_view text, F &&f)
+{
+    std::array<char, N> key{};
+    std::size_t length = 0; // of the current token, periods left out
+    const auto flush = [&] {
+        if (length > 0)
+            f(std::string_view(key.data(), length < N ? length : N));
+        length = 0;
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.') {
+            if (i > 0 && text[i - 1] == '.')
+                flush(); // the second of two periods is a blank
+            continue;    // a single period is dropped: the token goes on
+        }
+        if (IsWordDelimiter(c)) {
+            flush();
+            continue;
+        }
+        if (length < N)
+            key[length] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        ++length;
+    }
+    flush();
+}
+
 /// Appends the words of `text` to `list` and returns it. Periods are dropped, except that a
 /// period directly after another period becomes a blank (U.S.A. -> USA, a..b -> a b).
 WordList &SplitWords(std::string_view text, unsigned flags, WordList &list);

@@ -4,6 +4,7 @@
 #include "text_line.h"
 #include "xmsg.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -189,6 +190,49 @@ std::optional<std::string_view> WordRootTable::FindRoot(std::string_view key)
             return value.substr(0, strnlen(value.data(), value.size()));
         }
     }
+}
+
+std::string_view WordRootTable::EntryValueView(std::int32_t i) const
+{
+    const auto kw = static_cast<std::size_t>(m_keyWidth);
+    const auto entrySize = kw + static_cast<std::size_t>(m_valueWidth);
+    const std::string_view value(m_table.data() + std::size_t(i) * entrySize + kw, static_cast<std::size_t>(m_valueWidth));
+    return value.substr(0, strnlen(value.data(), value.size()));
+}
+
+std::uint64_t WordRootTable::HashRoot(std::string_view root)
+{
+    // Upper case first: roots are matched ignoring case.
+    std::uint64_t h = 14695981039346656037ULL;
+    for (char c : root) {
+        h ^= static_cast<unsigned char>(ToUpperAscii(c));
+        h *= 1099511628211ULL;
+    }
+    return h;
+}
+
+void WordRootTable::KeysOfRoot(std::string_view root, std::vector<std::string_view> &keys)
+{
+    keys.clear();
+    Load();
+    if (m_slots.empty())
+        return;
+    if (m_byRoot.empty()) {
+        // Each occupied slot holds the entry FindRoot answers for its key (the first of equal
+        // keys), so later duplicates never appear here.
+        m_byRoot.reserve(static_cast<std::size_t>(m_entryCount));
+        for (const std::int32_t entry : m_slots)
+            if (entry >= 0)
+                m_byRoot.emplace_back(HashRoot(EntryValueView(entry)), entry);
+        std::sort(m_byRoot.begin(), m_byRoot.end());
+    }
+    const auto kw = static_cast<std::size_t>(m_keyWidth);
+    const auto entrySize = kw + static_cast<std::size_t>(m_valueWidth);
+    const std::uint64_t h = HashRoot(root);
+    auto it = std::lower_bound(m_byRoot.begin(), m_byRoot.end(), std::pair<std::uint64_t, std::int32_t>(h, -1));
+    for (; it != m_byRoot.end() && it->first == h; ++it)
+        if (EqualsNoCase(EntryValueView(it->second), root))
+            keys.emplace_back(m_table.data() + std::size_t(it->second) * entrySize, kw);
 }
 
 std::string WordRootTable::RootOf(std::string_view word, bool *found)

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class WordRootTable {
@@ -44,6 +45,13 @@ public:
     /// it in memory: a view valid until Reset. None when the table does not know the key, or is
     /// read from the file.
     std::optional<std::string_view> FindRoot(std::string_view key);
+
+    /// True when FindRoot answers from memory (after Load): the table is held and indexed.
+    bool Indexed() const { return !m_slots.empty(); }
+    /// The keys whose root FindRoot answers as `root` (ignoring case), each KeyWidth() bytes as
+    /// stored (zero-padded), in no particular order; views valid until Reset. Empty unless
+    /// Indexed(). The reverse index is built on first use, 16 bytes an indexed key.
+    void KeysOfRoot(std::string_view root, std::vector<std::string_view> &keys);
 
     /// Where the stop list starts (after Load).
     std::int32_t StopListOffset() const { return m_stopOffset; }
@@ -85,6 +93,12 @@ private:
     /// (equality as the binary search tests it, in constant time). -1 marks an empty slot.
     std::vector<std::int32_t> m_slots;
     std::size_t HashKey(std::string_view padded) const;
+    /// The root of entry i as a view into the table (cut at its first zero byte).
+    std::string_view EntryValueView(std::int32_t i) const;
+    static std::uint64_t HashRoot(std::string_view root);
+    /// (HashRoot of the root, entry) of every entry FindRoot can answer, sorted: built by
+    /// KeysOfRoot on first use.
+    std::vector<std::pair<std::uint64_t, std::int32_t>> m_byRoot;
     std::string m_padded;
     WarningHandler m_warning;
     std::size_t m_memoryLimit = std::numeric_limits<std::size_t>::max();

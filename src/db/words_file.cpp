@@ -63,6 +63,19 @@ void WordsFile::ReadEntry(std::int32_t i)
     m_word.assign(word, strnlen(word, static_cast<std::size_t>(m_width)));
 }
 
+std::int32_t WordsFile::RecordOffsetAt(std::int32_t i) const
+{
+    if (!m_master || !m_loaded || i < 0 || i >= m_count)
+        return -1;
+    const auto bytes = m_master->Bytes();
+    const std::int64_t at = m_entryStart + std::int64_t(i) * (std::int64_t(m_width) + 4);
+    if (at < 0 || at + 4 > static_cast<std::int64_t>(bytes.size()))
+        return -1;
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data()) + at;
+    return static_cast<std::int32_t>(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+                                     std::uint32_t(p[3]) << 24);
+}
+
 int RecWordSearch::Compare(std::int32_t index)
 {
     WordsFile &words = WordsFile::Instance();

@@ -31,6 +31,9 @@ public:
     /// Reads entry i into the last-entry fields (0 <= i < Count()).
     void ReadEntry(std::int32_t i);
     std::int32_t EntryRecordOffset() const { return m_recordOffset; }
+    /// The record offset of entry i without reading the entry (a look ahead for prefetching);
+    /// -1 when entry i is not in the file.
+    std::int32_t RecordOffsetAt(std::int32_t i) const;
     const std::string &EntryWord() const { return m_word; }
 
     /// Unbinds (tests).

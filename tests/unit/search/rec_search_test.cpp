@@ -5,6 +5,9 @@
 
 #include "catalogue.h"
 #include "word_indexer.h"
+#include "word_root_table.h"
+
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -445,6 +448,89 @@ TEST_F(WalkingWordTest, TheWalkEndsAtTheFirstRecordWithoutTheWord)
     RecSearch q;
     q.SetTitle("yagi");
     EXPECT_EQ(Titles(q, {&pub}), (Found{"MAG:Yagi one"}));
+}
+
+// The word test compares a record word's key with the keys of the roots sought when the table
+// is in memory, and looks every record word up when it is read from the file: both must give
+// the same answers, down to stems, duplicate keys, case, periods and words longer than a key.
+class WordTestPathsTest : public SearchTest {
+protected:
+    // Every record by Smith, first names in record order, so the author walk (which tests the
+    // title words record by record) keeps record order.
+    Publication &AddMag()
+    {
+        std::vector<std::string> records;
+        const char *titles[][2] = {
+            {"Antennas for the U.S.A.", ""},
+            {"Dipole basics", ""},              // DIPOLE: no key, its own root
+            {"dipoles and beams", ""},          // BEAMS: no key
+            {"Beam and rays", "supercalifragilistic"},
+            {"a..b u.s.a", ""},
+            {"Ray-tracing, antenna", ""},
+            {"Supercalifornia", ""},
+            {"Beam only", ""},                  // BEAM's second entry (root RAY) never answers
+            {"Country roads", ""},
+        };
+        int number = 0;
+        for (const auto &[title, keywords] : titles) {
+            ++number;
+            records.push_back(Article(number, 1995, 1, title, "Smith", std::string(1, char('A' + number)), "", "",
+                                      keywords));
+        }
+        return AddPublication("MAG.DAT", PublicationSpec("MAG", records));
+    }
+    static std::vector<std::pair<std::string, std::string>> Entries()
+    {
+        return {{"ANTENNA", "ANTENNA"}, {"ANTENNAS", "ANTENNA"}, {"BEAM", "BEAM"},        {"BEAM", "RAY"},
+                {"DIPOLES", "DIPOLE"},  {"RAYS", "ray"},         {"SUPERCALIF", "SUPER"}, {"USA", "COUNTRY"}};
+    }
+    static Found Run(const std::string &title, Publication &pub)
+    {
+        RecSearch q;
+        q.SetLastName("Smith");
+        q.SetTitle(title);
+        return Titles(q, {&pub});
+    }
+};
+
+TEST_F(WordTestPathsTest, InMemoryAndFromTheFileGiveTheSameResults)
+{
+    const struct Case {
+        const char *title;
+        Found found; // with key width 12
+    } cases[] = {
+        {"antennas", {"MAG:Antennas for the U.S.A.", "MAG:Ray-tracing, antenna"}},
+        {"dipoles", {"MAG:Dipole basics", "MAG:dipoles and beams"}},
+        {"ray", {"MAG:Beam and rays", "MAG:Ray-tracing, antenna"}},
+        {"beam", {"MAG:Beam and rays", "MAG:Beam only"}},
+        {"usa", {"MAG:Antennas for the U.S.A.", "MAG:a..b u.s.a", "MAG:Country roads"}},
+        {"super", {"MAG:Beam and rays", "MAG:Supercalifornia"}},
+        {"b ray", {}},
+        {"b a usa", {"MAG:a..b u.s.a"}},
+        {"beam RAYS", {"MAG:Beam and rays"}},
+    };
+    Publication &pub = AddMag();
+    for (const std::int32_t keyWidth : {12, 6}) {
+        WordRootTable::Reset();
+        WriteW2R(RawW2R(keyWidth, 16, Entries(), {"THE"}));
+        std::vector<Found> inMemory;
+        for (const auto &c : cases) {
+            inMemory.push_back(Run(c.title, pub));
+            if (keyWidth == 12) {
+                EXPECT_EQ(inMemory.back(), c.found) << c.title;
+            }
+        }
+        ASSERT_TRUE(WordRootTable::Instance().Indexed());
+
+        WordRootTable::Reset();
+        WordRootTable::Instance().SetWarningHandler([](const std::string &) {});
+        WordRootTable::Instance().SetMemoryLimit(0);
+        for (std::size_t i = 0; i < std::size(cases); ++i)
+            EXPECT_EQ(Run(cases[i].title, pub), inMemory[i]) << cases[i].title << " key width " << keyWidth;
+        EXPECT_FALSE(WordRootTable::Instance().Indexed());
+        WordRootTable::Instance().SetMemoryLimit(std::numeric_limits<std::size_t>::max());
+        WordRootTable::Instance().SetWarningHandler({});
+    }
 }
 
 } // namespace

@@ -218,6 +218,21 @@ TEST_F(SplitWordsTest, EachOfTheThirtyOneDelimitersSplits)
     EXPECT_EQ(Split("left.right", 0), (std::vector<std::string>{"leftright"}));
 }
 
+TEST_F(SplitWordsTest, TokenKeysAreTheKeysOfTheTokens)
+{
+    const char *texts[] = {"The 2-meter antenna", "U.S.A.", "end...start", "a..b", ".x.", "a. .b", "..", ".",
+                           "", "  ,;  ", "Supercalifragilistic expialidocious", "abcdefghij abcdefghijk",
+                           "Mixed.Case.WORDS", "tab\tkept <less> ~x~", "s.u.p.e.r.c.a.l.i.f.r.a.g", "\xe9t\xe9 ok"};
+    for (const char *text : texts) {
+        std::vector<std::string> expected;
+        std::string scratch;
+        ForEachToken(text, scratch, [&](std::string_view token) { expected.push_back(WordRootKey(token)); });
+        std::vector<std::string> keys;
+        ForEachTokenKey<WordRootTable::kKeyLength>(text, [&](std::string_view key) { keys.emplace_back(key); });
+        EXPECT_EQ(keys, expected) << text;
+    }
+}
+
 TEST_F(SplitWordsTest, ListContainsIgnoresCaseAndHasAPrefixMode)
 {
     WordList list = SplitWords("Yagi Antennas", 0);
