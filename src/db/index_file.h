@@ -18,6 +18,9 @@ public:
     std::int32_t Count();
     /// The record offset of entry i; throws dbxmsg when i is outside [0, Count()).
     std::int32_t RecordOffset(std::int32_t i);
+    /// The record offset of entry i, read from the mapped file without moving its position (so
+    /// several threads may read at once); only after Count(), for 0 <= i < Count().
+    std::int32_t RecordOffsetAt(std::int32_t i) const;
     /// Reads the record of entry i into `rec`; the result of Rec::Parse.
     bool ReadRecord(std::int32_t i, Rec &rec);
 

@@ -6,11 +6,20 @@
 #include "publication.h"
 #include "text_line.h"
 #include "word_root_table.h"
+#include "worker_pool.h"
 #include "words_file.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+#include <exception>
+#include <map>
+#include <mutex>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 // The walk of a title word starts from this frequency; only a rarer word replaces the
@@ -79,22 +88,46 @@ struct RecSearch::RecordView {
         const char *begin = reinterpret_cast<const char *>(master.Bytes().data()) + at;
         const auto available = static_cast<std::size_t>(master.Size() - at);
         // One pass finds the line end (the first LF or CR: cutting at the first LF and then at
-        // the first CR comes to the same) and the field boundaries; lines are short, so a byte
-        // loop beats a library search call per field.
+        // the first CR comes to the same) and the field boundaries, 16 bytes at a time.
         std::array<std::string_view, Rec::kFieldCount> fields;
         std::size_t n = 0;
         std::size_t start = 0;
+        const auto tabAt = [&](std::size_t i) {
+            if (n + 1 == fields.size())
+                return false; // a twelfth field
+            fields[n++] = std::string_view(begin + start, i - start);
+            start = i + 1;
+            return true;
+        };
         std::size_t i = 0;
-        for (; i < available; ++i) {
+        bool ended = false;
+#if defined(__SSE2__)
+        const __m128i tab = _mm_set1_epi8('\t');
+        const __m128i lf = _mm_set1_epi8('\n');
+        const __m128i cr = _mm_set1_epi8('\r');
+        for (; i + 16 <= available; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(begin + i));
+            auto tabs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, tab)));
+            const auto ends = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+            if (ends)
+                tabs &= (1u << __builtin_ctz(ends)) - 1;
+            for (; tabs; tabs &= tabs - 1)
+                if (!tabAt(i + static_cast<std::size_t>(__builtin_ctz(tabs))))
+                    return false;
+            if (ends) {
+                i += static_cast<std::size_t>(__builtin_ctz(ends));
+                ended = true;
+                break;
+            }
+        }
+#endif
+        for (; !ended && i < available; ++i) {
             const char c = begin[i];
             if (c == '\n' || c == '\r')
                 break;
-            if (c == '\t') {
-                if (n + 1 == fields.size())
-                    return false; // a twelfth field
-                fields[n++] = std::string_view(begin + start, i - start);
-                start = i + 1;
-            }
+            if (c == '\t' && !tabAt(i))
+                return false;
         }
         fields[n++] = std::string_view(begin + start, i - start);
         if (n != fields.size())
@@ -225,13 +258,18 @@ void RecSearch::FindRecordWords(const RecordView &rec, const std::vector<SoughtW
         ForEachToken(rec.keywords, m_tokenScratch, look);
 }
 
-bool RecSearch::RecordHasQueryWords(const RecordView &rec)
+RecSearch::WordAnswer RecSearch::RecordWords(const RecordView &rec)
 {
-    FindRecordWords(rec, m_queryRoots, m_found);
-    return std::find(m_found.begin(), m_found.end(), false) == m_found.end();
+    if (m_matcher) {
+        const std::uint64_t found = m_matcher->Find(rec.title, rec.keywords);
+        return {(found & m_walkBit) != 0, (found & m_queryBits) == m_queryBits};
+    }
+    FindRecordWords(rec, m_walkWords, m_found);
+    const auto queryBegin = m_found.begin() + (m_walkBit ? 1 : 0);
+    return {m_walkBit && m_found.front(), std::find(queryBegin, m_found.end(), false) == m_found.end()};
 }
 
-bool RecSearch::Matches(const RecordView &rec, int kind, bool walking, int wordsMatch)
+bool RecSearch::Matches(const RecordView &rec, int kind, bool walking, bool words) const
 {
     switch (kind) {
     case AuthorKind:
@@ -254,26 +292,20 @@ bool RecSearch::Matches(const RecordView &rec, int kind, bool walking, int words
         if (rec.year < Year() || rec.year > m_yearTo)
             return false;
         return Month() == 0 || rec.month == Month();
-    case WordKind:
-        if (!m_queryWords)
-            return false;
-        if (wordsMatch >= 0)
-            return wordsMatch != 0;
-        return RecordHasQueryWords(rec);
-    default:
-        return false;
+    case WordKind: return m_queryWords && words;
+    default: return false;
     }
 }
 
-bool RecSearch::Accept(const RecordView &rec, int wordsMatch)
+bool RecSearch::AcceptOtherThanWords(const RecordView &rec) const
 {
     if (m_requestedKind >= AuthorKind && m_requestedKind <= WordKind)
-        return Matches(rec, m_indexKind, false, wordsMatch);
-    if (!CallSign().empty() && !Matches(rec, CallSignKind, false))
+        return m_indexKind == WordKind || Matches(rec, m_indexKind, false, false);
+    if (!CallSign().empty() && !Matches(rec, CallSignKind, false, false))
         return false;
-    if (!LastName().empty() && !Matches(rec, AuthorKind, false))
+    if (!LastName().empty() && !Matches(rec, AuthorKind, false, false))
         return false;
-    if (Year() != 0 && !Matches(rec, DateKind, false))
+    if (Year() != 0 && !Matches(rec, DateKind, false, false))
         return false;
     if (m_noColumn && !rec.column.empty())
         return false;
@@ -289,10 +321,52 @@ bool RecSearch::Accept(const RecordView &rec, int wordsMatch)
         if (!any)
             return false;
     }
-    // The word test last: it is the dearest, and the order of the tests changes no answer.
-    if (!Title().empty() && !Matches(rec, WordKind, false, wordsMatch))
-        return false;
     return true;
+}
+
+bool RecSearch::Accept(const RecordView &rec, bool words) const
+{
+    if (!AcceptOtherThanWords(rec))
+        return false;
+    if (m_requestedKind >= AuthorKind && m_requestedKind <= WordKind)
+        return m_indexKind != WordKind || Matches(rec, WordKind, false, words);
+    return Title().empty() || Matches(rec, WordKind, false, words);
+}
+
+bool RecSearch::CanJudgeInParallel() const
+{
+    // The slow word test caches roots in the search; only the matcher is free of shared state.
+    return m_matcher.has_value() || m_walkWords.empty();
+}
+
+RecSearch::Verdict RecSearch::Judge(MasterFile &master, std::int32_t offset)
+{
+    RecordView rec;
+    // A damaged record line is passed over: its fields would be the previous record's.
+    if (!rec.Read(master, offset))
+        return {Verdict::Damaged};
+    const bool wordWalk = m_indexKind == WordKind;
+    WordAnswer words;
+    bool wordsKnown = false;
+    if (wordWalk) {
+        words = RecordWords(rec);
+        wordsKnown = true;
+        if (!words.walking)
+            return {Verdict::WalkEnds};
+    } else if (!Matches(rec, m_indexKind, true, false)) {
+        return {Verdict::WalkEnds};
+    }
+    // The word test last: it is the dearest, and the order of the tests changes no answer.
+    if (!AcceptOtherThanWords(rec))
+        return {Verdict::Rejected};
+    const bool wordTested = m_requestedKind == WordKind || (m_requestedKind == CombinedKind && !Title().empty());
+    if (wordTested) {
+        if (!wordsKnown)
+            words = RecordWords(rec);
+        if (!Accept(rec, words.query))
+            return {Verdict::Rejected};
+    }
+    return {Verdict::Accepted, rec.year};
 }
 
 IndexFile *RecSearch::IndexInUse(Publication &pub) const
@@ -324,48 +398,159 @@ int RecSearch::Compare(std::int32_t index)
     }
 }
 
+std::size_t RecSearch::SeenOffsets::Slot(std::int32_t offset) const
+{
+    const int bits = std::countr_zero(table.size());
+    return static_cast<std::size_t>((std::uint64_t(std::uint32_t(offset)) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+}
+
+void RecSearch::SeenOffsets::Prefetch(std::int32_t offset) const
+{
+    if (table.size() > 1 && offset >= 0)
+        __builtin_prefetch(table.data() + Slot(offset), 1);
+}
+
+bool RecSearch::SeenOffsets::Insert(std::int32_t offset)
+{
+    if ((size + 1) * 2 > table.size()) {
+        std::vector<std::int32_t> old(std::max<std::size_t>(table.size() * 2, 64), -1);
+        old.swap(table);
+        for (const std::int32_t o : old)
+            if (o >= 0) {
+                std::size_t h = Slot(o);
+                while (table[h] >= 0)
+                    h = (h + 1) & (table.size() - 1);
+                table[h] = o;
+            }
+    }
+    for (std::size_t h = Slot(offset);; h = (h + 1) & (table.size() - 1)) {
+        if (table[h] == offset)
+            return false;
+        if (table[h] < 0) {
+            table[h] = offset;
+            ++size;
+            return true;
+        }
+    }
+}
+
 bool RecSearch::AddResult(Publication &pub, SeenOffsets &seen, std::int32_t offset, RecSearchProgress *progress)
 {
-    // A hash set while a publication has few results; a bitmap over its file once a bitmap is
-    // the smaller (offsets were checked against the file by the read, so it is bounded by it).
-    const auto bit = static_cast<std::size_t>(offset);
-    if (seen.bits.empty()) {
-        if (!seen.few.insert(offset).second)
-            return true;
-        const std::size_t words = static_cast<std::size_t>(pub.Master().Size() / 64 + 1);
-        // Zeroing the bitmap costs about as much as a few thousand hash inserts.
-        if (seen.few.size() * 512 > words * sizeof(std::uint64_t)) {
-            seen.bits.resize(words);
-            for (auto o : seen.few)
-                seen.bits[static_cast<std::size_t>(o) / 64] |= std::uint64_t{1} << (static_cast<std::size_t>(o) % 64);
-            seen.few = {};
-        }
-    } else {
-        std::uint64_t &word = seen.bits[bit / 64];
-        const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
-        if (word & mask)
-            return true;
-        word |= mask;
-    }
+    if (!seen.Insert(offset))
+        return true;
     m_results.push_back({&pub, offset});
     if (progress && ResultCount() % progress->Interval() == 0)
         return progress->Found(ResultCount());
     return true;
 }
 
+bool RecSearch::Take(Publication &pub, SeenOffsets &seen, std::int32_t offset, const Verdict &verdict,
+                     RecSearchProgress *progress, bool onlyPresent)
+{
+    switch (verdict.kind) {
+    case Verdict::WalkEnds: return false;
+    case Verdict::Accepted:
+        if (onlyPresent && !pub.IsDiskPresent(verdict.year))
+            return true;
+        return AddResult(pub, seen, offset, progress);
+    default: return true; // damaged or rejected
+    }
+}
+
+template <class OffsetAt>
+void RecSearch::WalkEntries(Publication &pub, SeenOffsets &seen, std::int32_t first, std::int32_t end,
+                            std::int32_t rangeEnd, const OffsetAt &offsetAt, RecSearchProgress *progress,
+                            bool onlyPresent)
+{
+    MasterFile &master = pub.Master();
+    // Short walks (a rare word, one call sign) are read here, entry by entry, so that nothing
+    // past the walk's end is read. A long one is judged in blocks by the helpers, each entry
+    // on its own; what the walk then does with each verdict, in index order, stays here, so
+    // the results, their order and the progress calls are those of the one-by-one walk. At
+    // most one block is judged in vain past the end.
+    constexpr std::int32_t kOneByOne = 256;
+    constexpr std::int32_t kFirstBlock = 1024;
+    constexpr std::int32_t kLargestBlock = 32768;
+    const bool parallel = CanJudgeInParallel() && WorkerPool::DefaultThreads() > 0;
+    const std::int32_t expected = rangeEnd < end ? rangeEnd - first + 1 : end - first;
+    std::int32_t position = first;
+    const bool knownLong = rangeEnd < end && expected > kOneByOne;
+    const std::int32_t oneByOneEnd = (parallel && knownLong) ? first : std::min(end, first + kOneByOne);
+    for (; position < oneByOneEnd; ++position) {
+        if (position + kLookahead < end) {
+            const std::int32_t ahead = offsetAt(position + kLookahead);
+            PrefetchRecord(master, ahead);
+            seen.Prefetch(ahead);
+        }
+        const std::int32_t offset = offsetAt(position);
+        if (!Take(pub, seen, offset, Judge(master, offset), progress, onlyPresent))
+            return;
+    }
+    if (position >= end)
+        return;
+    if (!parallel) {
+        // The word test looks words up in the search's own cache: one by one to the end.
+        for (; position < end; ++position) {
+            if (position + kLookahead < end)
+                PrefetchRecord(master, offsetAt(position + kLookahead));
+            const std::int32_t offset = offsetAt(position);
+            if (!Take(pub, seen, offset, Judge(master, offset), progress, onlyPresent))
+                return;
+        }
+        return;
+    }
+    WorkerPool &pool = WorkerPool::Shared();
+    std::vector<std::int32_t> offsets;
+    std::vector<Verdict> verdicts;
+    std::mutex failuresMutex;
+    std::map<std::size_t, std::exception_ptr> failures;
+    // The first block ends just past the key's own entries when they are known.
+    std::int32_t block = rangeEnd < end ? rangeEnd - position + 1 : kFirstBlock;
+    while (position < end) {
+        const std::int32_t n = std::min(block, end - position);
+        offsets.resize(static_cast<std::size_t>(n));
+        for (std::int32_t j = 0; j < n; ++j)
+            offsets[static_cast<std::size_t>(j)] = offsetAt(position + j);
+        verdicts.assign(static_cast<std::size_t>(n), Verdict{});
+        failures.clear();
+        pool.ForEach(offsets.size(), std::max<std::size_t>(32, offsets.size() / (4 * (pool.Threads() + 1))), [&](std::size_t from, std::size_t to) {
+            for (std::size_t j = from; j < to; ++j) {
+                if (j + kLookahead < to)
+                    PrefetchRecord(master, offsets[j + kLookahead]);
+                try {
+                    verdicts[j] = Judge(master, offsets[j]);
+                } catch (...) {
+                    verdicts[j].kind = Verdict::Failed;
+                    std::lock_guard lock(failuresMutex);
+                    failures.emplace(j, std::current_exception());
+                }
+            }
+        });
+        for (std::size_t j = 0; j < offsets.size(); ++j) {
+            if (j + 16 < offsets.size())
+                seen.Prefetch(offsets[j + 16]);
+            if (verdicts[j].kind == Verdict::Failed)
+                std::rethrow_exception(failures.at(j));
+            if (!Take(pub, seen, offsets[j], verdicts[j], progress, onlyPresent))
+                return;
+        }
+        position += n;
+        block = std::min(block * 2, kLargestBlock);
+    }
+}
+
 bool RecSearch::WalkPublication(Publication &pub, RecSearchProgress *progress, bool onlyPresent)
 {
     m_currentPublication = &pub;
-    MasterFile &master = pub.Master();
     SeenOffsets &seen = m_seen[&pub];
-    RecordView rec;
 
     if (m_indexKind == WordKind) {
-        const WordList filtered = SplitWords(Title(), kDropAll);
-        if (filtered.Count() == 0)
+        if (!m_filteredTitle)
+            m_filteredTitle = SplitWords(Title(), kDropAll);
+        if (m_filteredTitle->Count() == 0)
             return false;
         std::int32_t best = kFrequencyThreshold;
-        for (const auto &word : filtered.Words()) {
+        for (const auto &word : m_filteredTitle->Words()) {
             if (best <= 0)
                 break;
             std::string root(Root(word));
@@ -377,58 +562,49 @@ bool RecSearch::WalkPublication(Publication &pub, RecSearchProgress *progress, b
         }
         if (best == 0)
             return true;
-        RecWordSearch walk(m_walkingWord);
-        WordsFile &words = WordsFile::Instance();
-        // One pass over the record's words answers both the walk test (entry 0) and the word
+        // One pass over the record's words answers both the walk test (bit 0) and the word
         // test of every query word (the rest).
-        std::vector<SoughtWord> needed = {Sought(m_walkingWord)};
-        needed.insert(needed.end(), m_queryRoots.begin(), m_queryRoots.end());
-        std::vector<bool> found;
-        for (bool more = walk.FirstEntry(&pub); more; more = walk.NextEntry()) {
-            const std::int32_t ahead = words.RecordOffsetAt(walk.CurrentEntry() + kLookahead);
-            PrefetchRecord(master, ahead);
-            seen.Prefetch(ahead);
-            // A damaged record line is passed over: its fields would be the previous record's.
-            if (!rec.Read(master, words.EntryRecordOffset()))
-                continue;
-            FindRecordWords(rec, needed, found);
-            if (!found[0])
-                break;
-            if (onlyPresent && !pub.IsDiskPresent(rec.year))
-                continue;
-            const bool allWords = std::find(found.begin() + 1, found.end(), false) == found.end();
-            if (!Accept(rec, allWords ? 1 : 0))
-                continue;
-            if (!AddResult(pub, seen, rec.offset, progress))
-                break;
-        }
+        if (m_walkWords.empty() || m_walkWords.front().root != m_walkingWord)
+            PrepareWordTest(true);
+        RecWordSearch walk(m_walkingWord);
+        if (!walk.FirstEntry(&pub))
+            return true;
+        WordsFile &words = WordsFile::Instance();
+        const std::int32_t first = walk.CurrentEntry();
+        WalkEntries(pub, seen, first, words.Count(), words.UpperBound(walk.Word(), first),
+                    [&words](std::int32_t i) { return words.RecordOffsetAt(i); }, progress, onlyPresent);
         return true;
     }
 
     IndexFile &index = *IndexInUse(pub);
     m_index = &index;
     const std::int32_t count = index.Count();
-    std::int32_t position = Search(0, count);
+    const std::int32_t position = Search(0, count);
     if (position < 0 || position >= count)
         return true;
-    for (;;) {
-        if (position + kLookahead < count) {
-            const std::int32_t ahead = index.RecordOffset(position + kLookahead);
-            PrefetchRecord(master, ahead);
-            seen.Prefetch(ahead);
-        }
-        if (rec.Read(master, index.RecordOffset(position))) {
-            if (!Matches(rec, m_indexKind, true))
-                break;
-            const bool skip = (onlyPresent && !pub.IsDiskPresent(rec.year)) || !Accept(rec);
-            if (!skip && !AddResult(pub, seen, rec.offset, progress))
-                break;
-        }
-        if (position + 1 >= count)
-            break;
-        ++position;
-    }
+    WalkEntries(pub, seen, position, count, count, [&index](std::int32_t i) { return index.RecordOffsetAt(i); },
+                progress, onlyPresent);
     return true;
+}
+
+void RecSearch::PrepareWordTest(bool withWalkingWord)
+{
+    m_walkWords.clear();
+    m_walkBit = 0;
+    m_queryBits = 0;
+    if (withWalkingWord)
+        m_walkWords.push_back(Sought(m_walkingWord));
+    m_walkWords.insert(m_walkWords.end(), m_queryRoots.begin(), m_queryRoots.end());
+    std::vector<std::string_view> roots;
+    for (const auto &w : m_walkWords)
+        roots.push_back(w.root);
+    m_matcher = RecordWordMatcher::Build(roots, WordRootTable::Instance());
+    if (m_matcher) {
+        m_walkBit = withWalkingWord ? 1 : 0;
+        m_queryBits = m_matcher->All() & ~m_walkBit;
+    } else {
+        m_walkBit = withWalkingWord ? 1 : 0; // the slow test's first word
+    }
 }
 
 std::int32_t RecSearch::Run(RecSearchProgress *progress, const std::vector<Publication *> *publications,
@@ -470,6 +646,13 @@ std::int32_t RecSearch::Run(RecSearchProgress *progress, const std::vector<Publi
     else
         return -1;
 
+    m_walkWords.clear();
+    m_matcher.reset();
+    m_filteredTitle.reset();
+    const bool wordTested = m_requestedKind == WordKind || (m_requestedKind == CombinedKind && !Title().empty());
+    if (wordTested && m_indexKind != WordKind)
+        PrepareWordTest(false);
+
     bool searchable = true;
     for (Publication *pub : *publications) {
         if (pub && !WalkPublication(*pub, progress, onlyPresent)) {
@@ -479,6 +662,8 @@ std::int32_t RecSearch::Run(RecSearchProgress *progress, const std::vector<Publi
     }
     m_seen.clear();
     m_roots.clear();
+    m_walkWords.clear();
+    m_matcher.reset();
     m_queryRoots.clear();
     m_rootKeys.clear();
     if (!searchable) {

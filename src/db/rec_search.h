@@ -8,6 +8,7 @@
 #include "bin_search.h"
 #include "rec.h"
 #include "rec_search_progress.h"
+#include "record_word_matcher.h"
 #include "word_list.h"
 
 #include <cstdint>
@@ -17,10 +18,10 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 class IndexFile;
+class MasterFile;
 class Publication;
 
 /// One result: a record is identified by its publication and its record offset.
@@ -105,6 +106,13 @@ public:
 
 private:
     struct RecordView;
+    /// What the walk does with the record of one index entry, decided by reading and testing
+    /// it alone (so entries can be judged on several threads at once).
+    struct Verdict {
+        enum Kind : std::uint8_t { Damaged, WalkEnds, Rejected, Accepted, Failed };
+        Kind kind = Damaged;
+        std::int32_t year = 0; ///< of an accepted record (the present-disc test)
+    };
     /// A root the word test looks for, with the keys of the word-root table whose root it is
     /// (null when the table is not indexed in memory: then every record word is looked up).
     struct SoughtWord {
@@ -116,17 +124,42 @@ private:
     /// Whether a record word with this key (its first letters in upper case; `padded`: the key
     /// zero-padded to the table's key width, empty when longer) has `word` as its root.
     static bool KeyHasRoot(std::string_view key, std::string_view padded, const SoughtWord &word);
-    /// `wordsMatch`: the word test's answer when already known (-1: not known yet).
-    bool Matches(const RecordView &rec, int kind, bool walking, int wordsMatch = -1);
-    bool Accept(const RecordView &rec, int wordsMatch = -1);
+    /// Criterion tests with the word test's answer already known (`words`: the record has
+    /// every query word).
+    bool Matches(const RecordView &rec, int kind, bool walking, bool words) const;
+    bool Accept(const RecordView &rec, bool words) const;
+    /// Accept's tests other than the title words (the cheap ones, made first).
+    bool AcceptOtherThanWords(const RecordView &rec) const;
     /// Which of `words` the record's title and keyword words (unfiltered, normalised) contain;
-    /// stops reading the record once all are found.
+    /// stops reading the record once all are found. The slow path, for a table read from the
+    /// file: it looks every word up.
     void FindRecordWords(const RecordView &rec, const std::vector<SoughtWord> &words, std::vector<bool> &found);
-    bool RecordHasQueryWords(const RecordView &rec);
+    /// Whether the record's words have the walking word and every query word.
+    struct WordAnswer {
+        bool walking = false;
+        bool query = false;
+    };
+    WordAnswer RecordWords(const RecordView &rec);
+    /// Sets up the word test of the walk: the walking word first (word walks), then the query
+    /// words; the matcher when the table allows one.
+    void PrepareWordTest(bool withWalkingWord);
+    /// Reads and tests the record at `offset`. Touches no shared state when `m_matcher` is set
+    /// or no word is tested.
+    Verdict Judge(MasterFile &master, std::int32_t offset);
+    bool CanJudgeInParallel() const;
     IndexFile *IndexInUse(Publication &pub) const;
     /// Walks one publication; false when the query turned out unsearchable (-1).
     bool WalkPublication(Publication &pub, RecSearchProgress *progress, bool onlyPresent);
     struct SeenOffsets;
+    /// Walks index entries [first, end) whose record offsets `offsetAt` gives, until a record
+    /// ends the walk. `rangeEnd`: where the key's own entries are expected to end (the walk
+    /// usually stops there), or `end` when unknown.
+    template <class OffsetAt>
+    void WalkEntries(Publication &pub, SeenOffsets &seen, std::int32_t first, std::int32_t end, std::int32_t rangeEnd,
+                     const OffsetAt &offsetAt, RecSearchProgress *progress, bool onlyPresent);
+    /// What the walk does with a judged entry; false ends the walk.
+    bool Take(Publication &pub, SeenOffsets &seen, std::int32_t offset, const Verdict &verdict,
+              RecSearchProgress *progress, bool onlyPresent);
     /// Appends the record unless it is already a result (`seen`: the publication's records
     /// found so far); false when Found asked to stop.
     bool AddResult(Publication &pub, SeenOffsets &seen, std::int32_t offset, RecSearchProgress *progress);
@@ -163,19 +196,27 @@ private:
     std::unordered_map<std::string, std::vector<std::string_view>, StringHash, std::equal_to<>> m_rootKeys;
     std::vector<SoughtWord> m_queryRoots;
     std::string m_paddedKey;
+    /// The record offsets of one publication's results: an open-addressing set, as the
+    /// order of discovery stays in m_results.
     struct SeenOffsets {
-        std::unordered_set<std::int32_t> few; ///< while the publication has few results
-        std::vector<std::uint64_t> bits;      ///< one bit per byte offset, once it has many
-        /// Starts loading the bitmap word of `offset` (a record the walk reaches soon).
-        void Prefetch(std::int32_t offset) const
-        {
-            const auto word = static_cast<std::size_t>(offset) / 64;
-            if (offset >= 0 && word < bits.size())
-                __builtin_prefetch(bits.data() + word, 1);
-        }
+        std::vector<std::int32_t> table; ///< -1 = free; a power of two in size once used
+        std::size_t size = 0;
+        /// False when `offset` (0 or more) was in the set already.
+        bool Insert(std::int32_t offset);
+        /// Starts loading the slot where `offset` would be looked up first.
+        void Prefetch(std::int32_t offset) const;
+        std::size_t Slot(std::int32_t offset) const;
     };
     std::unordered_map<const Publication *, SeenOffsets> m_seen;
     std::string m_tokenScratch;
     std::vector<bool> m_found;
     std::string m_keyScratch;
+    /// The title words left by every filter (the word walk's candidates), made on first use.
+    std::optional<WordList> m_filteredTitle;
+    /// The roots the walk of the current publication tests: the walking word first (word
+    /// walks only), then the query words; `m_queryBits` are the query words' matcher bits.
+    std::vector<SoughtWord> m_walkWords;
+    std::uint64_t m_walkBit = 0;
+    std::uint64_t m_queryBits = 0;
+    std::optional<RecordWordMatcher> m_matcher;
 };

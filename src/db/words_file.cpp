@@ -8,6 +8,7 @@
 #include "text_line.h"
 #include "word_root_table.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -74,6 +75,29 @@ std::int32_t WordsFile::RecordOffsetAt(std::int32_t i) const
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data()) + at;
     return static_cast<std::int32_t>(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
                                      std::uint32_t(p[3]) << 24);
+}
+
+std::int32_t WordsFile::UpperBound(std::string_view word, std::int32_t from) const
+{
+    if (!m_master || !m_loaded)
+        return 0;
+    // Load checked that every entry lies in the file.
+    const char *entries = reinterpret_cast<const char *>(m_master->Bytes().data()) + m_entryStart;
+    const auto width = static_cast<std::size_t>(m_width);
+    const auto wordOf = [&](std::int32_t i) {
+        const char *w = entries + std::size_t(i) * (width + 4) + 4;
+        return std::string_view(w, strnlen(w, width));
+    };
+    std::int32_t low = std::max<std::int32_t>(from, 0);
+    std::int32_t high = m_count;
+    while (low < high) {
+        const std::int32_t mid = low + (high - low) / 2;
+        if (wordOf(mid) <= word)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
 }
 
 int RecWordSearch::Compare(std::int32_t index)

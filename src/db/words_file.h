@@ -35,6 +35,9 @@ public:
     /// -1 when entry i is not in the file.
     std::int32_t RecordOffsetAt(std::int32_t i) const;
     const std::string &EntryWord() const { return m_word; }
+    /// The first entry at or after `from` whose word sorts after `word` (Count() when none):
+    /// where the entries of `word` end, when `from` is one of them or before them.
+    std::int32_t UpperBound(std::string_view word, std::int32_t from) const;
 
     /// Unbinds (tests).
     void Reset();

@@ -1,0 +1,55 @@
+#pragma once
+// Which of a few roots a record's title and keyword words have, answered from the words' keys:
+// every word is keyed by its first 10 letters in upper case (as RootOf looks it up), and the
+// keys that lead to each root sought are gathered once from the word-root table. A record word
+// then costs a few integer compares instead of a table lookup.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+class WordRootTable;
+
+class RecordWordMatcher {
+public:
+    /// The most roots one matcher tells apart.
+    static constexpr std::size_t kMaxRoots = 64;
+
+    /// A matcher for `roots` (bit i of Find's answer is roots[i]). None when the table is not
+    /// held in memory or there are more than kMaxRoots roots: then the words must be looked up
+    /// one by one. Loads the table.
+    static std::optional<RecordWordMatcher> Build(std::span<const std::string_view> roots, WordRootTable &table);
+
+    /// Bit i is set when a word of `title` or `keywords` (split as SplitWords does, without
+    /// filters) has roots[i] as its root. Stops reading once every root is found.
+    std::uint64_t Find(std::string_view title, std::string_view keywords) const;
+    /// Every root's bit.
+    std::uint64_t All() const { return m_all; }
+
+private:
+    // A word key zero-padded to 16 bytes, as two words.
+    struct Packed {
+        std::uint64_t lo = 0;
+        std::uint64_t hi = 0;
+        bool operator==(const Packed &) const = default;
+    };
+    struct Key {
+        Packed packed;
+        /// A table key matches every word key that equals it zero-padded, as the table's own
+        /// lookup compares; a root that is its own key (not in the table) needs the same length.
+        bool exactLength = false;
+        std::uint8_t length = 0;
+        std::uint64_t roots = 0;
+    };
+    static Packed Pack(std::string_view key);
+    void AddKey(Packed packed, bool exactLength, std::size_t length, std::uint64_t root);
+    /// The roots of one word key (at most 10 characters, upper case).
+    std::uint64_t RootsOfKey(std::string_view key) const;
+    std::uint64_t FindIn(std::string_view text, std::uint64_t found) const;
+
+    std::vector<Key> m_keys;
+    std::uint64_t m_all = 0;
+    std::size_t m_keyWidth = 0;
+};
