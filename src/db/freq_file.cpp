@@ -63,8 +63,10 @@ Freq FreqFile::Entry(std::int32_t i)
 
 int FreqFile::Compare(std::int32_t index)
 {
-    ReadEntry(index);
-    return std::string_view(m_scratch.word).compare(m_key);
+    // Straight from the mapped entry: Load checked that every entry lies in the file.
+    const char *word = reinterpret_cast<const char *>(m_master.Bytes().data()) + m_entryStart +
+                       std::int64_t(index) * (std::int64_t(m_width) + 4) + 4;
+    return std::string_view(word, strnlen(word, static_cast<std::size_t>(m_width))).compare(m_key);
 }
 
 std::int32_t FreqFile::Frequency(std::string_view root)

@@ -258,15 +258,15 @@ void RecSearch::FindRecordWords(const RecordView &rec, const std::vector<SoughtW
         ForEachToken(rec.keywords, m_tokenScratch, look);
 }
 
-RecSearch::WordAnswer RecSearch::RecordWords(const RecordView &rec)
+RecSearch::WordAnswer RecSearch::RecordWords(const RecordView &rec, const WordTest &test)
 {
-    if (m_matcher) {
-        const std::uint64_t found = m_matcher->Find(rec.title, rec.keywords);
-        return {(found & m_walkBit) != 0, (found & m_queryBits) == m_queryBits};
+    if (test.matcher) {
+        const std::uint64_t found = test.matcher->Find(rec.title, rec.keywords);
+        return {(found & test.walkBit) != 0, (found & test.queryBits) == test.queryBits};
     }
-    FindRecordWords(rec, m_walkWords, m_found);
-    const auto queryBegin = m_found.begin() + (m_walkBit ? 1 : 0);
-    return {m_walkBit && m_found.front(), std::find(queryBegin, m_found.end(), false) == m_found.end()};
+    FindRecordWords(rec, test.words, m_found);
+    const auto queryBegin = m_found.begin() + (test.walkBit ? 1 : 0);
+    return {test.walkBit && m_found.front(), std::find(queryBegin, m_found.end(), false) == m_found.end()};
 }
 
 bool RecSearch::Matches(const RecordView &rec, int kind, bool walking, bool words) const
@@ -333,23 +333,16 @@ bool RecSearch::Accept(const RecordView &rec, bool words) const
     return Title().empty() || Matches(rec, WordKind, false, words);
 }
 
-bool RecSearch::CanJudgeInParallel() const
-{
-    // The slow word test caches roots in the search; only the matcher is free of shared state.
-    return m_matcher.has_value() || m_walkWords.empty();
-}
-
-RecSearch::Verdict RecSearch::Judge(MasterFile &master, std::int32_t offset)
+RecSearch::Verdict RecSearch::Judge(MasterFile &master, std::int32_t offset, const WordTest *test)
 {
     RecordView rec;
     // A damaged record line is passed over: its fields would be the previous record's.
     if (!rec.Read(master, offset))
         return {Verdict::Damaged};
-    const bool wordWalk = m_indexKind == WordKind;
     WordAnswer words;
     bool wordsKnown = false;
-    if (wordWalk) {
-        words = RecordWords(rec);
+    if (m_indexKind == WordKind) {
+        words = RecordWords(rec, *test);
         wordsKnown = true;
         if (!words.walking)
             return {Verdict::WalkEnds};
@@ -359,10 +352,9 @@ RecSearch::Verdict RecSearch::Judge(MasterFile &master, std::int32_t offset)
     // The word test last: it is the dearest, and the order of the tests changes no answer.
     if (!AcceptOtherThanWords(rec))
         return {Verdict::Rejected};
-    const bool wordTested = m_requestedKind == WordKind || (m_requestedKind == CombinedKind && !Title().empty());
-    if (wordTested) {
+    if (test) {
         if (!wordsKnown)
-            words = RecordWords(rec);
+            words = RecordWords(rec, *test);
         if (!Accept(rec, words.query))
             return {Verdict::Rejected};
     }
@@ -408,6 +400,12 @@ void RecSearch::SeenOffsets::Prefetch(std::int32_t offset) const
 {
     if (table.size() > 1 && offset >= 0)
         __builtin_prefetch(table.data() + Slot(offset), 1);
+}
+
+void RecSearch::SeenOffsets::Reserve(std::size_t count)
+{
+    if (size == 0 && count * 2 > table.size())
+        table.assign(std::bit_ceil(std::max<std::size_t>(count * 2, 64)), -1);
 }
 
 bool RecSearch::SeenOffsets::Insert(std::int32_t offset)
@@ -457,93 +455,79 @@ bool RecSearch::Take(Publication &pub, SeenOffsets &seen, std::int32_t offset, c
     }
 }
 
-template <class OffsetAt>
-void RecSearch::WalkEntries(Publication &pub, SeenOffsets &seen, std::int32_t first, std::int32_t end,
-                            std::int32_t rangeEnd, const OffsetAt &offsetAt, RecSearchProgress *progress,
-                            bool onlyPresent)
+const RecSearch::WordTest *RecSearch::MakeWordTest(bool withWalkingWord)
 {
-    MasterFile &master = pub.Master();
-    // Short walks (a rare word, one call sign) are read here, entry by entry, so that nothing
-    // past the walk's end is read. A long one is judged in blocks by the helpers, each entry
-    // on its own; what the walk then does with each verdict, in index order, stays here, so
-    // the results, their order and the progress calls are those of the one-by-one walk. At
-    // most one block is judged in vain past the end.
-    constexpr std::int32_t kOneByOne = 256;
-    constexpr std::int32_t kFirstBlock = 1024;
-    constexpr std::int32_t kLargestBlock = 32768;
-    const bool parallel = CanJudgeInParallel() && WorkerPool::DefaultThreads() > 0;
-    const std::int32_t expected = rangeEnd < end ? rangeEnd - first + 1 : end - first;
-    std::int32_t position = first;
-    const bool knownLong = rangeEnd < end && expected > kOneByOne;
-    const std::int32_t oneByOneEnd = (parallel && knownLong) ? first : std::min(end, first + kOneByOne);
-    for (; position < oneByOneEnd; ++position) {
-        if (position + kLookahead < end) {
-            const std::int32_t ahead = offsetAt(position + kLookahead);
-            PrefetchRecord(master, ahead);
-            seen.Prefetch(ahead);
-        }
-        const std::int32_t offset = offsetAt(position);
-        if (!Take(pub, seen, offset, Judge(master, offset), progress, onlyPresent))
-            return;
+    // Publications usually walk the same word: their tests are shared.
+    if (!m_wordTests.empty()) {
+        const WordTest &last = *m_wordTests.back();
+        if ((last.walkBit != 0) == withWalkingWord && (!withWalkingWord || last.words.front().root == m_walkingWord))
+            return &last;
     }
-    if (position >= end)
-        return;
-    if (!parallel) {
-        // The word test looks words up in the search's own cache: one by one to the end.
-        for (; position < end; ++position) {
-            if (position + kLookahead < end)
-                PrefetchRecord(master, offsetAt(position + kLookahead));
-            const std::int32_t offset = offsetAt(position);
-            if (!Take(pub, seen, offset, Judge(master, offset), progress, onlyPresent))
-                return;
-        }
-        return;
-    }
-    WorkerPool &pool = WorkerPool::Shared();
-    std::vector<std::int32_t> offsets;
-    std::vector<Verdict> verdicts;
-    std::mutex failuresMutex;
-    std::map<std::size_t, std::exception_ptr> failures;
-    // The first block ends just past the key's own entries when they are known.
-    std::int32_t block = rangeEnd < end ? rangeEnd - position + 1 : kFirstBlock;
-    while (position < end) {
-        const std::int32_t n = std::min(block, end - position);
-        offsets.resize(static_cast<std::size_t>(n));
-        for (std::int32_t j = 0; j < n; ++j)
-            offsets[static_cast<std::size_t>(j)] = offsetAt(position + j);
-        verdicts.assign(static_cast<std::size_t>(n), Verdict{});
-        failures.clear();
-        pool.ForEach(offsets.size(), std::max<std::size_t>(32, offsets.size() / (4 * (pool.Threads() + 1))), [&](std::size_t from, std::size_t to) {
-            for (std::size_t j = from; j < to; ++j) {
-                if (j + kLookahead < to)
-                    PrefetchRecord(master, offsets[j + kLookahead]);
-                try {
-                    verdicts[j] = Judge(master, offsets[j]);
-                } catch (...) {
-                    verdicts[j].kind = Verdict::Failed;
-                    std::lock_guard lock(failuresMutex);
-                    failures.emplace(j, std::current_exception());
-                }
-            }
-        });
-        for (std::size_t j = 0; j < offsets.size(); ++j) {
-            if (j + 16 < offsets.size())
-                seen.Prefetch(offsets[j + 16]);
-            if (verdicts[j].kind == Verdict::Failed)
-                std::rethrow_exception(failures.at(j));
-            if (!Take(pub, seen, offsets[j], verdicts[j], progress, onlyPresent))
-                return;
-        }
-        position += n;
-        block = std::min(block * 2, kLargestBlock);
-    }
+    auto test = std::make_unique<WordTest>();
+    if (withWalkingWord)
+        test->words.push_back(Sought(m_walkingWord));
+    test->words.insert(test->words.end(), m_queryRoots.begin(), m_queryRoots.end());
+    std::vector<std::string_view> roots;
+    for (const auto &w : test->words)
+        roots.push_back(w.root);
+    test->matcher = RecordWordMatcher::Build(roots, WordRootTable::Instance());
+    test->walkBit = withWalkingWord ? 1 : 0;
+    if (test->matcher)
+        test->queryBits = test->matcher->All() & ~test->walkBit;
+    m_wordTests.push_back(std::move(test));
+    return m_wordTests.back().get();
 }
 
-bool RecSearch::WalkPublication(Publication &pub, RecSearchProgress *progress, bool onlyPresent)
+std::int32_t RecSearch::WalkHint(IndexFile &index, std::int32_t first, std::int32_t count)
 {
-    m_currentPublication = &pub;
-    SeenOffsets &seen = m_seen[&pub];
+    // The first entry past those whose key still fits the query: the walk tests more than the
+    // key, so it may end sooner, and (on an index out of order) later.
+    const auto past = [&](const RecordView &rec) {
+        switch (m_indexKind) {
+        case AuthorKind: {
+            const std::string_view last =
+                m_lastNamePrefix ? rec.lastName.substr(0, std::min(rec.lastName.size(), LastName().size()))
+                                 : rec.lastName;
+            return CompareNoCase(last, LastName()) > 0;
+        }
+        case CallSignKind:
+            return CompareNoCase(rec.callSign.substr(0, std::min(rec.callSign.size(), CallSign().size())),
+                                 CallSign()) > 0;
+        case DateKind:
+            if (Month() != 0)
+                return rec.year > Year() || (rec.year == Year() && rec.month > Month());
+            return rec.year > m_yearTo;
+        default: return true;
+        }
+    };
+    MasterFile &master = index.Master();
+    std::int32_t low = first;
+    std::int32_t high = count;
+    try {
+        while (low < high) {
+            const std::int32_t mid = low + (high - low) / 2;
+            RecordView rec;
+            if (rec.Read(master, index.RecordOffsetAt(mid)) && past(rec))
+                high = mid;
+            else
+                low = mid + 1;
+        }
+    } catch (const std::exception &) {
+        // A damaged entry: the walk reports it when it gets there.
+        return first;
+    }
+    return low;
+}
 
+bool RecSearch::PlanPublication(Publication &pub, const WordTest *keyWalkTest, std::vector<WalkPlan> &plans)
+{
+    // Each plan's entries are judged ahead, as far as the key is expected to reach; a walk
+    // that goes on past that is continued block by block.
+    constexpr std::int32_t kMostPlanned = 1 << 20;
+    m_currentPublication = &pub;
+    WalkPlan plan;
+    plan.pub = &pub;
+    plan.at = m_planOffsets.size();
     if (m_indexKind == WordKind) {
         if (!m_filteredTitle)
             m_filteredTitle = SplitWords(Title(), kDropAll);
@@ -562,48 +546,176 @@ bool RecSearch::WalkPublication(Publication &pub, RecSearchProgress *progress, b
         }
         if (best == 0)
             return true;
-        // One pass over the record's words answers both the walk test (bit 0) and the word
-        // test of every query word (the rest).
-        if (m_walkWords.empty() || m_walkWords.front().root != m_walkingWord)
-            PrepareWordTest(true);
+        plan.words = MakeWordTest(true);
         RecWordSearch walk(m_walkingWord);
         if (!walk.FirstEntry(&pub))
             return true;
-        WordsFile &words = WordsFile::Instance();
-        const std::int32_t first = walk.CurrentEntry();
-        WalkEntries(pub, seen, first, words.Count(), words.UpperBound(walk.Word(), first),
-                    [&words](std::int32_t i) { return words.RecordOffsetAt(i); }, progress, onlyPresent);
-        return true;
+        const WordsFile &words = WordsFile::Instance();
+        plan.first = walk.CurrentEntry();
+        plan.end = words.Count();
+        plan.planEnd = std::min({plan.end, words.UpperBound(walk.Word(), plan.first) + 1, plan.first + kMostPlanned});
+        for (std::int32_t i = plan.first; i < plan.planEnd; ++i)
+            m_planOffsets.push_back(words.RecordOffsetAt(i));
+    } else {
+        plan.words = keyWalkTest;
+        IndexFile &index = *IndexInUse(pub);
+        m_index = &index;
+        const std::int32_t count = index.Count();
+        const std::int32_t position = Search(0, count);
+        if (position < 0 || position >= count)
+            return true;
+        plan.first = position;
+        plan.end = count;
+        plan.planEnd = std::min({count, WalkHint(index, position, count) + 1, position + kMostPlanned});
+        for (std::int32_t i = plan.first; i < plan.planEnd; ++i)
+            m_planOffsets.push_back(index.RecordOffsetAt(i));
     }
-
-    IndexFile &index = *IndexInUse(pub);
-    m_index = &index;
-    const std::int32_t count = index.Count();
-    const std::int32_t position = Search(0, count);
-    if (position < 0 || position >= count)
-        return true;
-    WalkEntries(pub, seen, position, count, count, [&index](std::int32_t i) { return index.RecordOffsetAt(i); },
-                progress, onlyPresent);
+    plans.push_back(plan);
     return true;
 }
 
-void RecSearch::PrepareWordTest(bool withWalkingWord)
+void RecSearch::JudgeInParallel(const std::vector<WalkPlan> &plans, const std::vector<std::int32_t> &offsets,
+                                Judged &judged)
 {
-    m_walkWords.clear();
-    m_walkBit = 0;
-    m_queryBits = 0;
-    if (withWalkingWord)
-        m_walkWords.push_back(Sought(m_walkingWord));
-    m_walkWords.insert(m_walkWords.end(), m_queryRoots.begin(), m_queryRoots.end());
-    std::vector<std::string_view> roots;
-    for (const auto &w : m_walkWords)
-        roots.push_back(w.root);
-    m_matcher = RecordWordMatcher::Build(roots, WordRootTable::Instance());
-    if (m_matcher) {
-        m_walkBit = withWalkingWord ? 1 : 0;
-        m_queryBits = m_matcher->All() & ~m_walkBit;
+    judged.verdicts.assign(offsets.size(), Verdict{});
+    judged.failures.clear();
+    std::mutex failuresMutex;
+    WorkerPool &pool = WorkerPool::Shared();
+    const std::size_t slice = std::clamp<std::size_t>(offsets.size() / (8 * (pool.Threads() + 1)), 32, 4096);
+    pool.ForEach(offsets.size(), slice, [&](std::size_t from, std::size_t to) {
+        // The plan of the slice's first entry, then onwards.
+        auto plan = std::upper_bound(plans.begin(), plans.end(), from,
+                                     [](std::size_t at, const WalkPlan &p) { return at < p.at; }) - 1;
+        for (std::size_t j = from; j < to; ++j) {
+            while (j >= plan->at + std::size_t(plan->planEnd - plan->first))
+                ++plan;
+            MasterFile &master = plan->pub->Master();
+            if (j + kLookahead < to)
+                PrefetchRecord(master, offsets[j + kLookahead]);
+            try {
+                judged.verdicts[j] = Judge(master, offsets[j], plan->words);
+            } catch (...) {
+                judged.verdicts[j].kind = Verdict::Failed;
+                std::lock_guard lock(failuresMutex);
+                judged.failures.emplace(j, std::current_exception());
+            }
+        }
+    });
+}
+
+bool RecSearch::WalkPublications(const std::vector<Publication *> &publications, RecSearchProgress *progress,
+                                 bool onlyPresent)
+{
+    m_planOffsets.clear();
+    std::vector<WalkPlan> plans;
+    std::exception_ptr planError;
+    try {
+        const bool wordTested =
+            m_requestedKind == WordKind || (m_requestedKind == CombinedKind && !Title().empty());
+        const WordTest *keyWalkTest = wordTested && m_indexKind != WordKind ? MakeWordTest(false) : nullptr;
+        for (Publication *pub : publications)
+            if (pub && !PlanPublication(*pub, keyWalkTest, plans))
+                return false;
+    } catch (...) {
+        // The publications before the failing one are still walked, and then the error leaves.
+        planError = std::current_exception();
+    }
+
+    // Short walks are judged here, one entry at a time, so nothing past a walk's end is read.
+    constexpr std::size_t kParallelFrom = 512;
+    const bool parallelSafe =
+        std::all_of(plans.begin(), plans.end(), [](const WalkPlan &p) { return !p.words || p.words->matcher; });
+    const bool parallel = parallelSafe && WorkerPool::DefaultThreads() > 0 && m_planOffsets.size() >= kParallelFrom;
+    Judged judged;
+    if (parallel)
+        JudgeInParallel(plans, m_planOffsets, judged);
+
+    for (const WalkPlan &plan : plans) {
+        Publication &pub = *plan.pub;
+        m_currentPublication = &pub;
+        MasterFile &master = pub.Master();
+        SeenOffsets &seen = m_seen[&pub];
+        const std::size_t planned = std::size_t(plan.planEnd - plan.first);
+        if (parallel)
+            seen.Reserve(planned);
+        bool ended = false;
+        for (std::size_t j = plan.at; j < plan.at + planned && !ended; ++j) {
+            const std::int32_t offset = m_planOffsets[j];
+            Verdict verdict;
+            if (parallel) {
+                if (judged.verdicts[j].kind == Verdict::Failed)
+                    std::rethrow_exception(judged.failures.at(j));
+                verdict = judged.verdicts[j];
+                if (j + 16 < m_planOffsets.size())
+                    seen.Prefetch(m_planOffsets[j + 16]);
+            } else {
+                if (j + kLookahead < plan.at + planned)
+                    PrefetchRecord(master, m_planOffsets[j + kLookahead]);
+                verdict = Judge(master, offset, plan.words);
+            }
+            ended = !Take(pub, seen, offset, verdict, progress, onlyPresent);
+        }
+        if (!ended && plan.planEnd < plan.end)
+            ContinueWalk(plan, seen, parallelSafe, progress, onlyPresent);
+    }
+    m_planOffsets = {};
+    if (planError)
+        std::rethrow_exception(planError);
+    return true;
+}
+
+void RecSearch::ContinueWalk(const WalkPlan &plan, SeenOffsets &seen, bool parallelSafe, RecSearchProgress *progress,
+                             bool onlyPresent)
+{
+    Publication &pub = *plan.pub;
+    MasterFile &master = pub.Master();
+    std::function<std::int32_t(std::int32_t)> offsetAt;
+    if (m_indexKind == WordKind) {
+        // The one word index reader may be bound to a later publication by now.
+        WordsFile &words = WordsFile::Instance();
+        words.Bind(master);
+        words.Load();
+        offsetAt = [&words](std::int32_t i) { return words.RecordOffsetAt(i); };
     } else {
-        m_walkBit = withWalkingWord ? 1 : 0; // the slow test's first word
+        IndexFile *index = IndexInUse(pub);
+        offsetAt = [index](std::int32_t i) { return index->RecordOffsetAt(i); };
+    }
+    std::int32_t position = plan.planEnd;
+    if (!parallelSafe || WorkerPool::DefaultThreads() == 0) {
+        for (; position < plan.end; ++position) {
+            if (position + kLookahead < plan.end)
+                PrefetchRecord(master, offsetAt(position + kLookahead));
+            const std::int32_t offset = offsetAt(position);
+            if (!Take(pub, seen, offset, Judge(master, offset, plan.words), progress, onlyPresent))
+                return;
+        }
+        return;
+    }
+    // Blocks that double, so at most about as much is judged in vain as was walked.
+    constexpr std::int32_t kFirstBlock = 1024;
+    constexpr std::int32_t kLargestBlock = 1 << 16;
+    std::int32_t block = kFirstBlock;
+    std::vector<std::int32_t> offsets;
+    Judged judged;
+    while (position < plan.end) {
+        WalkPlan part = plan;
+        part.first = position;
+        part.planEnd = position + std::min(block, plan.end - position);
+        part.at = 0;
+        offsets.clear();
+        for (std::int32_t i = part.first; i < part.planEnd; ++i)
+            offsets.push_back(offsetAt(i));
+        JudgeInParallel({part}, offsets, judged);
+        for (std::size_t j = 0; j < offsets.size(); ++j) {
+            if (j + 16 < offsets.size())
+                seen.Prefetch(offsets[j + 16]);
+            if (judged.verdicts[j].kind == Verdict::Failed)
+                std::rethrow_exception(judged.failures.at(j));
+            if (!Take(pub, seen, offsets[j], judged.verdicts[j], progress, onlyPresent))
+                return;
+        }
+        position = part.planEnd;
+        block = std::min(block * 2, kLargestBlock);
     }
 }
 
@@ -646,24 +758,12 @@ std::int32_t RecSearch::Run(RecSearchProgress *progress, const std::vector<Publi
     else
         return -1;
 
-    m_walkWords.clear();
-    m_matcher.reset();
     m_filteredTitle.reset();
-    const bool wordTested = m_requestedKind == WordKind || (m_requestedKind == CombinedKind && !Title().empty());
-    if (wordTested && m_indexKind != WordKind)
-        PrepareWordTest(false);
-
-    bool searchable = true;
-    for (Publication *pub : *publications) {
-        if (pub && !WalkPublication(*pub, progress, onlyPresent)) {
-            searchable = false;
-            break;
-        }
-    }
+    m_wordTests.clear();
+    const bool searchable = WalkPublications(*publications, progress, onlyPresent);
     m_seen.clear();
     m_roots.clear();
-    m_walkWords.clear();
-    m_matcher.reset();
+    m_wordTests.clear();
     m_queryRoots.clear();
     m_rootKeys.clear();
     if (!searchable) {

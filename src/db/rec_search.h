@@ -12,6 +12,8 @@
 #include "word_list.h"
 
 #include <cstdint>
+#include <exception>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -134,29 +136,57 @@ private:
     /// stops reading the record once all are found. The slow path, for a table read from the
     /// file: it looks every word up.
     void FindRecordWords(const RecordView &rec, const std::vector<SoughtWord> &words, std::vector<bool> &found);
+    /// The word test of a walk: the roots sought (the walking word first, in word walks,
+    /// then the query words) and the matcher for them when the table allows one.
+    struct WordTest {
+        std::vector<SoughtWord> words;
+        std::optional<RecordWordMatcher> matcher;
+        std::uint64_t walkBit = 0;   ///< the walking word's (1 in word walks, else 0)
+        std::uint64_t queryBits = 0; ///< the query words' matcher bits
+    };
     /// Whether the record's words have the walking word and every query word.
     struct WordAnswer {
         bool walking = false;
         bool query = false;
     };
-    WordAnswer RecordWords(const RecordView &rec);
-    /// Sets up the word test of the walk: the walking word first (word walks), then the query
-    /// words; the matcher when the table allows one.
-    void PrepareWordTest(bool withWalkingWord);
-    /// Reads and tests the record at `offset`. Touches no shared state when `m_matcher` is set
-    /// or no word is tested.
-    Verdict Judge(MasterFile &master, std::int32_t offset);
-    bool CanJudgeInParallel() const;
+    WordAnswer RecordWords(const RecordView &rec, const WordTest &test);
+    /// The test of the walking word (word walks) and the query words; the last one again when
+    /// it tests the same words.
+    const WordTest *MakeWordTest(bool withWalkingWord);
+    /// Reads and tests the record at `offset` (`test`: null when no title word is tested).
+    /// Touches no state of the search unless the word test has no matcher.
+    Verdict Judge(MasterFile &master, std::int32_t offset, const WordTest *test);
     IndexFile *IndexInUse(Publication &pub) const;
-    /// Walks one publication; false when the query turned out unsearchable (-1).
-    bool WalkPublication(Publication &pub, RecSearchProgress *progress, bool onlyPresent);
+
+    /// One publication's walk: index entries [first, end), of which [first, planEnd) are read
+    /// ahead, their record offsets at `at` in m_planOffsets.
+    struct WalkPlan {
+        Publication *pub = nullptr;
+        const WordTest *words = nullptr;
+        std::int32_t first = 0;
+        std::int32_t end = 0;
+        std::int32_t planEnd = 0;
+        std::size_t at = 0;
+    };
+    struct Judged {
+        std::vector<Verdict> verdicts;
+        std::map<std::size_t, std::exception_ptr> failures;
+    };
+    /// Walks the publications in order; false when the query turned out unsearchable (-1).
+    bool WalkPublications(const std::vector<Publication *> &publications, RecSearchProgress *progress,
+                          bool onlyPresent);
+    /// Chooses the publication's walk and reads its record offsets ahead; false for an
+    /// unsearchable query.
+    bool PlanPublication(Publication &pub, const WordTest *keyWalkTest, std::vector<WalkPlan> &plans);
+    /// Where the walk of a key index is expected to end: the first entry past those whose key
+    /// still fits the query.
+    std::int32_t WalkHint(IndexFile &index, std::int32_t first, std::int32_t count);
+    /// Judges the planned entries on the worker pool.
+    void JudgeInParallel(const std::vector<WalkPlan> &plans, const std::vector<std::int32_t> &offsets, Judged &judged);
     struct SeenOffsets;
-    /// Walks index entries [first, end) whose record offsets `offsetAt` gives, until a record
-    /// ends the walk. `rangeEnd`: where the key's own entries are expected to end (the walk
-    /// usually stops there), or `end` when unknown.
-    template <class OffsetAt>
-    void WalkEntries(Publication &pub, SeenOffsets &seen, std::int32_t first, std::int32_t end, std::int32_t rangeEnd,
-                     const OffsetAt &offsetAt, RecSearchProgress *progress, bool onlyPresent);
+    /// The walk of a publication past its planned entries, in doubling blocks.
+    void ContinueWalk(const WalkPlan &plan, SeenOffsets &seen, bool parallelSafe, RecSearchProgress *progress,
+                      bool onlyPresent);
     /// What the walk does with a judged entry; false ends the walk.
     bool Take(Publication &pub, SeenOffsets &seen, std::int32_t offset, const Verdict &verdict,
               RecSearchProgress *progress, bool onlyPresent);
@@ -203,6 +233,8 @@ private:
         std::size_t size = 0;
         /// False when `offset` (0 or more) was in the set already.
         bool Insert(std::int32_t offset);
+        /// Room for `count` offsets without growing (before the first insert).
+        void Reserve(std::size_t count);
         /// Starts loading the slot where `offset` would be looked up first.
         void Prefetch(std::int32_t offset) const;
         std::size_t Slot(std::int32_t offset) const;
@@ -213,10 +245,8 @@ private:
     std::string m_keyScratch;
     /// The title words left by every filter (the word walk's candidates), made on first use.
     std::optional<WordList> m_filteredTitle;
-    /// The roots the walk of the current publication tests: the walking word first (word
-    /// walks only), then the query words; `m_queryBits` are the query words' matcher bits.
-    std::vector<SoughtWord> m_walkWords;
-    std::uint64_t m_walkBit = 0;
-    std::uint64_t m_queryBits = 0;
-    std::optional<RecordWordMatcher> m_matcher;
+    /// The word tests of the run's walks (a walk keeps a pointer to its own).
+    std::vector<std::unique_ptr<WordTest>> m_wordTests;
+    /// The record offsets of the planned entries of every walk.
+    std::vector<std::int32_t> m_planOffsets;
 };

@@ -26,6 +26,8 @@ void RecordWordMatcher::AddKey(Packed packed, bool exactLength, std::size_t leng
             return;
         }
     m_keys.push_back({packed, exactLength, static_cast<std::uint8_t>(length), root});
+    const auto first = static_cast<unsigned char>(packed.lo & 0xff);
+    m_firstBytes[first / 64] |= std::uint64_t{1} << (first % 64);
 }
 
 std::optional<RecordWordMatcher> RecordWordMatcher::Build(std::span<const std::string_view> roots,
@@ -61,26 +63,49 @@ std::optional<RecordWordMatcher> RecordWordMatcher::Build(std::span<const std::s
     return m;
 }
 
-std::uint64_t RecordWordMatcher::RootsOfKey(std::string_view key) const
-{
-    const Packed p = Pack(key);
-    const bool fitsTable = key.size() <= m_keyWidth;
-    std::uint64_t roots = 0;
-    for (const Key &k : m_keys) {
-        if (k.packed != p)
-            continue;
-        if (k.exactLength ? k.length == key.size() : fitsTable)
-            roots |= k.roots;
-    }
-    return roots;
-}
-
 std::uint64_t RecordWordMatcher::FindIn(std::string_view text, std::uint64_t found) const
 {
-    ForEachTokenKey<WordRootTable::kKeyLength>(text, [&](std::string_view key) {
-        if (found != m_all)
-            found |= RootsOfKey(key);
-    });
+    // The tokens of SplitWords: a period is dropped, except that one right after another
+    // period ends the token; the 31 delimiters end it too. A token whose first letter starts
+    // no key sought is passed over without building its key.
+    constexpr std::size_t kKey = WordRootTable::kKeyLength;
+    const std::size_t n = text.size();
+    const char *p = text.data();
+    std::size_t i = 0;
+    while (i < n && found != m_all) {
+        const char c = p[i];
+        if (c == '.' || IsWordDelimiter(c)) {
+            ++i;
+            continue;
+        }
+        const auto first = static_cast<unsigned char>(ToUpperAscii(c));
+        const bool wanted = (m_firstBytes[first / 64] >> (first % 64)) & 1;
+        char key[16] = {};
+        std::size_t length = 0; // of the token, periods left out
+        for (; i < n; ++i) {
+            const char d = p[i];
+            if (d == '.') {
+                if (p[i - 1] == '.')
+                    break;
+                continue;
+            }
+            if (IsWordDelimiter(d))
+                break;
+            if (wanted && length < kKey)
+                key[length] = ToUpperAscii(d);
+            ++length;
+        }
+        if (!wanted)
+            continue;
+        Packed packed;
+        std::memcpy(&packed.lo, key, 8);
+        std::memcpy(&packed.hi, key + 8, 8);
+        const std::size_t keyLength = std::min(length, kKey);
+        const bool fitsTable = keyLength <= m_keyWidth;
+        for (const Key &k : m_keys)
+            if (k.packed == packed && (k.exactLength ? k.length == keyLength : fitsTable))
+                found |= k.roots;
+    }
     return found;
 }
 

@@ -45,11 +45,11 @@ private:
     };
     static Packed Pack(std::string_view key);
     void AddKey(Packed packed, bool exactLength, std::size_t length, std::uint64_t root);
-    /// The roots of one word key (at most 10 characters, upper case).
-    std::uint64_t RootsOfKey(std::string_view key) const;
     std::uint64_t FindIn(std::string_view text, std::uint64_t found) const;
 
     std::vector<Key> m_keys;
     std::uint64_t m_all = 0;
     std::size_t m_keyWidth = 0;
+    /// The first bytes of the keys, a bit each.
+    std::uint64_t m_firstBytes[4] = {};
 };

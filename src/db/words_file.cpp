@@ -77,17 +77,19 @@ std::int32_t WordsFile::RecordOffsetAt(std::int32_t i) const
                                      std::uint32_t(p[3]) << 24);
 }
 
+std::string_view WordsFile::WordAt(std::int32_t i) const
+{
+    // Load checked that every entry lies in the file.
+    const char *w = reinterpret_cast<const char *>(m_master->Bytes().data()) + m_entryStart +
+                    std::int64_t(i) * (std::int64_t(m_width) + 4) + 4;
+    return {w, strnlen(w, static_cast<std::size_t>(m_width))};
+}
+
 std::int32_t WordsFile::UpperBound(std::string_view word, std::int32_t from) const
 {
     if (!m_master || !m_loaded)
         return 0;
-    // Load checked that every entry lies in the file.
-    const char *entries = reinterpret_cast<const char *>(m_master->Bytes().data()) + m_entryStart;
-    const auto width = static_cast<std::size_t>(m_width);
-    const auto wordOf = [&](std::int32_t i) {
-        const char *w = entries + std::size_t(i) * (width + 4) + 4;
-        return std::string_view(w, strnlen(w, width));
-    };
+    const auto wordOf = [&](std::int32_t i) { return WordAt(i); };
     std::int32_t low = std::max<std::int32_t>(from, 0);
     std::int32_t high = m_count;
     while (low < high) {
@@ -100,12 +102,7 @@ std::int32_t WordsFile::UpperBound(std::string_view word, std::int32_t from) con
     return low;
 }
 
-int RecWordSearch::Compare(std::int32_t index)
-{
-    WordsFile &words = WordsFile::Instance();
-    words.ReadEntry(index);
-    return std::string_view(words.EntryWord()).compare(m_word);
-}
+int RecWordSearch::Compare(std::int32_t index) { return WordsFile::Instance().WordAt(index).compare(m_word); }
 
 bool RecWordSearch::ReadCurrent(Rec &rec)
 {
