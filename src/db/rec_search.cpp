@@ -501,13 +501,28 @@ std::int32_t RecSearch::WalkHint(IndexFile &index, std::int32_t first, std::int3
         }
     };
     MasterFile &master = index.Master();
+    const auto pastAt = [&](std::int32_t i) {
+        RecordView rec;
+        return rec.Read(master, index.RecordOffsetAt(i)) && past(rec);
+    };
     std::int32_t low = first;
     std::int32_t high = count;
     try {
+        // Galloping first: most walks are short, and the entries near the start are the ones
+        // the walk reads anyway.
+        for (std::int32_t step = 1; low < high; step *= 2) {
+            const std::int32_t probe = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t(low) + step, high) - 1);
+            if (pastAt(probe)) {
+                high = probe;
+                break;
+            }
+            low = probe + 1;
+            if (step > count)
+                break;
+        }
         while (low < high) {
             const std::int32_t mid = low + (high - low) / 2;
-            RecordView rec;
-            if (rec.Read(master, index.RecordOffsetAt(mid)) && past(rec))
+            if (pastAt(mid))
                 high = mid;
             else
                 low = mid + 1;
@@ -625,7 +640,8 @@ bool RecSearch::WalkPublications(const std::vector<Publication *> &publications,
     constexpr std::size_t kParallelFrom = 512;
     const bool parallelSafe =
         std::all_of(plans.begin(), plans.end(), [](const WalkPlan &p) { return !p.words || p.words->matcher; });
-    const bool parallel = parallelSafe && WorkerPool::DefaultThreads() > 0 && m_planOffsets.size() >= kParallelFrom;
+    const bool parallel = m_parallel && parallelSafe && WorkerPool::DefaultThreads() > 0 &&
+                          m_planOffsets.size() >= kParallelFrom;
     Judged judged;
     if (parallel)
         JudgeInParallel(plans, m_planOffsets, judged);
@@ -681,7 +697,7 @@ void RecSearch::ContinueWalk(const WalkPlan &plan, SeenOffsets &seen, bool paral
         offsetAt = [index](std::int32_t i) { return index->RecordOffsetAt(i); };
     }
     std::int32_t position = plan.planEnd;
-    if (!parallelSafe || WorkerPool::DefaultThreads() == 0) {
+    if (!m_parallel || !parallelSafe || WorkerPool::DefaultThreads() == 0) {
         for (; position < plan.end; ++position) {
             if (position + kLookahead < plan.end)
                 PrefetchRecord(master, offsetAt(position + kLookahead));

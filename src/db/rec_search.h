@@ -66,6 +66,9 @@ public:
     bool LastNamePrefix() const { return m_lastNamePrefix; }
     bool FirstNamePrefix() const { return m_firstNamePrefix; }
     int RequestedKind() const { return m_requestedKind; }
+    /// Whether long walks are judged on the worker pool (on by default). The results, their
+    /// order and the progress calls are the same either way.
+    void SetParallel(bool on) { m_parallel = on; }
     /// The index kind Run chose (valid after Run).
     int IndexKind() const { return m_indexKind; }
 
@@ -197,6 +200,7 @@ private:
     std::string_view Root(std::string_view word);
 
     int m_requestedKind;
+    bool m_parallel = true;
     int m_indexKind = CombinedKind;
     std::int32_t m_position = 0;
     std::vector<SearchResult> m_results;

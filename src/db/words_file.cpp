@@ -92,6 +92,15 @@ std::int32_t WordsFile::UpperBound(std::string_view word, std::int32_t from) con
     const auto wordOf = [&](std::int32_t i) { return WordAt(i); };
     std::int32_t low = std::max<std::int32_t>(from, 0);
     std::int32_t high = m_count;
+    // Galloping from `from` first: a word's entries are usually few.
+    for (std::int64_t step = 1; low < high; step *= 2) {
+        const auto probe = static_cast<std::int32_t>(std::min<std::int64_t>(low + step, high) - 1);
+        if (wordOf(probe) > word) {
+            high = probe;
+            break;
+        }
+        low = probe + 1;
+    }
     while (low < high) {
         const std::int32_t mid = low + (high - low) / 2;
         if (wordOf(mid) <= word)
