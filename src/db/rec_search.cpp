@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <exception>
@@ -642,45 +643,114 @@ bool RecSearch::WalkPublications(const std::vector<Publication *> &publications,
         std::all_of(plans.begin(), plans.end(), [](const WalkPlan &p) { return !p.words || p.words->matcher; });
     const bool parallel = m_parallel && parallelSafe && WorkerPool::DefaultThreads() > 0 &&
                           m_planOffsets.size() >= kParallelFrom;
-    Judged judged;
     if (parallel)
-        JudgeInParallel(plans, m_planOffsets, judged);
-
-    for (const WalkPlan &plan : plans) {
-        Publication &pub = *plan.pub;
-        m_currentPublication = &pub;
-        MasterFile &master = pub.Master();
-        SeenOffsets &seen = m_seen[&pub];
-        const std::size_t planned = std::size_t(plan.planEnd - plan.first);
-        if (parallel)
-            seen.Reserve(planned);
-        bool ended = false;
-        for (std::size_t j = plan.at; j < plan.at + planned && !ended; ++j) {
-            const std::int32_t offset = m_planOffsets[j];
-            Verdict verdict;
-            if (parallel) {
-                if (judged.verdicts[j].kind == Verdict::Failed)
-                    std::rethrow_exception(judged.failures.at(j));
-                verdict = judged.verdicts[j];
-                if (j + 16 < m_planOffsets.size())
-                    seen.Prefetch(m_planOffsets[j + 16]);
-            } else {
-                if (j + kLookahead < plan.at + planned)
+        ConsumeInPipeline(plans, progress, onlyPresent);
+    else
+        for (const WalkPlan &plan : plans) {
+            Publication &pub = *plan.pub;
+            m_currentPublication = &pub;
+            MasterFile &master = pub.Master();
+            SeenOffsets &seen = m_seen[&pub];
+            const std::size_t stop = plan.at + std::size_t(plan.planEnd - plan.first);
+            bool ended = false;
+            for (std::size_t j = plan.at; j < stop && !ended; ++j) {
+                if (j + kLookahead < stop)
                     PrefetchRecord(master, m_planOffsets[j + kLookahead]);
-                verdict = Judge(master, offset, plan.words);
+                const std::int32_t offset = m_planOffsets[j];
+                ended = !Take(pub, seen, offset, Judge(master, offset, plan.words), progress, onlyPresent);
             }
-            ended = !Take(pub, seen, offset, verdict, progress, onlyPresent);
+            if (!ended && plan.planEnd < plan.end)
+                ContinueWalk(plan, seen, parallelSafe, progress, onlyPresent);
         }
-        if (!ended && plan.planEnd < plan.end)
-            ContinueWalk(plan, seen, parallelSafe, progress, onlyPresent);
-    }
     m_planOffsets = {};
     if (planError)
         std::rethrow_exception(planError);
     return true;
 }
 
-void RecSearch::ContinueWalk(const WalkPlan &plan, SeenOffsets &seen, bool parallelSafe, RecSearchProgress *progress,
+void RecSearch::ConsumeInPipeline(const std::vector<WalkPlan> &plans, RecSearchProgress *progress, bool onlyPresent)
+{
+    // The helpers judge ahead while this thread takes the verdicts in order; a walk that has
+    // ended tells the helpers to pass over the rest of its entries.
+    // A verdict a byte (and the year only when the present-disc test needs it): the verdicts
+    // are written on other cores and read here, line by line.
+    const std::vector<std::int32_t> &offsets = m_planOffsets;
+    std::vector<Verdict::Kind> kinds(offsets.size(), Verdict::Damaged);
+    std::vector<std::int32_t> years(onlyPresent ? offsets.size() : 0);
+    std::map<std::size_t, std::exception_ptr> failures;
+    std::mutex failuresMutex;
+    std::vector<std::atomic<bool>> ended(plans.size());
+    const auto planStop = [&](std::size_t p) { return plans[p].at + std::size_t(plans[p].planEnd - plans[p].first); };
+    const auto judge = [&](std::size_t from, std::size_t to) {
+        auto p = static_cast<std::size_t>(std::upper_bound(plans.begin(), plans.end(), from,
+                                                           [](std::size_t at, const WalkPlan &w) { return at < w.at; }) -
+                                          plans.begin() - 1);
+        for (std::size_t j = from; j < to; ++j) {
+            while (j >= planStop(p))
+                ++p;
+            if (ended[p].load(std::memory_order_relaxed))
+                continue;
+            MasterFile &master = plans[p].pub->Master();
+            if (j + kLookahead < to)
+                PrefetchRecord(master, offsets[j + kLookahead]);
+            try {
+                const Verdict v = Judge(master, offsets[j], plans[p].words);
+                kinds[j] = v.kind;
+                if (onlyPresent)
+                    years[j] = v.year;
+            } catch (...) {
+                kinds[j] = Verdict::Failed;
+                std::lock_guard lock(failuresMutex);
+                failures.emplace(j, std::current_exception());
+            }
+        }
+    };
+
+    std::size_t p = 0;
+    SeenOffsets *seen = nullptr;
+    bool walkEnded = false;
+    const auto startPlan = [&] {
+        m_currentPublication = plans[p].pub;
+        seen = &m_seen[plans[p].pub];
+        seen->Reserve(std::size_t(plans[p].planEnd - plans[p].first));
+        walkEnded = false;
+    };
+    // Past its planned entries a walk goes on here, one entry at a time: the pool is busy.
+    const auto finishPlan = [&](bool usePool) {
+        if (!walkEnded && plans[p].planEnd < plans[p].end)
+            ContinueWalk(plans[p], *seen, usePool, progress, onlyPresent);
+    };
+    const auto take = [&](std::size_t from, std::size_t to) {
+        for (std::size_t j = from; j < to; ++j) {
+            while (j >= planStop(p)) {
+                finishPlan(false);
+                ++p;
+                startPlan();
+            }
+            if (walkEnded)
+                continue;
+            if (kinds[j] == Verdict::Failed)
+                std::rethrow_exception(failures.at(j));
+            if (j + 16 < to)
+                seen->Prefetch(offsets[j + 16]);
+            if (j + 128 < to)
+                __builtin_prefetch(kinds.data() + j + 128);
+            const Verdict verdict{kinds[j], onlyPresent ? years[j] : 0};
+            if (!Take(*plans[p].pub, *seen, offsets[j], verdict, progress, onlyPresent)) {
+                walkEnded = true;
+                ended[p].store(true, std::memory_order_relaxed);
+            }
+        }
+    };
+    m_results.reserve(m_results.size() + offsets.size());
+    startPlan();
+    WorkerPool &pool = WorkerPool::Shared();
+    const std::size_t slice = std::clamp<std::size_t>(offsets.size() / (8 * (pool.Threads() + 1)), 64, 2048);
+    pool.Pipeline(offsets.size(), slice, judge, take);
+    finishPlan(true);
+}
+
+void RecSearch::ContinueWalk(const WalkPlan &plan, SeenOffsets &seen, bool usePool, RecSearchProgress *progress,
                              bool onlyPresent)
 {
     Publication &pub = *plan.pub;
@@ -697,7 +767,7 @@ void RecSearch::ContinueWalk(const WalkPlan &plan, SeenOffsets &seen, bool paral
         offsetAt = [index](std::int32_t i) { return index->RecordOffsetAt(i); };
     }
     std::int32_t position = plan.planEnd;
-    if (!m_parallel || !parallelSafe || WorkerPool::DefaultThreads() == 0) {
+    if (!m_parallel || !usePool || WorkerPool::DefaultThreads() == 0) {
         for (; position < plan.end; ++position) {
             if (position + kLookahead < plan.end)
                 PrefetchRecord(master, offsetAt(position + kLookahead));

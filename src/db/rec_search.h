@@ -187,8 +187,11 @@ private:
     /// Judges the planned entries on the worker pool.
     void JudgeInParallel(const std::vector<WalkPlan> &plans, const std::vector<std::int32_t> &offsets, Judged &judged);
     struct SeenOffsets;
-    /// The walk of a publication past its planned entries, in doubling blocks.
-    void ContinueWalk(const WalkPlan &plan, SeenOffsets &seen, bool parallelSafe, RecSearchProgress *progress,
+    /// Judges the planned entries on the pool while taking their verdicts in order here.
+    void ConsumeInPipeline(const std::vector<WalkPlan> &plans, RecSearchProgress *progress, bool onlyPresent);
+    /// The walk of a publication past its planned entries: in doubling blocks on the pool when
+    /// `usePool`, else one entry at a time.
+    void ContinueWalk(const WalkPlan &plan, SeenOffsets &seen, bool usePool, RecSearchProgress *progress,
                       bool onlyPresent);
     /// What the walk does with a judged entry; false ends the walk.
     bool Take(Publication &pub, SeenOffsets &seen, std::int32_t offset, const Verdict &verdict,

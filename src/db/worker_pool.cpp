@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 WorkerPool::WorkerPool(std::size_t threads)
@@ -54,8 +55,11 @@ void WorkerPool::RunSlices()
         m_next = end;
         ++m_busy;
         const auto *body = m_body;
+        std::atomic<bool> *done = m_sliceDone ? m_sliceDone + begin / m_slice : nullptr;
         lock.unlock();
         (*body)(begin, end);
+        if (done)
+            done->store(true, std::memory_order_release);
         lock.lock();
         if (--m_busy == 0 && m_next >= m_count)
             m_done.notify_all();
@@ -84,16 +88,8 @@ void WorkerPool::Work()
     }
 }
 
-void WorkerPool::ForEach(std::size_t count, std::size_t slice,
-                         const std::function<void(std::size_t, std::size_t)> &body)
+void WorkerPool::Begin(std::size_t count, std::size_t slice, const std::function<void(std::size_t, std::size_t)> &body)
 {
-    if (count == 0)
-        return;
-    if (m_threads.empty()) {
-        body(0, count);
-        return;
-    }
-    std::lock_guard turn(m_callers);
     bool wake = false;
     {
         std::lock_guard lock(m_mutex);
@@ -107,8 +103,77 @@ void WorkerPool::ForEach(std::size_t count, std::size_t slice,
     }
     if (wake)
         m_start.notify_all();
-    RunSlices();
+}
+
+void WorkerPool::Finish()
+{
     std::unique_lock lock(m_mutex);
-    m_done.wait(lock, [&] { return m_busy == 0 && m_next >= m_count; });
+    m_next = m_count;
+    m_done.wait(lock, [&] { return m_busy == 0; });
     m_body = nullptr;
+    m_sliceDone = nullptr;
+}
+
+void WorkerPool::ForEach(std::size_t count, std::size_t slice,
+                         const std::function<void(std::size_t, std::size_t)> &body)
+{
+    if (count == 0)
+        return;
+    if (m_threads.empty()) {
+        body(0, count);
+        return;
+    }
+    std::lock_guard turn(m_callers);
+    Begin(count, slice, body);
+    RunSlices();
+    Finish();
+}
+
+void WorkerPool::Pipeline(std::size_t count, std::size_t slice,
+                          const std::function<void(std::size_t, std::size_t)> &body,
+                          const std::function<void(std::size_t, std::size_t)> &take)
+{
+    if (count == 0)
+        return;
+    slice = std::max<std::size_t>(slice, 1);
+    if (m_threads.empty()) {
+        for (std::size_t begin = 0; begin < count; begin += slice) {
+            const std::size_t end = std::min(count, begin + slice);
+            body(begin, end);
+            take(begin, end);
+        }
+        return;
+    }
+    std::lock_guard turn(m_callers);
+    const std::size_t slices = (count + slice - 1) / slice;
+    const auto done = std::make_unique<std::atomic<bool>[]>(slices);
+    {
+        std::lock_guard lock(m_mutex);
+        m_sliceDone = done.get();
+    }
+    Begin(count, slice, body);
+    try {
+        for (std::size_t k = 0; k < slices; ++k) {
+            const std::size_t begin = k * slice;
+            const std::size_t end = std::min(count, begin + slice);
+            bool mine = false;
+            {
+                std::lock_guard lock(m_mutex);
+                if (m_next <= begin) {
+                    m_next = end;
+                    mine = true;
+                }
+            }
+            if (mine)
+                body(begin, end);
+            else
+                while (!done[k].load(std::memory_order_acquire))
+                    std::this_thread::yield();
+            take(begin, end);
+        }
+    } catch (...) {
+        Finish();
+        throw;
+    }
+    Finish();
 }

@@ -31,8 +31,20 @@ public:
     /// not throw. One loop at a time: callers on several threads take turns.
     void ForEach(std::size_t count, std::size_t slice, const std::function<void(std::size_t, std::size_t)> &body);
 
+    /// Runs `body` over the slices of [0, count) on the helpers, and `take(begin, end)` for
+    /// each slice in order on the caller as soon as its `body` is done, so the caller consumes
+    /// while the helpers work ahead. The caller runs `body` itself for a slice no helper has
+    /// taken yet. `body` must not throw; when `take` throws, the slices handed out are finished
+    /// and the exception leaves.
+    void Pipeline(std::size_t count, std::size_t slice, const std::function<void(std::size_t, std::size_t)> &body,
+                  const std::function<void(std::size_t, std::size_t)> &take);
+
 private:
     void Work();
+    /// Sets up a loop for the helpers (under m_mutex) and wakes them.
+    void Begin(std::size_t count, std::size_t slice, const std::function<void(std::size_t, std::size_t)> &body);
+    /// Stops handing out slices and waits for the helpers' slices of the loop.
+    void Finish();
     /// Takes and runs slices of the current loop until none is left (holding no lock).
     void RunSlices();
 
@@ -51,4 +63,6 @@ private:
     /// loop before they sleep, because a search hands out its loops in quick succession.
     std::atomic<std::size_t> m_generation{0};
     bool m_stop = false;
+    /// Per slice of a pipeline: set once its body is done (null outside pipelines).
+    std::atomic<bool> *m_sliceDone = nullptr;
 };
