@@ -535,15 +535,19 @@ std::int32_t RecSearch::WalkHint(IndexFile &index, std::int32_t first, std::int3
     return low;
 }
 
-bool RecSearch::PlanPublication(Publication &pub, const WordTest *keyWalkTest, std::vector<WalkPlan> &plans)
+bool RecSearch::PlanPublication(Publication &pub, const WordTest *keyWalkTest, std::vector<WalkPlan> &plans,
+                                RecSearchProgress *progress, bool onlyPresent)
 {
-    // Each plan's entries are judged ahead, as far as the key is expected to reach; a walk
-    // that goes on past that is continued block by block.
+    // A plan's entries are judged ahead, as far as the key is expected to reach; a walk that
+    // goes on past that is continued block by block.
     constexpr std::int32_t kMostPlanned = 1 << 20;
+    constexpr std::int32_t kWalkAtOnce = 64;
+    constexpr std::int32_t kFirstBlock = 1024;
     m_currentPublication = &pub;
     WalkPlan plan;
     plan.pub = &pub;
-    plan.at = m_planOffsets.size();
+    IndexFile *index = nullptr;
+    std::int32_t rangeEnd = -1; // a word's entries and the one after them
     if (m_indexKind == WordKind) {
         if (!m_filteredTitle)
             m_filteredTitle = SplitWords(Title(), kDropAll);
@@ -569,23 +573,47 @@ bool RecSearch::PlanPublication(Publication &pub, const WordTest *keyWalkTest, s
         const WordsFile &words = WordsFile::Instance();
         plan.first = walk.CurrentEntry();
         plan.end = words.Count();
-        plan.planEnd = std::min({plan.end, words.UpperBound(walk.Word(), plan.first) + 1, plan.first + kMostPlanned});
-        for (std::int32_t i = plan.first; i < plan.planEnd; ++i)
-            m_planOffsets.push_back(words.RecordOffsetAt(i));
+        rangeEnd = std::min(plan.end, words.UpperBound(walk.Word(), plan.first) + 1);
     } else {
         plan.words = keyWalkTest;
-        IndexFile &index = *IndexInUse(pub);
-        m_index = &index;
-        const std::int32_t count = index.Count();
+        index = IndexInUse(pub);
+        m_index = index;
+        const std::int32_t count = index->Count();
         const std::int32_t position = Search(0, count);
         if (position < 0 || position >= count)
             return true;
         plan.first = position;
         plan.end = count;
-        plan.planEnd = std::min({count, WalkHint(index, position, count) + 1, position + kMostPlanned});
-        for (std::int32_t i = plan.first; i < plan.planEnd; ++i)
-            m_planOffsets.push_back(index.RecordOffsetAt(i));
     }
+    const WordsFile &words = WordsFile::Instance();
+    const auto offsetAt = [&](std::int32_t i) { return index ? index->RecordOffsetAt(i) : words.RecordOffsetAt(i); };
+
+    // With nothing waiting to be walked before this publication, its first entries are walked
+    // at once: all that a short walk (a rare word, a call sign) needs.
+    if (plans.empty()) {
+        MasterFile &master = pub.Master();
+        SeenOffsets &seen = m_seen[&pub];
+        const std::int32_t stop = std::min(plan.end, plan.first + kWalkAtOnce);
+        for (std::int32_t i = plan.first; i < stop; ++i) {
+            if (i + kLookahead < stop)
+                PrefetchRecord(master, offsetAt(i + kLookahead));
+            const std::int32_t offset = offsetAt(i);
+            if (!Take(pub, seen, offset, Judge(master, offset, plan.words), progress, onlyPresent))
+                return true;
+        }
+        if (stop >= plan.end)
+            return true;
+        plan.first = stop;
+    }
+    std::int32_t planEnd = 0;
+    if (index)
+        planEnd = WalkHint(*index, plan.first, plan.end) + 1;
+    else
+        planEnd = rangeEnd > plan.first ? rangeEnd : plan.first + kFirstBlock;
+    plan.planEnd = std::min({plan.end, planEnd, plan.first + kMostPlanned});
+    plan.at = m_planOffsets.size();
+    for (std::int32_t i = plan.first; i < plan.planEnd; ++i)
+        m_planOffsets.push_back(offsetAt(i));
     plans.push_back(plan);
     return true;
 }
@@ -630,7 +658,7 @@ bool RecSearch::WalkPublications(const std::vector<Publication *> &publications,
             m_requestedKind == WordKind || (m_requestedKind == CombinedKind && !Title().empty());
         const WordTest *keyWalkTest = wordTested && m_indexKind != WordKind ? MakeWordTest(false) : nullptr;
         for (Publication *pub : publications)
-            if (pub && !PlanPublication(*pub, keyWalkTest, plans))
+            if (pub && !PlanPublication(*pub, keyWalkTest, plans, progress, onlyPresent))
                 return false;
     } catch (...) {
         // The publications before the failing one are still walked, and then the error leaves.

@@ -178,9 +178,11 @@ private:
     /// Walks the publications in order; false when the query turned out unsearchable (-1).
     bool WalkPublications(const std::vector<Publication *> &publications, RecSearchProgress *progress,
                           bool onlyPresent);
-    /// Chooses the publication's walk and reads its record offsets ahead; false for an
-    /// unsearchable query.
-    bool PlanPublication(Publication &pub, const WordTest *keyWalkTest, std::vector<WalkPlan> &plans);
+    /// Chooses the publication's walk; walks its first entries at once when no plan is waiting
+    /// (a short walk ends there), and plans the rest: its record offsets read ahead. False for
+    /// an unsearchable query.
+    bool PlanPublication(Publication &pub, const WordTest *keyWalkTest, std::vector<WalkPlan> &plans,
+                         RecSearchProgress *progress, bool onlyPresent);
     /// Where the walk of a key index is expected to end: the first entry past those whose key
     /// still fits the query.
     std::int32_t WalkHint(IndexFile &index, std::int32_t first, std::int32_t count);
