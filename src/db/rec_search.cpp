@@ -78,7 +78,8 @@ struct RecSearch::RecordView {
 
     /// False, as Rec::Parse, unless the line has exactly 11 fields. Throws dbxmsg, as
     /// ReadRecordAt, when the offset lies outside the records section.
-    bool Read(MasterFile &master, std::int32_t recordOffset)
+    /// `numbers`: also parse the year and the month (the other tests never look at them).
+    bool Read(MasterFile &master, std::int32_t recordOffset, bool numbers = true)
     {
         master.EnsureOpen();
         const std::int64_t records = master.RecordsOffset();
@@ -134,8 +135,10 @@ struct RecSearch::RecordView {
         if (n != fields.size())
             return false;
         offset = recordOffset;
-        year = ParseInt32(fields[1]);
-        month = To16(ParseLeadingInt(fields[2]));
+        if (numbers) {
+            year = ParseInt32(fields[1]);
+            month = To16(ParseLeadingInt(fields[2]));
+        }
         title = fields[5];
         column = fields[6];
         lastName = fields[7];
@@ -338,7 +341,7 @@ RecSearch::Verdict RecSearch::Judge(MasterFile &master, std::int32_t offset, con
 {
     RecordView rec;
     // A damaged record line is passed over: its fields would be the previous record's.
-    if (!rec.Read(master, offset))
+    if (!rec.Read(master, offset, m_needNumbers))
         return {Verdict::Damaged};
     WordAnswer words;
     bool wordsKnown = false;
@@ -874,6 +877,7 @@ std::int32_t RecSearch::Run(RecSearchProgress *progress, const std::vector<Publi
 
     m_filteredTitle.reset();
     m_wordTests.clear();
+    m_needNumbers = m_indexKind == DateKind || Year() != 0 || onlyPresent;
     const bool searchable = WalkPublications(*publications, progress, onlyPresent);
     m_seen.clear();
     m_roots.clear();

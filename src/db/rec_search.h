@@ -141,7 +141,7 @@ private:
     void FindRecordWords(const RecordView &rec, const std::vector<SoughtWord> &words, std::vector<bool> &found);
     /// The word test of a walk: the roots sought (the walking word first, in word walks,
     /// then the query words) and the matcher for them when the table allows one.
-    struct WordTest {
+    struct alignas(64) WordTest { // read by the helpers on every record
         std::vector<SoughtWord> words;
         std::optional<RecordWordMatcher> matcher;
         std::uint64_t walkBit = 0;   ///< the walking word's (1 in word walks, else 0)
@@ -206,10 +206,13 @@ private:
 
     int m_requestedKind;
     bool m_parallel = true;
+    /// Whether the walk's tests need the records' year and month (date tests, present discs).
+    bool m_needNumbers = true;
     int m_indexKind = CombinedKind;
     std::int32_t m_position = 0;
-    std::vector<SearchResult> m_results;
-    std::int32_t m_yearTo = 0;
+    /// On a cache line of its own: it grows while the helpers read the query fields around it.
+    alignas(64) std::vector<SearchResult> m_results;
+    alignas(64) std::int32_t m_yearTo = 0;
     std::optional<WordList> m_queryWords;
     bool m_lastNamePrefix = false;
     bool m_firstNamePrefix = false;
@@ -237,7 +240,7 @@ private:
     std::string m_paddedKey;
     /// The record offsets of one publication's results: an open-addressing set, as the
     /// order of discovery stays in m_results.
-    struct SeenOffsets {
+    struct alignas(64) SeenOffsets { // written on every result: kept off the helpers' lines
         std::vector<std::int32_t> table; ///< -1 = free; a power of two in size once used
         std::size_t size = 0;
         /// False when `offset` (0 or more) was in the set already.

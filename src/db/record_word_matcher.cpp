@@ -79,7 +79,19 @@ std::uint64_t RecordWordMatcher::FindIn(std::string_view text, std::uint64_t fou
             continue;
         }
         const auto first = static_cast<unsigned char>(ToUpperAscii(c));
-        const bool wanted = (m_firstBytes[first / 64] >> (first % 64)) & 1;
+        if (!((m_firstBytes[first / 64] >> (first % 64)) & 1)) {
+            // Passed over: only where the token ends matters.
+            for (++i; i < n; ++i) {
+                const char d = p[i];
+                if (d == '.') {
+                    if (p[i - 1] == '.')
+                        break;
+                } else if (IsWordDelimiter(d)) {
+                    break;
+                }
+            }
+            continue;
+        }
         char key[16] = {};
         std::size_t length = 0; // of the token, periods left out
         for (; i < n; ++i) {
@@ -91,12 +103,10 @@ std::uint64_t RecordWordMatcher::FindIn(std::string_view text, std::uint64_t fou
             }
             if (IsWordDelimiter(d))
                 break;
-            if (wanted && length < kKey)
+            if (length < kKey)
                 key[length] = ToUpperAscii(d);
             ++length;
         }
-        if (!wanted)
-            continue;
         Packed packed;
         std::memcpy(&packed.lo, key, 8);
         std::memcpy(&packed.hi, key + 8, 8);
