@@ -1,6 +1,7 @@
 #include "freq_file.h"
 
 #include "master_file.h"
+#include "padded_word.h"
 
 #include <cstring>
 
@@ -66,7 +67,7 @@ int FreqFile::Compare(std::int32_t index)
     // Straight from the mapped entry: Load checked that every entry lies in the file.
     const char *word = reinterpret_cast<const char *>(m_master.Bytes().data()) + m_entryStart +
                        std::int64_t(index) * (std::int64_t(m_width) + 4) + 4;
-    return std::string_view(word, strnlen(word, static_cast<std::size_t>(m_width))).compare(m_key);
+    return ComparePaddedWord(word, static_cast<std::size_t>(m_width), m_key);
 }
 
 std::int32_t FreqFile::Frequency(std::string_view root)

@@ -436,6 +436,14 @@ bool RecSearch::SeenOffsets::Insert(std::int32_t offset)
     }
 }
 
+RecSearch::SeenOffsets &RecSearch::SeenFor(const Publication &pub)
+{
+    for (auto &[p, seen] : m_seen)
+        if (p == &pub)
+            return seen;
+    return m_seen.emplace_back(&pub, SeenOffsets{}).second;
+}
+
 bool RecSearch::AddResult(Publication &pub, SeenOffsets &seen, std::int32_t offset, RecSearchProgress *progress)
 {
     if (!seen.Insert(offset))
@@ -595,10 +603,14 @@ bool RecSearch::PlanPublication(Publication &pub, const WordTest *keyWalkTest, s
     // at once: all that a short walk (a rare word, a call sign) needs.
     if (plans.empty()) {
         MasterFile &master = pub.Master();
-        SeenOffsets &seen = m_seen[&pub];
+        SeenOffsets &seen = SeenFor(pub);
         const std::int32_t stop = std::min(plan.end, plan.first + kWalkAtOnce);
+        // Every record the walk is expected to read starts loading at once.
+        const std::int32_t expected = rangeEnd > plan.first ? std::min(stop, rangeEnd) : stop;
+        for (std::int32_t i = plan.first; i < std::min(expected, plan.first + kLookahead); ++i)
+            PrefetchRecord(master, offsetAt(i));
         for (std::int32_t i = plan.first; i < stop; ++i) {
-            if (i + kLookahead < stop)
+            if (i + kLookahead < expected)
                 PrefetchRecord(master, offsetAt(i + kLookahead));
             const std::int32_t offset = offsetAt(i);
             if (!Take(pub, seen, offset, Judge(master, offset, plan.words), progress, onlyPresent))
@@ -681,9 +693,11 @@ bool RecSearch::WalkPublications(const std::vector<Publication *> &publications,
             Publication &pub = *plan.pub;
             m_currentPublication = &pub;
             MasterFile &master = pub.Master();
-            SeenOffsets &seen = m_seen[&pub];
+            SeenOffsets &seen = SeenFor(pub);
             const std::size_t stop = plan.at + std::size_t(plan.planEnd - plan.first);
             bool ended = false;
+            for (std::size_t j = plan.at; j < std::min(stop, plan.at + kLookahead); ++j)
+                PrefetchRecord(master, m_planOffsets[j]);
             for (std::size_t j = plan.at; j < stop && !ended; ++j) {
                 if (j + kLookahead < stop)
                     PrefetchRecord(master, m_planOffsets[j + kLookahead]);
@@ -742,7 +756,7 @@ void RecSearch::ConsumeInPipeline(const std::vector<WalkPlan> &plans, RecSearchP
     bool walkEnded = false;
     const auto startPlan = [&] {
         m_currentPublication = plans[p].pub;
-        seen = &m_seen[plans[p].pub];
+        seen = &SeenFor(*plans[p].pub);
         seen->Reserve(std::size_t(plans[p].planEnd - plans[p].first));
         walkEnded = false;
     };
@@ -877,6 +891,8 @@ std::int32_t RecSearch::Run(RecSearchProgress *progress, const std::vector<Publi
 
     m_filteredTitle.reset();
     m_wordTests.clear();
+    m_seen.clear();
+    m_seen.reserve(publications->size());
     m_needNumbers = m_indexKind == DateKind || Year() != 0 || onlyPresent;
     const bool searchable = WalkPublications(*publications, progress, onlyPresent);
     m_seen.clear();

@@ -251,7 +251,9 @@ private:
         void Prefetch(std::int32_t offset) const;
         std::size_t Slot(std::int32_t offset) const;
     };
-    std::unordered_map<const Publication *, SeenOffsets> m_seen;
+    /// Per publication walked; reserved for the run's publications, so references stay.
+    std::vector<std::pair<const Publication *, SeenOffsets>> m_seen;
+    SeenOffsets &SeenFor(const Publication &pub);
     std::string m_tokenScratch;
     std::vector<bool> m_found;
     std::string m_keyScratch;

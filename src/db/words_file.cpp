@@ -3,6 +3,7 @@
 #include "catalogue.h"
 #include "index_file.h"
 #include "master_file.h"
+#include "padded_word.h"
 #include "publication.h"
 #include "rec.h"
 #include "text_line.h"
@@ -85,17 +86,24 @@ std::string_view WordsFile::WordAt(std::int32_t i) const
     return {w, strnlen(w, static_cast<std::size_t>(m_width))};
 }
 
+int WordsFile::CompareWordAt(std::int32_t i, std::string_view word) const
+{
+    const char *w = reinterpret_cast<const char *>(m_master->Bytes().data()) + m_entryStart +
+                    std::int64_t(i) * (std::int64_t(m_width) + 4) + 4;
+    return ComparePaddedWord(w, static_cast<std::size_t>(m_width), word);
+}
+
 std::int32_t WordsFile::UpperBound(std::string_view word, std::int32_t from) const
 {
     if (!m_master || !m_loaded)
         return 0;
-    const auto wordOf = [&](std::int32_t i) { return WordAt(i); };
+    const auto after = [&](std::int32_t i) { return CompareWordAt(i, word) > 0; };
     std::int32_t low = std::max<std::int32_t>(from, 0);
     std::int32_t high = m_count;
     // Galloping from `from` first: a word's entries are usually few.
     for (std::int64_t step = 1; low < high; step *= 2) {
         const auto probe = static_cast<std::int32_t>(std::min<std::int64_t>(low + step, high) - 1);
-        if (wordOf(probe) > word) {
+        if (after(probe)) {
             high = probe;
             break;
         }
@@ -103,7 +111,7 @@ std::int32_t WordsFile::UpperBound(std::string_view word, std::int32_t from) con
     }
     while (low < high) {
         const std::int32_t mid = low + (high - low) / 2;
-        if (wordOf(mid) <= word)
+        if (!after(mid))
             low = mid + 1;
         else
             high = mid;
@@ -111,7 +119,7 @@ std::int32_t WordsFile::UpperBound(std::string_view word, std::int32_t from) con
     return low;
 }
 
-int RecWordSearch::Compare(std::int32_t index) { return WordsFile::Instance().WordAt(index).compare(m_word); }
+int RecWordSearch::Compare(std::int32_t index) { return WordsFile::Instance().CompareWordAt(index, m_word); }
 
 bool RecWordSearch::ReadCurrent(Rec &rec)
 {

@@ -37,6 +37,8 @@ public:
     const std::string &EntryWord() const { return m_word; }
     /// The word of entry i, a view into the mapped file (loaded, 0 <= i < Count()).
     std::string_view WordAt(std::int32_t i) const;
+    /// The word of entry i compared with `word` (loaded, 0 <= i < Count()).
+    int CompareWordAt(std::int32_t i, std::string_view word) const;
     /// The first entry at or after `from` whose word sorts after `word` (Count() when none):
     /// where the entries of `word` end, when `from` is one of them or before them.
     std::int32_t UpperBound(std::string_view word, std::int32_t from) const;
