@@ -91,14 +91,15 @@ struct RecSearch::RecordView {
         const auto available = static_cast<std::size_t>(master.Size() - at);
         // One pass finds the line end (the first LF or CR: cutting at the first LF and then at
         // the first CR comes to the same) and the field boundaries, 16 bytes at a time.
-        std::array<std::string_view, Rec::kFieldCount> fields;
+        // The positions of the ten tabs; left uninitialised (zeroing them cost more than the
+        // scan), only the first `n` are read.
+        constexpr std::size_t kTabs = Rec::kFieldCount - 1;
+        std::size_t tabPositions[kTabs];
         std::size_t n = 0;
-        std::size_t start = 0;
         const auto tabAt = [&](std::size_t i) {
-            if (n + 1 == fields.size())
+            if (n == kTabs)
                 return false; // a twelfth field
-            fields[n++] = std::string_view(begin + start, i - start);
-            start = i + 1;
+            tabPositions[n++] = i;
             return true;
         };
         std::size_t i = 0;
@@ -131,20 +132,25 @@ struct RecSearch::RecordView {
             if (c == '\t' && !tabAt(i))
                 return false;
         }
-        fields[n++] = std::string_view(begin + start, i - start);
-        if (n != fields.size())
+        if (n != kTabs)
             return false;
+        // Field k runs from after tab k-1 to tab k (the last one to the line end).
+        const auto field = [&](std::size_t k) {
+            const std::size_t from = k == 0 ? 0 : tabPositions[k - 1] + 1;
+            const std::size_t to = k == kTabs ? i : tabPositions[k];
+            return std::string_view(begin + from, to - from);
+        };
         offset = recordOffset;
         if (numbers) {
-            year = ParseInt32(fields[1]);
-            month = To16(ParseLeadingInt(fields[2]));
+            year = ParseInt32(field(1));
+            month = To16(ParseLeadingInt(field(2)));
         }
-        title = fields[5];
-        column = fields[6];
-        lastName = fields[7];
-        firstName = fields[8];
-        callSign = fields[9];
-        keywords = fields[10];
+        title = field(5);
+        column = field(6);
+        lastName = field(7);
+        firstName = field(8);
+        callSign = field(9);
+        keywords = field(10);
         return true;
     }
 };
