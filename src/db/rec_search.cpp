@@ -343,9 +343,8 @@ bool RecSearch::Accept(const RecordView &rec, bool words) const
     return Title().empty() || Matches(rec, WordKind, false, words);
 }
 
-RecSearch::Verdict RecSearch::Judge(MasterFile &master, std::int32_t offset, const WordTest *test)
+RecSearch::Verdict RecSearch::Judge(MasterFile &master, std::int32_t offset, const WordTest *test, RecordView &rec)
 {
-    RecordView rec;
     // A damaged record line is passed over: its fields would be the previous record's.
     if (!rec.Read(master, offset, m_needNumbers))
         return {Verdict::Damaged};
@@ -616,10 +615,11 @@ bool RecSearch::PlanPublication(Publication &pub, const WordTest *keyWalkTest, s
         for (std::int32_t i = plan.first; i < std::min(expected, plan.first + kLookahead); ++i)
             PrefetchRecord(master, offsetAt(i));
         for (std::int32_t i = plan.first; i < stop; ++i) {
+            RecordView scratch;
             if (i + kLookahead < expected)
                 PrefetchRecord(master, offsetAt(i + kLookahead));
             const std::int32_t offset = offsetAt(i);
-            if (!Take(pub, seen, offset, Judge(master, offset, plan.words), progress, onlyPresent))
+            if (!Take(pub, seen, offset, Judge(master, offset, plan.words, scratch), progress, onlyPresent))
                 return true;
         }
         if (stop >= plan.end)
@@ -652,13 +652,14 @@ void RecSearch::JudgeInParallel(const std::vector<WalkPlan> &plans, const std::v
         auto plan = std::upper_bound(plans.begin(), plans.end(), from,
                                      [](std::size_t at, const WalkPlan &p) { return at < p.at; }) - 1;
         for (std::size_t j = from; j < to; ++j) {
+            RecordView scratch;
             while (j >= plan->at + std::size_t(plan->planEnd - plan->first))
                 ++plan;
             MasterFile &master = plan->pub->Master();
             if (j + kLookahead < to)
                 PrefetchRecord(master, offsets[j + kLookahead]);
             try {
-                judged.verdicts[j] = Judge(master, offsets[j], plan->words);
+                judged.verdicts[j] = Judge(master, offsets[j], plan->words, scratch);
             } catch (...) {
                 judged.verdicts[j].kind = Verdict::Failed;
                 std::lock_guard lock(failuresMutex);
@@ -705,10 +706,11 @@ bool RecSearch::WalkPublications(const std::vector<Publication *> &publications,
             for (std::size_t j = plan.at; j < std::min(stop, plan.at + kLookahead); ++j)
                 PrefetchRecord(master, m_planOffsets[j]);
             for (std::size_t j = plan.at; j < stop && !ended; ++j) {
+                RecordView scratch;
                 if (j + kLookahead < stop)
                     PrefetchRecord(master, m_planOffsets[j + kLookahead]);
                 const std::int32_t offset = m_planOffsets[j];
-                ended = !Take(pub, seen, offset, Judge(master, offset, plan.words), progress, onlyPresent);
+                ended = !Take(pub, seen, offset, Judge(master, offset, plan.words, scratch), progress, onlyPresent);
             }
             if (!ended && plan.planEnd < plan.end)
                 ContinueWalk(plan, seen, parallelSafe, progress, onlyPresent);
@@ -737,6 +739,7 @@ void RecSearch::ConsumeInPipeline(const std::vector<WalkPlan> &plans, RecSearchP
                                                            [](std::size_t at, const WalkPlan &w) { return at < w.at; }) -
                                           plans.begin() - 1);
         for (std::size_t j = from; j < to; ++j) {
+            RecordView scratch;
             while (j >= planStop(p))
                 ++p;
             if (ended[p].load(std::memory_order_relaxed))
@@ -745,7 +748,7 @@ void RecSearch::ConsumeInPipeline(const std::vector<WalkPlan> &plans, RecSearchP
             if (j + kLookahead < to)
                 PrefetchRecord(master, offsets[j + kLookahead]);
             try {
-                const Verdict v = Judge(master, offsets[j], plans[p].words);
+                const Verdict v = Judge(master, offsets[j], plans[p].words, scratch);
                 kinds[j] = v.kind;
                 if (onlyPresent)
                     years[j] = v.year;
@@ -820,10 +823,11 @@ void RecSearch::ContinueWalk(const WalkPlan &plan, SeenOffsets &seen, bool usePo
     std::int32_t position = plan.planEnd;
     if (!m_parallel || !usePool || WorkerPool::DefaultThreads() == 0) {
         for (; position < plan.end; ++position) {
+            RecordView scratch;
             if (position + kLookahead < plan.end)
                 PrefetchRecord(master, offsetAt(position + kLookahead));
             const std::int32_t offset = offsetAt(position);
-            if (!Take(pub, seen, offset, Judge(master, offset, plan.words), progress, onlyPresent))
+            if (!Take(pub, seen, offset, Judge(master, offset, plan.words, scratch), progress, onlyPresent))
                 return;
         }
         return;

@@ -156,9 +156,10 @@ private:
     /// The test of the walking word (word walks) and the query words; the last one again when
     /// it tests the same words.
     const WordTest *MakeWordTest(bool withWalkingWord);
-    /// Reads and tests the record at `offset` (`test`: null when no title word is tested).
-    /// Touches no state of the search unless the word test has no matcher.
-    Verdict Judge(MasterFile &master, std::int32_t offset, const WordTest *test);
+    /// Reads and tests the record at `offset` (`test`: null when no title word is tested),
+    /// into the caller's `rec` (reused: setting up a fresh one per record costs). Touches no
+    /// state of the search unless the word test has no matcher.
+    Verdict Judge(MasterFile &master, std::int32_t offset, const WordTest *test, RecordView &rec);
     IndexFile *IndexInUse(Publication &pub) const;
 
     /// One publication's walk: index entries [first, end), of which [first, planEnd) are read
