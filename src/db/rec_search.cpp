@@ -614,8 +614,8 @@ bool RecSearch::PlanPublication(Publication &pub, const WordTest *keyWalkTest, s
         const std::int32_t expected = rangeEnd > plan.first ? std::min(stop, rangeEnd) : stop;
         for (std::int32_t i = plan.first; i < std::min(expected, plan.first + kLookahead); ++i)
             PrefetchRecord(master, offsetAt(i));
+        RecordView scratch;
         for (std::int32_t i = plan.first; i < stop; ++i) {
-            RecordView scratch;
             if (i + kLookahead < expected)
                 PrefetchRecord(master, offsetAt(i + kLookahead));
             const std::int32_t offset = offsetAt(i);
@@ -651,8 +651,8 @@ void RecSearch::JudgeInParallel(const std::vector<WalkPlan> &plans, const std::v
         // The plan of the slice's first entry, then onwards.
         auto plan = std::upper_bound(plans.begin(), plans.end(), from,
                                      [](std::size_t at, const WalkPlan &p) { return at < p.at; }) - 1;
+        RecordView scratch;
         for (std::size_t j = from; j < to; ++j) {
-            RecordView scratch;
             while (j >= plan->at + std::size_t(plan->planEnd - plan->first))
                 ++plan;
             MasterFile &master = plan->pub->Master();
@@ -705,8 +705,8 @@ bool RecSearch::WalkPublications(const std::vector<Publication *> &publications,
             bool ended = false;
             for (std::size_t j = plan.at; j < std::min(stop, plan.at + kLookahead); ++j)
                 PrefetchRecord(master, m_planOffsets[j]);
+            RecordView scratch;
             for (std::size_t j = plan.at; j < stop && !ended; ++j) {
-                RecordView scratch;
                 if (j + kLookahead < stop)
                     PrefetchRecord(master, m_planOffsets[j + kLookahead]);
                 const std::int32_t offset = m_planOffsets[j];
@@ -724,9 +724,9 @@ bool RecSearch::WalkPublications(const std::vector<Publication *> &publications,
 void RecSearch::ConsumeInPipeline(const std::vector<WalkPlan> &plans, RecSearchProgress *progress, bool onlyPresent)
 {
     // The helpers judge ahead while this thread takes the verdicts in order; a walk that has
-    // ended tells the helpers to pass over the rest of its entries.
-    // A verdict a byte (and the year only when the present-disc test needs it): the verdicts
-    // are written on other cores and read here, line by line.
+    // ended tells the helpers to pass over the rest of its entries. A verdict is a byte (and
+    // the year only when the present-disc test needs it): they are written on other cores and
+    // read here, line by line.
     const std::vector<std::int32_t> &offsets = m_planOffsets;
     std::vector<Verdict::Kind> kinds(offsets.size(), Verdict::Damaged);
     std::vector<std::int32_t> years(onlyPresent ? offsets.size() : 0);
@@ -738,8 +738,8 @@ void RecSearch::ConsumeInPipeline(const std::vector<WalkPlan> &plans, RecSearchP
         auto p = static_cast<std::size_t>(std::upper_bound(plans.begin(), plans.end(), from,
                                                            [](std::size_t at, const WalkPlan &w) { return at < w.at; }) -
                                           plans.begin() - 1);
+        RecordView scratch;
         for (std::size_t j = from; j < to; ++j) {
-            RecordView scratch;
             while (j >= planStop(p))
                 ++p;
             if (ended[p].load(std::memory_order_relaxed))
@@ -822,8 +822,8 @@ void RecSearch::ContinueWalk(const WalkPlan &plan, SeenOffsets &seen, bool usePo
     }
     std::int32_t position = plan.planEnd;
     if (!m_parallel || !usePool || WorkerPool::DefaultThreads() == 0) {
+        RecordView scratch;
         for (; position < plan.end; ++position) {
-            RecordView scratch;
             if (position + kLookahead < plan.end)
                 PrefetchRecord(master, offsetAt(position + kLookahead));
             const std::int32_t offset = offsetAt(position);

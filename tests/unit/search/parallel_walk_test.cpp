@@ -15,20 +15,6 @@
 
 namespace {
 
-class CountingProgress : public RecSearchProgress {
-public:
-    CountingProgress(std::int32_t interval, bool goOn) : RecSearchProgress(interval), m_goOn(goOn) {}
-    bool Found(std::int32_t count) override
-    {
-        counts.push_back(count);
-        return m_goOn;
-    }
-    std::vector<std::int32_t> counts;
-
-private:
-    bool m_goOn;
-};
-
 // Hundreds of records a publication, so that every kind of walk is long enough for the pool.
 MasterSpec Varied(const std::string &shortName, int n, int seed)
 {

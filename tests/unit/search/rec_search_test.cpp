@@ -302,20 +302,6 @@ TEST_F(RecSearchTest, ResultNavigation)
     EXPECT_EQ(none.Current(rec), nullptr);
 }
 
-class CountingProgress : public RecSearchProgress {
-public:
-    CountingProgress(std::int32_t interval, bool goOn) : RecSearchProgress(interval), m_goOn(goOn) {}
-    bool Found(std::int32_t count) override
-    {
-        counts.push_back(count);
-        return m_goOn;
-    }
-    std::vector<std::int32_t> counts;
-
-private:
-    bool m_goOn;
-};
-
 class ManyRecordsTest : public SearchTest {
 protected:
     static MasterSpec Many(const std::string &shortName, int n)

@@ -23,6 +23,21 @@ std::string RawW2R(std::int32_t keyWidth, std::int32_t valueWidth,
                    const std::vector<std::pair<std::string, std::string>> &entries,
                    const std::vector<std::string> &stopLines);
 
+/// Records every Found call; answers `goOn` to each.
+class CountingProgress : public RecSearchProgress {
+public:
+    CountingProgress(std::int32_t interval, bool goOn) : RecSearchProgress(interval), m_goOn(goOn) {}
+    bool Found(std::int32_t count) override
+    {
+        counts.push_back(count);
+        return m_goOn;
+    }
+    std::vector<std::int32_t> counts;
+
+private:
+    bool m_goOn;
+};
+
 class SearchTest : public DatabaseTest {
 protected:
     void SetUp() override;
