@@ -61,19 +61,35 @@ std::int32_t IndexFile::RecordOffsetAt(std::int32_t i) const
 
 bool IndexFile::ReadRecord(std::int32_t i, Rec &rec) { return ReadRecordAt(m_master, RecordOffset(i), rec); }
 
-bool ReadRecordAt(MasterFile &master, std::int32_t offset, Rec &rec)
+namespace {
+// The record line at `offset` (its line end cut); throws dbxmsg when the offset lies outside
+// the records section.
+std::string_view RecordLine(const MasterFile &master, std::int32_t offset, bool &hadLineEnd)
 {
-    master.EnsureOpen();
     const std::int64_t records = master.RecordsOffset();
     const std::int64_t at = records + offset;
     if (records < 0 || offset < 0 || at >= master.Size())
         master.FormatError("records section", at, "record offset " + std::to_string(offset) + " outside the file");
-    // Parse straight from the mapped bytes: one line, never split however long.
-    const auto bytes = master.Bytes();
-    const char *begin = reinterpret_cast<const char *>(bytes.data()) + at;
+    // Straight from the mapped bytes: one line, never split however long.
+    const char *begin = reinterpret_cast<const char *>(master.Bytes().data()) + at;
     const auto available = static_cast<std::size_t>(master.Size() - at);
     const void *lf = std::memchr(begin, '\n', available);
-    const std::size_t length = lf ? static_cast<std::size_t>(static_cast<const char *>(lf) - begin) : available;
-    master.Seek(at + static_cast<std::int64_t>(length) + (lf ? 1 : 0));
-    return rec.Parse(offset, std::string_view(begin, length));
+    hadLineEnd = lf != nullptr;
+    return {begin, lf ? static_cast<std::size_t>(static_cast<const char *>(lf) - begin) : available};
+}
+} // namespace
+
+bool ReadRecordAt(MasterFile &master, std::int32_t offset, Rec &rec)
+{
+    master.EnsureOpen();
+    bool lineEnd = false;
+    const std::string_view line = RecordLine(master, offset, lineEnd);
+    master.Seek(master.RecordsOffset() + offset + static_cast<std::int64_t>(line.size()) + (lineEnd ? 1 : 0));
+    return rec.Parse(offset, line);
+}
+
+bool ParseRecordAt(const MasterFile &master, std::int32_t offset, Rec &rec)
+{
+    bool lineEnd = false;
+    return rec.Parse(offset, RecordLine(master, offset, lineEnd));
 }

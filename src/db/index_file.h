@@ -37,3 +37,6 @@ private:
 /// Reads the record at `offset` (relative to the records section) into `rec`. Throws dbxmsg
 /// when the offset lies outside the records section; otherwise returns Rec::Parse's answer.
 bool ReadRecordAt(MasterFile &master, std::int32_t offset, Rec &rec);
+/// ReadRecordAt without moving the file's position, so several threads may read at once; the
+/// file must be open.
+bool ParseRecordAt(const MasterFile &master, std::int32_t offset, Rec &rec);

@@ -927,6 +927,15 @@ Publication *RecSearch::GetResult(std::int32_t i, Rec &rec)
     return r.publication;
 }
 
+Publication *RecSearch::ReadResult(std::int32_t i, Rec &rec) const
+{
+    if (i < 0 || i >= ResultCount())
+        return nullptr;
+    const SearchResult &r = m_results[static_cast<std::size_t>(i)];
+    ParseRecordAt(r.publication->Master(), r.recordOffset, rec);
+    return r.publication;
+}
+
 Publication *RecSearch::Current(Rec &rec)
 {
     if (m_results.empty() || m_position < 0 || m_position >= ResultCount())

@@ -92,6 +92,9 @@ public:
     /// Reads result i's record into `rec` and returns its publication; null outside
     /// 0..ResultCount()-1.
     Publication *GetResult(std::int32_t i, Rec &rec);
+    /// GetResult without moving the file position of the result's master file, so several
+    /// threads may read results at once; the master file must be open.
+    Publication *ReadResult(std::int32_t i, Rec &rec) const;
     /// The record at the position, or null when there is none there.
     Publication *Current(Rec &rec);
     /// Current(), then the position advances when there was a record.

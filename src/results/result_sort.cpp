@@ -4,6 +4,7 @@
 #include "rec.h"
 #include "rec_search.h"
 #include "reclist.h"
+#include "worker_pool.h"
 
 #include <QLocale>
 #include <QString>
@@ -12,6 +13,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <mutex>
 #include <optional>
 #include <array>
 #include <vector>
@@ -247,8 +250,51 @@ bool SortReclist(RecSearch &search, Reclist &list, ResultSortState state)
 
     // One record read per result, however many comparisons the sort makes; most comparisons
     // are decided by the packed prefix of the leading keys, the rest by the whole keys.
+    // The keys are made on the search's worker pool, each from its own record; the files are
+    // opened here first, as opening is not for several threads at once.
     std::vector<ResultSortKey::Keys> keys(static_cast<std::size_t>(count));
-    std::vector<bool> made(static_cast<std::size_t>(count));
+    std::vector<char> wanted(static_cast<std::size_t>(count));
+    std::vector<std::int32_t> todo;
+    for (auto r : rows)
+        if (!wanted[static_cast<std::size_t>(r)]) {
+            wanted[static_cast<std::size_t>(r)] = 1;
+            todo.push_back(r);
+        }
+    const Publication *lastOpened = nullptr;
+    for (const auto &result : search.Results())
+        if (result.publication != lastOpened) {
+            result.publication->Master().EnsureOpen();
+            lastOpened = result.publication;
+        }
+    // A record that cannot be read stops the sort with its error, the first in row order.
+    std::mutex failureMutex;
+    std::size_t failedAt = todo.size();
+    std::exception_ptr failure;
+    const auto makeKeys = [&](std::size_t from, std::size_t to) {
+        for (std::size_t k = from; k < to; ++k) {
+            const std::int32_t r = todo[k];
+            try {
+                Rec rec;
+                Publication *pub = search.ReadResult(r, rec);
+                keys[static_cast<std::size_t>(r)] = ResultSortKey::Keys(
+                    state.column, pub ? std::string_view(pub->ShortName()) : std::string_view(), rec);
+            } catch (...) {
+                std::lock_guard lock(failureMutex);
+                if (k < failedAt) {
+                    failedAt = k;
+                    failure = std::current_exception();
+                }
+            }
+        }
+    };
+    constexpr std::size_t kPoolFrom = 2048;
+    if (todo.size() >= kPoolFrom)
+        WorkerPool::Shared().ForEach(todo.size(), 256, makeKeys);
+    else
+        makeKeys(0, todo.size());
+    if (failure)
+        std::rethrow_exception(failure);
+
     struct Row {
         std::array<std::uint64_t, 2> prefix;
         std::int32_t result;
@@ -256,16 +302,8 @@ bool SortReclist(RecSearch &search, Reclist &list, ResultSortState state)
     std::vector<Row> order;
     order.reserve(rows.size());
     const bool plain = TheTextOrder().Plain();
-    for (auto r : rows) {
-        const auto i = static_cast<std::size_t>(r);
-        if (!made[i]) {
-            Rec rec;
-            Publication *pub = search.GetResult(r, rec);
-            keys[i] = ResultSortKey::Keys(state.column, pub ? std::string_view(pub->ShortName()) : std::string_view(), rec);
-            made[i] = true;
-        }
-        order.push_back({keys[i].Prefix(plain), r});
-    }
+    for (auto r : rows)
+        order.push_back({keys[static_cast<std::size_t>(r)].Prefix(plain), r});
     const auto compare = [&](const Row &a, const Row &b) {
         if (a.prefix != b.prefix)
             return a.prefix < b.prefix ? -1 : 1;

@@ -129,7 +129,8 @@ protected:
         spec.records.clear();
         // Titles with ties and case differences; years and months in no particular order.
         const char *titles[] = {"beam", "Antenna", "BEAM", "Zepp", "antenna", "Beam", "", "Quad"};
-        for (int i = 0; i < 24; ++i)
+        const int n = RecordCount();
+        for (int i = 0; i < n; ++i)
             spec.records.push_back(RecordSpec{i + 1, 1990 + (i * 7) % 6, 1 + (i * 5) % 12, std::to_string(i % 4 + 1), "",
                                               titles[i % 8], i % 3 ? "Tech" : "", "Sm" + std::string(1, char('a' + i % 5)),
                                               "", "K" + std::to_string(i % 4), ""}
@@ -138,13 +139,14 @@ protected:
         search.SetYear(1900);
         search.SetYearTo(2049);
         std::vector<Publication *> pubs = {pub};
-        ASSERT_EQ(search.Run(nullptr, &pubs), 24);
+        ASSERT_EQ(search.Run(nullptr, &pubs), n);
     }
+    virtual int RecordCount() const { return 24; }
     // The order a comparison sort gives when it reads both records for every comparison.
     std::vector<std::int32_t> PairwiseOrder(ResultSortState state)
     {
-        std::vector<std::int32_t> rows(24);
-        for (std::int32_t i = 0; i < 24; ++i)
+        std::vector<std::int32_t> rows(static_cast<std::size_t>(RecordCount()));
+        for (std::int32_t i = 0; i < RecordCount(); ++i)
             rows[static_cast<std::size_t>(i)] = i;
         std::stable_sort(rows.begin(), rows.end(), [&](std::int32_t a, std::int32_t b) {
             Rec ra;
@@ -166,6 +168,23 @@ TEST_F(SortReclistTest, KeySortGivesThePairwiseOrderForEveryColumnAndDirection)
             continue;
         for (bool descending : {false, true}) {
             Reclist list(24);
+            ASSERT_TRUE(SortReclist(search, list, {column, descending}));
+            EXPECT_EQ(list.Items(), PairwiseOrder({column, descending})) << column << (descending ? " desc" : " asc");
+        }
+    }
+}
+
+// Enough results for the keys to be made on the worker pool.
+class LargeSortReclistTest : public SortReclistTest {
+protected:
+    int RecordCount() const override { return 3000; }
+};
+
+TEST_F(LargeSortReclistTest, KeysMadeOnThePoolGiveThePairwiseOrder)
+{
+    for (const int column : {kTitleColumn, kAuthorColumn, kYearColumn}) {
+        for (bool descending : {false, true}) {
+            Reclist list(RecordCount());
             ASSERT_TRUE(SortReclist(search, list, {column, descending}));
             EXPECT_EQ(list.Items(), PairwiseOrder({column, descending})) << column << (descending ? " desc" : " asc");
         }
