@@ -176,10 +176,7 @@ bool DatabaseFile::ReadInt32(std::int32_t &value)
     CheckOpen("Read");
     if (m_position < 0 || m_position + 4 > static_cast<std::int64_t>(m_map->size))
         return false;
-    const auto *p = reinterpret_cast<const unsigned char *>(m_map->data + m_position);
-    const std::uint32_t u = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-                            std::uint32_t(p[3]) << 24;
-    value = static_cast<std::int32_t>(u);
+    value = LittleEndianInt32(m_map->data + m_position);
     m_position += 4;
     return true;
 }

@@ -14,6 +14,14 @@
 #include <string>
 #include <string_view>
 
+/// The 32-bit little-endian integer at `p` (the files' integer format).
+inline std::int32_t LittleEndianInt32(const void *p)
+{
+    const auto *b = static_cast<const unsigned char *>(p);
+    return static_cast<std::int32_t>(std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
+                                     std::uint32_t(b[3]) << 24);
+}
+
 class DatabaseFile {
 public:
     explicit DatabaseFile(std::string name);

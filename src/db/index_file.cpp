@@ -54,9 +54,7 @@ std::int32_t IndexFile::RecordOffset(std::int32_t i)
 std::int32_t IndexFile::RecordOffsetAt(std::int32_t i) const
 {
     // Load checked that Count() entries fit in the file.
-    const auto *p = reinterpret_cast<const unsigned char *>(m_master.Bytes().data()) + m_sectionOffset + 4 + 4 * std::int64_t(i);
-    return static_cast<std::int32_t>(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-                                     std::uint32_t(p[3]) << 24);
+    return LittleEndianInt32(m_master.Bytes().data() + m_sectionOffset + 4 + 4 * std::int64_t(i));
 }
 
 bool IndexFile::ReadRecord(std::int32_t i, Rec &rec) { return ReadRecordAt(m_master, RecordOffset(i), rec); }

@@ -551,6 +551,26 @@ std::int32_t RecSearch::WalkHint(IndexFile &index, std::int32_t first, std::int3
     return low;
 }
 
+template <class OffsetAt>
+bool RecSearch::WalkOneByOne(Publication &pub, SeenOffsets &seen, const WordTest *words, std::int32_t from,
+                             std::int32_t to, std::int32_t expectedEnd, const OffsetAt &offsetAt,
+                             RecSearchProgress *progress, bool onlyPresent)
+{
+    MasterFile &master = pub.Master();
+    // The first records start loading together, then each one the look-ahead further on.
+    for (std::int32_t i = from; i < std::min(expectedEnd, from + kLookahead); ++i)
+        PrefetchRecord(master, offsetAt(i));
+    RecordView scratch;
+    for (std::int32_t i = from; i < to; ++i) {
+        if (i + kLookahead < expectedEnd)
+            PrefetchRecord(master, offsetAt(i + kLookahead));
+        const std::int32_t offset = offsetAt(i);
+        if (!Take(pub, seen, offset, Judge(master, offset, words, scratch), progress, onlyPresent))
+            return false;
+    }
+    return true;
+}
+
 bool RecSearch::PlanPublication(Publication &pub, const WordTest *keyWalkTest, std::vector<WalkPlan> &plans,
                                 RecSearchProgress *progress, bool onlyPresent)
 {
@@ -607,22 +627,10 @@ bool RecSearch::PlanPublication(Publication &pub, const WordTest *keyWalkTest, s
     // With nothing waiting to be walked before this publication, its first entries are walked
     // at once: all that a short walk (a rare word, a call sign) needs.
     if (plans.empty()) {
-        MasterFile &master = pub.Master();
-        SeenOffsets &seen = SeenFor(pub);
         const std::int32_t stop = std::min(plan.end, plan.first + kWalkAtOnce);
-        // Every record the walk is expected to read starts loading at once.
         const std::int32_t expected = rangeEnd > plan.first ? std::min(stop, rangeEnd) : stop;
-        for (std::int32_t i = plan.first; i < std::min(expected, plan.first + kLookahead); ++i)
-            PrefetchRecord(master, offsetAt(i));
-        RecordView scratch;
-        for (std::int32_t i = plan.first; i < stop; ++i) {
-            if (i + kLookahead < expected)
-                PrefetchRecord(master, offsetAt(i + kLookahead));
-            const std::int32_t offset = offsetAt(i);
-            if (!Take(pub, seen, offset, Judge(master, offset, plan.words, scratch), progress, onlyPresent))
-                return true;
-        }
-        if (stop >= plan.end)
+        if (!WalkOneByOne(pub, SeenFor(pub), plan.words, plan.first, stop, expected, offsetAt, progress, onlyPresent) ||
+            stop >= plan.end)
             return true;
         plan.first = stop;
     }
@@ -637,36 +645,6 @@ bool RecSearch::PlanPublication(Publication &pub, const WordTest *keyWalkTest, s
         m_planOffsets.push_back(offsetAt(i));
     plans.push_back(plan);
     return true;
-}
-
-void RecSearch::JudgeInParallel(const std::vector<WalkPlan> &plans, const std::vector<std::int32_t> &offsets,
-                                Judged &judged)
-{
-    judged.verdicts.assign(offsets.size(), Verdict{});
-    judged.failures.clear();
-    std::mutex failuresMutex;
-    WorkerPool &pool = WorkerPool::Shared();
-    const std::size_t slice = std::clamp<std::size_t>(offsets.size() / (8 * (pool.Threads() + 1)), 32, 4096);
-    pool.ForEach(offsets.size(), slice, [&](std::size_t from, std::size_t to) {
-        // The plan of the slice's first entry, then onwards.
-        auto plan = std::upper_bound(plans.begin(), plans.end(), from,
-                                     [](std::size_t at, const WalkPlan &p) { return at < p.at; }) - 1;
-        RecordView scratch;
-        for (std::size_t j = from; j < to; ++j) {
-            while (j >= plan->at + std::size_t(plan->planEnd - plan->first))
-                ++plan;
-            MasterFile &master = plan->pub->Master();
-            if (j + kLookahead < to)
-                PrefetchRecord(master, offsets[j + kLookahead]);
-            try {
-                judged.verdicts[j] = Judge(master, offsets[j], plan->words, scratch);
-            } catch (...) {
-                judged.verdicts[j].kind = Verdict::Failed;
-                std::lock_guard lock(failuresMutex);
-                judged.failures.emplace(j, std::current_exception());
-            }
-        }
-    });
 }
 
 bool RecSearch::WalkPublications(const std::vector<Publication *> &publications, RecSearchProgress *progress,
@@ -694,25 +672,15 @@ bool RecSearch::WalkPublications(const std::vector<Publication *> &publications,
     const bool parallel = m_parallel && parallelSafe && WorkerPool::DefaultThreads() > 0 &&
                           m_planOffsets.size() >= kParallelFrom;
     if (parallel)
-        ConsumeInPipeline(plans, progress, onlyPresent);
+        ConsumeInPipeline(plans, m_planOffsets, progress, onlyPresent);
     else
         for (const WalkPlan &plan : plans) {
-            Publication &pub = *plan.pub;
-            m_currentPublication = &pub;
-            MasterFile &master = pub.Master();
-            SeenOffsets &seen = SeenFor(pub);
-            const std::size_t stop = plan.at + std::size_t(plan.planEnd - plan.first);
-            bool ended = false;
-            for (std::size_t j = plan.at; j < std::min(stop, plan.at + kLookahead); ++j)
-                PrefetchRecord(master, m_planOffsets[j]);
-            RecordView scratch;
-            for (std::size_t j = plan.at; j < stop && !ended; ++j) {
-                if (j + kLookahead < stop)
-                    PrefetchRecord(master, m_planOffsets[j + kLookahead]);
-                const std::int32_t offset = m_planOffsets[j];
-                ended = !Take(pub, seen, offset, Judge(master, offset, plan.words, scratch), progress, onlyPresent);
-            }
-            if (!ended && plan.planEnd < plan.end)
+            m_currentPublication = plan.pub;
+            SeenOffsets &seen = SeenFor(*plan.pub);
+            const auto planned = [&](std::int32_t i) { return m_planOffsets[plan.at + std::size_t(i - plan.first)]; };
+            if (WalkOneByOne(*plan.pub, seen, plan.words, plan.first, plan.planEnd, plan.planEnd, planned, progress,
+                             onlyPresent) &&
+                plan.planEnd < plan.end)
                 ContinueWalk(plan, seen, parallelSafe, progress, onlyPresent);
         }
     m_planOffsets = {};
@@ -721,13 +689,13 @@ bool RecSearch::WalkPublications(const std::vector<Publication *> &publications,
     return true;
 }
 
-void RecSearch::ConsumeInPipeline(const std::vector<WalkPlan> &plans, RecSearchProgress *progress, bool onlyPresent)
+bool RecSearch::ConsumeInPipeline(const std::vector<WalkPlan> &plans, const std::vector<std::int32_t> &offsets,
+                                  RecSearchProgress *progress, bool onlyPresent)
 {
     // The helpers judge ahead while this thread takes the verdicts in order; a walk that has
     // ended tells the helpers to pass over the rest of its entries. A verdict is a byte (and
     // the year only when the present-disc test needs it): they are written on other cores and
     // read here, line by line.
-    const std::vector<std::int32_t> &offsets = m_planOffsets;
     std::vector<Verdict::Kind> kinds(offsets.size(), Verdict::Damaged);
     std::vector<std::int32_t> years(onlyPresent ? offsets.size() : 0);
     std::map<std::size_t, std::exception_ptr> failures;
@@ -802,6 +770,7 @@ void RecSearch::ConsumeInPipeline(const std::vector<WalkPlan> &plans, RecSearchP
     const std::size_t slice = std::clamp<std::size_t>(offsets.size() / (8 * (pool.Threads() + 1)), 64, 2048);
     pool.Pipeline(offsets.size(), slice, judge, take);
     finishPlan(true);
+    return walkEnded;
 }
 
 void RecSearch::ContinueWalk(const WalkPlan &plan, SeenOffsets &seen, bool usePool, RecSearchProgress *progress,
@@ -822,14 +791,7 @@ void RecSearch::ContinueWalk(const WalkPlan &plan, SeenOffsets &seen, bool usePo
     }
     std::int32_t position = plan.planEnd;
     if (!m_parallel || !usePool || WorkerPool::DefaultThreads() == 0) {
-        RecordView scratch;
-        for (; position < plan.end; ++position) {
-            if (position + kLookahead < plan.end)
-                PrefetchRecord(master, offsetAt(position + kLookahead));
-            const std::int32_t offset = offsetAt(position);
-            if (!Take(pub, seen, offset, Judge(master, offset, plan.words, scratch), progress, onlyPresent))
-                return;
-        }
+        WalkOneByOne(pub, seen, plan.words, position, plan.end, plan.end, offsetAt, progress, onlyPresent);
         return;
     }
     // Blocks that double, so at most about as much is judged in vain as was walked.
@@ -837,24 +799,16 @@ void RecSearch::ContinueWalk(const WalkPlan &plan, SeenOffsets &seen, bool usePo
     constexpr std::int32_t kLargestBlock = 1 << 16;
     std::int32_t block = kFirstBlock;
     std::vector<std::int32_t> offsets;
-    Judged judged;
     while (position < plan.end) {
         WalkPlan part = plan;
         part.first = position;
-        part.planEnd = position + std::min(block, plan.end - position);
+        part.planEnd = part.end = position + std::min(block, plan.end - position);
         part.at = 0;
         offsets.clear();
         for (std::int32_t i = part.first; i < part.planEnd; ++i)
             offsets.push_back(offsetAt(i));
-        JudgeInParallel({part}, offsets, judged);
-        for (std::size_t j = 0; j < offsets.size(); ++j) {
-            if (j + 16 < offsets.size())
-                seen.Prefetch(offsets[j + 16]);
-            if (judged.verdicts[j].kind == Verdict::Failed)
-                std::rethrow_exception(judged.failures.at(j));
-            if (!Take(pub, seen, offsets[j], judged.verdicts[j], progress, onlyPresent))
-                return;
-        }
+        if (ConsumeInPipeline({part}, offsets, progress, onlyPresent))
+            return;
         position = part.planEnd;
         block = std::min(block * 2, kLargestBlock);
     }

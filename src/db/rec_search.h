@@ -12,8 +12,6 @@
 #include "word_list.h"
 
 #include <cstdint>
-#include <exception>
-#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -175,10 +173,6 @@ private:
         std::int32_t planEnd = 0;
         std::size_t at = 0;
     };
-    struct Judged {
-        std::vector<Verdict> verdicts;
-        std::map<std::size_t, std::exception_ptr> failures;
-    };
     /// Walks the publications in order; false when the query turned out unsearchable (-1).
     bool WalkPublications(const std::vector<Publication *> &publications, RecSearchProgress *progress,
                           bool onlyPresent);
@@ -190,14 +184,20 @@ private:
     /// Where the walk of a key index is expected to end: the first entry past those whose key
     /// still fits the query.
     std::int32_t WalkHint(IndexFile &index, std::int32_t first, std::int32_t count);
-    /// Judges the planned entries on the worker pool.
-    void JudgeInParallel(const std::vector<WalkPlan> &plans, const std::vector<std::int32_t> &offsets, Judged &judged);
     struct SeenOffsets;
-    /// Judges the planned entries on the pool while taking their verdicts in order here.
-    void ConsumeInPipeline(const std::vector<WalkPlan> &plans, RecSearchProgress *progress, bool onlyPresent);
+    /// Judges the planned entries (their record offsets in `offsets`) on the pool while taking
+    /// their verdicts in order here; true when the last plan's walk ended within its entries.
+    bool ConsumeInPipeline(const std::vector<WalkPlan> &plans, const std::vector<std::int32_t> &offsets,
+                           RecSearchProgress *progress, bool onlyPresent);
     /// The walk of a publication past its planned entries: in doubling blocks on the pool when
     /// `usePool`, else one entry at a time.
     void ContinueWalk(const WalkPlan &plan, SeenOffsets &seen, bool usePool, RecSearchProgress *progress,
+                      bool onlyPresent);
+    /// Walks entries [from, to) on this thread, one at a time, whose record offsets `offsetAt`
+    /// gives; the records up to `expectedEnd` are loaded ahead. False once the walk has ended.
+    template <class OffsetAt>
+    bool WalkOneByOne(Publication &pub, SeenOffsets &seen, const WordTest *words, std::int32_t from, std::int32_t to,
+                      std::int32_t expectedEnd, const OffsetAt &offsetAt, RecSearchProgress *progress,
                       bool onlyPresent);
     /// What the walk does with a judged entry; false ends the walk.
     bool Take(Publication &pub, SeenOffsets &seen, std::int32_t offset, const Verdict &verdict,

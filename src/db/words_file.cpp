@@ -73,9 +73,7 @@ std::int32_t WordsFile::RecordOffsetAt(std::int32_t i) const
     const std::int64_t at = m_entryStart + std::int64_t(i) * (std::int64_t(m_width) + 4);
     if (at < 0 || at + 4 > static_cast<std::int64_t>(bytes.size()))
         return -1;
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data()) + at;
-    return static_cast<std::int32_t>(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-                                     std::uint32_t(p[3]) << 24);
+    return LittleEndianInt32(bytes.data() + at);
 }
 
 std::string_view WordsFile::WordAt(std::int32_t i) const

@@ -5,6 +5,7 @@
 #include "search_fixture.h"
 
 #include "master_file.h"
+#include "word_indexer.h"
 #include "publication.h"
 #include "xmsg.h"
 
@@ -146,6 +147,43 @@ TEST_F(ParallelWalkTest, ARecordOffsetOutsideTheFileFailsWhereTheWalkReachesIt)
         calls[parallel] = progress.counts;
     }
     EXPECT_GT(calls[0].size(), 200u);
+    EXPECT_EQ(calls[1], calls[0]);
+}
+
+TEST_F(SearchTest, AWalkFarPastItsWordsEntriesGivesTheOneByOneOutcome)
+{
+    // Every record holds both words, and the word index lists only 100 of them under BEAM:
+    // the walk of BEAM goes on through all the YAGI entries, block after block.
+    WriteW2R(BuildW2RFile({{"BEAM", "BEAM"}, {"YAGI", "YAGI"}}, {"THE"}));
+    constexpr int kRecords = 5000;
+    std::vector<std::string> records;
+    std::vector<WordIndexSpec> index;
+    for (int i = 0; i < kRecords; ++i)
+        records.push_back(Article(i + 1, 1995, 1, "Beam yagi " + std::to_string(i)));
+    for (int i = 0; i < 100; ++i)
+        index.push_back({static_cast<std::size_t>(i), "BEAM"});
+    for (int i = 0; i < kRecords; ++i)
+        index.push_back({static_cast<std::size_t>(i), "YAGI"});
+    MasterSpec spec = PublicationSpec("MAG", records);
+    spec.frequencies = {{100, "BEAM"}, {kRecords, "YAGI"}};
+    spec.wordIndex = index;
+    Publication &pub = AddPublication("MAG.DAT", spec);
+    const std::vector<Publication *> pubs = {&pub};
+
+    std::vector<SearchResult> found[2];
+    std::vector<std::int32_t> calls[2];
+    for (const bool parallel : {false, true}) {
+        RecSearch q;
+        q.SetTitle("beam");
+        q.SetParallel(parallel);
+        CountingProgress progress(1000, true);
+        EXPECT_EQ(q.Run(&progress, &pubs), kRecords);
+        found[parallel] = q.Results();
+        calls[parallel] = progress.counts;
+    }
+    ASSERT_EQ(found[1].size(), found[0].size());
+    for (std::size_t i = 0; i < found[0].size(); ++i)
+        EXPECT_EQ(found[1][i].recordOffset, found[0][i].recordOffset) << i;
     EXPECT_EQ(calls[1], calls[0]);
 }
 
