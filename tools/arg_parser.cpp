@@ -2,11 +2,26 @@
 
 #include <charconv>
 
-ArgParser::ArgParser(std::string usage) : m_usage(std::move(usage)) {}
+ArgParser::ArgParser(std::string usage)
+    : m_usage(std::move(usage))
+{
+}
 
-ArgParser &ArgParser::value(const std::string &name) { m_spec[name] = Kind::Value; return *this; }
-ArgParser &ArgParser::list(const std::string &name) { m_spec[name] = Kind::List; return *this; }
-ArgParser &ArgParser::flag(const std::string &name) { m_spec[name] = Kind::Flag; return *this; }
+ArgParser &ArgParser::value(const std::string &name)
+{
+    m_spec[name] = Kind::Value;
+    return *this;
+}
+ArgParser &ArgParser::list(const std::string &name)
+{
+    m_spec[name] = Kind::List;
+    return *this;
+}
+ArgParser &ArgParser::flag(const std::string &name)
+{
+    m_spec[name] = Kind::Flag;
+    return *this;
+}
 
 ArgParser &ArgParser::positionals(std::size_t min, std::size_t max)
 {
@@ -61,7 +76,10 @@ void ArgParser::parse(std::span<char *const> args)
         throw ArgError("unexpected argument " + m_positional[m_maxPositional]);
 }
 
-bool ArgParser::has(const std::string &name) const { return m_values.count(name) != 0; }
+bool ArgParser::has(const std::string &name) const
+{
+    return m_values.count(name) != 0;
+}
 
 std::optional<std::string> ArgParser::get(const std::string &name) const
 {

@@ -20,8 +20,8 @@ void PrintPublication(Publication &pub)
     std::printf("  publisher      %s\n", pub.Publisher().c_str());
     std::printf("  sections       contents %d, frequency %d, columns %d, records %d,\n"
                 "                 author index %d, call-sign index %d, date index %d, word index %d\n",
-                f.ContentsOffset(), f.FrequencyOffset(), f.ColumnsOffset(), f.RecordsOffset(), f.AuthorIndexOffset(),
-                f.CallSignIndexOffset(), f.DateIndexOffset(), f.WordIndexOffset());
+        f.ContentsOffset(), f.FrequencyOffset(), f.ColumnsOffset(), f.RecordsOffset(), f.AuthorIndexOffset(),
+        f.CallSignIndexOffset(), f.DateIndexOffset(), f.WordIndexOffset());
 
     std::printf("  disks\n");
     if (auto all = pub.DiskLabel(0); all && !all->empty())
@@ -33,10 +33,11 @@ void PrintPublication(Publication &pub)
 
     std::printf("  issues         %zu\n", pub.Parts().size());
     for (const auto &part : pub.Parts()) {
-        std::printf("    %d %2d  %s  (%d pages)\n", part->Year(), part->Month(), part->Pattern().c_str(), part->PageCount());
+        std::printf(
+            "    %d %2d  %s  (%d pages)\n", part->Year(), part->Month(), part->Pattern().c_str(), part->PageCount());
         for (const auto &s : part->Sequences())
             std::printf("      count %d, prefix \"%s\", first label %d, first ordinal %d, first file %d\n", s.count,
-                        s.prefix.c_str(), s.firstLabelNumber, s.firstOrdinal, s.firstFileNumber);
+                s.prefix.c_str(), s.firstLabelNumber, s.firstOrdinal, s.firstFileNumber);
     }
 
     std::printf("  columns\n");
@@ -47,7 +48,7 @@ void PrintPublication(Publication &pub)
             std::printf("    %s\n", c->c_str());
 
     std::printf("  index entries  author %d, call sign %d, date %d\n", pub.AuthorIndex().Count(),
-                pub.CallSignIndex().Count(), pub.DateIndex().Count());
+        pub.CallSignIndex().Count(), pub.DateIndex().Count());
 }
 
 } // namespace

@@ -60,8 +60,7 @@ int RunMkdb(CommandArgs args)
     std::filesystem::create_directories(out);
     for (std::size_t i = 0; i < specs.size(); ++i) {
         WriteFileAtomically(paths[i], BuildMasterFile(specs[i]));
-        std::printf("%s: %zu records, %zu issues\n", paths[i].c_str(), specs[i].records.size(),
-                    specs[i].issues.size());
+        std::printf("%s: %zu records, %zu issues\n", paths[i].c_str(), specs[i].records.size(), specs[i].issues.size());
     }
     const std::string w2rPath = out + "/w2r.bin";
     WriteFileAtomically(w2rPath, w2r);

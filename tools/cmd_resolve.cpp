@@ -40,9 +40,10 @@ int RunResolve(CommandArgs args)
     } else {
         ordinal = static_cast<std::int32_t>(*p.getInt("ordinal", 1, 2147483647LL));
         if (part->ValidOrdinal(ordinal) == 0)
-            throw xmsg("issue " + std::to_string(year) + "/" + std::to_string(month) + " has no page ordinal " +
-                       std::to_string(ordinal) + " (it has " + std::to_string(part->PageCount()) + ")");
+            throw xmsg("issue " + std::to_string(year) + "/" + std::to_string(month) + " has no page ordinal "
+                + std::to_string(ordinal) + " (it has " + std::to_string(part->PageCount()) + ")");
     }
-    std::printf("%d\n%s\n%s\n", ordinal, part->PageLabel(ordinal).value_or("").c_str(), part->ImageFileName(ordinal).c_str());
+    std::printf(
+        "%d\n%s\n%s\n", ordinal, part->PageLabel(ordinal).value_or("").c_str(), part->ImageFileName(ordinal).c_str());
     return 0;
 }

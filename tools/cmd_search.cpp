@@ -22,19 +22,19 @@
 
 namespace {
 
-const char kUsage[] =
-    "Usage: scrib-tool search --db DIR [--config-dir DIR] [--title TEXT] [--year TEXT] [--month 0-12]\n"
-    "         [--last NAME] [--first NAME] [--call SIGN] [--column NAME]... [--no-column]\n"
-    "         [--only-present] [--owned LABEL]... [--order found|title|pub|year|issue|author|call|column]\n"
-    "         [--desc] [--format tsv|cite]\n"
-    "Runs a query over every publication of DIR as the Search tab builds it: --year takes the year\n"
-    "field's text (1990-1995, 95, 1990<1995), --last/--first the name fields (Sm* for a prefix),\n"
-    "--column a selected column (repeatable), --no-column the None choice; month 0 is Any.\n"
-    "--only-present leaves out records whose disc is not owned (machine.ini of the config dir, plus\n"
-    "each --owned LABEL). Prints one line per result: the eight cells joined by TAB (tsv), or the\n"
-    "line Copy puts on the clipboard (cite, CR LF). --order found keeps the search's own order; the\n"
-    "others sort as the results list sorts by that column (default title), --desc reverses.\n"
-    "Exit 0 with the results (none for no result), 2 when there is nothing to search for, 1 on error.\n";
+const char kUsage[]
+    = "Usage: scrib-tool search --db DIR [--config-dir DIR] [--title TEXT] [--year TEXT] [--month 0-12]\n"
+      "         [--last NAME] [--first NAME] [--call SIGN] [--column NAME]... [--no-column]\n"
+      "         [--only-present] [--owned LABEL]... [--order found|title|pub|year|issue|author|call|column]\n"
+      "         [--desc] [--format tsv|cite]\n"
+      "Runs a query over every publication of DIR as the Search tab builds it: --year takes the year\n"
+      "field's text (1990-1995, 95, 1990<1995), --last/--first the name fields (Sm* for a prefix),\n"
+      "--column a selected column (repeatable), --no-column the None choice; month 0 is Any.\n"
+      "--only-present leaves out records whose disc is not owned (machine.ini of the config dir, plus\n"
+      "each --owned LABEL). Prints one line per result: the eight cells joined by TAB (tsv), or the\n"
+      "line Copy puts on the clipboard (cite, CR LF). --order found keeps the search's own order; the\n"
+      "others sort as the results list sorts by that column (default title), --desc reverses.\n"
+      "Exit 0 with the results (none for no result), 2 when there is nothing to search for, 1 on error.\n";
 
 std::string ConfigDirectory(const std::optional<std::string> &given)
 {
@@ -82,9 +82,9 @@ void MarkOwnedDiscs(const std::string &configDir, const std::vector<std::string>
 
 int OrderColumn(const std::string &order)
 {
-    static const std::pair<const char *, int> kOrders[] = {
-        {"title", kTitleColumn},   {"pub", kPubColumn},           {"year", kYearColumn},    {"issue", kIssueColumn},
-        {"author", kAuthorColumn}, {"call", kCallSignColumn},     {"column", kColumnColumn}};
+    static const std::pair<const char *, int> kOrders[]
+        = { { "title", kTitleColumn }, { "pub", kPubColumn }, { "year", kYearColumn }, { "issue", kIssueColumn },
+              { "author", kAuthorColumn }, { "call", kCallSignColumn }, { "column", kColumnColumn } };
     for (const auto &[name, column] : kOrders)
         if (order == name)
             return column;
@@ -146,7 +146,7 @@ int RunSearch(CommandArgs args)
 
     Reclist rows(count);
     if (!foundOrder)
-        SortReclist(*query, rows, ResultSortState{column, p.has("desc")});
+        SortReclist(*query, rows, ResultSortState { column, p.has("desc") });
     Rec rec;
     for (std::int32_t r = 0; r < rows.Count(); ++r) {
         Publication *pub = query->GetResult(rows.ItemAt(r), rec);

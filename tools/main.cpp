@@ -17,20 +17,21 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"info", RunInfo, "dump master files: header, disks, issues, columns, index sizes"},
-    {"resolve", RunResolve, "map a page label or ordinal of an issue to its image file"},
-    {"mkdb", RunMkdb, "build master files and w2r.bin from plain-text catalogues"},
-    {"sample", RunSample, "write the sample archive (database, disc folders, config)"},
-    {"search", RunSearch, "run a catalogue query as the Search tab builds it"},
-    {"render", RunRender, "render a page image file to PNG as the viewer shows it"},
+    { "info", RunInfo, "dump master files: header, disks, issues, columns, index sizes" },
+    { "resolve", RunResolve, "map a page label or ordinal of an issue to its image file" },
+    { "mkdb", RunMkdb, "build master files and w2r.bin from plain-text catalogues" },
+    { "sample", RunSample, "write the sample archive (database, disc folders, config)" },
+    { "search", RunSearch, "run a catalogue query as the Search tab builds it" },
+    { "render", RunRender, "render a page image file to PNG as the viewer shows it" },
 };
 
 void PrintUsage(std::FILE *out)
 {
-    std::fprintf(out, "Usage: scrib-tool COMMAND [OPTIONS]   (scrib-tool COMMAND --help for its options)\n\nCommands:\n");
+    std::fprintf(
+        out, "Usage: scrib-tool COMMAND [OPTIONS]   (scrib-tool COMMAND --help for its options)\n\nCommands:\n");
     for (const auto &c : kCommands)
-        std::fprintf(out, "  %-8.*s %.*s\n", int(c.name.size()), c.name.data(), int(c.summary.size()),
-                     c.summary.data());
+        std::fprintf(
+            out, "  %-8.*s %.*s\n", int(c.name.size()), c.name.data(), int(c.summary.size()), c.summary.data());
 }
 
 // One line only: cut a multi-line error text at its first line end.

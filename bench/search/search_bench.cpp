@@ -63,9 +63,9 @@ Archive &TheArchive()
         // A call sign of middling frequency without a portable suffix.
         sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(a.db,
-                           "SELECT call FROM recs WHERE call NOT LIKE '%/%' GROUP BY call ORDER BY count(*) DESC "
-                           "LIMIT 1 OFFSET 2000",
-                           -1, &st, nullptr);
+            "SELECT call FROM recs WHERE call NOT LIKE '%/%' GROUP BY call ORDER BY count(*) DESC "
+            "LIMIT 1 OFFSET 2000",
+            -1, &st, nullptr);
         if (sqlite3_step(st) == SQLITE_ROW)
             a.callSign = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
         sqlite3_finalize(st);
@@ -76,7 +76,7 @@ Archive &TheArchive()
 
 double PeakRssMB()
 {
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
@@ -85,7 +85,8 @@ using Pairs = std::vector<std::pair<int, std::int32_t>>;
 
 // --- Scrib -----------------------------------------------------------------------------------
 
-std::unique_ptr<RecSearch> RunScrib(const SearchFormInput &input, std::vector<Publication *> pubs = EnabledPublications())
+std::unique_ptr<RecSearch> RunScrib(
+    const SearchFormInput &input, std::vector<Publication *> pubs = EnabledPublications())
 {
     auto query = BuildSearchQuery(input);
     query->Run(nullptr, &pubs, false);
@@ -145,8 +146,14 @@ Pairs SqlitePairs(const std::vector<std::int64_t> &ids)
     return pairs;
 }
 
-std::string Quoted(const std::string &word) { return "'" + word + "'"; }
-std::string FtsWord(const std::string &word) { return "\"" + ToUpperAscii(RootOf(word)) + "\""; }
+std::string Quoted(const std::string &word)
+{
+    return "'" + word + "'";
+}
+std::string FtsWord(const std::string &word)
+{
+    return "\"" + ToUpperAscii(RootOf(word)) + "\"";
+}
 
 // --- The queries -----------------------------------------------------------------------------
 
@@ -175,18 +182,18 @@ std::vector<Query> Queries()
     full.yearText = "1900-2049";
     const std::string fts = "SELECT rowid FROM fts WHERE fts MATCH ";
     return {
-        {"RareWord", title(a.words["rare"]), fts + Quoted(FtsWord(a.words["rare"]))},
-        {"CommonWord", title(a.words["common"]), fts + Quoted(FtsWord(a.words["common"]))},
-        {"TwoWords", title(a.words["common"] + " " + a.words["second"]),
-         fts + Quoted(FtsWord(a.words["common"]) + " " + FtsWord(a.words["second"]))},
-        {"AuthorPrefix", author, "SELECT id FROM recs WHERE ulast >= 'SM' AND ulast < 'SN'"},
-        {"CallSign", call,
-         "SELECT id FROM recs WHERE call = '" + a.callSign + "' OR (call >= '" + a.callSign + "/' AND call < '" +
-             a.callSign + "0')"},
+        { "RareWord", title(a.words["rare"]), fts + Quoted(FtsWord(a.words["rare"])) },
+        { "CommonWord", title(a.words["common"]), fts + Quoted(FtsWord(a.words["common"])) },
+        { "TwoWords", title(a.words["common"] + " " + a.words["second"]),
+            fts + Quoted(FtsWord(a.words["common"]) + " " + FtsWord(a.words["second"])) },
+        { "AuthorPrefix", author, "SELECT id FROM recs WHERE ulast >= 'SM' AND ulast < 'SN'" },
+        { "CallSign", call,
+            "SELECT id FROM recs WHERE call = '" + a.callSign + "' OR (call >= '" + a.callSign + "/' AND call < '"
+                + a.callSign + "0')" },
         // The date walk ends at the first record outside the test, so the answer is March of the
         // first year only; SQLite is asked for that same set.
-        {"YearRangeMonth", yearMonth, "SELECT id FROM recs WHERE year = 1970 AND month = 3"},
-        {"FullRange", full, "SELECT id FROM recs WHERE year BETWEEN 1900 AND 2049"},
+        { "YearRangeMonth", yearMonth, "SELECT id FROM recs WHERE year = 1970 AND month = 3" },
+        { "FullRange", full, "SELECT id FROM recs WHERE year BETWEEN 1900 AND 2049" },
     };
 }
 
@@ -211,9 +218,9 @@ void CheckSameSet(benchmark::State &state, const Query &q)
     state.counters["results"] = static_cast<double>(mine.size());
     state.counters["same_set"] = mine == theirs ? 1 : 0;
     if (mine != theirs)
-        state.SkipWithError(("result sets differ: Scrib " + std::to_string(mine.size()) + ", SQLite " +
-                             std::to_string(theirs.size()))
-                                .c_str());
+        state.SkipWithError(
+            ("result sets differ: Scrib " + std::to_string(mine.size()) + ", SQLite " + std::to_string(theirs.size()))
+                .c_str());
 }
 
 void BM_Scrib(benchmark::State &state, const char *name)
@@ -234,9 +241,8 @@ void BM_SqlitePairs(benchmark::State &state, const char *name)
     // FTS5 joined to the records table for their pairs; the B-tree queries select them.
     const std::string fts = "SELECT rowid FROM fts WHERE fts MATCH ";
     const std::string sql = q.sql.rfind(fts, 0) == 0
-                                ? "SELECT r.pub, r.off FROM fts JOIN recs r ON r.id = fts.rowid WHERE fts MATCH " +
-                                      q.sql.substr(fts.size())
-                                : "SELECT pub, off" + q.sql.substr(std::string("SELECT id").size());
+        ? "SELECT r.pub, r.off FROM fts JOIN recs r ON r.id = fts.rowid WHERE fts MATCH " + q.sql.substr(fts.size())
+        : "SELECT pub, off" + q.sql.substr(std::string("SELECT id").size());
     Statement st(sql);
     state.counters["results"] = static_cast<double>(st.Ids().size());
     for (auto _ : state) {
@@ -264,11 +270,11 @@ void BM_Scrib_SortTitle100k(benchmark::State &state)
     TheArchive();
     SearchFormInput full;
     full.yearText = "1900-2049";
-    auto search = RunScrib(full, {&Catalogue::Instance().At(0)});
+    auto search = RunScrib(full, { &Catalogue::Instance().At(0) });
     state.counters["results"] = search->ResultCount();
     for (auto _ : state) {
         Reclist list(search->ResultCount());
-        SortReclist(*search, list, {kTitleColumn, false});
+        SortReclist(*search, list, { kTitleColumn, false });
         benchmark::DoNotOptimize(list.Items().data());
     }
     state.counters["peak_rss_MB"] = PeakRssMB();
@@ -287,9 +293,9 @@ void BM_Sqlite_SortTitle100k(benchmark::State &state)
 
 } // namespace
 
-#define SCRIB_QUERY(name)                                                                            \
-    BENCHMARK_CAPTURE(BM_Scrib, name, #name)->Unit(benchmark::kMillisecond);                         \
-    BENCHMARK_CAPTURE(BM_Sqlite, name, #name)->Unit(benchmark::kMillisecond);                       \
+#define SCRIB_QUERY(name)                                                                                              \
+    BENCHMARK_CAPTURE(BM_Scrib, name, #name)->Unit(benchmark::kMillisecond);                                           \
+    BENCHMARK_CAPTURE(BM_Sqlite, name, #name)->Unit(benchmark::kMillisecond);                                          \
     BENCHMARK_CAPTURE(BM_SqlitePairs, name, #name)->Unit(benchmark::kMillisecond)
 
 SCRIB_QUERY(RareWord);

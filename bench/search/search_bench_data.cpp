@@ -56,13 +56,13 @@ std::vector<std::string> Vocabulary(std::mt19937_64 &rng, std::size_t n)
 {
     // Common English words first (the stop words among them fall to the filters), then
     // pronounceable made-up words.
-    std::vector<std::string> words = {"the", "for", "a", "of", "and", "with", "to", "in", "on", "your",
-                                      "antenna", "build", "simple", "power", "receiver", "amplifier",
-                                      "filter", "beam", "tuner", "meters", "design", "station", "radio"};
-    const char *onsets[] = {"b", "c", "d", "f", "g", "h", "k", "l", "m", "n", "p", "r", "s", "t", "v", "w",
-                            "br", "cr", "dr", "gr", "pl", "st", "tr", "sh", "ch", "th"};
-    const char *vowels[] = {"a", "e", "i", "o", "u", "ai", "ea", "ou", "io"};
-    const char *codas[] = {"", "n", "r", "s", "t", "l", "m", "nd", "st", "x"};
+    std::vector<std::string> words
+        = { "the", "for", "a", "of", "and", "with", "to", "in", "on", "your", "antenna", "build", "simple", "power",
+              "receiver", "amplifier", "filter", "beam", "tuner", "meters", "design", "station", "radio" };
+    const char *onsets[] = { "b", "c", "d", "f", "g", "h", "k", "l", "m", "n", "p", "r", "s", "t", "v", "w", "br", "cr",
+        "dr", "gr", "pl", "st", "tr", "sh", "ch", "th" };
+    const char *vowels[] = { "a", "e", "i", "o", "u", "ai", "ea", "ou", "io" };
+    const char *codas[] = { "", "n", "r", "s", "t", "l", "m", "nd", "st", "x" };
     std::map<std::string, bool> seen;
     for (const auto &w : words)
         seen[w] = true;
@@ -97,19 +97,18 @@ struct Author {
 
 std::vector<Author> Authors(std::mt19937_64 &rng, std::size_t n)
 {
-    const char *lasts[] = {"Smith", "Johnson", "Williams", "Brown", "Jones", "Miller", "Davis", "Garcia", "Wilson",
-                           "Anderson", "Taylor", "Thomas", "Moore", "Martin", "Jackson", "Thompson", "White", "Harris",
-                           "Clark", "Lewis", "Robinson", "Walker", "Young", "Allen", "King", "Wright", "Scott",
-                           "Green", "Baker", "Adams", "Nelson", "Hill", "Campbell", "Mitchell", "Roberts", "Carter",
-                           "Phillips", "Evans", "Turner", "Parker", "Collins", "Edwards", "Stewart", "Morris",
-                           "Murphy", "Cook", "Rogers", "Morgan", "Cooper", "Peterson", "Reed", "Bailey", "Bell",
-                           "Kelly", "Howard", "Ward", "Cox", "Richardson", "Wood", "Watson", "Brooks", "Bennett",
-                           "Gray", "James", "Hughes", "Price", "Sanders", "Myers", "Long", "Ross", "Foster",
-                           "Smyth", "Small", "Smalley", "Smart", "Lindqvist", "Nakamura", "Okafor", "Kowalski"};
-    const char *firsts[] = {"John", "Jim", "Mary", "Ann", "Robert", "Linda", "Michael", "Susan", "David", "Karen",
-                            "Richard", "Nancy", "Joseph", "Lisa", "Thomas", "Betty", "Charles", "Helen", "Dan",
-                            "Ray", "Sven", "Ken", "Carl", "Joan", "Erik", "Lynn", "Pat", "Ian", ""};
-    const char *prefixes[] = {"W", "K", "N", "AA", "KA", "WB", "VE", "G", "DL", "JA", "VK", "SM"};
+    const char *lasts[] = { "Smith", "Johnson", "Williams", "Brown", "Jones", "Miller", "Davis", "Garcia", "Wilson",
+        "Anderson", "Taylor", "Thomas", "Moore", "Martin", "Jackson", "Thompson", "White", "Harris", "Clark", "Lewis",
+        "Robinson", "Walker", "Young", "Allen", "King", "Wright", "Scott", "Green", "Baker", "Adams", "Nelson", "Hill",
+        "Campbell", "Mitchell", "Roberts", "Carter", "Phillips", "Evans", "Turner", "Parker", "Collins", "Edwards",
+        "Stewart", "Morris", "Murphy", "Cook", "Rogers", "Morgan", "Cooper", "Peterson", "Reed", "Bailey", "Bell",
+        "Kelly", "Howard", "Ward", "Cox", "Richardson", "Wood", "Watson", "Brooks", "Bennett", "Gray", "James",
+        "Hughes", "Price", "Sanders", "Myers", "Long", "Ross", "Foster", "Smyth", "Small", "Smalley", "Smart",
+        "Lindqvist", "Nakamura", "Okafor", "Kowalski" };
+    const char *firsts[] = { "John", "Jim", "Mary", "Ann", "Robert", "Linda", "Michael", "Susan", "David", "Karen",
+        "Richard", "Nancy", "Joseph", "Lisa", "Thomas", "Betty", "Charles", "Helen", "Dan", "Ray", "Sven", "Ken",
+        "Carl", "Joan", "Erik", "Lynn", "Pat", "Ian", "" };
+    const char *prefixes[] = { "W", "K", "N", "AA", "KA", "WB", "VE", "G", "DL", "JA", "VK", "SM" };
     std::vector<Author> authors;
     Zipf lastZipf(std::size(lasts), 0.8);
     for (std::size_t i = 0; i < n; ++i) {
@@ -133,7 +132,10 @@ void Check(int rc, sqlite3 *db, const char *what)
         throw xmsg(std::string(what) + ": " + sqlite3_errmsg(db));
 }
 
-void Exec(sqlite3 *db, const char *sql) { Check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db, sql); }
+void Exec(sqlite3 *db, const char *sql)
+{
+    Check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db, sql);
+}
 
 } // namespace
 
@@ -152,8 +154,8 @@ int main(int argc, char **argv)
         const auto authors = Authors(rng, 20000);
         Zipf wordZipf(vocabulary.size(), 1.0);
         Zipf authorZipf(authors.size(), 0.7);
-        const char *columns[] = {"Antennas", "Technical Topics", "Beginner's Bench", "QRP Corner", "New Products",
-                                 "Propagation", "Letters", "Editorial", "Contests", "VHF and Up"};
+        const char *columns[] = { "Antennas", "Technical Topics", "Beginner's Bench", "QRP Corner", "New Products",
+            "Propagation", "Letters", "Editorial", "Contests", "VHF and Up" };
 
         std::vector<MasterSpec> specs(kPublications);
         for (int p = 0; p < kPublications; ++p) {
@@ -162,7 +164,7 @@ int main(int argc, char **argv)
             s.title = "Benchmark Monthly " + std::to_string(p);
             s.publisher = "VELD Press";
             for (int year = 1960; year <= 1999; ++year)
-                s.disks.push_back({year, s.shortName + "_" + std::to_string(year)});
+                s.disks.push_back({ year, s.shortName + "_" + std::to_string(year) });
             s.columns.assign(std::begin(columns), std::end(columns));
             for (long i = 0; i < perPublication; ++i) {
                 RecordSpec r;
@@ -174,7 +176,8 @@ int main(int argc, char **argv)
                 r.pageList = std::to_string(start + static_cast<int>(rng() % 6));
                 const int n = 3 + static_cast<int>(rng() % 6);
                 for (int w = 0; w < n; ++w)
-                    r.title += (w ? " " : "") + (w == 0 ? Capitalized(vocabulary[wordZipf(rng)]) : vocabulary[wordZipf(rng)]);
+                    r.title += (w ? " " : "")
+                        + (w == 0 ? Capitalized(vocabulary[wordZipf(rng)]) : vocabulary[wordZipf(rng)]);
                 const int k = static_cast<int>(rng() % 4);
                 for (int w = 0; w < k; ++w)
                     r.keywords += (w ? " " : "") + vocabulary[wordZipf(rng)];
@@ -228,8 +231,9 @@ int main(int argc, char **argv)
         std::filesystem::remove(dbPath);
         Check(sqlite3_open(dbPath.c_str(), &db), db, "open");
         Exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;");
-        Exec(db, "CREATE TABLE recs(id INTEGER PRIMARY KEY, pub INTEGER, off INTEGER, title TEXT, ulast TEXT, "
-                 "first TEXT, call TEXT, year INTEGER, month INTEGER, col TEXT)");
+        Exec(db,
+            "CREATE TABLE recs(id INTEGER PRIMARY KEY, pub INTEGER, off INTEGER, title TEXT, ulast TEXT, "
+            "first TEXT, call TEXT, year INTEGER, month INTEGER, col TEXT)");
         Exec(db, "CREATE VIRTUAL TABLE fts USING fts5(words, content='', detail=none)");
         Exec(db, "BEGIN");
         sqlite3_stmt *rec = nullptr;
@@ -283,8 +287,8 @@ int main(int argc, char **argv)
           << "common " << surface[common] << ' ' << total[common] << '\n'
           << "second " << surface[second] << ' ' << total[second] << '\n';
         std::printf("rare %s (%lld), common %s (%lld), second %s (%lld)\n", surface[rare].c_str(),
-                    static_cast<long long>(total[rare]), surface[common].c_str(), static_cast<long long>(total[common]),
-                    surface[second].c_str(), static_cast<long long>(total[second]));
+            static_cast<long long>(total[rare]), surface[common].c_str(), static_cast<long long>(total[common]),
+            surface[second].c_str(), static_cast<long long>(total[second]));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "search_bench_data: %s\n", e.what());
         return 1;

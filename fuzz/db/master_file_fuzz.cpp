@@ -36,7 +36,7 @@ void Exercise(Publication &pub)
         pub.LoadContents();
     } catch (const xmsg &) {
     }
-    for (std::int32_t year : {0, 1900, 1995, 2049, 1850}) {
+    for (std::int32_t year : { 0, 1900, 1995, 2049, 1850 }) {
         (void)pub.DiskLabel(year);
         pub.SetDiskPresent(year, true);
         (void)pub.IsDiskPresent(year);
@@ -59,7 +59,7 @@ void Exercise(Publication &pub)
             (void)c->size();
     } catch (const xmsg &) {
     }
-    for (IndexFile *index : {&pub.AuthorIndex(), &pub.CallSignIndex(), &pub.DateIndex()}) {
+    for (IndexFile *index : { &pub.AuthorIndex(), &pub.CallSignIndex(), &pub.DateIndex() }) {
         try {
             ExerciseIndex(*index);
         } catch (const xmsg &) {

@@ -20,7 +20,7 @@ namespace {
 
 void Query(Publication &pub, void (*set)(RecSearch &))
 {
-    std::vector<Publication *> pubs = {&pub, &pub};
+    std::vector<Publication *> pubs = { &pub, &pub };
     RecSearch q;
     set(q);
     try {
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Publication &pub = cat.Add("FUZZ.DAT");
     pub.Master().SetMemoryContents(in.master);
 
-    for (const char *word : {"antenna", "Yagi", "the", "internationalisations", ""}) {
+    for (const char *word : { "antenna", "Yagi", "the", "internationalisations", "" }) {
         try {
             bool found = false;
             (void)RootOf(word, &found);

@@ -20,8 +20,8 @@ inline SearchInput SplitSearchInput(std::string_view data)
     if (data.size() < 4)
         return in;
     const auto *p = reinterpret_cast<const unsigned char *>(data.data());
-    const std::uint32_t header = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-                                 std::uint32_t(p[3]) << 24;
+    const std::uint32_t header
+        = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
     in.readFromFile = (header & 0x80000000u) != 0;
     const std::size_t length = header & 0x7fffffffu;
     data.remove_prefix(4);

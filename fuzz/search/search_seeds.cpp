@@ -13,10 +13,10 @@
 
 namespace {
 
-std::string Record(int n, int year, int month, const char *title, const char *last, const char *first,
-                   const char *call, const char *keywords)
+std::string Record(int n, int year, int month, const char *title, const char *last, const char *first, const char *call,
+    const char *keywords)
 {
-    return RecordSpec{n, year, month, "45", "48", title, "", last, first, call, keywords}.Line();
+    return RecordSpec { n, year, month, "45", "48", title, "", last, first, call, keywords }.Line();
 }
 
 MasterSpec Base()
@@ -24,11 +24,11 @@ MasterSpec Base()
     MasterSpec s;
     s.shortName = "MAG";
     s.title = "Monthly Antenna Gazette";
-    s.disks = {{1995, "MAG_1995"}};
-    s.columns = {"Antennas"};
-    s.records = {Record(1, 1995, 3, "A Yagi antenna for the beginner", "Smith", "John", "W1ABC", "beam"),
-                 Record(2, 1994, 3, "Antennas of the internationalisations", "Smyth", "Jim", "W1ABC/4", ""),
-                 Record(3, 1990, 3, "Beam antennae", "Adams", "", "Q1ABC", "yagi wire")};
+    s.disks = { { 1995, "MAG_1995" } };
+    s.columns = { "Antennas" };
+    s.records = { Record(1, 1995, 3, "A Yagi antenna for the beginner", "Smith", "John", "W1ABC", "beam"),
+        Record(2, 1994, 3, "Antennas of the internationalisations", "Smyth", "Jim", "W1ABC/4", ""),
+        Record(3, 1990, 3, "Beam antennae", "Adams", "", "Q1ABC", "yagi wire") };
     return s;
 }
 
@@ -43,12 +43,12 @@ int main(int argc, char **argv)
     const std::string dir = argv[1];
     std::filesystem::create_directories(dir);
     try {
-        std::vector<MasterSpec> specs = {Base()};
+        std::vector<MasterSpec> specs = { Base() };
         const std::string w2r = IndexCatalogues(specs);
         const std::string master = BuildMasterFile(specs[0]);
         WriteFileAtomically(dir + "/memory.bin", JoinSearchInput(w2r, master, false));
         WriteFileAtomically(dir + "/file.bin", JoinSearchInput(w2r, master, true));
-        std::vector<MasterSpec> none = {MasterSpec{}};
+        std::vector<MasterSpec> none = { MasterSpec {} };
         none[0].shortName = "E";
         const std::string emptyW2r = IndexCatalogues(none, {});
         WriteFileAtomically(dir + "/empty.bin", JoinSearchInput(emptyW2r, BuildMasterFile(none[0]), false));

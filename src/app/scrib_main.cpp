@@ -118,8 +118,8 @@ int ScribMain(int argc, char **argv)
     });
     // A page file from the command line, or from a second copy, opens in the document window.
     TScribWindow *pane = app->Pane();
-    QObject::connect(&instance, &SingleInstance::OpenRequested, pane,
-                     [pane](const QString &path) { pane->ShowPageFile(path); });
+    QObject::connect(
+        &instance, &SingleInstance::OpenRequested, pane, [pane](const QString &path) { pane->ShowPageFile(path); });
     if (pageFile)
         QMetaObject::invokeMethod(
             pane, [pane, path = *pageFile] { pane->ShowPageFile(path); }, Qt::QueuedConnection);

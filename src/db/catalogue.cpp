@@ -53,7 +53,7 @@ void Catalogue::BuildColumnTable()
         f.SeekSection(kColumns, f.ColumnsOffset(), 4);
         const std::int32_t n = f.ReadCount(kColumns, 1);
         for (std::int32_t i = 0; i < n; ++i)
-            m_columns.push_back({pub.get(), std::string(TrimLine(f.ReadLine(kColumns)))});
+            m_columns.push_back({ pub.get(), std::string(TrimLine(f.ReadLine(kColumns))) });
     }
 }
 
@@ -93,7 +93,7 @@ std::vector<std::string> EnumerateMasterFiles(const std::string &directory)
         const std::string_view name = entry->d_name;
         if (name.size() < 5 || CompareNoCase(name.substr(name.size() - 4), ".DAT") != 0)
             continue;
-        struct stat st {};
+        struct stat st { };
         const std::string full = directory + "/" + std::string(name);
         if (::stat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
             continue;

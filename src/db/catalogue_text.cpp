@@ -11,7 +11,10 @@ namespace {
 
 class LineError {
 public:
-    LineError(const std::string &source, std::size_t line) : m_where(source + ":" + std::to_string(line) + ": ") {}
+    LineError(const std::string &source, std::size_t line)
+        : m_where(source + ":" + std::to_string(line) + ": ")
+    {
+    }
     [[noreturn]] void operator()(const std::string &reason) const { throw xmsg(m_where + reason); }
 
 private:
@@ -76,8 +79,8 @@ MasterSpec ParseCatalogueText(std::string_view text, const std::string &source, 
                 continue;
             const auto fields = SplitRecordFields(line);
             if (fields.size() != Rec::kFieldCount)
-                fail("a record needs exactly 11 TAB-separated fields, this line has " + std::to_string(fields.size()) +
-                     (fields.size() > Rec::kFieldCount ? " or more" : ""));
+                fail("a record needs exactly 11 TAB-separated fields, this line has " + std::to_string(fields.size())
+                    + (fields.size() > Rec::kFieldCount ? " or more" : ""));
             spec.records.emplace_back(line);
             continue;
         }
@@ -87,7 +90,8 @@ MasterSpec ParseCatalogueText(std::string_view text, const std::string &source, 
             continue;
         const auto space = trimmed.find(' ');
         const std::string_view key = trimmed.substr(0, space);
-        const std::string_view value = space == std::string_view::npos ? std::string_view() : TrimLine(trimmed.substr(space + 1));
+        const std::string_view value
+            = space == std::string_view::npos ? std::string_view() : TrimLine(trimmed.substr(space + 1));
 
         if (key == "records") {
             inRecords = true;
@@ -168,8 +172,8 @@ std::string FormatCatalogueText(const MasterSpec &spec, const std::string &fileN
     for (const auto &issue : spec.issues) {
         out += "issue " + std::to_string(issue.year) + " " + std::to_string(issue.month) + " " + issue.directory + "\n";
         for (const auto &s : issue.sequences) {
-            out += "pages " + std::to_string(s.count) + " " + std::to_string(s.firstLabelNumber) + " " +
-                   std::to_string(s.fileBase);
+            out += "pages " + std::to_string(s.count) + " " + std::to_string(s.firstLabelNumber) + " "
+                + std::to_string(s.fileBase);
             if (!s.prefix.empty())
                 out += " " + s.prefix;
             out += "\n";

@@ -8,6 +8,12 @@ std::string &Storage()
 }
 } // namespace
 
-void SetDatabaseDirectory(std::string directory) { Storage() = std::move(directory); }
+void SetDatabaseDirectory(std::string directory)
+{
+    Storage() = std::move(directory);
+}
 
-const std::string &DatabaseDirectory() { return Storage(); }
+const std::string &DatabaseDirectory()
+{
+    return Storage();
+}

@@ -24,7 +24,11 @@ struct DatabaseFile::Mapping {
     }
 };
 
-DatabaseFile::DatabaseFile(std::string name) : m_name(std::move(name)), m_path(m_name) {}
+DatabaseFile::DatabaseFile(std::string name)
+    : m_name(std::move(name))
+    , m_path(m_name)
+{
+}
 
 DatabaseFile::~DatabaseFile() = default;
 
@@ -52,7 +56,7 @@ bool DatabaseFile::Open()
         const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             ThrowFileError("Open", errno);
-        struct stat st {};
+        struct stat st { };
         if (::fstat(fd, &st) != 0) {
             const int error = errno;
             ::close(fd);
@@ -80,7 +84,10 @@ bool DatabaseFile::Open()
     return true;
 }
 
-bool DatabaseFile::IsOpen() const { return m_map != nullptr; }
+bool DatabaseFile::IsOpen() const
+{
+    return m_map != nullptr;
+}
 
 void DatabaseFile::Close()
 {
@@ -88,13 +95,16 @@ void DatabaseFile::Close()
     m_position = 0;
 }
 
-std::int64_t DatabaseFile::Size() const { return m_map ? static_cast<std::int64_t>(m_map->size) : 0; }
+std::int64_t DatabaseFile::Size() const
+{
+    return m_map ? static_cast<std::int64_t>(m_map->size) : 0;
+}
 
 std::span<const std::byte> DatabaseFile::Bytes() const
 {
     if (!m_map)
         return {};
-    return {m_map->data, m_map->size};
+    return { m_map->data, m_map->size };
 }
 
 void DatabaseFile::CheckOpen(const char *operation) const

@@ -18,8 +18,8 @@
 inline std::int32_t LittleEndianInt32(const void *p)
 {
     const auto *b = static_cast<const unsigned char *>(p);
-    return static_cast<std::int32_t>(std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
-                                     std::uint32_t(b[3]) << 24);
+    return static_cast<std::int32_t>(
+        std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24);
 }
 
 class DatabaseFile {

@@ -65,8 +65,8 @@ Freq FreqFile::Entry(std::int32_t i)
 int FreqFile::Compare(std::int32_t index)
 {
     // Straight from the mapped entry: Load checked that every entry lies in the file.
-    const char *word = reinterpret_cast<const char *>(m_master.Bytes().data()) + m_entryStart +
-                       std::int64_t(index) * (std::int64_t(m_width) + 4) + 4;
+    const char *word = reinterpret_cast<const char *>(m_master.Bytes().data()) + m_entryStart
+        + std::int64_t(index) * (std::int64_t(m_width) + 4) + 4;
     return ComparePaddedWord(word, static_cast<std::size_t>(m_width), m_key);
 }
 

@@ -18,7 +18,10 @@ struct Freq {
 
 class FreqFile : public BinSearch {
 public:
-    explicit FreqFile(MasterFile &master) : m_master(master) {}
+    explicit FreqFile(MasterFile &master)
+        : m_master(master)
+    {
+    }
 
     /// The frequency of `root`; 0 when the word is not in the section or there is no section.
     /// A section whose count or width does not fit in the file throws dbxmsg.

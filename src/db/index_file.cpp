@@ -9,10 +9,14 @@ namespace {
 const char *SectionName(IndexFile::Kind kind)
 {
     switch (kind) {
-    case IndexFile::Author: return "author index";
-    case IndexFile::CallSign: return "call-sign index";
-    case IndexFile::Date: return "date index";
-    case IndexFile::Word: return "word index";
+    case IndexFile::Author:
+        return "author index";
+    case IndexFile::CallSign:
+        return "call-sign index";
+    case IndexFile::Date:
+        return "date index";
+    case IndexFile::Word:
+        return "word index";
     }
     return "index";
 }
@@ -24,10 +28,18 @@ void IndexFile::Load()
         return;
     m_master.EnsureOpen();
     switch (m_kind) {
-    case Author: m_sectionOffset = m_master.AuthorIndexOffset(); break;
-    case CallSign: m_sectionOffset = m_master.CallSignIndexOffset(); break;
-    case Date: m_sectionOffset = m_master.DateIndexOffset(); break;
-    case Word: m_sectionOffset = m_master.WordIndexOffset(); break;
+    case Author:
+        m_sectionOffset = m_master.AuthorIndexOffset();
+        break;
+    case CallSign:
+        m_sectionOffset = m_master.CallSignIndexOffset();
+        break;
+    case Date:
+        m_sectionOffset = m_master.DateIndexOffset();
+        break;
+    case Word:
+        m_sectionOffset = m_master.WordIndexOffset();
+        break;
     }
     m_master.SeekSection(SectionName(m_kind), m_sectionOffset, 4);
     m_count = m_master.ReadCount(SectionName(m_kind), 4);
@@ -57,7 +69,10 @@ std::int32_t IndexFile::RecordOffsetAt(std::int32_t i) const
     return LittleEndianInt32(m_master.Bytes().data() + m_sectionOffset + 4 + 4 * std::int64_t(i));
 }
 
-bool IndexFile::ReadRecord(std::int32_t i, Rec &rec) { return ReadRecordAt(m_master, RecordOffset(i), rec); }
+bool IndexFile::ReadRecord(std::int32_t i, Rec &rec)
+{
+    return ReadRecordAt(m_master, RecordOffset(i), rec);
+}
 
 namespace {
 // The record line at `offset` (its line end cut); throws dbxmsg when the offset lies outside
@@ -73,7 +88,7 @@ std::string_view RecordLine(const MasterFile &master, std::int32_t offset, bool 
     const auto available = static_cast<std::size_t>(master.Size() - at);
     const void *lf = std::memchr(begin, '\n', available);
     hadLineEnd = lf != nullptr;
-    return {begin, lf ? static_cast<std::size_t>(static_cast<const char *>(lf) - begin) : available};
+    return { begin, lf ? static_cast<std::size_t>(static_cast<const char *>(lf) - begin) : available };
 }
 } // namespace
 

@@ -11,7 +11,11 @@ class IndexFile {
 public:
     enum Kind { Author = 0, CallSign = 1, Date = 2, Word = 3 };
 
-    IndexFile(MasterFile &master, Kind kind) : m_master(master), m_kind(kind) {}
+    IndexFile(MasterFile &master, Kind kind)
+        : m_master(master)
+        , m_kind(kind)
+    {
+    }
 
     Kind IndexKind() const { return m_kind; }
     MasterFile &Master() const { return m_master; }

@@ -86,7 +86,7 @@ void MasterFile::ReadHeader()
         throw dbxmsg(Path() + std::string(kFormatIncorrect));
     m_version = static_cast<int>(version);
 
-    std::array<std::byte, 2> reserved{};
+    std::array<std::byte, 2> reserved {};
     if (Read(reserved) != reserved.size())
         FormatError("header", Tell(), "truncated");
     m_reserved1 = static_cast<std::uint8_t>(reserved[0]);

@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <limits>
 #include <numeric>
+#include <sys/stat.h>
 #include <unistd.h>
 
 void AppendInt32(std::string &out, std::int32_t value)
@@ -25,7 +25,8 @@ void AppendInt32(std::string &out, std::int32_t value)
 std::string RecordSpec::Line() const
 {
     std::string line;
-    const std::string *texts[] = {&startPage, &pageList, &title, &column, &lastName, &firstName, &callSign, &keywords};
+    const std::string *texts[]
+        = { &startPage, &pageList, &title, &column, &lastName, &firstName, &callSign, &keywords };
     line += std::to_string(number) + '\t' + std::to_string(year) + '\t' + std::to_string(month);
     for (const std::string *t : texts) {
         line += '\t';
@@ -68,12 +69,13 @@ struct Keyed {
     Rec rec;
 };
 
-// Stable sort of a copy in record order keeps equal keys in record order, which makes the writer's output deterministic.
-std::vector<std::int32_t> SortedOffsets(std::vector<Keyed> recs, const std::vector<std::int32_t> &offsets,
-                                        int (*compare)(const Rec &, const Rec &))
+// Stable sort of a copy in record order keeps equal keys in record order, which makes the writer's output
+// deterministic.
+std::vector<std::int32_t> SortedOffsets(
+    std::vector<Keyed> recs, const std::vector<std::int32_t> &offsets, int (*compare)(const Rec &, const Rec &))
 {
-    std::stable_sort(recs.begin(), recs.end(),
-                     [compare](const Keyed &a, const Keyed &b) { return compare(a.rec, b.rec) < 0; });
+    std::stable_sort(
+        recs.begin(), recs.end(), [compare](const Keyed &a, const Keyed &b) { return compare(a.rec, b.rec) < 0; });
     std::vector<std::int32_t> out;
     out.reserve(recs.size());
     for (const auto &k : recs)
@@ -87,7 +89,10 @@ int CompareAuthor(const Rec &a, const Rec &b)
         return c;
     return CompareNoCase(a.FirstName(), b.FirstName());
 }
-int CompareCallSign(const Rec &a, const Rec &b) { return CompareNoCase(a.CallSign(), b.CallSign()); }
+int CompareCallSign(const Rec &a, const Rec &b)
+{
+    return CompareNoCase(a.CallSign(), b.CallSign());
+}
 int CompareDate(const Rec &a, const Rec &b)
 {
     if (a.Year() != b.Year())
@@ -119,10 +124,10 @@ std::string BuildMasterFile(const MasterSpec &spec, MasterLayout *layoutOut)
         throw xmsg("master file version must be 1 or 2");
     MasterLayout layout;
     std::string out = "VDB " + std::to_string(spec.version) + "\n";
-    out.append(2, '\0');      // reserved bytes
-    AppendInt32(out, 0);      // reserved value
+    out.append(2, '\0'); // reserved bytes
+    AppendInt32(out, 0); // reserved value
     const std::size_t directoryAt = out.size();
-    out.append(8 * 4, '\0');  // section offsets, patched below
+    out.append(8 * 4, '\0'); // section offsets, patched below
     AppendLine(out, "short name", spec.shortName);
     AppendLine(out, "title", spec.title);
     if (spec.version >= 2)
@@ -166,7 +171,7 @@ std::string BuildMasterFile(const MasterSpec &spec, MasterLayout *layoutOut)
         AppendLine(out, "record", spec.records[i]);
         Rec rec;
         if (rec.Parse(layout.recordOffsets.back(), spec.records[i]))
-            keyed.push_back({i, std::move(rec)});
+            keyed.push_back({ i, std::move(rec) });
     }
 
     // Key indexes.
@@ -184,10 +189,9 @@ std::string BuildMasterFile(const MasterSpec &spec, MasterLayout *layoutOut)
     // Frequency section: count, width, then (frequency, word) sorted by word bytes.
     {
         std::vector<std::size_t> order(spec.frequencies.size());
-        std::iota(order.begin(), order.end(), std::size_t{0});
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            return spec.frequencies[a].word < spec.frequencies[b].word;
-        });
+        std::iota(order.begin(), order.end(), std::size_t { 0 });
+        std::stable_sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t b) { return spec.frequencies[a].word < spec.frequencies[b].word; });
         std::vector<std::string_view> words;
         for (const auto &f : spec.frequencies)
             words.push_back(f.word);
@@ -204,10 +208,9 @@ std::string BuildMasterFile(const MasterSpec &spec, MasterLayout *layoutOut)
     // Word index: count, width, then (record offset, word) sorted by word bytes.
     {
         std::vector<std::size_t> order(spec.wordIndex.size());
-        std::iota(order.begin(), order.end(), std::size_t{0});
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            return spec.wordIndex[a].word < spec.wordIndex[b].word;
-        });
+        std::iota(order.begin(), order.end(), std::size_t { 0 });
+        std::stable_sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t b) { return spec.wordIndex[a].word < spec.wordIndex[b].word; });
         std::vector<std::string_view> words;
         for (const auto &w : spec.wordIndex) {
             if (w.record >= layout.recordOffsets.size())
@@ -225,9 +228,8 @@ std::string BuildMasterFile(const MasterSpec &spec, MasterLayout *layoutOut)
     }
 
     layout.size = Offset(out);
-    const std::int32_t offsets[] = {layout.contents,    layout.frequency,     layout.columns,
-                                    layout.records,     layout.authorIndex,   layout.callSignIndex,
-                                    layout.dateIndex,   layout.wordIndex};
+    const std::int32_t offsets[] = { layout.contents, layout.frequency, layout.columns, layout.records,
+        layout.authorIndex, layout.callSignIndex, layout.dateIndex, layout.wordIndex };
     std::size_t at = directoryAt;
     for (auto o : offsets) {
         PatchInt32(out, at, o);

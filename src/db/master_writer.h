@@ -10,7 +10,7 @@
 
 struct DiskSpec {
     std::int32_t year = 0; ///< 0 = the disc holding every year
-    std::string label;     ///< at most 11 characters
+    std::string label; ///< at most 11 characters
 };
 
 struct SequenceSpec {

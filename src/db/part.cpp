@@ -13,14 +13,19 @@ bool FitsInt32(std::int64_t v)
 } // namespace
 
 Part::Part(std::int32_t year, std::int32_t month, std::string directory)
-    : m_year(year), m_month(month), m_directory(std::move(directory))
+    : m_year(year)
+    , m_month(month)
+    , m_directory(std::move(directory))
 {
     char digits[32];
     std::snprintf(digits, sizeof digits, "%02lld%02d", static_cast<long long>(year) - 1900, month);
     m_stem = m_directory + "/" + digits;
 }
 
-std::string Part::Pattern() const { return m_stem + "%03d.TIF"; }
+std::string Part::Pattern() const
+{
+    return m_stem + "%03d.TIF";
+}
 
 bool Part::AppendSequence(std::int32_t count, std::int32_t firstLabelNumber, std::int32_t fileBase, std::string prefix)
 {
@@ -33,8 +38,8 @@ bool Part::AppendSequence(std::int32_t count, std::int32_t firstLabelNumber, std
             base = std::int64_t(prev.firstFileNumber) + prev.count - 1;
     }
     const std::int64_t firstFile = base + 1;
-    if (count < 0 || !FitsInt32(firstOrdinal) || !FitsInt32(firstOrdinal + count) || !FitsInt32(firstFile) ||
-        !FitsInt32(firstFile + count))
+    if (count < 0 || !FitsInt32(firstOrdinal) || !FitsInt32(firstOrdinal + count) || !FitsInt32(firstFile)
+        || !FitsInt32(firstFile + count))
         return false;
     PageSequence seq;
     seq.prefix = std::move(prefix);

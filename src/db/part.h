@@ -10,13 +10,16 @@
 #include <vector>
 
 struct PageSequence {
-    std::string prefix;              ///< "" for plain numbers, "C" for C1-C4, "Cover" for a named page
-    std::int32_t count = 0;          ///< pages in the run
+    std::string prefix; ///< "" for plain numbers, "C" for C1-C4, "Cover" for a named page
+    std::int32_t count = 0; ///< pages in the run
     std::int32_t firstLabelNumber = 0;
-    std::int32_t firstOrdinal = 0;   ///< position of the run's first page in the issue, from 1
+    std::int32_t firstOrdinal = 0; ///< position of the run's first page in the issue, from 1
     std::int32_t firstFileNumber = 0;
 
-    bool Holds(std::int64_t ordinal) const { return firstOrdinal <= ordinal && ordinal < std::int64_t(firstOrdinal) + count; }
+    bool Holds(std::int64_t ordinal) const
+    {
+        return firstOrdinal <= ordinal && ordinal < std::int64_t(firstOrdinal) + count;
+    }
 };
 
 class Part {

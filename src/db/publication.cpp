@@ -6,11 +6,11 @@
 #include <cstring>
 
 Publication::Publication(std::string fileName)
-    : m_master(std::make_unique<MasterFile>(std::move(fileName))),
-      m_authorIndex(*m_master, IndexFile::Author),
-      m_callSignIndex(*m_master, IndexFile::CallSign),
-      m_dateIndex(*m_master, IndexFile::Date),
-      m_freqFile(*m_master)
+    : m_master(std::make_unique<MasterFile>(std::move(fileName)))
+    , m_authorIndex(*m_master, IndexFile::Author)
+    , m_callSignIndex(*m_master, IndexFile::CallSign)
+    , m_dateIndex(*m_master, IndexFile::Date)
+    , m_freqFile(*m_master)
 {
 }
 
@@ -75,7 +75,7 @@ void Publication::ReadContents()
     const std::int32_t diskCount = f.ReadCount(kDisks, 16);
     for (std::int32_t i = 0; i < diskCount; ++i) {
         const std::int32_t year = f.ReadInt(kDisks);
-        std::array<char, 12> label{};
+        std::array<char, 12> label {};
         if (f.Read(std::as_writable_bytes(std::span(label))) != label.size())
             f.FormatError(kDisks, f.Tell(), "truncated label");
         std::string text(label.data(), strnlen(label.data(), label.size()));

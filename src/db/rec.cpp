@@ -5,8 +5,8 @@
 #include <array>
 
 namespace {
-constexpr std::array<const char *, 12> kMonthNames = {"January", "February", "March",     "April",   "May",      "June",
-                                                      "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<const char *, 12> kMonthNames = { "January", "February", "March", "April", "May", "June", "July",
+    "August", "September", "October", "November", "December" };
 
 std::int16_t To16(std::int64_t v)
 {
@@ -159,7 +159,10 @@ const std::vector<std::string> &Rec::PageLabels() const
     return *m_pageLabels;
 }
 
-int Rec::PageCount() const { return static_cast<int>(PageLabels().size()); }
+int Rec::PageCount() const
+{
+    return static_cast<int>(PageLabels().size());
+}
 
 std::optional<std::string> Rec::PageLabel(int i) const
 {

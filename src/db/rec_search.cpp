@@ -6,8 +6,8 @@
 #include "publication.h"
 #include "text_line.h"
 #include "word_root_table.h"
-#include "worker_pool.h"
 #include "words_file.h"
+#include "worker_pool.h"
 
 #include <algorithm>
 #include <array>
@@ -32,11 +32,14 @@ std::pair<std::string, bool> SplitNamePattern(std::string_view text)
 {
     const std::size_t star = text.size() > 1 ? text.find('*', 1) : std::string_view::npos;
     if (star == std::string_view::npos)
-        return {std::string(text), false};
-    return {std::string(text.substr(0, star)), true};
+        return { std::string(text), false };
+    return { std::string(text.substr(0, star)), true };
 }
 
-int CompareNumbers(std::int64_t a, std::int64_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
+int CompareNumbers(std::int64_t a, std::int64_t b)
+{
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
 
 std::int16_t To16(std::int64_t v)
 {
@@ -85,8 +88,8 @@ struct RecSearch::RecordView {
         const std::int64_t records = master.RecordsOffset();
         const std::int64_t at = records + recordOffset;
         if (records < 0 || recordOffset < 0 || at >= master.Size())
-            master.FormatError("records section", at,
-                               "record offset " + std::to_string(recordOffset) + " outside the file");
+            master.FormatError(
+                "records section", at, "record offset " + std::to_string(recordOffset) + " outside the file");
         const char *begin = reinterpret_cast<const char *>(master.Bytes().data()) + at;
         const auto available = static_cast<std::size_t>(master.Size() - at);
         // One pass finds the line end (the first LF or CR: cutting at the first LF and then at
@@ -111,8 +114,8 @@ struct RecSearch::RecordView {
         for (; i + 16 <= available; i += 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(begin + i));
             auto tabs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, tab)));
-            const auto ends = static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+            const auto ends
+                = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
             if (ends)
                 tabs &= (1u << __builtin_ctz(ends)) - 1;
             for (; tabs; tabs &= tabs - 1)
@@ -155,7 +158,9 @@ struct RecSearch::RecordView {
     }
 };
 
-RecSearch::RecSearch(int requestedKind) : m_requestedKind(requestedKind), m_scratch(std::make_unique<RecordView>())
+RecSearch::RecSearch(int requestedKind)
+    : m_requestedKind(requestedKind)
+    , m_scratch(std::make_unique<RecordView>())
 {
     Catalogue &catalogue = Catalogue::Instance();
     m_currentPublication = catalogue.Empty() ? nullptr : &catalogue.At(0);
@@ -177,11 +182,20 @@ void RecSearch::SetFirstName(std::string_view text)
     m_firstNamePrefix = prefix;
 }
 
-void RecSearch::SetCallSign(std::string text) { StoreCallSign(std::move(text)); }
+void RecSearch::SetCallSign(std::string text)
+{
+    StoreCallSign(std::move(text));
+}
 
-void RecSearch::SetColumn(std::string text) { StoreColumn(std::move(text)); }
+void RecSearch::SetColumn(std::string text)
+{
+    StoreColumn(std::move(text));
+}
 
-void RecSearch::SetColumns(std::span<const std::string> names) { m_columns.assign(names.begin(), names.end()); }
+void RecSearch::SetColumns(std::span<const std::string> names)
+{
+    m_columns.assign(names.begin(), names.end());
+}
 
 std::string_view RecSearch::Root(std::string_view word)
 {
@@ -202,13 +216,13 @@ RecSearch::SoughtWord RecSearch::Sought(std::string_view root)
     WordRootTable &table = WordRootTable::Instance();
     table.Load();
     if (!table.Indexed())
-        return {root, nullptr};
+        return { root, nullptr };
     auto it = m_rootKeys.find(root);
     if (it == m_rootKeys.end()) {
         it = m_rootKeys.emplace(std::string(root), std::vector<std::string_view>()).first;
         table.KeysOfRoot(root, it->second);
     }
-    return {it->first, &it->second};
+    return { it->first, &it->second };
 }
 
 bool RecSearch::KeyHasRoot(std::string_view key, std::string_view padded, const SoughtWord &word)
@@ -219,8 +233,8 @@ bool RecSearch::KeyHasRoot(std::string_view key, std::string_view padded, const 
                 return true;
     }
     // A key the table does not hold is its own root.
-    return key.size() == word.root.size() && key[0] == ToUpperAscii(word.root[0]) && EqualsNoCase(key, word.root) &&
-           !WordRootTable::Instance().FindRoot(key);
+    return key.size() == word.root.size() && key[0] == ToUpperAscii(word.root[0]) && EqualsNoCase(key, word.root)
+        && !WordRootTable::Instance().FindRoot(key);
 }
 
 void RecSearch::FindRecordWords(const RecordView &rec, const std::vector<SoughtWord> &words, std::vector<bool> &found)
@@ -272,11 +286,11 @@ RecSearch::WordAnswer RecSearch::RecordWords(const RecordView &rec, const WordTe
 {
     if (test.matcher) {
         const std::uint64_t found = test.matcher->Find(rec.title, rec.keywords);
-        return {(found & test.walkBit) != 0, (found & test.queryBits) == test.queryBits};
+        return { (found & test.walkBit) != 0, (found & test.queryBits) == test.queryBits };
     }
     FindRecordWords(rec, test.words, m_found);
     const auto queryBegin = m_found.begin() + (test.walkBit ? 1 : 0);
-    return {test.walkBit && m_found.front(), std::find(queryBegin, m_found.end(), false) == m_found.end()};
+    return { test.walkBit && m_found.front(), std::find(queryBegin, m_found.end(), false) == m_found.end() };
 }
 
 bool RecSearch::Matches(const RecordView &rec, int kind, bool walking, bool words) const
@@ -295,15 +309,17 @@ bool RecSearch::Matches(const RecordView &rec, int kind, bool walking, bool word
         const std::string &query = CallSign();
         if (EqualsNoCase(mine, query))
             return true;
-        return StartsWithNoCase(mine, query) &&
-               (query.find('/') != std::string::npos || (mine.size() > query.size() && mine[query.size()] == '/'));
+        return StartsWithNoCase(mine, query)
+            && (query.find('/') != std::string::npos || (mine.size() > query.size() && mine[query.size()] == '/'));
     }
     case DateKind:
         if (rec.year < Year() || rec.year > m_yearTo)
             return false;
         return Month() == 0 || rec.month == Month();
-    case WordKind: return m_queryWords && words;
-    default: return false;
+    case WordKind:
+        return m_queryWords && words;
+    default:
+        return false;
     }
 }
 
@@ -347,36 +363,40 @@ RecSearch::Verdict RecSearch::Judge(MasterFile &master, std::int32_t offset, con
 {
     // A damaged record line is passed over: its fields would be the previous record's.
     if (!rec.Read(master, offset, m_needNumbers))
-        return {Verdict::Damaged};
+        return { Verdict::Damaged };
     WordAnswer words;
     bool wordsKnown = false;
     if (m_indexKind == WordKind) {
         words = RecordWords(rec, *test);
         wordsKnown = true;
         if (!words.walking)
-            return {Verdict::WalkEnds};
+            return { Verdict::WalkEnds };
     } else if (!Matches(rec, m_indexKind, true, false)) {
-        return {Verdict::WalkEnds};
+        return { Verdict::WalkEnds };
     }
     // The word test last: it is the dearest, and the order of the tests changes no answer.
     if (!AcceptOtherThanWords(rec))
-        return {Verdict::Rejected};
+        return { Verdict::Rejected };
     if (test) {
         if (!wordsKnown)
             words = RecordWords(rec, *test);
         if (!Accept(rec, words.query))
-            return {Verdict::Rejected};
+            return { Verdict::Rejected };
     }
-    return {Verdict::Accepted, rec.year};
+    return { Verdict::Accepted, rec.year };
 }
 
 IndexFile *RecSearch::IndexInUse(Publication &pub) const
 {
     switch (m_indexKind) {
-    case AuthorKind: return &pub.AuthorIndex();
-    case CallSignKind: return &pub.CallSignIndex();
-    case DateKind: return &pub.DateIndex();
-    default: return nullptr;
+    case AuthorKind:
+        return &pub.AuthorIndex();
+    case CallSignKind:
+        return &pub.CallSignIndex();
+    case DateKind:
+        return &pub.DateIndex();
+    default:
+        return nullptr;
     }
 }
 
@@ -390,12 +410,14 @@ int RecSearch::Compare(std::int32_t index)
         if (int c = CompareNoCase(rec.lastName, LastName()))
             return c;
         return CompareNoCase(rec.firstName, FirstName());
-    case CallSignKind: return CompareNoCase(rec.callSign, CallSign());
+    case CallSignKind:
+        return CompareNoCase(rec.callSign, CallSign());
     case DateKind:
         if (int c = CompareNumbers(rec.year, Year()))
             return c;
         return CompareNumbers(rec.month, Month());
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -446,29 +468,31 @@ RecSearch::SeenOffsets &RecSearch::SeenFor(const Publication &pub)
     for (auto &[p, seen] : m_seen)
         if (p == &pub)
             return seen;
-    return m_seen.emplace_back(&pub, SeenOffsets{}).second;
+    return m_seen.emplace_back(&pub, SeenOffsets {}).second;
 }
 
 bool RecSearch::AddResult(Publication &pub, SeenOffsets &seen, std::int32_t offset, RecSearchProgress *progress)
 {
     if (!seen.Insert(offset))
         return true;
-    m_results.push_back({&pub, offset});
+    m_results.push_back({ &pub, offset });
     if (progress && ResultCount() % progress->Interval() == 0)
         return progress->Found(ResultCount());
     return true;
 }
 
 bool RecSearch::Take(Publication &pub, SeenOffsets &seen, std::int32_t offset, const Verdict &verdict,
-                     RecSearchProgress *progress, bool onlyPresent)
+    RecSearchProgress *progress, bool onlyPresent)
 {
     switch (verdict.kind) {
-    case Verdict::WalkEnds: return false;
+    case Verdict::WalkEnds:
+        return false;
     case Verdict::Accepted:
         if (onlyPresent && !pub.IsDiskPresent(verdict.year))
             return true;
         return AddResult(pub, seen, offset, progress);
-    default: return true; // damaged or rejected
+    default:
+        return true; // damaged or rejected
     }
 }
 
@@ -502,19 +526,20 @@ std::int32_t RecSearch::WalkHint(IndexFile &index, std::int32_t first, std::int3
     const auto past = [&](const RecordView &rec) {
         switch (m_indexKind) {
         case AuthorKind: {
-            const std::string_view last =
-                m_lastNamePrefix ? rec.lastName.substr(0, std::min(rec.lastName.size(), LastName().size()))
-                                 : rec.lastName;
+            const std::string_view last = m_lastNamePrefix
+                ? rec.lastName.substr(0, std::min(rec.lastName.size(), LastName().size()))
+                : rec.lastName;
             return CompareNoCase(last, LastName()) > 0;
         }
         case CallSignKind:
-            return CompareNoCase(rec.callSign.substr(0, std::min(rec.callSign.size(), CallSign().size())),
-                                 CallSign()) > 0;
+            return CompareNoCase(rec.callSign.substr(0, std::min(rec.callSign.size(), CallSign().size())), CallSign())
+                > 0;
         case DateKind:
             if (Month() != 0)
                 return rec.year > Year() || (rec.year == Year() && rec.month > Month());
             return rec.year > m_yearTo;
-        default: return true;
+        default:
+            return true;
         }
     };
     MasterFile &master = index.Master();
@@ -528,7 +553,8 @@ std::int32_t RecSearch::WalkHint(IndexFile &index, std::int32_t first, std::int3
         // Galloping first: most walks are short, and the entries near the start are the ones
         // the walk reads anyway.
         for (std::int32_t step = 1; low < high; step *= 2) {
-            const std::int32_t probe = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t(low) + step, high) - 1);
+            const std::int32_t probe
+                = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t(low) + step, high) - 1);
             if (pastAt(probe)) {
                 high = probe;
                 break;
@@ -553,8 +579,7 @@ std::int32_t RecSearch::WalkHint(IndexFile &index, std::int32_t first, std::int3
 
 template <class OffsetAt>
 bool RecSearch::WalkOneByOne(Publication &pub, SeenOffsets &seen, const WordTest *words, std::int32_t from,
-                             std::int32_t to, std::int32_t expectedEnd, const OffsetAt &offsetAt,
-                             RecSearchProgress *progress, bool onlyPresent)
+    std::int32_t to, std::int32_t expectedEnd, const OffsetAt &offsetAt, RecSearchProgress *progress, bool onlyPresent)
 {
     MasterFile &master = pub.Master();
     // The first records start loading together, then each one the look-ahead further on.
@@ -572,7 +597,7 @@ bool RecSearch::WalkOneByOne(Publication &pub, SeenOffsets &seen, const WordTest
 }
 
 bool RecSearch::PlanPublication(Publication &pub, const WordTest *keyWalkTest, std::vector<WalkPlan> &plans,
-                                RecSearchProgress *progress, bool onlyPresent)
+    RecSearchProgress *progress, bool onlyPresent)
 {
     // A plan's entries are judged ahead, as far as the key is expected to reach; a walk that
     // goes on past that is continued block by block.
@@ -629,8 +654,8 @@ bool RecSearch::PlanPublication(Publication &pub, const WordTest *keyWalkTest, s
     if (plans.empty()) {
         const std::int32_t stop = std::min(plan.end, plan.first + kWalkAtOnce);
         const std::int32_t expected = rangeEnd > plan.first ? std::min(stop, rangeEnd) : stop;
-        if (!WalkOneByOne(pub, SeenFor(pub), plan.words, plan.first, stop, expected, offsetAt, progress, onlyPresent) ||
-            stop >= plan.end)
+        if (!WalkOneByOne(pub, SeenFor(pub), plan.words, plan.first, stop, expected, offsetAt, progress, onlyPresent)
+            || stop >= plan.end)
             return true;
         plan.first = stop;
     }
@@ -639,7 +664,7 @@ bool RecSearch::PlanPublication(Publication &pub, const WordTest *keyWalkTest, s
         planEnd = WalkHint(*index, plan.first, plan.end) + 1;
     else
         planEnd = rangeEnd > plan.first ? rangeEnd : plan.first + kFirstBlock;
-    plan.planEnd = std::min({plan.end, planEnd, plan.first + kMostPlanned});
+    plan.planEnd = std::min({ plan.end, planEnd, plan.first + kMostPlanned });
     plan.at = m_planOffsets.size();
     for (std::int32_t i = plan.first; i < plan.planEnd; ++i)
         m_planOffsets.push_back(offsetAt(i));
@@ -647,15 +672,14 @@ bool RecSearch::PlanPublication(Publication &pub, const WordTest *keyWalkTest, s
     return true;
 }
 
-bool RecSearch::WalkPublications(const std::vector<Publication *> &publications, RecSearchProgress *progress,
-                                 bool onlyPresent)
+bool RecSearch::WalkPublications(
+    const std::vector<Publication *> &publications, RecSearchProgress *progress, bool onlyPresent)
 {
     m_planOffsets.clear();
     std::vector<WalkPlan> plans;
     std::exception_ptr planError;
     try {
-        const bool wordTested =
-            m_requestedKind == WordKind || (m_requestedKind == CombinedKind && !Title().empty());
+        const bool wordTested = m_requestedKind == WordKind || (m_requestedKind == CombinedKind && !Title().empty());
         const WordTest *keyWalkTest = wordTested && m_indexKind != WordKind ? MakeWordTest(false) : nullptr;
         for (Publication *pub : publications)
             if (pub && !PlanPublication(*pub, keyWalkTest, plans, progress, onlyPresent))
@@ -667,10 +691,10 @@ bool RecSearch::WalkPublications(const std::vector<Publication *> &publications,
 
     // Short walks are judged here, one entry at a time, so nothing past a walk's end is read.
     constexpr std::size_t kParallelFrom = 512;
-    const bool parallelSafe =
-        std::all_of(plans.begin(), plans.end(), [](const WalkPlan &p) { return !p.words || p.words->matcher; });
-    const bool parallel = m_parallel && parallelSafe && WorkerPool::DefaultThreads() > 0 &&
-                          m_planOffsets.size() >= kParallelFrom;
+    const bool parallelSafe
+        = std::all_of(plans.begin(), plans.end(), [](const WalkPlan &p) { return !p.words || p.words->matcher; });
+    const bool parallel
+        = m_parallel && parallelSafe && WorkerPool::DefaultThreads() > 0 && m_planOffsets.size() >= kParallelFrom;
     if (parallel)
         ConsumeInPipeline(plans, m_planOffsets, progress, onlyPresent);
     else
@@ -678,9 +702,9 @@ bool RecSearch::WalkPublications(const std::vector<Publication *> &publications,
             m_currentPublication = plan.pub;
             SeenOffsets &seen = SeenFor(*plan.pub);
             const auto planned = [&](std::int32_t i) { return m_planOffsets[plan.at + std::size_t(i - plan.first)]; };
-            if (WalkOneByOne(*plan.pub, seen, plan.words, plan.first, plan.planEnd, plan.planEnd, planned, progress,
-                             onlyPresent) &&
-                plan.planEnd < plan.end)
+            if (WalkOneByOne(
+                    *plan.pub, seen, plan.words, plan.first, plan.planEnd, plan.planEnd, planned, progress, onlyPresent)
+                && plan.planEnd < plan.end)
                 ContinueWalk(plan, seen, parallelSafe, progress, onlyPresent);
         }
     m_planOffsets = {};
@@ -690,7 +714,7 @@ bool RecSearch::WalkPublications(const std::vector<Publication *> &publications,
 }
 
 bool RecSearch::ConsumeInPipeline(const std::vector<WalkPlan> &plans, const std::vector<std::int32_t> &offsets,
-                                  RecSearchProgress *progress, bool onlyPresent)
+    RecSearchProgress *progress, bool onlyPresent)
 {
     // The helpers judge ahead while this thread takes the verdicts in order; a walk that has
     // ended tells the helpers to pass over the rest of its entries. A verdict is a byte (and
@@ -704,8 +728,8 @@ bool RecSearch::ConsumeInPipeline(const std::vector<WalkPlan> &plans, const std:
     const auto planStop = [&](std::size_t p) { return plans[p].at + std::size_t(plans[p].planEnd - plans[p].first); };
     const auto judge = [&](std::size_t from, std::size_t to) {
         auto p = static_cast<std::size_t>(std::upper_bound(plans.begin(), plans.end(), from,
-                                                           [](std::size_t at, const WalkPlan &w) { return at < w.at; }) -
-                                          plans.begin() - 1);
+                                              [](std::size_t at, const WalkPlan &w) { return at < w.at; })
+            - plans.begin() - 1);
         RecordView scratch;
         for (std::size_t j = from; j < to; ++j) {
             while (j >= planStop(p))
@@ -757,7 +781,7 @@ bool RecSearch::ConsumeInPipeline(const std::vector<WalkPlan> &plans, const std:
                 seen->Prefetch(offsets[j + 16]);
             if (j + 128 < to)
                 __builtin_prefetch(kinds.data() + j + 128);
-            const Verdict verdict{kinds[j], onlyPresent ? years[j] : 0};
+            const Verdict verdict { kinds[j], onlyPresent ? years[j] : 0 };
             if (!Take(*plans[p].pub, *seen, offsets[j], verdict, progress, onlyPresent)) {
                 walkEnded = true;
                 ended[p].store(true, std::memory_order_relaxed);
@@ -773,8 +797,8 @@ bool RecSearch::ConsumeInPipeline(const std::vector<WalkPlan> &plans, const std:
     return walkEnded;
 }
 
-void RecSearch::ContinueWalk(const WalkPlan &plan, SeenOffsets &seen, bool usePool, RecSearchProgress *progress,
-                             bool onlyPresent)
+void RecSearch::ContinueWalk(
+    const WalkPlan &plan, SeenOffsets &seen, bool usePool, RecSearchProgress *progress, bool onlyPresent)
 {
     Publication &pub = *plan.pub;
     MasterFile &master = pub.Master();
@@ -807,15 +831,15 @@ void RecSearch::ContinueWalk(const WalkPlan &plan, SeenOffsets &seen, bool usePo
         offsets.clear();
         for (std::int32_t i = part.first; i < part.planEnd; ++i)
             offsets.push_back(offsetAt(i));
-        if (ConsumeInPipeline({part}, offsets, progress, onlyPresent))
+        if (ConsumeInPipeline({ part }, offsets, progress, onlyPresent))
             return;
         position = part.planEnd;
         block = std::min(block * 2, kLargestBlock);
     }
 }
 
-std::int32_t RecSearch::Run(RecSearchProgress *progress, const std::vector<Publication *> *publications,
-                            bool onlyPresent)
+std::int32_t RecSearch::Run(
+    RecSearchProgress *progress, const std::vector<Publication *> *publications, bool onlyPresent)
 {
     std::vector<Publication *> first;
     if (!publications) {

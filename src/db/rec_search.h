@@ -27,7 +27,7 @@ class Publication;
 /// One result: a record is identified by its publication and its record offset.
 struct SearchResult {
     Publication *publication = nullptr; ///< owned by the catalogue
-    std::int32_t recordOffset = 0;      ///< relative to the records section
+    std::int32_t recordOffset = 0; ///< relative to the records section
 };
 
 class RecSearch : public Rec, public BinSearch {
@@ -78,7 +78,7 @@ public:
     /// searched (no publication, nothing to search for, title words that all fall to the
     /// filters). Database errors leave as xmsg/dbxmsg.
     std::int32_t Run(RecSearchProgress *progress = nullptr, const std::vector<Publication *> *publications = nullptr,
-                     bool onlyPresent = false);
+        bool onlyPresent = false);
 
     // --- the result set --------------------------------------------------------------------
 
@@ -145,7 +145,7 @@ private:
     struct alignas(64) WordTest { // read by the helpers on every record
         std::vector<SoughtWord> words;
         std::optional<RecordWordMatcher> matcher;
-        std::uint64_t walkBit = 0;   ///< the walking word's (1 in word walks, else 0)
+        std::uint64_t walkBit = 0; ///< the walking word's (1 in word walks, else 0)
         std::uint64_t queryBits = 0; ///< the query words' matcher bits
     };
     /// Whether the record's words have the walking word and every query word.
@@ -174,13 +174,13 @@ private:
         std::size_t at = 0;
     };
     /// Walks the publications in order; false when the query turned out unsearchable (-1).
-    bool WalkPublications(const std::vector<Publication *> &publications, RecSearchProgress *progress,
-                          bool onlyPresent);
+    bool WalkPublications(
+        const std::vector<Publication *> &publications, RecSearchProgress *progress, bool onlyPresent);
     /// Chooses the publication's walk; walks its first entries at once when no plan is waiting
     /// (a short walk ends there), and plans the rest: its record offsets read ahead. False for
     /// an unsearchable query.
     bool PlanPublication(Publication &pub, const WordTest *keyWalkTest, std::vector<WalkPlan> &plans,
-                         RecSearchProgress *progress, bool onlyPresent);
+        RecSearchProgress *progress, bool onlyPresent);
     /// Where the walk of a key index is expected to end: the first entry past those whose key
     /// still fits the query.
     std::int32_t WalkHint(IndexFile &index, std::int32_t first, std::int32_t count);
@@ -188,20 +188,19 @@ private:
     /// Judges the planned entries (their record offsets in `offsets`) on the pool while taking
     /// their verdicts in order here; true when the last plan's walk ended within its entries.
     bool ConsumeInPipeline(const std::vector<WalkPlan> &plans, const std::vector<std::int32_t> &offsets,
-                           RecSearchProgress *progress, bool onlyPresent);
+        RecSearchProgress *progress, bool onlyPresent);
     /// The walk of a publication past its planned entries: in doubling blocks on the pool when
     /// `usePool`, else one entry at a time.
-    void ContinueWalk(const WalkPlan &plan, SeenOffsets &seen, bool usePool, RecSearchProgress *progress,
-                      bool onlyPresent);
+    void ContinueWalk(
+        const WalkPlan &plan, SeenOffsets &seen, bool usePool, RecSearchProgress *progress, bool onlyPresent);
     /// Walks entries [from, to) on this thread, one at a time, whose record offsets `offsetAt`
     /// gives; the records up to `expectedEnd` are loaded ahead. False once the walk has ended.
     template <class OffsetAt>
     bool WalkOneByOne(Publication &pub, SeenOffsets &seen, const WordTest *words, std::int32_t from, std::int32_t to,
-                      std::int32_t expectedEnd, const OffsetAt &offsetAt, RecSearchProgress *progress,
-                      bool onlyPresent);
+        std::int32_t expectedEnd, const OffsetAt &offsetAt, RecSearchProgress *progress, bool onlyPresent);
     /// What the walk does with a judged entry; false ends the walk.
     bool Take(Publication &pub, SeenOffsets &seen, std::int32_t offset, const Verdict &verdict,
-              RecSearchProgress *progress, bool onlyPresent);
+        RecSearchProgress *progress, bool onlyPresent);
     /// Appends the record unless it is already a result (`seen`: the publication's records
     /// found so far); false when Found asked to stop.
     bool AddResult(Publication &pub, SeenOffsets &seen, std::int32_t offset, RecSearchProgress *progress);

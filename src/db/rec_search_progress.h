@@ -7,7 +7,10 @@ class RecSearchProgress {
 public:
     /// `interval`: Found() is called each time the result count reaches a multiple of it
     /// (values below 1 count as 1).
-    explicit RecSearchProgress(std::int32_t interval = 10) : m_interval(interval > 0 ? interval : 1) {}
+    explicit RecSearchProgress(std::int32_t interval = 10)
+        : m_interval(interval > 0 ? interval : 1)
+    {
+    }
     virtual ~RecSearchProgress() = default;
     RecSearchProgress(const RecSearchProgress &) = delete;
     RecSearchProgress &operator=(const RecSearchProgress &) = delete;

@@ -3,9 +3,10 @@
 #include <numeric>
 #include <stdexcept>
 
-Reclist::Reclist(std::int32_t count) : m_items(count > 0 ? static_cast<std::size_t>(count) : 0)
+Reclist::Reclist(std::int32_t count)
+    : m_items(count > 0 ? static_cast<std::size_t>(count) : 0)
 {
-    std::iota(m_items.begin(), m_items.end(), std::int32_t{0});
+    std::iota(m_items.begin(), m_items.end(), std::int32_t { 0 });
 }
 
 std::int32_t &Reclist::ItemAt(std::int32_t i)

@@ -25,13 +25,12 @@ void RecordWordMatcher::AddKey(Packed packed, bool exactLength, std::size_t leng
             k.roots |= root;
             return;
         }
-    m_keys.push_back({packed, exactLength, static_cast<std::uint8_t>(length), root});
+    m_keys.push_back({ packed, exactLength, static_cast<std::uint8_t>(length), root });
     const auto first = static_cast<unsigned char>(packed.lo & 0xff);
-    m_firstBytes[first / 64] |= std::uint64_t{1} << (first % 64);
+    m_firstBytes[first / 64] |= std::uint64_t { 1 } << (first % 64);
 }
 
-std::optional<RecordWordMatcher> RecordWordMatcher::Build(std::span<const std::string_view> roots,
-                                                          WordRootTable &table)
+std::optional<RecordWordMatcher> RecordWordMatcher::Build(std::span<const std::string_view> roots, WordRootTable &table)
 {
     table.Load();
     if (!table.Indexed() || roots.size() > kMaxRoots)
@@ -41,7 +40,7 @@ std::optional<RecordWordMatcher> RecordWordMatcher::Build(std::span<const std::s
     m.m_keyWidth = static_cast<std::size_t>(table.KeyWidth());
     std::vector<std::string_view> keys;
     for (std::size_t i = 0; i < roots.size(); ++i) {
-        const std::uint64_t bit = std::uint64_t{1} << i;
+        const std::uint64_t bit = std::uint64_t { 1 } << i;
         m.m_all |= bit;
         // Table keys whose root this is. A stored key with anything but padding beyond the
         // 10th byte can equal no word key.

@@ -62,7 +62,10 @@ const std::vector<std::string> &StopFile::Words()
     return m_words;
 }
 
-bool IsStopWord(std::string_view word) { return StopFile::Instance().IsStopWord(word); }
+bool IsStopWord(std::string_view word)
+{
+    return StopFile::Instance().IsStopWord(word);
+}
 
 std::vector<std::string> ParseStopWords(std::string_view text)
 {

@@ -9,10 +9,16 @@
 std::string_view TrimLine(std::string_view text);
 
 /// The ten characters 0-9 only (no locale).
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 /// a-z to A-Z; every other byte unchanged.
-constexpr char ToUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+constexpr char ToUpperAscii(char c)
+{
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
 std::string ToUpperAscii(std::string_view text);
 
 /// Compares as stricmp does: byte by byte (unsigned) after a-z -> A-Z. <0, 0, >0.

@@ -26,7 +26,8 @@ const std::vector<std::string> &DefaultStopWords()
     return words;
 }
 
-std::string BuildW2RFile(std::vector<std::pair<std::string, std::string>> table, const std::vector<std::string> &stopWords)
+std::string BuildW2RFile(
+    std::vector<std::pair<std::string, std::string>> table, const std::vector<std::string> &stopWords)
 {
     constexpr std::size_t keyWidth = WordRootTable::kKeyLength;
     std::size_t valueWidth = 1;
@@ -69,7 +70,8 @@ std::string BuildW2RFile(std::vector<std::pair<std::string, std::string>> table,
 
 struct WordIndexer::Stemmer {
     sb_stemmer *stemmer = nullptr;
-    Stemmer() : stemmer(sb_stemmer_new("english", "ISO_8859_1"))
+    Stemmer()
+        : stemmer(sb_stemmer_new("english", "ISO_8859_1"))
     {
         if (!stemmer)
             throw xmsg("the English stemmer is not available");
@@ -80,7 +82,8 @@ struct WordIndexer::Stemmer {
 };
 
 WordIndexer::WordIndexer(std::vector<std::string> stopWords)
-    : m_stemmer(std::make_unique<Stemmer>()), m_stopWords(std::move(stopWords))
+    : m_stemmer(std::make_unique<Stemmer>())
+    , m_stopWords(std::move(stopWords))
 {
     for (auto &w : m_stopWords)
         w = ToUpperAscii(w);
@@ -109,12 +112,13 @@ std::string WordIndexer::Stem(const std::string &key) const
     for (char &c : lower)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
-    const sb_symbol *stem = sb_stemmer_stem(m_stemmer->stemmer, reinterpret_cast<const sb_symbol *>(lower.data()),
-                                            static_cast<int>(lower.size()));
+    const sb_symbol *stem = sb_stemmer_stem(
+        m_stemmer->stemmer, reinterpret_cast<const sb_symbol *>(lower.data()), static_cast<int>(lower.size()));
     if (!stem)
         throw xmsg("the stemmer ran out of memory");
     const int length = sb_stemmer_length(m_stemmer->stemmer);
-    std::string root = ToUpperAscii(std::string_view(reinterpret_cast<const char *>(stem), static_cast<std::size_t>(length)));
+    std::string root
+        = ToUpperAscii(std::string_view(reinterpret_cast<const char *>(stem), static_cast<std::size_t>(length)));
     if (root.empty() || root.find('\0') != std::string::npos)
         return key;
     return root;
@@ -126,7 +130,7 @@ void WordIndexer::Collect(const MasterSpec &spec)
         Rec rec;
         if (!rec.Parse(0, line))
             continue;
-        for (const std::string_view text : {std::string_view(rec.Title()), std::string_view(rec.Keywords())})
+        for (const std::string_view text : { std::string_view(rec.Title()), std::string_view(rec.Keywords()) })
             for (const auto &word : IndexedWords(text)) {
                 std::string key = WordRootKey(word);
                 // A zero byte cannot be stored in a zero-padded key.
@@ -157,7 +161,7 @@ void WordIndexer::Index(MasterSpec &spec) const
         if (!rec.Parse(0, spec.records[i]))
             continue;
         std::vector<std::string> roots;
-        for (const std::string_view text : {std::string_view(rec.Title()), std::string_view(rec.Keywords())})
+        for (const std::string_view text : { std::string_view(rec.Title()), std::string_view(rec.Keywords()) })
             for (const auto &word : IndexedWords(text)) {
                 std::string root = Root(word);
                 if (root.find('\0') != std::string::npos)
@@ -167,12 +171,12 @@ void WordIndexer::Index(MasterSpec &spec) const
             }
         for (auto &root : roots) {
             ++frequency[root];
-            spec.wordIndex.push_back({i, std::move(root)});
+            spec.wordIndex.push_back({ i, std::move(root) });
         }
     }
     spec.frequencies.reserve(frequency.size());
     for (auto &[root, count] : frequency)
-        spec.frequencies.push_back({count, root});
+        spec.frequencies.push_back({ count, root });
 }
 
 std::string WordIndexer::W2RBytes() const

@@ -19,7 +19,8 @@ const std::vector<std::string> &DefaultStopWords();
 /// The bytes of a w2r.bin file: the table (sorted here by key bytes; keys and values are
 /// written as given) and the stop list. Key width 10, value width the longest value (at
 /// least 1). Throws xmsg for a key longer than 10 or an empty key or value.
-std::string BuildW2RFile(std::vector<std::pair<std::string, std::string>> table, const std::vector<std::string> &stopWords);
+std::string BuildW2RFile(
+    std::vector<std::pair<std::string, std::string>> table, const std::vector<std::string> &stopWords);
 
 class WordIndexer {
 public:
@@ -55,4 +56,5 @@ private:
 };
 
 /// Both passes over every spec: fills their word sections and returns the w2r.bin bytes.
-std::string IndexCatalogues(std::span<MasterSpec> specs, const std::vector<std::string> &stopWords = DefaultStopWords());
+std::string IndexCatalogues(
+    std::span<MasterSpec> specs, const std::vector<std::string> &stopWords = DefaultStopWords());

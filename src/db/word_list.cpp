@@ -22,8 +22,8 @@ bool AllDigits(std::string_view token)
 }
 } // namespace
 
-WordList &SplitWordsWith(std::string_view text, unsigned flags, WordList &list,
-                         const std::function<bool(std::string_view)> &isStopWord)
+WordList &SplitWordsWith(
+    std::string_view text, unsigned flags, WordList &list, const std::function<bool(std::string_view)> &isStopWord)
 {
     std::string scratch;
     ForEachToken(text, scratch, [&](std::string_view token) {

@@ -27,9 +27,9 @@ private:
 
 /// Filter flags of SplitWords.
 enum SplitFlags : unsigned {
-    kDropNumbers = 1,   ///< tokens made only of digits
+    kDropNumbers = 1, ///< tokens made only of digits
     kDropStopWords = 2, ///< stop words (IsStopWord on the token as written)
-    kDropShort = 4,     ///< tokens shorter than 2 characters
+    kDropShort = 4, ///< tokens shorter than 2 characters
     kDropAll = 255,
 };
 
@@ -39,7 +39,7 @@ inline constexpr std::string_view kWordDelimiters = " ,./?;:'\"[{]}=+-_)(*&^%$#@
 namespace word_list_detail {
 constexpr std::array<bool, 256> MakeDelimiterTable()
 {
-    std::array<bool, 256> table{};
+    std::array<bool, 256> table {};
     for (char c : kWordDelimiters)
         table[static_cast<unsigned char>(c)] = true;
     return table;
@@ -47,7 +47,10 @@ constexpr std::array<bool, 256> MakeDelimiterTable()
 inline constexpr std::array<bool, 256> kIsDelimiter = MakeDelimiterTable();
 } // namespace word_list_detail
 
-constexpr bool IsWordDelimiter(char c) { return word_list_detail::kIsDelimiter[static_cast<unsigned char>(c)]; }
+constexpr bool IsWordDelimiter(char c)
+{
+    return word_list_detail::kIsDelimiter[static_cast<unsigned char>(c)];
+}
 
 /// Calls `f(token)` for every token of `text` in order, before any filter: periods are dropped,
 /// except that a period directly after another period becomes a blank; tokens end at the
@@ -81,7 +84,7 @@ template <class F> void ForEachToken(std::string_view text, std::string &scratch
 /// copied beyond those N characters: for tests that look only at a word's start.
 template <std::size_t N, class F> void ForEachTokenKey(std::string_view text, F &&f)
 {
-    std::array<char, N> key{};
+    std::array<char, N> key {};
     std::size_t length = 0; // of the current token, periods left out
     const auto flush = [&] {
         if (length > 0)
@@ -93,7 +96,7 @@ template <std::size_t N, class F> void ForEachTokenKey(std::string_view text, F 
         if (c == '.') {
             if (i > 0 && text[i - 1] == '.')
                 flush(); // the second of two periods is a blank
-            continue;    // a single period is dropped: the token goes on
+            continue; // a single period is dropped: the token goes on
         }
         if (IsWordDelimiter(c)) {
             flush();
@@ -113,8 +116,8 @@ WordList SplitWords(std::string_view text, unsigned flags);
 
 /// SplitWords with the stop test supplied by the caller (the indexer filters with the stop
 /// list it is about to write, not with the program's loaded one).
-WordList &SplitWordsWith(std::string_view text, unsigned flags, WordList &list,
-                         const std::function<bool(std::string_view)> &isStopWord);
+WordList &SplitWordsWith(
+    std::string_view text, unsigned flags, WordList &list, const std::function<bool(std::string_view)> &isStopWord);
 
 /// Replaces every word of the list by RootOf of it.
 void NormalizeWords(WordList &list);

@@ -15,7 +15,10 @@ constexpr std::int64_t kHeaderSize = 24;
 std::unique_ptr<WordRootTable> &Slot();
 } // namespace
 
-WordRootTable::WordRootTable() : m_file(std::make_unique<DatabaseFile>("w2r.bin")) {}
+WordRootTable::WordRootTable()
+    : m_file(std::make_unique<DatabaseFile>("w2r.bin"))
+{
+}
 
 WordRootTable &WordRootTable::Instance()
 {
@@ -40,7 +43,10 @@ void WordRootTable::Reset()
     StopFile::Instance().Reset();
 }
 
-void WordRootTable::Invalid() { throw dbxmsg(kInvalidText); }
+void WordRootTable::Invalid()
+{
+    throw dbxmsg(kInvalidText);
+}
 
 void WordRootTable::Load()
 {
@@ -153,8 +159,8 @@ std::string WordRootTable::EntryValue(std::int32_t i)
     const auto entrySize = static_cast<std::size_t>(m_keyWidth) + static_cast<std::size_t>(m_valueWidth);
     std::string scratch;
     const std::string_view entry = !m_table.empty()
-                                       ? std::string_view(m_table.data() + std::size_t(i) * entrySize, entrySize)
-                                       : FileEntry(i, scratch);
+        ? std::string_view(m_table.data() + std::size_t(i) * entrySize, entrySize)
+        : FileEntry(i, scratch);
     const std::string_view value = entry.substr(static_cast<std::size_t>(m_keyWidth));
     return std::string(value.substr(0, strnlen(value.data(), value.size())));
 }
@@ -196,7 +202,8 @@ std::string_view WordRootTable::EntryValueView(std::int32_t i) const
 {
     const auto kw = static_cast<std::size_t>(m_keyWidth);
     const auto entrySize = kw + static_cast<std::size_t>(m_valueWidth);
-    const std::string_view value(m_table.data() + std::size_t(i) * entrySize + kw, static_cast<std::size_t>(m_valueWidth));
+    const std::string_view value(
+        m_table.data() + std::size_t(i) * entrySize + kw, static_cast<std::size_t>(m_valueWidth));
     return value.substr(0, strnlen(value.data(), value.size()));
 }
 
@@ -276,7 +283,10 @@ std::string WordRootKey(std::string_view word)
     return ToUpperAscii(word.substr(0, WordRootTable::kKeyLength));
 }
 
-std::string RootOf(std::string_view word, bool *found) { return WordRootTable::Instance().RootOf(word, found); }
+std::string RootOf(std::string_view word, bool *found)
+{
+    return WordRootTable::Instance().RootOf(word, found);
+}
 
 namespace {
 std::unique_ptr<WordRootTable> &Slot()

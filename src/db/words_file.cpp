@@ -22,7 +22,10 @@ WordsFile &WordsFile::Instance()
     return reader;
 }
 
-void WordsFile::Reset() { *this = WordsFile(); }
+void WordsFile::Reset()
+{
+    *this = WordsFile();
+}
 
 void WordsFile::Bind(MasterFile &master)
 {
@@ -79,15 +82,15 @@ std::int32_t WordsFile::RecordOffsetAt(std::int32_t i) const
 std::string_view WordsFile::WordAt(std::int32_t i) const
 {
     // Load checked that every entry lies in the file.
-    const char *w = reinterpret_cast<const char *>(m_master->Bytes().data()) + m_entryStart +
-                    std::int64_t(i) * (std::int64_t(m_width) + 4) + 4;
-    return {w, strnlen(w, static_cast<std::size_t>(m_width))};
+    const char *w = reinterpret_cast<const char *>(m_master->Bytes().data()) + m_entryStart
+        + std::int64_t(i) * (std::int64_t(m_width) + 4) + 4;
+    return { w, strnlen(w, static_cast<std::size_t>(m_width)) };
 }
 
 int WordsFile::CompareWordAt(std::int32_t i, std::string_view word) const
 {
-    const char *w = reinterpret_cast<const char *>(m_master->Bytes().data()) + m_entryStart +
-                    std::int64_t(i) * (std::int64_t(m_width) + 4) + 4;
+    const char *w = reinterpret_cast<const char *>(m_master->Bytes().data()) + m_entryStart
+        + std::int64_t(i) * (std::int64_t(m_width) + 4) + 4;
     return ComparePaddedWord(w, static_cast<std::size_t>(m_width), word);
 }
 
@@ -117,7 +120,10 @@ std::int32_t WordsFile::UpperBound(std::string_view word, std::int32_t from) con
     return low;
 }
 
-int RecWordSearch::Compare(std::int32_t index) { return WordsFile::Instance().CompareWordAt(index, m_word); }
+int RecWordSearch::Compare(std::int32_t index)
+{
+    return WordsFile::Instance().CompareWordAt(index, m_word);
+}
 
 bool RecWordSearch::ReadCurrent(Rec &rec)
 {

@@ -60,7 +60,10 @@ private:
 
 class RecWordSearch : public BinSearch {
 public:
-    explicit RecWordSearch(std::string word = {}) : m_word(std::move(word)) {}
+    explicit RecWordSearch(std::string word = {})
+        : m_word(std::move(word))
+    {
+    }
 
     void SetWord(std::string word) { m_word = std::move(word); }
     const std::string &Word() const { return m_word; }

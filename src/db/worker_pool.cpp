@@ -41,7 +41,7 @@ std::size_t WorkerPool::DefaultThreads()
                 return static_cast<std::size_t>(n);
         }
         const std::size_t hardware = std::thread::hardware_concurrency();
-        return hardware > 1 ? std::min<std::size_t>(hardware - 1, 7) : std::size_t{0};
+        return hardware > 1 ? std::min<std::size_t>(hardware - 1, 7) : std::size_t { 0 };
     }();
     return threads;
 }
@@ -114,8 +114,8 @@ void WorkerPool::Finish()
     m_sliceDone = nullptr;
 }
 
-void WorkerPool::ForEach(std::size_t count, std::size_t slice,
-                         const std::function<void(std::size_t, std::size_t)> &body)
+void WorkerPool::ForEach(
+    std::size_t count, std::size_t slice, const std::function<void(std::size_t, std::size_t)> &body)
 {
     if (count == 0)
         return;
@@ -130,8 +130,8 @@ void WorkerPool::ForEach(std::size_t count, std::size_t slice,
 }
 
 void WorkerPool::Pipeline(std::size_t count, std::size_t slice,
-                          const std::function<void(std::size_t, std::size_t)> &body,
-                          const std::function<void(std::size_t, std::size_t)> &take)
+    const std::function<void(std::size_t, std::size_t)> &body,
+    const std::function<void(std::size_t, std::size_t)> &take)
 {
     if (count == 0)
         return;

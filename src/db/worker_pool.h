@@ -37,7 +37,7 @@ public:
     /// taken yet. `body` must not throw; when `take` throws, the slices handed out are finished
     /// and the exception leaves.
     void Pipeline(std::size_t count, std::size_t slice, const std::function<void(std::size_t, std::size_t)> &body,
-                  const std::function<void(std::size_t, std::size_t)> &take);
+        const std::function<void(std::size_t, std::size_t)> &take);
 
 private:
     void Work();
@@ -56,12 +56,12 @@ private:
     const std::function<void(std::size_t, std::size_t)> *m_body = nullptr;
     std::size_t m_count = 0;
     std::size_t m_slice = 1;
-    std::size_t m_next = 0;    ///< first iteration not handed out yet
-    std::size_t m_busy = 0;    ///< threads running a slice of the current loop
+    std::size_t m_next = 0; ///< first iteration not handed out yet
+    std::size_t m_busy = 0; ///< threads running a slice of the current loop
     std::size_t m_sleeping = 0; ///< helpers waiting on m_start
     /// Counts loops, so a helper joins each loop once; helpers watch it for a moment after a
     /// loop before they sleep, because a search hands out its loops in quick succession.
-    std::atomic<std::size_t> m_generation{0};
+    std::atomic<std::size_t> m_generation { 0 };
     bool m_stop = false;
     /// Per slice of a pipeline: set once its body is done (null outside pipelines).
     std::atomic<bool> *m_sliceDone = nullptr;

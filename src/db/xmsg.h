@@ -7,7 +7,10 @@
 /// The database layer's message exception: file errors and everything else worth a message.
 class xmsg : public std::runtime_error {
 public:
-    explicit xmsg(const std::string &text) : std::runtime_error(text) {}
+    explicit xmsg(const std::string &text)
+        : std::runtime_error(text)
+    {
+    }
     std::string why() const { return what(); }
 };
 

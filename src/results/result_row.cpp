@@ -4,14 +4,17 @@
 #include "rec.h"
 #include "text_line.h"
 
-std::string DisplayTitle(const Rec &rec) { return rec.Title().empty() ? rec.Column() : rec.Title(); }
+std::string DisplayTitle(const Rec &rec)
+{
+    return rec.Title().empty() ? rec.Column() : rec.Title();
+}
 
 std::string PagesCellText(const Rec &rec)
 {
     std::string text = rec.StartPageText();
     const std::string &list = rec.PageListText();
-    const bool listed = list.find_first_of(",-") != std::string::npos ||
-                        (rec.PageListNumber() != 0 && rec.PageListNumber() != rec.StartPageNumber());
+    const bool listed = list.find_first_of(",-") != std::string::npos
+        || (rec.PageListNumber() != 0 && rec.PageListNumber() != rec.StartPageNumber());
     if (listed) {
         text += '-';
         text += list;
@@ -31,8 +34,8 @@ std::string AuthorCellText(const Rec &rec)
 
 ResultRowTexts ResultRowCells(std::string_view shortName, const Rec &rec)
 {
-    return {DisplayTitle(rec),   std::string(shortName), std::to_string(rec.Year()), rec.MonthName(),
-            PagesCellText(rec),  AuthorCellText(rec),    rec.CallSign(),             rec.Column()};
+    return { DisplayTitle(rec), std::string(shortName), std::to_string(rec.Year()), rec.MonthName(), PagesCellText(rec),
+        AuthorCellText(rec), rec.CallSign(), rec.Column() };
 }
 
 ResultRowTexts ResultRowCells(Publication &publication, const Rec &rec)
@@ -51,9 +54,8 @@ std::string CitationLine(const ResultRowTexts &row)
         line += c == '"' ? '\'' : c;
 
     const bool pages = cells[kPagesColumn].find('-') != std::string::npos;
-    const std::string source = cells[kPubColumn] + ", " + cells[kIssueColumn] + " " +
-                               std::to_string(ParseInt32(cells[kYearColumn])) + ", " + (pages ? "pp" : "p") + ". " +
-                               cells[kPagesColumn];
+    const std::string source = cells[kPubColumn] + ", " + cells[kIssueColumn] + " "
+        + std::to_string(ParseInt32(cells[kYearColumn])) + ", " + (pages ? "pp" : "p") + ". " + cells[kPagesColumn];
     std::string author = cells[kAuthorColumn];
     if (!cells[kCallSignColumn].empty())
         author += ", " + cells[kCallSignColumn];

@@ -25,10 +25,10 @@ enum ResultColumn : int {
 };
 
 /// Column headings.
-inline constexpr std::array<const char *, kResultColumnCount> kResultHeadings = {
-    "Title", "Pub", "Year", "Issue", "Page(s)", "Author Name", "Call sign", "Column"};
+inline constexpr std::array<const char *, kResultColumnCount> kResultHeadings
+    = { "Title", "Pub", "Year", "Issue", "Page(s)", "Author Name", "Call sign", "Column" };
 /// Default column widths in pixels.
-inline constexpr std::array<int, kResultColumnCount> kDefaultResultColumnWidths = {100, 50, 60, 50, 50, 150, 50, 100};
+inline constexpr std::array<int, kResultColumnCount> kDefaultResultColumnWidths = { 100, 50, 60, 50, 50, 150, 50, 100 };
 
 using ResultRowTexts = std::array<std::string, kResultColumnCount>;
 

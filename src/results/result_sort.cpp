@@ -12,11 +12,11 @@
 #include <unicode/ucol.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <exception>
 #include <mutex>
 #include <optional>
-#include <array>
 #include <vector>
 
 namespace {
@@ -53,21 +53,22 @@ public:
     TextOrder &operator=(const TextOrder &) = delete;
 
     struct Key {
-        QString folded;         ///< plain order
-        std::string bytes;      ///< collated order: the collator's sort key
-        bool collated = false;  ///< which of the two orders the key is for
+        QString folded; ///< plain order
+        std::string bytes; ///< collated order: the collator's sort key
+        bool collated = false; ///< which of the two orders the key is for
     };
     bool Plain() const { return m_collator == nullptr; }
     Key MakeKey(std::string_view text) const
     {
-        Key key{FoldedText(text), {}, m_collator != nullptr};
+        Key key { FoldedText(text), {}, m_collator != nullptr };
         if (m_collator) {
             const auto *units = reinterpret_cast<const UChar *>(key.folded.utf16());
             const auto length = static_cast<std::int32_t>(key.folded.size());
             // Sort keys rarely exceed three bytes a unit: one call in the usual case.
             key.bytes.resize(static_cast<std::size_t>(length) * 3 + 32);
             auto *out = reinterpret_cast<std::uint8_t *>(key.bytes.data());
-            std::int32_t needed = ucol_getSortKey(m_collator, units, length, out, static_cast<std::int32_t>(key.bytes.size()));
+            std::int32_t needed
+                = ucol_getSortKey(m_collator, units, length, out, static_cast<std::int32_t>(key.bytes.size()));
             if (needed > static_cast<std::int32_t>(key.bytes.size())) {
                 key.bytes.resize(static_cast<std::size_t>(needed));
                 out = reinterpret_cast<std::uint8_t *>(key.bytes.data());
@@ -98,29 +99,40 @@ constexpr std::size_t kMaxKeyParts = 6;
 
 struct KeyList {
     const char *pattern = "";
-    std::array<KeyPart, kMaxKeyParts> parts{};
+    std::array<KeyPart, kMaxKeyParts> parts {};
 };
 
 // `title` must outlive the list (it holds the display title).
 KeyList KeyParts(int column, std::string_view shortName, const Rec &rec, const std::string &title)
 {
-    auto t = [](std::string_view s) { return KeyPart{s, 0}; };
-    auto n = [](std::int64_t v) { return KeyPart{{}, v}; };
+    auto t = [](std::string_view s) { return KeyPart { s, 0 }; };
+    auto n = [](std::int64_t v) { return KeyPart { {}, v }; };
     switch (column) {
-    case kTitleColumn: return {"TNN", {t(title), n(rec.Year()), n(rec.Month())}};
+    case kTitleColumn:
+        return { "TNN", { t(title), n(rec.Year()), n(rec.Month()) } };
     case kPubColumn:
-        return {"TNNNTT", {t(shortName), n(rec.Year()), n(rec.Month()), n(rec.StartPageNumber()), t(rec.Column()), t(title)}};
-    case kYearColumn: return {"NNNTT", {n(rec.Year()), n(rec.Month()), n(rec.StartPageNumber()), t(rec.Column()), t(title)}};
-    case kIssueColumn: return {"NNNTT", {n(rec.Month()), n(rec.Year()), n(rec.StartPageNumber()), t(rec.Column()), t(title)}};
-    case kAuthorColumn: return {"TTNNT", {t(rec.LastName()), t(rec.FirstName()), n(rec.Year()), n(rec.Month()), t(title)}};
+        return { "TNNNTT",
+            { t(shortName), n(rec.Year()), n(rec.Month()), n(rec.StartPageNumber()), t(rec.Column()), t(title) } };
+    case kYearColumn:
+        return { "NNNTT", { n(rec.Year()), n(rec.Month()), n(rec.StartPageNumber()), t(rec.Column()), t(title) } };
+    case kIssueColumn:
+        return { "NNNTT", { n(rec.Month()), n(rec.Year()), n(rec.StartPageNumber()), t(rec.Column()), t(title) } };
+    case kAuthorColumn:
+        return { "TTNNT", { t(rec.LastName()), t(rec.FirstName()), n(rec.Year()), n(rec.Month()), t(title) } };
     case kCallSignColumn:
-        return {"TTTNNT", {t(rec.CallSign()), t(rec.LastName()), t(rec.FirstName()), n(rec.Year()), n(rec.Month()), t(title)}};
-    case kColumnColumn: return {"TNNT", {t(rec.Column()), n(rec.Year()), n(rec.Month()), t(title)}};
-    default: return {};
+        return { "TTTNNT",
+            { t(rec.CallSign()), t(rec.LastName()), t(rec.FirstName()), n(rec.Year()), n(rec.Month()), t(title) } };
+    case kColumnColumn:
+        return { "TNNT", { t(rec.Column()), n(rec.Year()), n(rec.Month()), t(title) } };
+    default:
+        return {};
     }
 }
 
-int CompareNumbers(std::int64_t a, std::int64_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
+int CompareNumbers(std::int64_t a, std::int64_t b)
+{
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
 
 const TextOrder &TheTextOrder()
 {
@@ -131,7 +143,10 @@ const TextOrder &TheTextOrder()
 
 } // namespace
 
-bool IsSortableColumn(int column) { return column >= 0 && column < kResultColumnCount && column != kPagesColumn; }
+bool IsSortableColumn(int column)
+{
+    return column >= 0 && column < kResultColumnCount && column != kPagesColumn;
+}
 
 ResultSortState SortAfterHeaderClick(ResultSortState state, int column)
 {
@@ -145,15 +160,18 @@ ResultSortState SortAfterHeaderClick(ResultSortState state, int column)
 std::string SortDescriptionText(ResultSortState state)
 {
     const char *heading = state.column >= 0 && state.column < kResultColumnCount
-                              ? kResultHeadings[static_cast<std::size_t>(state.column)]
-                              : "";
+        ? kResultHeadings[static_cast<std::size_t>(state.column)]
+        : "";
     return std::string(state.descending ? "descending" : "ascending") + " " + heading;
 }
 
-int CompareResultText(std::string_view a, std::string_view b) { return TheTextOrder().Compare(a, b); }
+int CompareResultText(std::string_view a, std::string_view b)
+{
+    return TheTextOrder().Compare(a, b);
+}
 
-int CompareResults(ResultSortState state, std::string_view shortNameA, const Rec &a, std::string_view shortNameB,
-                   const Rec &b)
+int CompareResults(
+    ResultSortState state, std::string_view shortNameA, const Rec &a, std::string_view shortNameB, const Rec &b)
 {
     if (!IsSortableColumn(state.column))
         return 0;
@@ -171,7 +189,7 @@ int CompareResults(ResultSortState state, std::string_view shortNameA, const Rec
 struct ResultSortKey::Keys {
     const char *pattern = "";
     std::array<TextOrder::Key, kMaxKeyParts> texts;
-    std::array<std::int64_t, kMaxKeyParts> numbers{};
+    std::array<std::int64_t, kMaxKeyParts> numbers {};
 
     Keys() = default;
     Keys(int column, std::string_view shortName, const Rec &rec)
@@ -204,11 +222,11 @@ struct ResultSortKey::Keys {
     // the first two numbers. Zero (always a tie) where no such packing exists.
     std::array<std::uint64_t, 2> Prefix(bool plainText) const
     {
-        std::array<std::uint64_t, 2> p{};
+        std::array<std::uint64_t, 2> p {};
         if (pattern[0] == 'N') {
-            p[0] = static_cast<std::uint64_t>(numbers[0]) ^ (std::uint64_t{1} << 63);
+            p[0] = static_cast<std::uint64_t>(numbers[0]) ^ (std::uint64_t { 1 } << 63);
             if (pattern[1] == 'N')
-                p[1] = static_cast<std::uint64_t>(numbers[1]) ^ (std::uint64_t{1} << 63);
+                p[1] = static_cast<std::uint64_t>(numbers[1]) ^ (std::uint64_t { 1 } << 63);
         } else if (pattern[0] == 'T' && plainText) {
             const QString &s = texts[0].folded;
             for (qsizetype i = 0; i < 8; ++i) {
@@ -235,7 +253,10 @@ ResultSortKey::~ResultSortKey() = default;
 ResultSortKey::ResultSortKey(ResultSortKey &&) noexcept = default;
 ResultSortKey &ResultSortKey::operator=(ResultSortKey &&) noexcept = default;
 
-int ResultSortKey::Compare(const ResultSortKey &other) const { return m_keys->Compare(*other.m_keys); }
+int ResultSortKey::Compare(const ResultSortKey &other) const
+{
+    return m_keys->Compare(*other.m_keys);
+}
 
 bool SortReclist(RecSearch &search, Reclist &list, ResultSortState state)
 {
@@ -303,7 +324,7 @@ bool SortReclist(RecSearch &search, Reclist &list, ResultSortState state)
     order.reserve(rows.size());
     const bool plain = TheTextOrder().Plain();
     for (auto r : rows)
-        order.push_back({keys[static_cast<std::size_t>(r)].Prefix(plain), r});
+        order.push_back({ keys[static_cast<std::size_t>(r)].Prefix(plain), r });
     const auto compare = [&](const Row &a, const Row &b) {
         if (a.prefix != b.prefix)
             return a.prefix < b.prefix ? -1 : 1;

@@ -38,8 +38,8 @@ int CompareResultText(std::string_view a, std::string_view b);
 
 /// The comparison of two results for a column (keys in the column's order, the first that
 /// differs decides; negated as a whole when descending). 0 for unsortable columns.
-int CompareResults(ResultSortState state, std::string_view shortNameA, const Rec &a, std::string_view shortNameB,
-                   const Rec &b);
+int CompareResults(
+    ResultSortState state, std::string_view shortNameA, const Rec &a, std::string_view shortNameB, const Rec &b);
 
 /// The sort keys of one result for one column, made once per record.
 class ResultSortKey {

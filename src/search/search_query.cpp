@@ -35,7 +35,8 @@ YearRange ParseYearText(std::string_view text)
     if (start == std::string_view::npos)
         return {};
     const std::size_t stop = text.find_first_of(kYearDelimiters, start);
-    const std::int32_t a = TwoDigitYear(YearValue(text.substr(start, stop == std::string_view::npos ? stop : stop - start)));
+    const std::int32_t a
+        = TwoDigitYear(YearValue(text.substr(start, stop == std::string_view::npos ? stop : stop - start)));
 
     // The second token: the rest after that delimiter, up to a line end.
     std::string_view second;
@@ -50,10 +51,10 @@ YearRange ParseYearText(std::string_view text)
     if (a > 0 && !second.empty()) {
         const std::int32_t b = TwoDigitYear(YearValue(second));
         if (b > 0 && b < a)
-            return {b, a};
-        return {a, b};
+            return { b, a };
+        return { a, b };
     }
-    return {a, a};
+    return { a, a };
 }
 
 std::string ColumnEntryText(std::string_view columnName, std::string_view shortName)
@@ -81,8 +82,11 @@ std::unique_ptr<RecSearch> BuildSearchQuery(const SearchFormInput &input)
     query->SetNoColumn(false);
     std::vector<std::string> names;
     switch (input.columns) {
-    case ColumnChoice::Any: break;
-    case ColumnChoice::None: query->SetNoColumn(true); break;
+    case ColumnChoice::Any:
+        break;
+    case ColumnChoice::None:
+        query->SetNoColumn(true);
+        break;
     case ColumnChoice::Selected:
         for (const auto &entry : input.selectedColumns)
             names.push_back(BareColumnName(entry));
@@ -104,4 +108,7 @@ std::vector<Publication *> EnabledPublications()
     return list;
 }
 
-std::string FoundText(std::int32_t count) { return "Found " + std::to_string(count); }
+std::string FoundText(std::int32_t count)
+{
+    return "Found " + std::to_string(count);
+}

@@ -25,8 +25,8 @@ struct YearRange {
 YearRange ParseYearText(std::string_view text);
 
 /// The month choices of the form; index 0 is Any.
-inline constexpr std::array<const char *, 13> kMonthChoices = {"Any", "Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+inline constexpr std::array<const char *, 13> kMonthChoices
+    = { "Any", "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
 
 /// A Columns list entry: the column name followed by " [" short name "]".
 std::string ColumnEntryText(std::string_view columnName, std::string_view shortName);
@@ -34,8 +34,8 @@ std::string ColumnEntryText(std::string_view columnName, std::string_view shortN
 std::string BareColumnName(std::string_view entry);
 
 enum class ColumnChoice {
-    Any,      ///< no column test
-    None,     ///< only articles without a column
+    Any, ///< no column test
+    None, ///< only articles without a column
     Selected, ///< the selected Columns entries
 };
 

@@ -11,5 +11,5 @@ std::vector<SampleDbFile> AddWordSections(std::vector<SampleTitle> &titles)
         indexer.Collect(t.spec);
     for (auto &t : titles)
         indexer.Index(t.spec);
-    return {{"w2r.bin", indexer.W2RBytes()}};
+    return { { "w2r.bin", indexer.W2RBytes() } };
 }

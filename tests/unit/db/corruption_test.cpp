@@ -20,7 +20,10 @@ std::string Int32(std::int32_t v)
     return s;
 }
 
-void Put(std::string &bytes, std::int64_t at, std::int32_t value) { bytes.replace(static_cast<std::size_t>(at), 4, Int32(value)); }
+void Put(std::string &bytes, std::int64_t at, std::int32_t value)
+{
+    bytes.replace(static_cast<std::size_t>(at), 4, Int32(value));
+}
 
 // One disc, one issue with one sequence, one column and one record keep the offsets simple.
 MasterSpec TinySpec()
@@ -29,10 +32,10 @@ MasterSpec TinySpec()
     s.shortName = "T";
     s.title = "Tiny";
     s.publisher = "P";
-    s.disks = {{1995, "T_1995"}};
-    s.issues = {{1995, 1, "T", {{10, 1, 0, ""}}}};
-    s.columns = {"Col"};
-    s.records = {RecordLine(1, 1995, 1, "1", "2", "Title", "Col", "Last", "First", "W1A")};
+    s.disks = { { 1995, "T_1995" } };
+    s.issues = { { 1995, 1, "T", { { 10, 1, 0, "" } } } };
+    s.columns = { "Col" };
+    s.records = { RecordLine(1, 1995, 1, "1", "2", "Title", "Col", "Last", "First", "W1A") };
     return s;
 }
 
@@ -45,61 +48,72 @@ struct Corruption {
     const char *reason; // expected in the text after ": Database file format incorrect"
 };
 
-void PrintTo(const Corruption &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const Corruption &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 const std::int64_t kIssueCountAt = 4 + 16; // after D and one disk entry, relative to contents
 
 const std::vector<Corruption> kCorruptions = {
-    {"file cut inside the header", [](std::string &b, const MasterLayout &) { b.resize(20); }, Reader::Header,
-     "(header at byte 20: truncated)"},
-    {"names missing after the offsets", [](std::string &b, const MasterLayout &) { b.resize(44); }, Reader::Header,
-     "(header names at byte 44: text line missing)"},
-    {"contents offset past the end", [](std::string &b, const MasterLayout &) { Put(b, 12, 1 << 30); },
-     Reader::Contents, "(contents section, disk table at byte 1073741824: offset outside the file"},
-    {"negative disk count", [](std::string &b, const MasterLayout &l) { Put(b, l.contents, -1); }, Reader::Contents,
-     "disk table at byte 53: negative count -1)"},
-    {"disk count passing the end", [](std::string &b, const MasterLayout &l) { Put(b, l.contents, 100000000); },
-     Reader::Contents, "disk table at byte 53: count 100000000 passes the end of the file)"},
-    {"issue count passing the end",
-     [](std::string &b, const MasterLayout &l) { Put(b, l.contents + kIssueCountAt, 0x7fffffff); }, Reader::Contents,
-     "issue table at byte 73: count 2147483647 passes the end of the file)"},
-    {"negative sequence count",
-     [](std::string &b, const MasterLayout &l) { Put(b, l.contents + kIssueCountAt + 12, -5); }, Reader::Contents,
-     "issue table at byte 85: negative count -5)"},
-    {"negative page count in a sequence",
-     [](std::string &b, const MasterLayout &l) { Put(b, l.contents + kIssueCountAt + 16 + 2, -10); },
-     Reader::Contents, "issue table at byte 91: impossible page sequence)"},
-    {"file cut inside the issue table",
-     [](std::string &b, const MasterLayout &l) { b.resize(static_cast<std::size_t>(l.contents + kIssueCountAt + 9)); },
-     Reader::Contents, "issue table at byte 73: count 1 passes the end of the file)"},
-    {"file cut before a label prefix",
-     [](std::string &b, const MasterLayout &l) { b.resize(static_cast<std::size_t>(l.contents + kIssueCountAt + 30)); },
-     Reader::Contents, "issue table at byte 103: text line missing)"},
-    {"issue directory climbing out of the disc",
-     [](std::string &b, const MasterLayout &l) { b.replace(static_cast<std::size_t>(l.contents + kIssueCountAt + 16), 1, ".."); },
-     Reader::Contents, "issue table at byte 77: issue directory leaves the disc root)"},
-    {"issue directory on a drive letter",
-     [](std::string &b, const MasterLayout &l) { b.replace(static_cast<std::size_t>(l.contents + kIssueCountAt + 16), 1, "C:"); },
-     Reader::Contents, "issue directory leaves the disc root)"},
-    {"columns offset past the end", [](std::string &b, const MasterLayout &) { Put(b, 20, 99999); }, Reader::Columns,
-     "(columns section at byte 99999: offset outside the file"},
-    {"column count passing the end", [](std::string &b, const MasterLayout &l) { Put(b, l.columns, 5000); },
-     Reader::Columns, "count 5000 passes the end of the file)"},
-    {"negative author index count", [](std::string &b, const MasterLayout &l) { Put(b, l.authorIndex, -2); },
-     Reader::AuthorIndex, "(author index at byte"},
-    {"author index count passing the end", [](std::string &b, const MasterLayout &l) { Put(b, l.authorIndex, 1000); },
-     Reader::AuthorIndex, "count 1000 passes the end of the file)"},
-    {"author index offset negative", [](std::string &b, const MasterLayout &) { Put(b, 28, -4); },
-     Reader::AuthorIndex, "(author index at byte -4: offset outside the file"},
-    {"record offset negative", [](std::string &b, const MasterLayout &l) { Put(b, l.authorIndex + 4, -100); },
-     Reader::AuthorRecord, "record offset -100 outside the file)"},
-    {"record offset past the end", [](std::string &b, const MasterLayout &l) { Put(b, l.authorIndex + 4, 1 << 28); },
-     Reader::AuthorRecord, "record offset 268435456 outside the file)"},
-    {"records section offset past the end", [](std::string &b, const MasterLayout &) { Put(b, 24, 1 << 29); },
-     Reader::AuthorRecord, "(records section at byte"},
+    { "file cut inside the header", [](std::string &b, const MasterLayout &) { b.resize(20); }, Reader::Header,
+        "(header at byte 20: truncated)" },
+    { "names missing after the offsets", [](std::string &b, const MasterLayout &) { b.resize(44); }, Reader::Header,
+        "(header names at byte 44: text line missing)" },
+    { "contents offset past the end", [](std::string &b, const MasterLayout &) { Put(b, 12, 1 << 30); },
+        Reader::Contents, "(contents section, disk table at byte 1073741824: offset outside the file" },
+    { "negative disk count", [](std::string &b, const MasterLayout &l) { Put(b, l.contents, -1); }, Reader::Contents,
+        "disk table at byte 53: negative count -1)" },
+    { "disk count passing the end", [](std::string &b, const MasterLayout &l) { Put(b, l.contents, 100000000); },
+        Reader::Contents, "disk table at byte 53: count 100000000 passes the end of the file)" },
+    { "issue count passing the end",
+        [](std::string &b, const MasterLayout &l) { Put(b, l.contents + kIssueCountAt, 0x7fffffff); }, Reader::Contents,
+        "issue table at byte 73: count 2147483647 passes the end of the file)" },
+    { "negative sequence count",
+        [](std::string &b, const MasterLayout &l) { Put(b, l.contents + kIssueCountAt + 12, -5); }, Reader::Contents,
+        "issue table at byte 85: negative count -5)" },
+    { "negative page count in a sequence",
+        [](std::string &b, const MasterLayout &l) { Put(b, l.contents + kIssueCountAt + 16 + 2, -10); },
+        Reader::Contents, "issue table at byte 91: impossible page sequence)" },
+    { "file cut inside the issue table",
+        [](std::string &b, const MasterLayout &l) {
+            b.resize(static_cast<std::size_t>(l.contents + kIssueCountAt + 9));
+        },
+        Reader::Contents, "issue table at byte 73: count 1 passes the end of the file)" },
+    { "file cut before a label prefix",
+        [](std::string &b, const MasterLayout &l) {
+            b.resize(static_cast<std::size_t>(l.contents + kIssueCountAt + 30));
+        },
+        Reader::Contents, "issue table at byte 103: text line missing)" },
+    { "issue directory climbing out of the disc",
+        [](std::string &b, const MasterLayout &l) {
+            b.replace(static_cast<std::size_t>(l.contents + kIssueCountAt + 16), 1, "..");
+        },
+        Reader::Contents, "issue table at byte 77: issue directory leaves the disc root)" },
+    { "issue directory on a drive letter",
+        [](std::string &b, const MasterLayout &l) {
+            b.replace(static_cast<std::size_t>(l.contents + kIssueCountAt + 16), 1, "C:");
+        },
+        Reader::Contents, "issue directory leaves the disc root)" },
+    { "columns offset past the end", [](std::string &b, const MasterLayout &) { Put(b, 20, 99999); }, Reader::Columns,
+        "(columns section at byte 99999: offset outside the file" },
+    { "column count passing the end", [](std::string &b, const MasterLayout &l) { Put(b, l.columns, 5000); },
+        Reader::Columns, "count 5000 passes the end of the file)" },
+    { "negative author index count", [](std::string &b, const MasterLayout &l) { Put(b, l.authorIndex, -2); },
+        Reader::AuthorIndex, "(author index at byte" },
+    { "author index count passing the end", [](std::string &b, const MasterLayout &l) { Put(b, l.authorIndex, 1000); },
+        Reader::AuthorIndex, "count 1000 passes the end of the file)" },
+    { "author index offset negative", [](std::string &b, const MasterLayout &) { Put(b, 28, -4); }, Reader::AuthorIndex,
+        "(author index at byte -4: offset outside the file" },
+    { "record offset negative", [](std::string &b, const MasterLayout &l) { Put(b, l.authorIndex + 4, -100); },
+        Reader::AuthorRecord, "record offset -100 outside the file)" },
+    { "record offset past the end", [](std::string &b, const MasterLayout &l) { Put(b, l.authorIndex + 4, 1 << 28); },
+        Reader::AuthorRecord, "record offset 268435456 outside the file)" },
+    { "records section offset past the end", [](std::string &b, const MasterLayout &) { Put(b, 24, 1 << 29); },
+        Reader::AuthorRecord, "(records section at byte" },
 };
 
-class CorruptionTest : public DatabaseTest, public ::testing::WithParamInterface<Corruption> {};
+class CorruptionTest : public DatabaseTest, public ::testing::WithParamInterface<Corruption> { };
 
 TEST_P(CorruptionTest, GivesAFormatErrorWithTheSectionAndOffset)
 {
@@ -112,15 +126,23 @@ TEST_P(CorruptionTest, GivesAFormatErrorWithTheSectionAndOffset)
     Rec rec;
     try {
         switch (c.reader) {
-        case Reader::Header: p.ShortName(); break;
-        case Reader::Contents: p.LoadContents(); break;
+        case Reader::Header:
+            p.ShortName();
+            break;
+        case Reader::Contents:
+            p.LoadContents();
+            break;
         case Reader::Columns: {
             Publication *owner = nullptr;
             Catalogue::Instance().FirstColumn(&owner);
             break;
         }
-        case Reader::AuthorIndex: p.AuthorIndex().Count(); break;
-        case Reader::AuthorRecord: p.AuthorIndex().ReadRecord(0, rec); break;
+        case Reader::AuthorIndex:
+            p.AuthorIndex().Count();
+            break;
+        case Reader::AuthorRecord:
+            p.AuthorIndex().ReadRecord(0, rec);
+            break;
         }
         FAIL() << c.name << ": no error";
     } catch (const dbxmsg &e) {
@@ -132,12 +154,12 @@ TEST_P(CorruptionTest, GivesAFormatErrorWithTheSectionAndOffset)
 }
 
 INSTANTIATE_TEST_SUITE_P(DamagedMasterFiles, CorruptionTest, ::testing::ValuesIn(kCorruptions),
-                         [](const ::testing::TestParamInfo<Corruption> &param) {
-                             std::string n;
-                             for (const char *p = param.param.name; *p; ++p)
-                                 n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return n;
-                         });
+    [](const ::testing::TestParamInfo<Corruption> &param) {
+        std::string n;
+        for (const char *p = param.param.name; *p; ++p)
+            n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return n;
+    });
 
 TEST_F(DatabaseTest, EntryOutsideTheIndexIsAFormatErrorNotARead)
 {
@@ -150,7 +172,7 @@ TEST_F(DatabaseTest, EntryOutsideTheIndexIsAFormatErrorNotARead)
 TEST_F(DatabaseTest, AHalfReadContentsSectionKeepsTheIssuesReadSoFar)
 {
     MasterSpec s = TinySpec();
-    s.issues.push_back({1995, 2, "..", {}}); // the second issue is refused
+    s.issues.push_back({ 1995, 2, "..", {} }); // the second issue is refused
     Publication &p = AddPublication("T.DAT", s);
     EXPECT_THROW(p.LoadContents(), dbxmsg);
     EXPECT_NO_THROW(p.LoadContents()); // not read again

@@ -13,7 +13,7 @@
 
 namespace {
 
-class FileLayerTest : public DatabaseTest {};
+class FileLayerTest : public DatabaseTest { };
 
 TEST_F(FileLayerTest, OpenResolvesThePathOnceAgainstTheDatabaseDirectory)
 {
@@ -44,14 +44,14 @@ TEST_F(FileLayerTest, MissingFileGivesPathSystemTextAndOperation)
 TEST_F(FileLayerTest, EveryOperationOnAClosedFileNamesItself)
 {
     DatabaseFile f("MAG.DAT");
-    std::array<std::byte, 4> buf{};
+    std::array<std::byte, 4> buf {};
     std::string line;
     const std::vector<std::pair<const char *, std::function<void()>>> ops = {
-        {"Read", [&] { f.Read(buf); }},
-        {"Write", [&] { f.Write(buf); }},
-        {"Seek", [&] { f.Seek(0); }},
-        {"Tell", [&] { f.Tell(); }},
-        {"Gets", [&] { f.Gets(line); }},
+        { "Read", [&] { f.Read(buf); } },
+        { "Write", [&] { f.Write(buf); } },
+        { "Seek", [&] { f.Seek(0); } },
+        { "Tell", [&] { f.Tell(); } },
+        { "Gets", [&] { f.Gets(line); } },
     };
     for (const auto &[name, op] : ops) {
         try {
@@ -69,7 +69,7 @@ TEST_F(FileLayerTest, ShortReadAtTheEndIsNoError)
     DatabaseFile f("F.DAT");
     f.Open();
     f.Seek(8);
-    std::array<std::byte, 4> buf{};
+    std::array<std::byte, 4> buf {};
     EXPECT_EQ(f.Read(buf), 2u);
     EXPECT_EQ(static_cast<char>(buf[0]), '8');
     EXPECT_EQ(f.Read(buf), 0u);
@@ -96,20 +96,20 @@ TEST_F(FileLayerTest, WriteFailsOnTheReadOnlyStream)
     dir.Write("F.DAT", "x");
     DatabaseFile f("F.DAT");
     f.Open();
-    const std::array<std::byte, 1> one{};
+    const std::array<std::byte, 1> one {};
     EXPECT_THROW(f.Write(one), xmsg);
 }
 
 TEST(TrimLine, CutsLineEndsAndLeadingBlanks)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"  Title\r\n", "Title"},
-        {"\tA B", "A B"},
-        {"", ""},
-        {" \t \n", ""},
-        {"a\rb\nc", "a"},   // the LF cut comes first, then the CR cut
-        {"x\ny\rz", "x"},
-        {"keep  trailing  ", "keep  trailing  "},
+        { "  Title\r\n", "Title" },
+        { "\tA B", "A B" },
+        { "", "" },
+        { " \t \n", "" },
+        { "a\rb\nc", "a" }, // the LF cut comes first, then the CR cut
+        { "x\ny\rz", "x" },
+        { "keep  trailing  ", "keep  trailing  " },
     };
     for (const auto &[in, out] : cases)
         EXPECT_EQ(TrimLine(in), out) << "input: " << in;
@@ -117,11 +117,16 @@ TEST(TrimLine, CutsLineEndsAndLeadingBlanks)
 
 class IntTable : public BinSearch {
 public:
-    IntTable(std::vector<int> values, int key) : m_values(std::move(values)), m_key(key) {}
+    IntTable(std::vector<int> values, int key)
+        : m_values(std::move(values))
+        , m_key(key)
+    {
+    }
     int Compare(std::int32_t i) override
     {
         probes.push_back(i);
-        return m_values[static_cast<std::size_t>(i)] < m_key ? -1 : (m_values[static_cast<std::size_t>(i)] > m_key ? 1 : 0);
+        return m_values[static_cast<std::size_t>(i)] < m_key ? -1
+                                                             : (m_values[static_cast<std::size_t>(i)] > m_key ? 1 : 0);
     }
     std::vector<std::int32_t> probes;
 
@@ -138,14 +143,14 @@ TEST(BinSearch, FindsTheLeftmostEntryNotBeforeTheKey)
         std::int32_t low, high, expected;
     };
     const std::vector<Case> cases = {
-        {{}, 5, 0, 0, -1},                    // empty range
-        {{1, 2, 3}, 9, 0, 3, -1},             // every entry before the key
-        {{1, 5, 5, 5, 9}, 5, 0, 5, 1},        // several equal entries: the first
-        {{1, 3, 7, 9}, 5, 0, 4, 2},           // between two entries: the larger
-        {{1, 3, 7, 9}, 0, 0, 4, 0},           // before every entry
-        {{5, 5, 5, 5, 5, 5, 5, 5}, 5, 0, 8, 0},
-        {{1, 2, 3, 4, 5, 6}, 2, 3, 6, 3},     // sub-range: answers within it
-        {{1, 2, 3, 4, 5, 6}, 9, 3, 6, -1},
+        { {}, 5, 0, 0, -1 }, // empty range
+        { { 1, 2, 3 }, 9, 0, 3, -1 }, // every entry before the key
+        { { 1, 5, 5, 5, 9 }, 5, 0, 5, 1 }, // several equal entries: the first
+        { { 1, 3, 7, 9 }, 5, 0, 4, 2 }, // between two entries: the larger
+        { { 1, 3, 7, 9 }, 0, 0, 4, 0 }, // before every entry
+        { { 5, 5, 5, 5, 5, 5, 5, 5 }, 5, 0, 8, 0 },
+        { { 1, 2, 3, 4, 5, 6 }, 2, 3, 6, 3 }, // sub-range: answers within it
+        { { 1, 2, 3, 4, 5, 6 }, 9, 3, 6, -1 },
     };
     for (const auto &c : cases) {
         IntTable t(c.table, c.key);
@@ -157,9 +162,9 @@ TEST(BinSearch, ProbesTheMiddleOfEachHalvedRange)
 {
     // The same probe order as halving [low, high) at (low + high) / 2, so table readers see the
     // same reads as the recursive definition.
-    IntTable t({1, 2, 3, 4, 5, 6, 7, 8}, 3);
+    IntTable t({ 1, 2, 3, 4, 5, 6, 7, 8 }, 3);
     EXPECT_EQ(t.Search(0, 8), 2);
-    EXPECT_EQ(t.probes, (std::vector<std::int32_t>{4, 2, 1}));
+    EXPECT_EQ(t.probes, (std::vector<std::int32_t> { 4, 2, 1 }));
 }
 
 TEST(TextHelpers, AtolLikeConversionAndCaseInsensitiveOrder)

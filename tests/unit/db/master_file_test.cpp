@@ -9,7 +9,7 @@
 
 namespace {
 
-class MasterFileTest : public DatabaseTest {};
+class MasterFileTest : public DatabaseTest { };
 
 TEST_F(MasterFileTest, HeaderNamesOfBothVersions)
 {
@@ -31,9 +31,9 @@ TEST_F(MasterFileTest, HeaderNamesOfBothVersions)
 TEST_F(MasterFileTest, FirstLineMustBeTheMagicAndVersionOneOrTwo)
 {
     const std::string good = BuildMasterFile(SmallSpec());
-    const std::vector<std::pair<std::string, bool>> firstLines = {
-        {"VDB 2\n", true}, {"VDB 1\n", true}, {"VDB 3\n", false}, {"VDB 0\n", false},
-        {"XDB 2\n", false}, {"VxB 2\n", false}, {"VDx 2\n", false}, {"VDB_2\n", false}, {"vdb 2\n", false}};
+    const std::vector<std::pair<std::string, bool>> firstLines
+        = { { "VDB 2\n", true }, { "VDB 1\n", true }, { "VDB 3\n", false }, { "VDB 0\n", false }, { "XDB 2\n", false },
+              { "VxB 2\n", false }, { "VDx 2\n", false }, { "VDB_2\n", false }, { "vdb 2\n", false } };
     for (const auto &[first, ok] : firstLines) {
         Catalogue::Instance().Clear();
         Publication &p = AddPublication("T.DAT", first + good.substr(6));
@@ -54,7 +54,7 @@ TEST_F(MasterFileTest, FirstLineMustBeTheMagicAndVersionOneOrTwo)
 TEST_F(MasterFileTest, AllYearsDiscSharesOneLabelAndFlag)
 {
     MasterSpec s = SmallSpec();
-    s.disks = {{0, "MAG_ALL"}};
+    s.disks = { { 0, "MAG_ALL" } };
     Publication &p = AddPublication("A.DAT", s);
     EXPECT_EQ(p.DiskLabel(1995), "MAG_ALL");
     EXPECT_EQ(p.DiskLabel(1850), "MAG_ALL");
@@ -67,15 +67,15 @@ TEST_F(MasterFileTest, AllYearsDiscSharesOneLabelAndFlag)
 TEST_F(MasterFileTest, YearDiscsAreSeparate)
 {
     MasterSpec s = SmallSpec(); // discs for 1994 and 1995 only
-    s.disks.push_back({1850, "IGNORED"});
+    s.disks.push_back({ 1850, "IGNORED" });
     Publication &p = AddPublication("A.DAT", s);
     EXPECT_EQ(p.DiskLabel(1995), "MAG_1995");
     EXPECT_EQ(p.DiskLabel(1996), std::nullopt);
-    EXPECT_EQ(p.DiskLabel(0), "");           // the empty all-years label, still returned
+    EXPECT_EQ(p.DiskLabel(0), ""); // the empty all-years label, still returned
     EXPECT_EQ(p.DiskLabel(1850), std::nullopt);
     EXPECT_FALSE(p.IsDiskPresent(1996));
     p.SetDiskPresent(1995, true);
-    p.SetDiskPresent(1850, true);            // outside 1900-2049: ignored
+    p.SetDiskPresent(1850, true); // outside 1900-2049: ignored
     EXPECT_TRUE(p.IsDiskPresent(1995));
     EXPECT_FALSE(p.IsDiskPresent(1994));
     EXPECT_FALSE(p.IsDiskPresent(1850));
@@ -84,7 +84,7 @@ TEST_F(MasterFileTest, YearDiscsAreSeparate)
 TEST_F(MasterFileTest, IssuesAreFoundAndYearListsRunBackwards)
 {
     MasterSpec s = SmallSpec();
-    s.issues.push_back({1890, 5, "OLD", {{8, 1, 0, ""}}});
+    s.issues.push_back({ 1890, 5, "OLD", { { 8, 1, 0, "" } } });
     Publication &p = AddPublication("A.DAT", s);
     ASSERT_EQ(p.Parts().size(), 4u);
     const Part *first = p.YearParts(1995);
@@ -101,7 +101,7 @@ TEST_F(MasterFileTest, IssuesAreFoundAndYearListsRunBackwards)
     const Part *dec = p.FindPart(1994, 12);
     ASSERT_NE(dec, nullptr);
     EXPECT_EQ(dec->Directory(), "MAG/94"); // the leading separator is the disc root itself
-    const Part *old = p.FindPart(1890, 5);   // outside the year lists: found by scanning
+    const Part *old = p.FindPart(1890, 5); // outside the year lists: found by scanning
     ASSERT_NE(old, nullptr);
     EXPECT_EQ(old->PageCount(), 8);
     EXPECT_EQ(p.FindPart(1995, 3), nullptr);
@@ -113,7 +113,7 @@ TEST_F(MasterFileTest, LongDirectoriesAndPrefixesAreReadWhole)
     MasterSpec s = SmallSpec();
     const std::string dirText(200, 'D');
     const std::string prefix(80, 'P');
-    s.issues = {{1995, 1, dirText, {{1, 0, 0, prefix}}}};
+    s.issues = { { 1995, 1, dirText, { { 1, 0, 0, prefix } } } };
     Publication &p = AddPublication("A.DAT", s);
     const Part *part = p.FindPart(1995, 1);
     ASSERT_NE(part, nullptr);
@@ -136,7 +136,7 @@ TEST_F(MasterFileTest, ColumnTableListsEveryPublicationInCatalogueOrder)
     MasterSpec a = SmallSpec();
     MasterSpec b = SmallSpec();
     b.shortName = "QST";
-    b.columns = {"Hints", "Contests", "Hints"};
+    b.columns = { "Hints", "Contests", "Hints" };
     Publication &pa = AddPublication("A.DAT", a);
     Publication &pb = AddPublication("B.DAT", b);
     pa.Enabled = false; // disabled publications are listed too
@@ -146,8 +146,8 @@ TEST_F(MasterFileTest, ColumnTableListsEveryPublicationInCatalogueOrder)
     Publication *owner = nullptr;
     for (const std::string *c = cat.FirstColumn(&owner); c; c = cat.NextColumn(&owner))
         seen.emplace_back(owner, *c);
-    const std::vector<std::pair<Publication *, std::string>> expected = {
-        {&pa, "Technical Topics"}, {&pa, "The Beginner"}, {&pb, "Hints"}, {&pb, "Contests"}, {&pb, "Hints"}};
+    const std::vector<std::pair<Publication *, std::string>> expected = { { &pa, "Technical Topics" },
+        { &pa, "The Beginner" }, { &pb, "Hints" }, { &pb, "Contests" }, { &pb, "Hints" } };
     EXPECT_EQ(seen, expected);
     ASSERT_NE(cat.FirstColumn(&owner), nullptr); // rewinds
     EXPECT_EQ(owner, &pa);
@@ -166,20 +166,20 @@ TEST_F(MasterFileTest, KeyIndexesListRecordsInKeyOrder)
         return numbers;
     };
     // Adams Mary, brown, Smith Alan, Smith John: the case of "brown" is ignored.
-    EXPECT_EQ(read(p.AuthorIndex()), (std::vector<int>{3, 2, 4, 1}));
+    EXPECT_EQ(read(p.AuthorIndex()), (std::vector<int> { 3, 2, 4, 1 }));
     // K9XYZ/4, VE3ABC, W1ABC (two, in record order).
-    EXPECT_EQ(read(p.CallSignIndex()), (std::vector<int>{2, 3, 1, 4}));
+    EXPECT_EQ(read(p.CallSignIndex()), (std::vector<int> { 2, 3, 1, 4 }));
     // 1994/12, then 1995/1 (two), 1995/2.
-    EXPECT_EQ(read(p.DateIndex()), (std::vector<int>{3, 1, 4, 2}));
+    EXPECT_EQ(read(p.DateIndex()), (std::vector<int> { 3, 1, 4, 2 }));
 }
 
 TEST_F(MasterFileTest, EnumerationMatchesDatInAnyCaseInNameOrder)
 {
     const std::string bytes = BuildMasterFile(SmallSpec());
-    for (const char *name : {"zeta.dat", "Alpha.DAT", "beta.Dat", "notes.txt", "DAT", "gamma.DAT.bak"})
+    for (const char *name : { "zeta.dat", "Alpha.DAT", "beta.Dat", "notes.txt", "DAT", "gamma.DAT.bak" })
         dir.Write(name, bytes);
     std::filesystem::create_directory(dir.File("dir.DAT")); // a directory is not a master file
-    EXPECT_EQ(EnumerateMasterFiles(dir.Path()), (std::vector<std::string>{"Alpha.DAT", "beta.Dat", "zeta.dat"}));
+    EXPECT_EQ(EnumerateMasterFiles(dir.Path()), (std::vector<std::string> { "Alpha.DAT", "beta.Dat", "zeta.dat" }));
     EXPECT_TRUE(EnumerateMasterFiles(dir.File("missing")).empty());
 }
 

@@ -51,11 +51,14 @@ TEST(PartLabels, MapOrdinalsLabelsAndFiles)
         std::string file;
     };
     const std::vector<Case> cases = {
-        {1, "C1", "MAG/9501001.TIF"},   {3, "C3", "MAG/9501003.TIF"}, {4, "C4", "MAG/9501004.TIF"},
-        {5, "1", "MAG/9501005.TIF"},    {104, "100", "MAG/9501104.TIF"},
-        {0, std::nullopt, "MAG/9501000.TIF"},  // no sequence holds it: the number itself
-        {105, std::nullopt, "MAG/9501105.TIF"},
-        {-3, std::nullopt, "MAG/9501-03.TIF"},
+        { 1, "C1", "MAG/9501001.TIF" },
+        { 3, "C3", "MAG/9501003.TIF" },
+        { 4, "C4", "MAG/9501004.TIF" },
+        { 5, "1", "MAG/9501005.TIF" },
+        { 104, "100", "MAG/9501104.TIF" },
+        { 0, std::nullopt, "MAG/9501000.TIF" }, // no sequence holds it: the number itself
+        { 105, std::nullopt, "MAG/9501105.TIF" },
+        { -3, std::nullopt, "MAG/9501-03.TIF" },
     };
     for (const auto &c : cases) {
         EXPECT_EQ(p.PageLabel(c.ordinal), c.label) << c.ordinal;
@@ -66,9 +69,9 @@ TEST(PartLabels, MapOrdinalsLabelsAndFiles)
 TEST(PartLabels, OrdinalOfLabel)
 {
     Part p = CoverAndPages();
-    const std::vector<std::pair<std::string, std::int32_t>> cases = {
-        {"C3", 3}, {"c3", 3}, {"1", 5}, {"100", 104}, {"101", -1}, {"C5", -1}, {"C0", -1},
-        {"X1", -1}, {"", -1} /* number 0 is not a page */, {"C", -1}};
+    const std::vector<std::pair<std::string, std::int32_t>> cases
+        = { { "C3", 3 }, { "c3", 3 }, { "1", 5 }, { "100", 104 }, { "101", -1 }, { "C5", -1 }, { "C0", -1 },
+              { "X1", -1 }, { "", -1 } /* number 0 is not a page */, { "C", -1 } };
     for (const auto &[label, ordinal] : cases)
         EXPECT_EQ(p.OrdinalOfLabel(label), ordinal) << label;
 }

@@ -10,13 +10,13 @@ namespace {
 TEST(RecParse, AcceptsExactlyElevenFields)
 {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"1\t1995\t3\t45\t48\tTitle\tCol\tSmith\tJohn\tw1abc\tkeys", true},
-        {"1\t1995\t3\t45\t48\tTitle\tCol\tSmith\tJohn\tw1abc", false},          // 10 fields
-        {"1\t1995\t3\t45\t48\tTitle\tCol\tSmith\tJohn\tw1abc\tkeys\textra", false}, // 12 fields
-        {"\t\t\t\t\t\t\t\t\t\t", true},                                          // 11 empty fields
-        {"1\t1995\t3\t45\t48\tTitle\tCol\tSmith\tJohn\tw1abc\tkeys\r\n", true},  // line end cut
-        {"1\t1995\t3\t45\t48\tTi\r\ttle\tCol\tSmith\tJohn\tw1abc\tkeys", false}, // cut at the CR
-        {"", false},
+        { "1\t1995\t3\t45\t48\tTitle\tCol\tSmith\tJohn\tw1abc\tkeys", true },
+        { "1\t1995\t3\t45\t48\tTitle\tCol\tSmith\tJohn\tw1abc", false }, // 10 fields
+        { "1\t1995\t3\t45\t48\tTitle\tCol\tSmith\tJohn\tw1abc\tkeys\textra", false }, // 12 fields
+        { "\t\t\t\t\t\t\t\t\t\t", true }, // 11 empty fields
+        { "1\t1995\t3\t45\t48\tTitle\tCol\tSmith\tJohn\tw1abc\tkeys\r\n", true }, // line end cut
+        { "1\t1995\t3\t45\t48\tTi\r\ttle\tCol\tSmith\tJohn\tw1abc\tkeys", false }, // cut at the CR
+        { "", false },
     };
     for (const auto &[line, ok] : cases) {
         Rec r;
@@ -51,8 +51,8 @@ TEST(RecParse, StoresEveryFieldAndKeepsOldFieldsOnRejection)
 
 TEST(RecMonth, NamesOnlyOneToTwelve)
 {
-    const std::vector<std::pair<int, std::string>> cases = {{0, "0"}, {1, "January"}, {3, "March"},
-                                                            {12, "December"}, {13, "13"}, {-1, "-1"}};
+    const std::vector<std::pair<int, std::string>> cases
+        = { { 0, "0" }, { 1, "January" }, { 3, "March" }, { 12, "December" }, { 13, "13" }, { -1, "-1" } };
     for (const auto &[m, name] : cases) {
         Rec r;
         r.SetMonth(static_cast<std::int16_t>(m));
@@ -67,17 +67,17 @@ TEST(RecPageLabels, FollowTheStartPageAndPageList)
         std::vector<std::string> labels;
     };
     const std::vector<Case> cases = {
-        {"45", "48", {"45", "46", "47", "48"}},
-        {"45", "45-48,52", {"45", "46", "47", "48", "52"}},
-        {"45", "45 - 48 , 52", {"45", "46", "47", "48", "52"}}, // blanks removed first
-        {"C2", "C3", {"C2", "C3"}},
-        {"45", "45", {"45"}},                                   // the list repeats the start page
-        {"45", "", {"45", ""}},                                 // the empty token is kept
-        {"Cover", "", {""}},                                    // no digits: no own label
-        {"Cover", "2-4", {"1", "2", "3", "4"}},            // the range runs from the start number 0
-        {"12", "12-14, 20", {"12", "13", "14", "20"}},
-        {"50", "48", {"50", "48"}},                             // backwards: the token as is
-        {"10", "A3", {"10", "A3"}},
+        { "45", "48", { "45", "46", "47", "48" } },
+        { "45", "45-48,52", { "45", "46", "47", "48", "52" } },
+        { "45", "45 - 48 , 52", { "45", "46", "47", "48", "52" } }, // blanks removed first
+        { "C2", "C3", { "C2", "C3" } },
+        { "45", "45", { "45" } }, // the list repeats the start page
+        { "45", "", { "45", "" } }, // the empty token is kept
+        { "Cover", "", { "" } }, // no digits: no own label
+        { "Cover", "2-4", { "1", "2", "3", "4" } }, // the range runs from the start number 0
+        { "12", "12-14, 20", { "12", "13", "14", "20" } },
+        { "50", "48", { "50", "48" } }, // backwards: the token as is
+        { "10", "A3", { "10", "A3" } },
     };
     for (const auto &c : cases) {
         Rec r;
@@ -115,8 +115,8 @@ TEST(RecPageLabels, AHugeRangeIsCappedNotAllocatedWhole)
 
 TEST(SplitPageLabel, SplitsPrefixAndNumber)
 {
-    const std::vector<std::tuple<std::string, std::string, int>> cases = {
-        {"C2", "C", 2}, {"45", "", 45}, {"Cover", "Cover", 0}, {"", "", 0}, {"A12B", "A", 12}, {"p.7", "p.", 7}};
+    const std::vector<std::tuple<std::string, std::string, int>> cases = { { "C2", "C", 2 }, { "45", "", 45 },
+        { "Cover", "Cover", 0 }, { "", "", 0 }, { "A12B", "A", 12 }, { "p.7", "p.", 7 } };
     for (const auto &[text, prefix, number] : cases) {
         std::string p = "junk";
         EXPECT_EQ(Rec::SplitPageLabel(text, &p), number) << text;

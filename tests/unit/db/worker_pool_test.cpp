@@ -26,10 +26,10 @@ std::vector<int> Visits(WorkerPool &pool, std::size_t count, std::size_t slice)
 
 TEST(WorkerPoolTest, EveryIterationRunsOnce)
 {
-    for (const std::size_t helpers : {0u, 1u, 3u}) {
+    for (const std::size_t helpers : { 0u, 1u, 3u }) {
         WorkerPool pool(helpers);
-        for (const auto &[count, slice] : {std::pair<std::size_t, std::size_t>{1, 1}, {1000, 7}, {1000, 0}, {5, 100},
-                                          {4096, 32}}) {
+        for (const auto &[count, slice] :
+            { std::pair<std::size_t, std::size_t> { 1, 1 }, { 1000, 7 }, { 1000, 0 }, { 5, 100 }, { 4096, 32 } }) {
             SCOPED_TRACE(std::to_string(helpers) + " helpers, " + std::to_string(count) + "/" + std::to_string(slice));
             EXPECT_EQ(Visits(pool, count, slice), std::vector<int>(count, 1));
         }
@@ -40,7 +40,7 @@ TEST(WorkerPoolTest, EveryIterationRunsOnce)
 TEST(WorkerPoolTest, CallersOnSeveralThreadsTakeTurns)
 {
     WorkerPool pool(2);
-    std::atomic<int> wrong{0};
+    std::atomic<int> wrong { 0 };
     std::vector<std::thread> callers;
     for (int c = 0; c < 4; ++c)
         callers.emplace_back([&] {

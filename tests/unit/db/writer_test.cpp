@@ -11,14 +11,14 @@
 
 namespace {
 
-class WriterTest : public DatabaseTest {};
+class WriterTest : public DatabaseTest { };
 
 TEST_F(WriterTest, RecordsReadBackThroughEveryIndexUnchanged)
 {
     const MasterSpec spec = SmallSpec();
     MasterLayout layout;
     Publication &p = AddPublication("A.DAT", BuildMasterFile(spec, &layout));
-    for (IndexFile *index : {&p.AuthorIndex(), &p.CallSignIndex(), &p.DateIndex()}) {
+    for (IndexFile *index : { &p.AuthorIndex(), &p.CallSignIndex(), &p.DateIndex() }) {
         ASSERT_EQ(index->Count(), static_cast<std::int32_t>(spec.records.size()));
         std::vector<bool> seen(spec.records.size());
         for (std::int32_t i = 0; i < index->Count(); ++i) {
@@ -52,7 +52,7 @@ TEST_F(WriterTest, RefusesTextsThatWouldBreakTheLineFormat)
     spec.title = "two\nlines";
     EXPECT_THROW(BuildMasterFile(spec), xmsg);
     spec = SmallSpec();
-    spec.disks = {{1995, "TWELVE_CHARS"}};
+    spec.disks = { { 1995, "TWELVE_CHARS" } };
     EXPECT_THROW(BuildMasterFile(spec), xmsg);
 }
 
@@ -64,7 +64,7 @@ TEST_F(WriterTest, WriteFileAtomicallyReplacesAndLeavesNoTemporaryFiles)
     std::vector<std::string> names;
     for (const auto &e : std::filesystem::directory_iterator(dir.Path()))
         names.push_back(e.path().filename().string());
-    EXPECT_EQ(names, (std::vector<std::string>{"X.DAT"}));
+    EXPECT_EQ(names, (std::vector<std::string> { "X.DAT" }));
     EXPECT_EQ(std::filesystem::file_size(path), 12u);
 }
 
@@ -95,12 +95,12 @@ TEST(CatalogueText, RoundTripsThroughTheWriterFormat)
 TEST(CatalogueText, ErrorsNameTheLine)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"short A\nbogus line\n", "x.cat:2: unknown line: bogus"},
-        {"short A\npages 1 1 0\n", "x.cat:2: pages before the first issue"},
-        {"short A\nissue 1995 x D\n", "x.cat:2: issue month is not a number: x"},
-        {"short A\ndisc 1995 ABCDEFGHIJKL\n", "x.cat:2: disc label longer than 11 characters"},
-        {"short A\nrecords\n1\t2\n", "x.cat:3: a record needs exactly 11 TAB-separated fields, this line has 2"},
-        {"title only\n", "x.cat: no short name (a \"short\" line)"},
+        { "short A\nbogus line\n", "x.cat:2: unknown line: bogus" },
+        { "short A\npages 1 1 0\n", "x.cat:2: pages before the first issue" },
+        { "short A\nissue 1995 x D\n", "x.cat:2: issue month is not a number: x" },
+        { "short A\ndisc 1995 ABCDEFGHIJKL\n", "x.cat:2: disc label longer than 11 characters" },
+        { "short A\nrecords\n1\t2\n", "x.cat:3: a record needs exactly 11 TAB-separated fields, this line has 2" },
+        { "title only\n", "x.cat: no short name (a \"short\" line)" },
     };
     for (const auto &[text, error] : cases) {
         try {

@@ -175,7 +175,7 @@ TEST_F(SampleDatabase, CatalogueTextsRebuildTheSameMasterFiles)
         text << in.rdbuf();
         std::string fileName;
         // The catalogue text holds no word sections: mkdb makes them with the indexer.
-        std::vector<MasterSpec> parsed = {ParseCatalogueText(text.str(), t.spec.shortName + ".cat", &fileName)};
+        std::vector<MasterSpec> parsed = { ParseCatalogueText(text.str(), t.spec.shortName + ".cat", &fileName) };
         IndexCatalogues(parsed);
         EXPECT_EQ(fileName, t.fileName);
         std::ifstream master(m_dir.Path("db/" + t.fileName), std::ios::binary);

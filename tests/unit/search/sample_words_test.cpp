@@ -13,7 +13,7 @@
 
 namespace {
 
-class SampleWordsTest : public SearchTest {};
+class SampleWordsTest : public SearchTest { };
 
 TEST_F(SampleWordsTest, EveryIndexedWordFindsItsRecord)
 {

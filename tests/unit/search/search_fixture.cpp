@@ -5,10 +5,9 @@
 #include "words_file.h"
 
 std::string Article(int number, int year, int month, const std::string &title, const std::string &last,
-                    const std::string &first, const std::string &call, const std::string &column,
-                    const std::string &keywords)
+    const std::string &first, const std::string &call, const std::string &column, const std::string &keywords)
 {
-    return RecordSpec{number, year, month, "1", "2", title, column, last, first, call, keywords}.Line();
+    return RecordSpec { number, year, month, "1", "2", title, column, last, first, call, keywords }.Line();
 }
 
 MasterSpec PublicationSpec(const std::string &shortName, std::vector<std::string> records)
@@ -18,20 +17,18 @@ MasterSpec PublicationSpec(const std::string &shortName, std::vector<std::string
     s.title = shortName + " magazine";
     s.publisher = "VELD Press";
     for (int year = 1990; year <= 1995; ++year)
-        s.disks.push_back({year, shortName + "_" + std::to_string(year)});
-    s.columns = {"Antennas", "Technical"};
+        s.disks.push_back({ year, shortName + "_" + std::to_string(year) });
+    s.columns = { "Antennas", "Technical" };
     s.records = std::move(records);
     return s;
 }
 
 std::string RawW2R(std::int32_t keyWidth, std::int32_t valueWidth,
-                   const std::vector<std::pair<std::string, std::string>> &entries,
-                   const std::vector<std::string> &stopLines)
+    const std::vector<std::pair<std::string, std::string>> &entries, const std::vector<std::string> &stopLines)
 {
     std::string out = "W2R\n";
     AppendInt32(out, 0);
-    const std::int32_t stopAt =
-        24 + static_cast<std::int32_t>(entries.size()) * (keyWidth + valueWidth);
+    const std::int32_t stopAt = 24 + static_cast<std::int32_t>(entries.size()) * (keyWidth + valueWidth);
     AppendInt32(out, stopAt);
     AppendInt32(out, static_cast<std::int32_t>(entries.size()));
     AppendInt32(out, keyWidth);
@@ -73,10 +70,13 @@ std::vector<Publication *> SearchTest::AddIndexed(std::vector<MasterSpec> specs)
     return pubs;
 }
 
-void SearchTest::WriteW2R(const std::string &bytes) { dir.Write("w2r.bin", bytes); }
+void SearchTest::WriteW2R(const std::string &bytes)
+{
+    dir.Write("w2r.bin", bytes);
+}
 
-std::vector<std::string> SearchTest::Titles(RecSearch &query, const std::vector<Publication *> &pubs, bool onlyPresent,
-                                            std::int32_t *count)
+std::vector<std::string> SearchTest::Titles(
+    RecSearch &query, const std::vector<Publication *> &pubs, bool onlyPresent, std::int32_t *count)
 {
     const std::int32_t n = query.Run(nullptr, &pubs, onlyPresent);
     if (count)

@@ -11,8 +11,8 @@
 
 /// A record line from the fields that matter to searching.
 std::string Article(int number, int year, int month, const std::string &title, const std::string &last = "",
-                    const std::string &first = "", const std::string &call = "", const std::string &column = "",
-                    const std::string &keywords = "");
+    const std::string &first = "", const std::string &call = "", const std::string &column = "",
+    const std::string &keywords = "");
 
 /// A publication spec with discs for 1990-1995 and the given records.
 MasterSpec PublicationSpec(const std::string &shortName, std::vector<std::string> records);
@@ -20,13 +20,16 @@ MasterSpec PublicationSpec(const std::string &shortName, std::vector<std::string
 /// w2r.bin bytes with any key width, value width and entries (written as given, unsorted if
 /// so given), for damaged-file tests.
 std::string RawW2R(std::int32_t keyWidth, std::int32_t valueWidth,
-                   const std::vector<std::pair<std::string, std::string>> &entries,
-                   const std::vector<std::string> &stopLines);
+    const std::vector<std::pair<std::string, std::string>> &entries, const std::vector<std::string> &stopLines);
 
 /// Records every Found call; answers `goOn` to each.
 class CountingProgress : public RecSearchProgress {
 public:
-    CountingProgress(std::int32_t interval, bool goOn) : RecSearchProgress(interval), m_goOn(goOn) {}
+    CountingProgress(std::int32_t interval, bool goOn)
+        : RecSearchProgress(interval)
+        , m_goOn(goOn)
+    {
+    }
     bool Found(std::int32_t count) override
     {
         counts.push_back(count);
@@ -51,5 +54,5 @@ protected:
 
     /// Runs a query over `pubs` and returns the titles of the results in result order.
     static std::vector<std::string> Titles(RecSearch &query, const std::vector<Publication *> &pubs,
-                                           bool onlyPresent = false, std::int32_t *count = nullptr);
+        bool onlyPresent = false, std::int32_t *count = nullptr);
 };

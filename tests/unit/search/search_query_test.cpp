@@ -15,34 +15,34 @@ TEST(YearTextTest, RangesAndTwoDigitYears)
         YearRange range;
     };
     const Case cases[] = {
-        {"1990-1995", {1990, 1995}},
-        {"1995,1990", {1990, 1995}},
-        {"90 95", {1990, 1995}},
-        {"1990<1995", {1990, 1995}},
-        {"1995>1990", {1990, 1995}},
-        {"1995", {1995, 1995}},
-        {" 1995 ", {1995, 1995}},
-        {"-1995", {1995, 1995}}, // a leading delimiter is skipped, not a sign
-        {"95", {1995, 1995}},
-        {"14", {2014, 2014}},
-        {"15", {1915, 1915}},
-        {"05", {2005, 2005}},
-        {"99", {1999, 1999}},
-        {"100", {100, 100}},
-        {"0", {0, 0}},
-        {"", {0, 0}},
-        {"   ", {0, 0}},
-        {"word", {0, 0}},
-        {"1995-x", {1995, 0}},
-        {"1990 - 1995", {1990, 0}}, // the second token starts with the hyphen: 0
-        {"1990--1995", {1990, -1995}}, // the rest reads as a negative number
-        {"90-14", {1990, 2014}},
-        {"14-90", {1990, 2014}},
-        {"1990-95", {1990, 1995}},
-        {"1990,-5", {1990, -5}},
-        {"1995 1990 1980", {1990, 1995}},
-        {"1990-1995\n2000", {1990, 1995}},
-        {"99999999999", {2147483647, 2147483647}},
+        { "1990-1995", { 1990, 1995 } },
+        { "1995,1990", { 1990, 1995 } },
+        { "90 95", { 1990, 1995 } },
+        { "1990<1995", { 1990, 1995 } },
+        { "1995>1990", { 1990, 1995 } },
+        { "1995", { 1995, 1995 } },
+        { " 1995 ", { 1995, 1995 } },
+        { "-1995", { 1995, 1995 } }, // a leading delimiter is skipped, not a sign
+        { "95", { 1995, 1995 } },
+        { "14", { 2014, 2014 } },
+        { "15", { 1915, 1915 } },
+        { "05", { 2005, 2005 } },
+        { "99", { 1999, 1999 } },
+        { "100", { 100, 100 } },
+        { "0", { 0, 0 } },
+        { "", { 0, 0 } },
+        { "   ", { 0, 0 } },
+        { "word", { 0, 0 } },
+        { "1995-x", { 1995, 0 } },
+        { "1990 - 1995", { 1990, 0 } }, // the second token starts with the hyphen: 0
+        { "1990--1995", { 1990, -1995 } }, // the rest reads as a negative number
+        { "90-14", { 1990, 2014 } },
+        { "14-90", { 1990, 2014 } },
+        { "1990-95", { 1990, 1995 } },
+        { "1990,-5", { 1990, -5 } },
+        { "1995 1990 1980", { 1990, 1995 } },
+        { "1990-1995\n2000", { 1990, 1995 } },
+        { "99999999999", { 2147483647, 2147483647 } },
     };
     for (const auto &c : cases) {
         const YearRange r = ParseYearText(c.text);
@@ -69,7 +69,7 @@ TEST(BuildSearchQueryTest, FieldsBecomeTheCombinedQuery)
     input.yearText = "95-90";
     input.month = 3;
     input.columns = ColumnChoice::Selected;
-    input.selectedColumns = {"Antennas [MAG]", "Antennas [REV]", "Technical [MAG]"};
+    input.selectedColumns = { "Antennas [MAG]", "Antennas [REV]", "Technical [MAG]" };
     const auto q = BuildSearchQuery(input);
     EXPECT_EQ(q->RequestedKind(), RecSearch::CombinedKind);
     EXPECT_EQ(q->Title(), "yagi antennas");
@@ -81,7 +81,7 @@ TEST(BuildSearchQueryTest, FieldsBecomeTheCombinedQuery)
     EXPECT_EQ(q->Year(), 1990);
     EXPECT_EQ(q->YearTo(), 1995);
     EXPECT_EQ(q->Month(), 3);
-    EXPECT_EQ(q->Columns(), (std::vector<std::string>{"Antennas", "Antennas", "Technical"}));
+    EXPECT_EQ(q->Columns(), (std::vector<std::string> { "Antennas", "Antennas", "Technical" }));
     EXPECT_FALSE(q->NoColumn());
     EXPECT_TRUE(q->Column().empty());
 }
@@ -89,7 +89,7 @@ TEST(BuildSearchQueryTest, FieldsBecomeTheCombinedQuery)
 TEST(BuildSearchQueryTest, ColumnChoices)
 {
     SearchFormInput input;
-    input.selectedColumns = {"Antennas [MAG]"};
+    input.selectedColumns = { "Antennas [MAG]" };
     input.columns = ColumnChoice::Any;
     auto any = BuildSearchQuery(input);
     EXPECT_TRUE(any->Columns().empty());
@@ -105,6 +105,9 @@ TEST(BuildSearchQueryTest, ColumnChoices)
     EXPECT_EQ(month->Month(), 0);
 }
 
-TEST(FoundTextTest, StatusBarText) { EXPECT_EQ(FoundText(20), "Found 20"); }
+TEST(FoundTextTest, StatusBarText)
+{
+    EXPECT_EQ(FoundText(20), "Found 20");
+}
 
 } // namespace

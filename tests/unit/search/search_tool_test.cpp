@@ -6,19 +6,20 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 class SearchToolTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MasterSpec mag = PublicationSpec("MAG", {
-            Article(1, 1995, 3, "A Yagi antenna", "Smith", "John", "W1ABC", "Antennas"),
-            Article(2, 1994, 3, "Antenna \"tuners\"", "Smyth", "Jim", "Q1ABC/4"),
-            Article(3, 1990, 3, "Simple dipoles", "Smith", "Jim", "Q1ABCX", "Technical", "antenna wire"),
-        });
-        MasterSpec rev = PublicationSpec("REV", {Article(1, 1993, 1, "Antennas reviewed", "Jones", "Ann", "", "Antennas")});
+        MasterSpec mag = PublicationSpec("MAG",
+            {
+                Article(1, 1995, 3, "A Yagi antenna", "Smith", "John", "W1ABC", "Antennas"),
+                Article(2, 1994, 3, "Antenna \"tuners\"", "Smyth", "Jim", "Q1ABC/4"),
+                Article(3, 1990, 3, "Simple dipoles", "Smith", "Jim", "Q1ABCX", "Technical", "antenna wire"),
+            });
+        MasterSpec rev
+            = PublicationSpec("REV", { Article(1, 1993, 1, "Antennas reviewed", "Jones", "Ann", "", "Antennas") });
         dir.Write("mag.cat", FormatCatalogueText(mag, "MAG.DAT"));
         dir.Write("rev.cat", FormatCatalogueText(rev, "REV.DAT"));
         const ToolRun mk = Run("mkdb --out " + dir.File("db") + " " + dir.File("mag.cat") + " " + dir.File("rev.cat"));
@@ -39,29 +40,30 @@ TEST_F(SearchToolTest, OrdersAndFormats)
         const char *out;
     };
     const Case cases[] = {
-        {"--title antenna",
-         "A Yagi antenna\tMAG\t1995\tMarch\t1-2\tSmith, John\tW1ABC\tAntennas\n"
-         "Antenna \"tuners\"\tMAG\t1994\tMarch\t1-2\tSmyth, Jim\tQ1ABC/4\t\n"
-         "Antennas reviewed\tREV\t1993\tJanuary\t1-2\tJones, Ann\t\tAntennas\n"
-         "Simple dipoles\tMAG\t1990\tMarch\t1-2\tSmith, Jim\tQ1ABCX\tTechnical\n"},
-        {"--title antenna --order year --desc --format cite",
-         "\"A Yagi antenna\" (Antennas), Smith, John, W1ABC, MAG, March 1995, pp. 1-2\r\n"
-         "\"Antenna 'tuners',\" Smyth, Jim, Q1ABC/4, MAG, March 1994, pp. 1-2\r\n"
-         "\"Antennas reviewed\" (Antennas), Jones, Ann, REV, January 1993, pp. 1-2\r\n"
-         "\"Simple dipoles\" (Technical), Smith, Jim, Q1ABCX, MAG, March 1990, pp. 1-2\r\n"},
-        {"--title antenna --order found --column Antennas",
-         "A Yagi antenna\tMAG\t1995\tMarch\t1-2\tSmith, John\tW1ABC\tAntennas\n"
-         "Antennas reviewed\tREV\t1993\tJanuary\t1-2\tJones, Ann\t\tAntennas\n"},
-        {"--title antenna --no-column --order author", "Antenna \"tuners\"\tMAG\t1994\tMarch\t1-2\tSmyth, Jim\tQ1ABC/4\t\n"},
-        {"--last 'Sm*' --first 'J*' --order found",
-         "Simple dipoles\tMAG\t1990\tMarch\t1-2\tSmith, Jim\tQ1ABCX\tTechnical\n"
-         "A Yagi antenna\tMAG\t1995\tMarch\t1-2\tSmith, John\tW1ABC\tAntennas\n"
-         "Antenna \"tuners\"\tMAG\t1994\tMarch\t1-2\tSmyth, Jim\tQ1ABC/4\t\n"},
-        {"--call q1abc", "Antenna \"tuners\"\tMAG\t1994\tMarch\t1-2\tSmyth, Jim\tQ1ABC/4\t\n"},
-        {"--year '90<94' --month 3 --order call",
-         "Antenna \"tuners\"\tMAG\t1994\tMarch\t1-2\tSmyth, Jim\tQ1ABC/4\t\n"
-         "Simple dipoles\tMAG\t1990\tMarch\t1-2\tSmith, Jim\tQ1ABCX\tTechnical\n"},
-        {"--title zebra", ""},
+        { "--title antenna",
+            "A Yagi antenna\tMAG\t1995\tMarch\t1-2\tSmith, John\tW1ABC\tAntennas\n"
+            "Antenna \"tuners\"\tMAG\t1994\tMarch\t1-2\tSmyth, Jim\tQ1ABC/4\t\n"
+            "Antennas reviewed\tREV\t1993\tJanuary\t1-2\tJones, Ann\t\tAntennas\n"
+            "Simple dipoles\tMAG\t1990\tMarch\t1-2\tSmith, Jim\tQ1ABCX\tTechnical\n" },
+        { "--title antenna --order year --desc --format cite",
+            "\"A Yagi antenna\" (Antennas), Smith, John, W1ABC, MAG, March 1995, pp. 1-2\r\n"
+            "\"Antenna 'tuners',\" Smyth, Jim, Q1ABC/4, MAG, March 1994, pp. 1-2\r\n"
+            "\"Antennas reviewed\" (Antennas), Jones, Ann, REV, January 1993, pp. 1-2\r\n"
+            "\"Simple dipoles\" (Technical), Smith, Jim, Q1ABCX, MAG, March 1990, pp. 1-2\r\n" },
+        { "--title antenna --order found --column Antennas",
+            "A Yagi antenna\tMAG\t1995\tMarch\t1-2\tSmith, John\tW1ABC\tAntennas\n"
+            "Antennas reviewed\tREV\t1993\tJanuary\t1-2\tJones, Ann\t\tAntennas\n" },
+        { "--title antenna --no-column --order author",
+            "Antenna \"tuners\"\tMAG\t1994\tMarch\t1-2\tSmyth, Jim\tQ1ABC/4\t\n" },
+        { "--last 'Sm*' --first 'J*' --order found",
+            "Simple dipoles\tMAG\t1990\tMarch\t1-2\tSmith, Jim\tQ1ABCX\tTechnical\n"
+            "A Yagi antenna\tMAG\t1995\tMarch\t1-2\tSmith, John\tW1ABC\tAntennas\n"
+            "Antenna \"tuners\"\tMAG\t1994\tMarch\t1-2\tSmyth, Jim\tQ1ABC/4\t\n" },
+        { "--call q1abc", "Antenna \"tuners\"\tMAG\t1994\tMarch\t1-2\tSmyth, Jim\tQ1ABC/4\t\n" },
+        { "--year '90<94' --month 3 --order call",
+            "Antenna \"tuners\"\tMAG\t1994\tMarch\t1-2\tSmyth, Jim\tQ1ABC/4\t\n"
+            "Simple dipoles\tMAG\t1990\tMarch\t1-2\tSmith, Jim\tQ1ABCX\tTechnical\n" },
+        { "--title zebra", "" },
     };
     for (const auto &c : cases) {
         const ToolRun run = Search(c.args);
@@ -78,9 +80,10 @@ TEST_F(SearchToolTest, OnlyPresentUsesMachineIniAndOwnedDiscs)
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "A Yagi antenna\tMAG\t1995\tMarch\t1-2\tSmith, John\tW1ABC\tAntennas\n");
     run = Search("--title antenna --owned rev_1993 --owned MAG_1990" + config);
-    EXPECT_EQ(run.out, "Simple dipoles\tMAG\t1990\tMarch\t1-2\tSmith, Jim\tQ1ABCX\tTechnical\n"
-                       "Antennas reviewed\tREV\t1993\tJanuary\t1-2\tJones, Ann\t\tAntennas\n"
-                       "A Yagi antenna\tMAG\t1995\tMarch\t1-2\tSmith, John\tW1ABC\tAntennas\n");
+    EXPECT_EQ(run.out,
+        "Simple dipoles\tMAG\t1990\tMarch\t1-2\tSmith, Jim\tQ1ABCX\tTechnical\n"
+        "Antennas reviewed\tREV\t1993\tJanuary\t1-2\tJones, Ann\t\tAntennas\n"
+        "A Yagi antenna\tMAG\t1995\tMarch\t1-2\tSmith, John\tW1ABC\tAntennas\n");
 }
 
 TEST_F(SearchToolTest, ConfigDirectoryFromTheEnvironment)
@@ -99,7 +102,7 @@ TEST_F(SearchToolTest, ConfigDirectoryFromTheEnvironment)
 
 TEST_F(SearchToolTest, ExitCodes)
 {
-    for (const char *args : {"--title the", "--month 3", ""}) {
+    for (const char *args : { "--title the", "--month 3", "" }) {
         const ToolRun run = Search(args);
         EXPECT_EQ(run.exitCode, 2) << args;
         EXPECT_EQ(run.err, "scrib-tool: nothing to search for\n") << args;
@@ -109,8 +112,8 @@ TEST_F(SearchToolTest, ExitCodes)
     ToolRun bad = Search("--title antenna");
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_EQ(bad.err, "scrib-tool: w2r.bin invalid\n");
-    for (const char *args : {"--title x --order nonsense", "--title x --format xml", "--title x --month 13",
-                             "--title x --column A --no-column", "--title x --order found --desc"}) {
+    for (const char *args : { "--title x --order nonsense", "--title x --format xml", "--title x --month 13",
+             "--title x --column A --no-column", "--title x --order found --desc" }) {
         const ToolRun run = Search(args);
         EXPECT_EQ(run.exitCode, 1) << args;
         EXPECT_FALSE(run.err.empty()) << args;

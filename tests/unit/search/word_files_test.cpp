@@ -18,23 +18,23 @@ namespace {
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
-class WordRootTest : public SearchTest {};
+class WordRootTest : public SearchTest { };
 
 TEST_F(WordRootTest, RootOfLooksUpTheFirstTenLettersInUpperCase)
 {
-    WriteW2R(BuildW2RFile({{"ANTENNAS", "ANTENNA"}, {"INTERNATIO", "INTERNAT"}, {"BEAM", "BEAM"}}, {}));
+    WriteW2R(BuildW2RFile({ { "ANTENNAS", "ANTENNA" }, { "INTERNATIO", "INTERNAT" }, { "BEAM", "BEAM" } }, {}));
     struct Case {
         const char *word;
         const char *root;
         bool found;
     };
     const Case cases[] = {
-        {"Antennas", "ANTENNA", true},
-        {"internationalisations", "INTERNAT", true}, // 21 letters: only the first 10 count
-        {"beam", "BEAM", true},
-        {"Dipole", "DIPOLE", false},
-        {"transmitterless", "TRANSMITTE", false}, // unknown: the key itself, cut to 10
-        {"", "", false},
+        { "Antennas", "ANTENNA", true },
+        { "internationalisations", "INTERNAT", true }, // 21 letters: only the first 10 count
+        { "beam", "BEAM", true },
+        { "Dipole", "DIPOLE", false },
+        { "transmitterless", "TRANSMITTE", false }, // unknown: the key itself, cut to 10
+        { "", "", false },
     };
     for (const auto &c : cases) {
         bool found = !c.found;
@@ -45,7 +45,7 @@ TEST_F(WordRootTest, RootOfLooksUpTheFirstTenLettersInUpperCase)
 
 TEST_F(WordRootTest, AWordLongerThanTheKeyWidthIsReturnedUnchanged)
 {
-    WriteW2R(RawW2R(4, 8, {{"BEAM", "BEAMROOT"}, {"YAGI", "YAGIROOT"}}, {}));
+    WriteW2R(RawW2R(4, 8, { { "BEAM", "BEAMROOT" }, { "YAGI", "YAGIROOT" } }, {}));
     bool found = true;
     EXPECT_EQ(RootOf("antennas", &found), "ANTENNAS");
     EXPECT_FALSE(found);
@@ -67,7 +67,7 @@ TEST_F(WordRootTest, MissingFileGivesTheOpenError)
 
 TEST_F(WordRootTest, DamagedFilesAreRefusedWithOneText)
 {
-    const std::string good = RawW2R(10, 8, {{"ANTENNAS", "ANTENNA"}, {"BEAM", "BEAM"}}, {"THE"});
+    const std::string good = RawW2R(10, 8, { { "ANTENNAS", "ANTENNA" }, { "BEAM", "BEAM" } }, { "THE" });
     auto patch = [&](std::size_t at, std::int32_t value) {
         std::string bytes = good;
         std::string v;
@@ -76,17 +76,17 @@ TEST_F(WordRootTest, DamagedFilesAreRefusedWithOneText)
         return bytes;
     };
     const std::pair<const char *, std::string> cases[] = {
-        {"first line", "W2X\n" + good.substr(4)},
-        {"first line with CR", "W2R\r\n" + good.substr(4)},
-        {"header cut short", good.substr(0, 20)},
-        {"key width 0", patch(16, 0)},
-        {"value width 0", patch(20, 0)},
-        {"negative key width", patch(16, -5)},
-        {"key width beyond the file", patch(16, 0x7fffffff)},
-        {"count beyond the file", patch(12, 1000)},
-        {"negative count", patch(12, -1)},
-        {"huge count and widths", patch(12, 0x7fffffff)},
-        {"unsorted table", RawW2R(10, 8, {{"BEAM", "BEAM"}, {"ANTENNAS", "ANTENNA"}}, {})},
+        { "first line", "W2X\n" + good.substr(4) },
+        { "first line with CR", "W2R\r\n" + good.substr(4) },
+        { "header cut short", good.substr(0, 20) },
+        { "key width 0", patch(16, 0) },
+        { "value width 0", patch(20, 0) },
+        { "negative key width", patch(16, -5) },
+        { "key width beyond the file", patch(16, 0x7fffffff) },
+        { "count beyond the file", patch(12, 1000) },
+        { "negative count", patch(12, -1) },
+        { "huge count and widths", patch(12, 0x7fffffff) },
+        { "unsorted table", RawW2R(10, 8, { { "BEAM", "BEAM" }, { "ANTENNAS", "ANTENNA" } }, {}) },
     };
     for (const auto &[name, bytes] : cases) {
         ResetWordIndexState();
@@ -102,7 +102,7 @@ TEST_F(WordRootTest, DamagedFilesAreRefusedWithOneText)
 
 TEST_F(WordRootTest, DamagedStopListsAreRefused)
 {
-    const std::string good = RawW2R(10, 8, {{"BEAM", "BEAM"}}, {"THE"});
+    const std::string good = RawW2R(10, 8, { { "BEAM", "BEAM" } }, { "THE" });
     const std::size_t stopAt = 24 + 18;
     auto withStop = [&](std::int32_t offset, std::int32_t count) {
         std::string bytes = good;
@@ -115,10 +115,10 @@ TEST_F(WordRootTest, DamagedStopListsAreRefused)
         return bytes;
     };
     const std::pair<const char *, std::string> cases[] = {
-        {"offset beyond the file", withStop(100000, 1)},
-        {"negative offset", withStop(-4, 1)},
-        {"count beyond the file", withStop(static_cast<std::int32_t>(stopAt), 500)},
-        {"more lines counted than written", withStop(static_cast<std::int32_t>(stopAt), 3)},
+        { "offset beyond the file", withStop(100000, 1) },
+        { "negative offset", withStop(-4, 1) },
+        { "count beyond the file", withStop(static_cast<std::int32_t>(stopAt), 500) },
+        { "more lines counted than written", withStop(static_cast<std::int32_t>(stopAt), 3) },
     };
     for (const auto &[name, bytes] : cases) {
         ResetWordIndexState();
@@ -138,21 +138,21 @@ TEST_F(WordRootTest, TableThatCannotBeHeldInMemoryIsReadFromTheFile)
     std::vector<std::string> warnings;
     WordRootTable::Instance().SetWarningHandler([&](const std::string &w) { warnings.push_back(w); });
     WordRootTable::Instance().SetMemoryLimit(0);
-    WriteW2R(BuildW2RFile({{"ANTENNAS", "ANTENNA"}, {"BEAM", "BEAM"}, {"YAGIS", "YAGI"}}, {"THE"}));
+    WriteW2R(BuildW2RFile({ { "ANTENNAS", "ANTENNA" }, { "BEAM", "BEAM" }, { "YAGIS", "YAGI" } }, { "THE" }));
     EXPECT_EQ(RootOf("yagis"), "YAGI");
     EXPECT_EQ(RootOf("antennas"), "ANTENNA");
     EXPECT_TRUE(IsStopWord("The"));
     EXPECT_EQ(RootOf("beam"), "BEAM");
     EXPECT_FALSE(WordRootTable::Instance().InMemory());
-    EXPECT_EQ(warnings, std::vector<std::string>{"Warning: Short of memory"});
+    EXPECT_EQ(warnings, std::vector<std::string> { "Warning: Short of memory" });
     WordRootTable::Instance().SetMemoryLimit(std::numeric_limits<std::size_t>::max());
     WordRootTable::Instance().SetWarningHandler({});
 }
 
 TEST_F(WordRootTest, StopListSkipsCommentsAndEmptyLines)
 {
-    WriteW2R(RawW2R(10, 8, {}, {"# common words", "", "  the", "\tOf\r"}));
-    EXPECT_EQ(StopFile::Instance().Words(), (std::vector<std::string>{"THE", "OF"}));
+    WriteW2R(RawW2R(10, 8, {}, { "# common words", "", "  the", "\tOf\r" }));
+    EXPECT_EQ(StopFile::Instance().Words(), (std::vector<std::string> { "THE", "OF" }));
     EXPECT_TRUE(IsStopWord("THE"));
     EXPECT_TRUE(IsStopWord("of"));
     EXPECT_FALSE(IsStopWord("# common words"));
@@ -161,7 +161,7 @@ TEST_F(WordRootTest, StopListSkipsCommentsAndEmptyLines)
 
 TEST_F(WordRootTest, EmptyStopList)
 {
-    WriteW2R(RawW2R(10, 8, {{"BEAM", "BEAM"}}, {}));
+    WriteW2R(RawW2R(10, 8, { { "BEAM", "BEAM" } }, {}));
     EXPECT_FALSE(IsStopWord("the"));
 }
 
@@ -170,7 +170,7 @@ protected:
     void SetUp() override
     {
         SearchTest::SetUp();
-        WriteW2R(RawW2R(10, 8, {}, {"THE"}));
+        WriteW2R(RawW2R(10, 8, {}, { "THE" }));
     }
     static std::vector<std::string> Split(const std::string &text, unsigned flags)
     {
@@ -187,20 +187,20 @@ TEST_F(SplitWordsTest, FlagsDropNumbersStopWordsAndShortTokens)
         V words;
     };
     const Case cases[] = {
-        {"The 2-meter antenna", 255, {"meter", "antenna"}},
-        {"The 2-meter antenna", 0, {"The", "2", "meter", "antenna"}},
-        {"The 2-meter antenna", 1, {"The", "meter", "antenna"}},
-        {"The 2-meter antenna", 2, {"2", "meter", "antenna"}},
-        {"The 2-meter antenna", 4, {"The", "meter", "antenna"}},
-        {"1995 12 a4 x", 1, {"a4", "x"}},
-        {"U.S.A", 0, {"USA"}},
-        {"U.S.A.", 255, {"USA"}},
-        {"end...start", 0, {"end", "start"}},
-        {"a..b", 0, {"a", "b"}},
-        {".the", 255, {}},
-        {"", 255, {}},
-        {"  ,;  ", 0, {}},
-        {"tab\tkept <less> greater", 0, {"tab\tkept", "<less>", "greater"}},
+        { "The 2-meter antenna", 255, { "meter", "antenna" } },
+        { "The 2-meter antenna", 0, { "The", "2", "meter", "antenna" } },
+        { "The 2-meter antenna", 1, { "The", "meter", "antenna" } },
+        { "The 2-meter antenna", 2, { "2", "meter", "antenna" } },
+        { "The 2-meter antenna", 4, { "The", "meter", "antenna" } },
+        { "1995 12 a4 x", 1, { "a4", "x" } },
+        { "U.S.A", 0, { "USA" } },
+        { "U.S.A.", 255, { "USA" } },
+        { "end...start", 0, { "end", "start" } },
+        { "a..b", 0, { "a", "b" } },
+        { ".the", 255, {} },
+        { "", 255, {} },
+        { "  ,;  ", 0, {} },
+        { "tab\tkept <less> greater", 0, { "tab\tkept", "<less>", "greater" } },
     };
     for (const auto &c : cases)
         EXPECT_EQ(Split(c.text, c.flags), c.words) << c.text << " flags " << c.flags;
@@ -213,16 +213,16 @@ TEST_F(SplitWordsTest, EachOfTheThirtyOneDelimitersSplits)
         if (d == '.')
             continue; // periods are dropped before splitting
         const std::string text = std::string("left") + d + "right";
-        EXPECT_EQ(Split(text, 0), (std::vector<std::string>{"left", "right"})) << "delimiter " << d;
+        EXPECT_EQ(Split(text, 0), (std::vector<std::string> { "left", "right" })) << "delimiter " << d;
     }
-    EXPECT_EQ(Split("left.right", 0), (std::vector<std::string>{"leftright"}));
+    EXPECT_EQ(Split("left.right", 0), (std::vector<std::string> { "leftright" }));
 }
 
 TEST_F(SplitWordsTest, TokenKeysAreTheKeysOfTheTokens)
 {
-    const char *texts[] = {"The 2-meter antenna", "U.S.A.", "end...start", "a..b", ".x.", "a. .b", "..", ".",
-                           "", "  ,;  ", "Supercalifragilistic expialidocious", "abcdefghij abcdefghijk",
-                           "Mixed.Case.WORDS", "tab\tkept <less> ~x~", "s.u.p.e.r.c.a.l.i.f.r.a.g", "\xe9t\xe9 ok"};
+    const char *texts[] = { "The 2-meter antenna", "U.S.A.", "end...start", "a..b", ".x.", "a. .b", "..", ".", "",
+        "  ,;  ", "Supercalifragilistic expialidocious", "abcdefghij abcdefghijk", "Mixed.Case.WORDS",
+        "tab\tkept <less> ~x~", "s.u.p.e.r.c.a.l.i.f.r.a.g", "\xe9t\xe9 ok" };
     for (const char *text : texts) {
         std::vector<std::string> expected;
         std::string scratch;
@@ -246,10 +246,10 @@ class WordSectionTest : public SearchTest {
 protected:
     MasterSpec Spec()
     {
-        MasterSpec spec = PublicationSpec("MAG", {Article(1, 1995, 1, "Beam one"), Article(2, 1995, 2, "Yagi two"),
-                                                  Article(3, 1995, 3, "Yagi three")});
-        spec.frequencies = {{12, "BEAM"}, {3, "YAGI"}, {7, "DIPOLE"}};
-        spec.wordIndex = {{0, "BEAM"}, {1, "YAGI"}, {2, "YAGI"}, {0, "DIPOLE"}};
+        MasterSpec spec = PublicationSpec("MAG",
+            { Article(1, 1995, 1, "Beam one"), Article(2, 1995, 2, "Yagi two"), Article(3, 1995, 3, "Yagi three") });
+        spec.frequencies = { { 12, "BEAM" }, { 3, "YAGI" }, { 7, "DIPOLE" } };
+        spec.wordIndex = { { 0, "BEAM" }, { 1, "YAGI" }, { 2, "YAGI" }, { 0, "DIPOLE" } };
         return spec;
     }
     std::string Damaged(std::int32_t MasterLayout::*section, std::int32_t at, std::int32_t value)
@@ -268,11 +268,11 @@ TEST_F(WordSectionTest, FrequencyOfPresentAndAbsentRoots)
     Publication &pub = AddPublication("MAG.DAT", Spec());
     EXPECT_EQ(pub.Frequencies().Frequency("BEAM"), 12);
     EXPECT_EQ(pub.Frequencies().Frequency("YAGI"), 3);
-    EXPECT_EQ(pub.Frequencies().Frequency("ZZZ"), 0);   // after every entry
-    EXPECT_EQ(pub.Frequencies().Frequency("AAA"), 0);   // before every entry
-    EXPECT_EQ(pub.Frequencies().Frequency("CAT"), 0);   // between two entries
-    EXPECT_EQ(pub.Frequencies().Frequency("beam"), 0);  // byte order: roots are upper case
-    EXPECT_EQ(pub.Frequencies().Frequency("BEA"), 0);   // a prefix is not the word
+    EXPECT_EQ(pub.Frequencies().Frequency("ZZZ"), 0); // after every entry
+    EXPECT_EQ(pub.Frequencies().Frequency("AAA"), 0); // before every entry
+    EXPECT_EQ(pub.Frequencies().Frequency("CAT"), 0); // between two entries
+    EXPECT_EQ(pub.Frequencies().Frequency("beam"), 0); // byte order: roots are upper case
+    EXPECT_EQ(pub.Frequencies().Frequency("BEA"), 0); // a prefix is not the word
 }
 
 TEST_F(WordSectionTest, PublicationWithoutFrequencySectionAnswersZero)
@@ -286,10 +286,10 @@ TEST_F(WordSectionTest, PublicationWithoutFrequencySectionAnswersZero)
 TEST_F(WordSectionTest, DamagedWordSectionsAreFormatErrors)
 {
     const std::pair<const char *, std::string> frequencyCases[] = {
-        {"count beyond the file", Damaged(&MasterLayout::frequency, 0, 1000000)},
-        {"negative count", Damaged(&MasterLayout::frequency, 0, -1)},
-        {"negative width", Damaged(&MasterLayout::frequency, 4, -1)},
-        {"width beyond the file", Damaged(&MasterLayout::frequency, 4, 0x7ffffff0)},
+        { "count beyond the file", Damaged(&MasterLayout::frequency, 0, 1000000) },
+        { "negative count", Damaged(&MasterLayout::frequency, 0, -1) },
+        { "negative width", Damaged(&MasterLayout::frequency, 4, -1) },
+        { "width beyond the file", Damaged(&MasterLayout::frequency, 4, 0x7ffffff0) },
     };
     for (const auto &[name, bytes] : frequencyCases) {
         Catalogue::Instance().Clear();
@@ -297,10 +297,10 @@ TEST_F(WordSectionTest, DamagedWordSectionsAreFormatErrors)
         EXPECT_THROW(pub.Frequencies().Frequency("BEAM"), dbxmsg) << name;
     }
     const std::pair<const char *, std::string> indexCases[] = {
-        {"count beyond the file", Damaged(&MasterLayout::wordIndex, 0, 1000000)},
-        {"negative count", Damaged(&MasterLayout::wordIndex, 0, -7)},
-        {"negative width", Damaged(&MasterLayout::wordIndex, 4, -1)},
-        {"width beyond the file", Damaged(&MasterLayout::wordIndex, 4, 0x7ffffff0)},
+        { "count beyond the file", Damaged(&MasterLayout::wordIndex, 0, 1000000) },
+        { "negative count", Damaged(&MasterLayout::wordIndex, 0, -7) },
+        { "negative width", Damaged(&MasterLayout::wordIndex, 4, -1) },
+        { "width beyond the file", Damaged(&MasterLayout::wordIndex, 4, 0x7ffffff0) },
     };
     for (const auto &[name, bytes] : indexCases) {
         Catalogue::Instance().Clear();
@@ -314,8 +314,8 @@ TEST_F(WordSectionTest, DamagedWordSectionsAreFormatErrors)
 TEST_F(WordSectionTest, ZeroWidthSectionsAnswerNothing)
 {
     MasterSpec spec = Spec();
-    spec.frequencies = {{5, ""}};
-    spec.wordIndex = {{0, ""}};
+    spec.frequencies = { { 5, "" } };
+    spec.wordIndex = { { 0, "" } };
     Publication &pub = AddPublication("MAG.DAT", spec);
     EXPECT_EQ(pub.Frequencies().Frequency("BEAM"), 0);
     RecWordSearch search("BEAM");
@@ -356,8 +356,8 @@ TEST_F(WordSectionTest, FirstWithoutPublicationUsesTheFirstOfTheCatalogue)
 TEST_F(WordSectionTest, WordFillingTheWholeWidthNeedsNoTerminator)
 {
     MasterSpec spec = Spec();
-    spec.frequencies = {{2, "YAGI"}, {4, "BEAM"}};
-    spec.wordIndex = {{1, "YAGI"}, {0, "BEAM"}};
+    spec.frequencies = { { 2, "YAGI" }, { 4, "BEAM" } };
+    spec.wordIndex = { { 1, "YAGI" }, { 0, "BEAM" } };
     Publication &pub = AddPublication("MAG.DAT", spec);
     EXPECT_EQ(pub.Frequencies().Frequency("YAGI"), 2);
     EXPECT_EQ(pub.Frequencies().Frequency("BEAM"), 4);

@@ -18,23 +18,24 @@ namespace {
 
 MasterSpec Varied(const std::string &shortName)
 {
-    return PublicationSpec(shortName, {
-        Article(1, 1995, 1, "Transmitters for the beginner"),
-        Article(2, 1995, 2, "How it transmitted: U.S.A. field day"),
-        Article(3, 1994, 3, "TRANSMITTERLESS receiving... and internationally", "", "", "", "", "propagation"),
-        Article(4, 1994, 4, "International DX-peditions (part 2)"),
-        Article(5, 1993, 5, "Antenna, antennas & antennae"),
-        Article(6, 1993, 6, "", "", "", "", "Technical", "grounding; lightning"),
-        Article(7, 1993, 7, "Q1ABC/4's 10-m \"beam\" [rev.2]"),
-        Article(8, 1993, 8, "Connecting connectors connected"),
-    });
+    return PublicationSpec(shortName,
+        {
+            Article(1, 1995, 1, "Transmitters for the beginner"),
+            Article(2, 1995, 2, "How it transmitted: U.S.A. field day"),
+            Article(3, 1994, 3, "TRANSMITTERLESS receiving... and internationally", "", "", "", "", "propagation"),
+            Article(4, 1994, 4, "International DX-peditions (part 2)"),
+            Article(5, 1993, 5, "Antenna, antennas & antennae"),
+            Article(6, 1993, 6, "", "", "", "", "Technical", "grounding; lightning"),
+            Article(7, 1993, 7, "Q1ABC/4's 10-m \"beam\" [rev.2]"),
+            Article(8, 1993, 8, "Connecting connectors connected"),
+        });
 }
 
-class WordIndexerTest : public SearchTest {};
+class WordIndexerTest : public SearchTest { };
 
 TEST_F(WordIndexerTest, EveryIndexedTitleWordFindsItsRecord)
 {
-    std::vector<MasterSpec> specs = {Varied("MAG"), Varied("REV")};
+    std::vector<MasterSpec> specs = { Varied("MAG"), Varied("REV") };
     auto pubs = AddIndexed(specs);
     WordIndexer filter; // the same filters as the indexer used
     std::size_t checked = 0;
@@ -42,13 +43,14 @@ TEST_F(WordIndexerTest, EveryIndexedTitleWordFindsItsRecord)
         for (const auto &line : specs[p].records) {
             Rec rec;
             ASSERT_TRUE(rec.Parse(0, line));
-            for (const std::string_view text : {std::string_view(rec.Title()), std::string_view(rec.Keywords())})
+            for (const std::string_view text : { std::string_view(rec.Title()), std::string_view(rec.Keywords()) })
                 for (const auto &word : filter.IndexedWords(text))
-                    for (const std::string &typed : {word, ToUpperAscii(word)}) {
+                    for (const std::string &typed : { word, ToUpperAscii(word) }) {
                         RecSearch q;
                         q.SetTitle(typed);
                         const auto found = Titles(q, pubs);
-                        EXPECT_NE(std::find(found.begin(), found.end(), specs[p].shortName + ":" + rec.Title()), found.end())
+                        EXPECT_NE(
+                            std::find(found.begin(), found.end(), specs[p].shortName + ":" + rec.Title()), found.end())
                             << typed << " does not find " << rec.Title();
                         ++checked;
                     }
@@ -86,7 +88,7 @@ TEST_F(WordIndexerTest, WordsSharingTheirFirstTenLettersShareOneRoot)
 
 TEST_F(WordIndexerTest, FrequencyCountsRecordsAndTheIndexListsEachPairOnce)
 {
-    std::vector<MasterSpec> specs = {Varied("MAG")};
+    std::vector<MasterSpec> specs = { Varied("MAG") };
     IndexCatalogues(specs);
     const MasterSpec &spec = specs[0];
     WordIndexer indexer;
@@ -98,21 +100,21 @@ TEST_F(WordIndexerTest, FrequencyCountsRecordsAndTheIndexListsEachPairOnce)
     EXPECT_EQ(frequency[antenna], 1); // three forms in one title: one record
     std::set<std::pair<std::size_t, std::string>> pairs;
     for (const auto &w : spec.wordIndex)
-        EXPECT_TRUE(pairs.insert({w.record, w.word}).second) << w.word;
+        EXPECT_TRUE(pairs.insert({ w.record, w.word }).second) << w.word;
     std::map<std::string, std::int32_t> counted;
     for (const auto &[record, word] : pairs)
         ++counted[word];
     EXPECT_EQ(counted, frequency);
     EXPECT_EQ(frequency.count("THE"), 0u); // stop word
-    EXPECT_EQ(frequency.count("2"), 0u);   // number
-    EXPECT_EQ(frequency.count("S"), 0u);   // one letter (Q1ABC/4's)
+    EXPECT_EQ(frequency.count("2"), 0u); // number
+    EXPECT_EQ(frequency.count("S"), 0u); // one letter (Q1ABC/4's)
     EXPECT_EQ(frequency[indexer.Root("grounding")], 1); // keywords are indexed
 }
 
 TEST_F(WordIndexerTest, AReplacedStopListIsWrittenAndUsed)
 {
-    std::vector<MasterSpec> specs = {Varied("MAG")};
-    WriteW2R(IndexCatalogues(specs, {"BEGINNER", "FIELD"}));
+    std::vector<MasterSpec> specs = { Varied("MAG") };
+    WriteW2R(IndexCatalogues(specs, { "BEGINNER", "FIELD" }));
     auto &pub = AddPublication("MAG.DAT", specs[0]);
     EXPECT_TRUE(IsStopWord("beginner"));
     EXPECT_FALSE(IsStopWord("the"));
@@ -120,8 +122,8 @@ TEST_F(WordIndexerTest, AReplacedStopListIsWrittenAndUsed)
     EXPECT_EQ(pub.Frequencies().Frequency(RootOf("the")), 1);
     RecSearch q;
     q.SetTitle("the");
-    std::vector<Publication *> pubs = {&pub};
-    EXPECT_EQ(Titles(q, pubs), (std::vector<std::string>{"MAG:Transmitters for the beginner"}));
+    std::vector<Publication *> pubs = { &pub };
+    EXPECT_EQ(Titles(q, pubs), (std::vector<std::string> { "MAG:Transmitters for the beginner" }));
 }
 
 TEST_F(WordIndexerTest, DefaultStopListAndEmptyTable)

@@ -14,8 +14,8 @@ MasterSpec SmallSpec();
 
 /// Record line helper: the fields in record order.
 std::string RecordLine(int number, int year, int month, const std::string &start, const std::string &pages,
-                       const std::string &title, const std::string &column, const std::string &last,
-                       const std::string &first, const std::string &call, const std::string &keywords = "");
+    const std::string &title, const std::string &column, const std::string &last, const std::string &first,
+    const std::string &call, const std::string &keywords = "");
 
 /// A fresh catalogue and database directory per test: the catalogue is cleared and the
 /// database directory points at a new temporary directory.

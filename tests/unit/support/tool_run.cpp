@@ -12,7 +12,7 @@ ToolRun RunCommand(const std::string &command, const std::string &stderrFile)
     FILE *pipe = ::popen((command + " 2>" + stderrFile).c_str(), "r");
     if (!pipe)
         return run;
-    std::array<char, 4096> buf{};
+    std::array<char, 4096> buf {};
     std::size_t n = 0;
     while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0)
         run.out.append(buf.data(), n);

@@ -30,10 +30,10 @@ TEST_F(ScribToolTest, ResolveMapsLabelsAndOrdinals)
 {
     const std::string db = " --db " + dir.File("db") + " --pub mag --year 1995";
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {" --month 1 --label C3", "3\nC3\nMAG/95/9501003.TIF\n"},
-        {" --month 1 --label 1", "5\n1\nMAG/95/9501005.TIF\n"},
-        {" --month 2 --ordinal 1", "1\nCover\nMAG/95/9502001.TIF\n"},
-        {" --month 2 --label cover", "1\nCover\nMAG/95/9502001.TIF\n"},
+        { " --month 1 --label C3", "3\nC3\nMAG/95/9501003.TIF\n" },
+        { " --month 1 --label 1", "5\n1\nMAG/95/9501005.TIF\n" },
+        { " --month 2 --ordinal 1", "1\nCover\nMAG/95/9502001.TIF\n" },
+        { " --month 2 --label cover", "1\nCover\nMAG/95/9502001.TIF\n" },
     };
     for (const auto &[args, expected] : cases) {
         const ToolRun r = RunTool("resolve" + db + args, dir);
@@ -46,12 +46,12 @@ TEST_F(ScribToolTest, ResolveFailuresAreOneLineAndExitOne)
 {
     const std::string db = " --db " + dir.File("db");
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {" --pub NOPE --year 1995 --month 1 --label 1", "no publication NOPE"},
-        {" --pub MAG --year 1995 --month 7 --label 1", "MAG has no issue 1995/7"},
-        {" --pub MAG --year 1995 --month 1 --label 101", "issue 1995/1 has no page 101"},
-        {" --pub MAG --year 1995 --month 1 --ordinal 45", "has no page ordinal 45 (it has 44)"},
-        {" --pub MAG --year x --month 1 --label 1", "--year: not a number: x"},
-        {" --pub MAG --year 1995 --month 1", "give exactly one of --label and --ordinal"},
+        { " --pub NOPE --year 1995 --month 1 --label 1", "no publication NOPE" },
+        { " --pub MAG --year 1995 --month 7 --label 1", "MAG has no issue 1995/7" },
+        { " --pub MAG --year 1995 --month 1 --label 101", "issue 1995/1 has no page 101" },
+        { " --pub MAG --year 1995 --month 1 --ordinal 45", "has no page ordinal 45 (it has 44)" },
+        { " --pub MAG --year x --month 1 --label 1", "--year: not a number: x" },
+        { " --pub MAG --year 1995 --month 1", "give exactly one of --label and --ordinal" },
     };
     for (const auto &[args, message] : cases) {
         const ToolRun r = RunTool("resolve" + db + args, dir);
@@ -66,11 +66,11 @@ TEST_F(ScribToolTest, InfoShowsHeaderDiscsIssuesColumnsAndIndexSizes)
 {
     const ToolRun r = RunTool("info " + dir.File("db"), dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    for (const char *expected : {"short name     MAG", "title          Monthly Antenna Gazette",
-                                 "publisher      VELD Press", "1995  MAG_1995", "MAG/95/9501%03d.TIF  (44 pages)",
-                                 "count 4, prefix \"C\", first label 1, first ordinal 1, first file 1",
-                                 "count 1, prefix \"Cover\", first label 0", "    The Beginner",
-                                 "index entries  author 4, call sign 4, date 4"})
+    for (const char *expected :
+        { "short name     MAG", "title          Monthly Antenna Gazette", "publisher      VELD Press", "1995  MAG_1995",
+            "MAG/95/9501%03d.TIF  (44 pages)", "count 4, prefix \"C\", first label 1, first ordinal 1, first file 1",
+            "count 1, prefix \"Cover\", first label 0", "    The Beginner",
+            "index entries  author 4, call sign 4, date 4" })
         EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\n" << r.out;
 }
 
@@ -87,7 +87,7 @@ TEST_F(ScribToolTest, BadInputAndUsage)
     EXPECT_NE(r.err.find("No VELD data files found in directory:"), std::string::npos);
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line only";
 
-    for (const char *command : {"info", "resolve", "mkdb", "sample", "search", "render"}) {
+    for (const char *command : { "info", "resolve", "mkdb", "sample", "search", "render" }) {
         r = RunTool(std::string(command) + " --help", dir);
         EXPECT_EQ(r.exitCode, 0) << command;
         EXPECT_EQ(r.out.rfind("Usage: scrib-tool ", 0), 0u) << command << ": " << r.out;
