@@ -22,12 +22,14 @@ if(SCRIB_FUZZ)
   target_link_options(scrib_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# Adds the folders of `base` that exist, so each area can be added without touching this list.
-function(scrib_add_existing_subdirectories)
+# Adds the named folders; a folder that is listed but missing is a configuration error, so a
+# typo or a forgotten move cannot silently drop a library or its tests.
+function(scrib_add_subdirectories)
   foreach(dir IN LISTS ARGN)
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${dir}: listed folder has no CMakeLists.txt")
     endif()
+    add_subdirectory(${dir})
   endforeach()
 endfunction()
 

@@ -7,30 +7,30 @@ ArgParser::ArgParser(std::string usage)
 {
 }
 
-ArgParser &ArgParser::value(const std::string &name)
+ArgParser &ArgParser::Value(const std::string &name)
 {
     m_spec[name] = Kind::Value;
     return *this;
 }
-ArgParser &ArgParser::list(const std::string &name)
+ArgParser &ArgParser::List(const std::string &name)
 {
     m_spec[name] = Kind::List;
     return *this;
 }
-ArgParser &ArgParser::flag(const std::string &name)
+ArgParser &ArgParser::Flag(const std::string &name)
 {
     m_spec[name] = Kind::Flag;
     return *this;
 }
 
-ArgParser &ArgParser::positionals(std::size_t min, std::size_t max)
+ArgParser &ArgParser::Positionals(std::size_t min, std::size_t max)
 {
     m_minPositional = min;
     m_maxPositional = max;
     return *this;
 }
 
-void ArgParser::parse(std::span<char *const> args)
+void ArgParser::Parse(std::span<char *const> args)
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
@@ -76,12 +76,12 @@ void ArgParser::parse(std::span<char *const> args)
         throw ArgError("unexpected argument " + m_positional[m_maxPositional]);
 }
 
-bool ArgParser::has(const std::string &name) const
+bool ArgParser::Has(const std::string &name) const
 {
     return m_values.count(name) != 0;
 }
 
-std::optional<std::string> ArgParser::get(const std::string &name) const
+std::optional<std::string> ArgParser::Get(const std::string &name) const
 {
     auto it = m_values.find(name);
     if (it == m_values.end() || it->second.empty())
@@ -89,24 +89,24 @@ std::optional<std::string> ArgParser::get(const std::string &name) const
     return it->second.front();
 }
 
-std::string ArgParser::require(const std::string &name) const
+std::string ArgParser::Require(const std::string &name) const
 {
-    auto v = get(name);
+    auto v = Get(name);
     if (!v)
         throw ArgError("missing --" + name);
     return *v;
 }
 
-const std::vector<std::string> &ArgParser::all(const std::string &name) const
+const std::vector<std::string> &ArgParser::All(const std::string &name) const
 {
     static const std::vector<std::string> none;
     auto it = m_values.find(name);
     return it == m_values.end() ? none : it->second;
 }
 
-std::optional<long long> ArgParser::getInt(const std::string &name, long long min, long long max) const
+std::optional<long long> ArgParser::GetInt(const std::string &name, long long min, long long max) const
 {
-    auto v = get(name);
+    auto v = Get(name);
     if (!v)
         return std::nullopt;
     return ParseIntArg(*v, min, max, "--" + name);

@@ -1,7 +1,7 @@
 #pragma once
 // A small command-line parser for scrib-tool's subcommands: named options with or without a
 // value, repeatable options and positional arguments. Errors are thrown as ArgError with a
-// one-line text; "--help" is reported through helpRequested().
+// one-line text; "--help" is reported through HelpRequested().
 
 #include <map>
 #include <optional>
@@ -21,29 +21,29 @@ public:
     explicit ArgParser(std::string usage);
 
     /// An option that takes a value ("--out DIR" or "--out=DIR").
-    ArgParser &value(const std::string &name);
+    ArgParser &Value(const std::string &name);
     /// A repeatable option that takes a value.
-    ArgParser &list(const std::string &name);
+    ArgParser &List(const std::string &name);
     /// A switch without a value.
-    ArgParser &flag(const std::string &name);
+    ArgParser &Flag(const std::string &name);
     /// How many positional arguments are allowed (min, max).
-    ArgParser &positionals(std::size_t min, std::size_t max);
+    ArgParser &Positionals(std::size_t min, std::size_t max);
 
     /// Parses the arguments after the subcommand name. Throws ArgError.
-    void parse(std::span<char *const> args);
+    void Parse(std::span<char *const> args);
 
-    bool helpRequested() const { return m_help; }
-    const std::string &usage() const { return m_usage; }
+    bool HelpRequested() const { return m_help; }
+    const std::string &Usage() const { return m_usage; }
 
-    bool has(const std::string &name) const;
-    std::optional<std::string> get(const std::string &name) const;
+    bool Has(const std::string &name) const;
+    std::optional<std::string> Get(const std::string &name) const;
     /// The option's value; throws ArgError("missing --name") when absent.
-    std::string require(const std::string &name) const;
-    const std::vector<std::string> &all(const std::string &name) const;
-    const std::vector<std::string> &positional() const { return m_positional; }
+    std::string Require(const std::string &name) const;
+    const std::vector<std::string> &All(const std::string &name) const;
+    const std::vector<std::string> &Positional() const { return m_positional; }
 
     /// Integer value of an option within [min, max]; throws ArgError on a bad number.
-    std::optional<long long> getInt(const std::string &name, long long min, long long max) const;
+    std::optional<long long> GetInt(const std::string &name, long long min, long long max) const;
 
 private:
     enum class Kind { Value, List, Flag };

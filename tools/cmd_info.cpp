@@ -58,13 +58,13 @@ int RunInfo(CommandArgs args)
     ArgParser p("Usage: scrib-tool info PATH\n"
                 "PATH is a master file (*.DAT) or a database directory. Prints per master file the header,\n"
                 "the disks, the issues with their page sequences, the columns and the key-index sizes.\n");
-    p.positionals(1, 1);
-    p.parse(args);
-    if (p.helpRequested()) {
-        std::fputs(p.usage().c_str(), stdout);
+    p.Positionals(1, 1);
+    p.Parse(args);
+    if (p.HelpRequested()) {
+        std::fputs(p.Usage().c_str(), stdout);
         return 0;
     }
-    const std::filesystem::path path = p.positional().front();
+    const std::filesystem::path path = p.Positional().front();
     Catalogue &cat = Catalogue::Instance();
     if (std::filesystem::is_directory(path)) {
         if (OpenCatalogue(path.string()) == 0)

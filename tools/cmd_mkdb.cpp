@@ -31,22 +31,22 @@ int RunMkdb(CommandArgs args)
                 "The master file is named by the catalogue's \"file\" line, else SHORT.DAT.\n"
                 "--stop-words FILE replaces the built-in English stop list (one word a line; empty\n"
                 "lines and lines starting with # are comments).\n");
-    p.value("out").value("stop-words").positionals(1, 10000);
-    p.parse(args);
-    if (p.helpRequested()) {
-        std::fputs(p.usage().c_str(), stdout);
+    p.Value("out").Value("stop-words").Positionals(1, 10000);
+    p.Parse(args);
+    if (p.HelpRequested()) {
+        std::fputs(p.Usage().c_str(), stdout);
         return 0;
     }
-    const std::string out = p.require("out");
+    const std::string out = p.Require("out");
     std::vector<std::string> stopWords = DefaultStopWords();
-    if (auto file = p.get("stop-words"))
+    if (auto file = p.Get("stop-words"))
         stopWords = ParseStopWords(ReadTextFile(*file));
 
     // Every catalogue is read first: the word-root table is built over all of them, and each
     // master file is indexed with that one table.
     std::vector<MasterSpec> specs;
     std::vector<std::string> paths;
-    for (const auto &source : p.positional()) {
+    for (const auto &source : p.Positional()) {
         std::string fileName;
         specs.push_back(ParseCatalogueText(ReadTextFile(source), source, &fileName));
         if (fileName.empty())

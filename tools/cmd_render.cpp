@@ -195,24 +195,24 @@ int RunRender(CommandArgs args)
         "rotation 0, gray on), upright as on screen; --full writes the printer's full-resolution bitmap.\n"
         "PAGEFILE is the TIFF name; the JPEG of the same name ending in jpg is used when the TIFF cannot\n"
         "be read. Prints one line: WIDTH HEIGHT XDPI YDPI (the bitmap's size, the page's resolution).\n");
-    p.value("out").value("client").value("fit").value("zoom-width").value("rotate").value("gray").flag("full");
-    p.positionals(1, 1);
-    p.parse(args);
-    if (p.helpRequested()) {
-        std::fputs(p.usage().c_str(), stdout);
+    p.Value("out").Value("client").Value("fit").Value("zoom-width").Value("rotate").Value("gray").Flag("full");
+    p.Positionals(1, 1);
+    p.Parse(args);
+    if (p.HelpRequested()) {
+        std::fputs(p.Usage().c_str(), stdout);
         return 0;
     }
-    const std::string file = p.positional()[0];
-    const std::string out = p.require("out");
+    const std::string file = p.Positional()[0];
+    const std::string out = p.Require("out");
     std::int32_t clientW = 800, clientH = 600;
-    if (auto client = p.get("client"))
+    if (auto client = p.Get("client"))
         ParseClient(*client, clientW, clientH);
-    const std::int32_t mode = FitModeNamed(p.get("fit").value_or("width"));
-    const auto rotation = static_cast<Rotation>(p.getInt("rotate", 0, 3).value_or(0));
-    const std::string gray = p.get("gray").value_or("on");
+    const std::int32_t mode = FitModeNamed(p.Get("fit").value_or("width"));
+    const auto rotation = static_cast<Rotation>(p.GetInt("rotate", 0, 3).value_or(0));
+    const std::string gray = p.Get("gray").value_or("on");
     if (gray != "on" && gray != "off")
         throw ArgError("--gray must be on or off, not " + gray);
-    const auto zoomWidth = p.getInt("zoom-width", 1, 65535);
+    const auto zoomWidth = p.GetInt("zoom-width", 1, 65535);
     if (mode == Zoom && !zoomWidth)
         throw ArgError("--fit zoom needs --zoom-width");
 
@@ -224,7 +224,7 @@ int RunRender(CommandArgs args)
 
     const PageDib *bitmap = nullptr;
     std::unique_ptr<PageDib> display;
-    if (p.has("full")) {
+    if (p.Has("full")) {
         bitmap = pg.GetFullBitmap();
     } else {
         // As the document window rebuilds: the client size is not exchanged for a turned page;

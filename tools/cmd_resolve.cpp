@@ -10,17 +10,17 @@ int RunResolve(CommandArgs args)
 {
     ArgParser p("Usage: scrib-tool resolve --db DIR --pub SHORT --year Y --month M (--label LABEL | --ordinal N)\n"
                 "Prints the page ordinal, its printed label and its image file name, one per line.\n");
-    p.value("db").value("pub").value("year").value("month").value("label").value("ordinal");
-    p.parse(args);
-    if (p.helpRequested()) {
-        std::fputs(p.usage().c_str(), stdout);
+    p.Value("db").Value("pub").Value("year").Value("month").Value("label").Value("ordinal");
+    p.Parse(args);
+    if (p.HelpRequested()) {
+        std::fputs(p.Usage().c_str(), stdout);
         return 0;
     }
-    const std::string db = p.require("db");
-    const std::string shortName = p.require("pub");
-    const auto year = static_cast<std::int32_t>(ParseIntArg(p.require("year"), INT32_MIN, INT32_MAX, "--year"));
-    const auto month = static_cast<std::int32_t>(ParseIntArg(p.require("month"), INT32_MIN, INT32_MAX, "--month"));
-    if (p.has("label") == p.has("ordinal"))
+    const std::string db = p.Require("db");
+    const std::string shortName = p.Require("pub");
+    const auto year = static_cast<std::int32_t>(ParseIntArg(p.Require("year"), INT32_MIN, INT32_MAX, "--year"));
+    const auto month = static_cast<std::int32_t>(ParseIntArg(p.Require("month"), INT32_MIN, INT32_MAX, "--month"));
+    if (p.Has("label") == p.Has("ordinal"))
         throw ArgError("give exactly one of --label and --ordinal");
 
     if (OpenCatalogue(db) == 0)
@@ -33,12 +33,12 @@ int RunResolve(CommandArgs args)
         throw xmsg(pub->ShortName() + " has no issue " + std::to_string(year) + "/" + std::to_string(month));
 
     std::int32_t ordinal = 0;
-    if (auto label = p.get("label")) {
+    if (auto label = p.Get("label")) {
         ordinal = part->OrdinalOfLabel(*label);
         if (ordinal < 0)
             throw xmsg("issue " + std::to_string(year) + "/" + std::to_string(month) + " has no page " + *label);
     } else {
-        ordinal = static_cast<std::int32_t>(*p.getInt("ordinal", 1, 2147483647LL));
+        ordinal = static_cast<std::int32_t>(*p.GetInt("ordinal", 1, 2147483647LL));
         if (part->ValidOrdinal(ordinal) == 0)
             throw xmsg("issue " + std::to_string(year) + "/" + std::to_string(month) + " has no page ordinal "
                 + std::to_string(ordinal) + " (it has " + std::to_string(part->PageCount()) + ")");

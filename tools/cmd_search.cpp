@@ -96,45 +96,45 @@ int OrderColumn(const std::string &order)
 int RunSearch(CommandArgs args)
 {
     ArgParser p(kUsage);
-    p.value("db").value("config-dir").value("title").value("year").value("month").value("last").value("first");
-    p.value("call").list("column").flag("no-column").flag("only-present").list("owned").value("order").flag("desc");
-    p.value("format").positionals(0, 0);
-    p.parse(args);
-    if (p.helpRequested()) {
-        std::fputs(p.usage().c_str(), stdout);
+    p.Value("db").Value("config-dir").Value("title").Value("year").Value("month").Value("last").Value("first");
+    p.Value("call").List("column").Flag("no-column").Flag("only-present").List("owned").Value("order").Flag("desc");
+    p.Value("format").Positionals(0, 0);
+    p.Parse(args);
+    if (p.HelpRequested()) {
+        std::fputs(p.Usage().c_str(), stdout);
         return 0;
     }
-    const std::string db = p.require("db");
-    const std::string order = p.get("order").value_or("title");
-    const std::string format = p.get("format").value_or("tsv");
+    const std::string db = p.Require("db");
+    const std::string order = p.Get("order").value_or("title");
+    const std::string format = p.Get("format").value_or("tsv");
     if (format != "tsv" && format != "cite")
         throw ArgError("unknown --format " + format + " (tsv or cite)");
     const bool foundOrder = order == "found";
     const int column = foundOrder ? kTitleColumn : OrderColumn(order);
-    if (foundOrder && p.has("desc"))
+    if (foundOrder && p.Has("desc"))
         throw ArgError("--desc needs a sorted --order (found is the search's own order)");
-    if (p.has("no-column") && !p.all("column").empty())
+    if (p.Has("no-column") && !p.All("column").empty())
         throw ArgError("--column and --no-column exclude each other");
 
     SearchFormInput input;
-    input.title = p.get("title").value_or("");
-    input.lastName = p.get("last").value_or("");
-    input.firstName = p.get("first").value_or("");
-    input.callSign = p.get("call").value_or("");
-    input.yearText = p.get("year").value_or("");
-    input.month = static_cast<int>(p.getInt("month", 0, 12).value_or(0));
-    if (p.has("no-column"))
+    input.title = p.Get("title").value_or("");
+    input.lastName = p.Get("last").value_or("");
+    input.firstName = p.Get("first").value_or("");
+    input.callSign = p.Get("call").value_or("");
+    input.yearText = p.Get("year").value_or("");
+    input.month = static_cast<int>(p.GetInt("month", 0, 12).value_or(0));
+    if (p.Has("no-column"))
         input.columns = ColumnChoice::None;
-    else if (!p.all("column").empty()) {
+    else if (!p.All("column").empty()) {
         input.columns = ColumnChoice::Selected;
-        input.selectedColumns = p.all("column");
+        input.selectedColumns = p.All("column");
     }
 
     if (OpenCatalogue(db) == 0)
         throw xmsg("No VELD data files found in directory: " + db);
-    const bool onlyPresent = p.has("only-present");
+    const bool onlyPresent = p.Has("only-present");
     if (onlyPresent)
-        MarkOwnedDiscs(ConfigDirectory(p.get("config-dir")), p.all("owned"));
+        MarkOwnedDiscs(ConfigDirectory(p.Get("config-dir")), p.All("owned"));
 
     auto query = BuildSearchQuery(input);
     const std::vector<Publication *> publications = EnabledPublications();
@@ -146,7 +146,7 @@ int RunSearch(CommandArgs args)
 
     Reclist rows(count);
     if (!foundOrder)
-        SortReclist(*query, rows, ResultSortState { column, p.has("desc") });
+        SortReclist(*query, rows, ResultSortState { column, p.Has("desc") });
     Rec rec;
     for (std::int32_t r = 0; r < rows.Count(); ++r) {
         Publication *pub = query->GetResult(rows.ItemAt(r), rec);
