@@ -498,8 +498,13 @@ bool TScribApp::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void SetStatusText(const QString &text)
+void TScribApp::SetStatusText(const QString &text)
 {
-    if (TScribApp *app = TScribApp::Current(); app && app->StatusField())
-        app->StatusField()->SetMessage(text);
+    if (m_statusField)
+        m_statusField->SetMessage(text);
+}
+
+Prompt &TScribApp::Prompter()
+{
+    return AppPrompt();
 }

@@ -7,6 +7,7 @@
 
 #include "command_target.h"
 #include "main_win_placement.h"
+#include "shell_services.h"
 
 #include <QObject>
 #include <QString>
@@ -18,6 +19,7 @@
 class MainMenu;
 class MessageField;
 class PageCommands;
+class Prompt;
 class QMenu;
 class QLineEdit;
 class Registry;
@@ -26,7 +28,7 @@ class TSDIDecFrame;
 class TScribWindow;
 class Volumes;
 
-class TScribApp : public QObject, public CommandTarget {
+class TScribApp : public QObject, public CommandTarget, public ShellServices {
     Q_OBJECT
 public:
     /// `volumes` may be null (no volume-change handling).
@@ -82,6 +84,11 @@ public:
     bool ProcessCommand(int id) override;
     bool QueryCommand(int id, CommandState &state) override;
 
+    Registry &Settings() override { return m_registry; }
+    const Volumes *Drives() const override { return m_volumes; }
+    void SetStatusText(const QString &text) override;
+    Prompt &Prompter() override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -112,8 +119,5 @@ private:
     bool m_printerChecked = false;
     bool m_quitAfterPaint = false;
     bool m_inIdle = false;
+    ScopedShell m_shell { *this }; // last: the pages see the application only while it is whole
 };
-
-/// Shows `text` in the status bar's message field of the current application; nothing
-/// without one.
-void SetStatusText(const QString &text);
