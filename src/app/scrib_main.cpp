@@ -1,7 +1,6 @@
 #include "scrib_main.h"
 
 #include "command_ids.h"
-#include "owned_discs.h"
 #include "program_directories.h"
 #include "scrib_app.h"
 #include "scrib_window.h"
@@ -10,6 +9,7 @@
 
 #include "catalogue.h"
 #include "cd_drive_list.h"
+#include "cd_list.h"
 #include "config_paths.h"
 #include "help_topics.h"
 #include "help_window.h"
@@ -88,7 +88,7 @@ int ScribMain(int argc, char **argv)
     }
     try {
         for (auto &pub : Catalogue::Instance())
-            MarkOwnedDiscs(*pub, registry);
+            CDList::Create(*pub, registry);
     } catch (const std::exception &e) {
         // A master file that cannot be opened or fails its header check ends the program.
         ShowMessage(Fatal(), QString::fromUtf8(e.what()), PromptButtons::Ok, PromptIcon::Error);
@@ -129,8 +129,8 @@ int ScribMain(int argc, char **argv)
         app->SetQuitAfterFirstPaint(true); // start-up measurements
     const int result = app->Run();
 
-    // 9. Tear-down: disk lists (the owned-disc marks live in the publications), plug-ins
-    // (none yet), the page on screen, then the application.
+    // 9. Tear-down: disk lists, plug-ins (none yet), the page on screen, then the application.
+    DeleteAllDiskLists();
     CurrentPage.reset();
     app.reset();
     SetAppHelp(nullptr);
