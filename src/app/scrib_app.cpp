@@ -5,6 +5,7 @@
 #include "main_menu.h"
 #include "message_field.h"
 #include "page_commands.h"
+#include "page_edit.h"
 #include "scrib_toolbar.h"
 #include "scrib_window.h"
 #include "sdi_dec_frame.h"
@@ -66,6 +67,11 @@ TScribApp *TScribApp::Current()
     return g_app;
 }
 
+PageState *TScribApp::Pages() const
+{
+    return m_pageEdit ? &m_pageEdit->State() : nullptr;
+}
+
 TScribWindow *TScribApp::Pane() const
 {
     return m_frame ? m_frame->Pane() : nullptr;
@@ -88,6 +94,11 @@ TSDIDecFrame *TScribApp::InitMainWindow()
         m_toolbar->SetFitGroup(ViewCommand());
     });
     connect(m_toolbar, &ScribToolbar::WidthToggled, this, &TScribApp::OnWidthToggled);
+    // The page-number field holds the page state; the document window follows it.
+    m_pageEdit = new PageEdit(
+        PageServices { m_registry, m_volumes, nullptr }, m_toolbar->IssueLine(), [this] { return Pane(); });
+    m_toolbar->SetPageField(m_pageEdit);
+    m_pages = m_pageEdit;
 
     auto *status = new QStatusBar(m_frame.get());
     status->setSizeGripEnabled(true);

@@ -19,6 +19,8 @@
 class MainMenu;
 class MessageField;
 class PageCommands;
+class PageEdit;
+class PageState;
 class Prompt;
 class QMenu;
 class QLineEdit;
@@ -56,8 +58,13 @@ public:
     bool HelpMode() const { return m_helpMode; }
     bool WidthButtonDown() const;
 
-    /// The page-number field once it exists (not owned); null: page commands do nothing.
+    /// The page commands (the page-number field once the toolbar is built; not owned); null:
+    /// page commands do nothing.
     void SetPageCommands(PageCommands *pages) { m_pages = pages; }
+    /// The page-number field and its page state (owned by the toolbar), or null before the
+    /// main window is built.
+    PageEdit *PageField() const { return m_pageEdit; }
+    PageState *Pages() const;
 
     /// A command from a menu item or a toolbar button: in help mode (or with F1 held down) it
     /// opens its help context instead of running.
@@ -110,6 +117,7 @@ private:
     ScribToolbar *m_toolbar = nullptr;
     MessageField *m_statusField = nullptr;
     PageCommands *m_pages = nullptr;
+    PageEdit *m_pageEdit = nullptr;
     unsigned m_showCommand = ShowCommand::Normal;
     bool m_helpMode = false;
     bool m_helpCursor = false;

@@ -16,6 +16,7 @@
 #include "ini_registry.h"
 #include "message_box_prompt.h"
 #include "page.h"
+#include "page_state.h"
 #include "prompt.h"
 #include "resources.h"
 #include "single_instance.h"
@@ -116,13 +117,14 @@ int ScribMain(int argc, char **argv)
         frame->raise();
         frame->activateWindow();
     });
-    // A page file from the command line, or from a second copy, opens in the document window.
-    TScribWindow *pane = app->Pane();
+    // A page file from the command line, or from a second copy, opens through the page state:
+    // as the page of its issue when it is one, else on its own.
+    PageState *pages = app->Pages();
     QObject::connect(
-        &instance, &SingleInstance::OpenRequested, pane, [pane](const QString &path) { pane->ShowPageFile(path); });
+        &instance, &SingleInstance::OpenRequested, frame, [pages](const QString &path) { pages->ShowPageFile(path); });
     if (pageFile)
         QMetaObject::invokeMethod(
-            pane, [pane, path = *pageFile] { pane->ShowPageFile(path); }, Qt::QueuedConnection);
+            frame, [pages, path = *pageFile] { pages->ShowPageFile(path); }, Qt::QueuedConnection);
     VolumeWatcher watcher(volumes, sources.mountInfoPath, sources.discFolderBases);
     QObject::connect(&watcher, &VolumeWatcher::RootsChanged, app.get(), &TScribApp::OnVolumesChanged);
     if (qEnvironmentVariableIntValue("SCRIB_QUIT_AFTER_SHOW") != 0)

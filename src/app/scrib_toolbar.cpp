@@ -116,6 +116,10 @@ QToolButton *ScribToolbar::Button(int command) const
 
 void ScribToolbar::SetPageField(QLineEdit *field)
 {
+    // The field takes the placeholder's place, size and font.
+    field->setMinimumSize(m_pageField->minimumSize());
+    field->setMaximumSize(m_pageField->maximumSize());
+    field->setFont(font());
     QAction *newAction = insertWidget(m_pageFieldAction, field);
     removeAction(m_pageFieldAction);
     delete m_pageField;

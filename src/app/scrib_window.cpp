@@ -1,6 +1,6 @@
 #include "scrib_window.h"
 
-#include "browse_page.h"
+#include "browse_dialog.h"
 #include "command_ids.h"
 #include "current_result_cursor.h"
 #include "item_page.h"
@@ -32,7 +32,7 @@ TScribWindow::TScribWindow(QWidget *parent, const QString &caption)
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
 
-    AddTab(std::make_unique<BrowsePage>(), m_browseTab, QStringLiteral("&Browse"), true);
+    AddTab(std::make_unique<BrowseDialog>(), m_browseTab, QStringLiteral("&Browse"), true);
     AddTab(std::make_unique<SearchPage>(), m_searchTab, QStringLiteral("&Search"), false);
     AddTab(std::make_unique<ItemPage>(), m_itemTab, QStringLiteral("&Item"), false);
     // Plug-in pages follow here, in plug-in list order, once plug-ins are loaded.

@@ -38,6 +38,14 @@ void DocumentState::Load(const std::string &path, ViewSize client)
     m_fileName = path;
 }
 
+void DocumentState::Adopt(std::unique_ptr<page> loaded, const std::string &path, ViewSize client)
+{
+    m_page = std::move(loaded);
+    m_bitmap.reset();
+    Rebuild(client);
+    m_fileName = path;
+}
+
 void DocumentState::Clear()
 {
     m_bitmap.reset();

@@ -35,6 +35,8 @@ public:
     /// Whenever making a bitmap throws (here or in any rebuild), the state is cleared: no
     /// bitmap, no file name, no page.
     void Load(const std::string &path, ViewSize client);
+    /// Shows a page already loaded (read ahead) for `path`, as Load would after loading it.
+    void Adopt(std::unique_ptr<page> loaded, const std::string &path, ViewSize client);
     /// No page: bitmap, file name and page are deleted.
     void Clear();
 

@@ -2,6 +2,7 @@
 
 #include "document_state.h"
 #include "page_image.h"
+#include "page_read_ahead.h"
 #include "prompt.h"
 
 #include "page.h"
@@ -83,7 +84,10 @@ void DocumentWindow::SetPage(const QString &path)
     {
         WaitCursor wait;
         try {
-            m_state->Load(name, ToViewSize(ClientSize()));
+            if (std::unique_ptr<page> ready = m_readAhead ? m_readAhead->Take(name, m_state->Gray()) : nullptr)
+                m_state->Adopt(std::move(ready), name, ToViewSize(ClientSize()));
+            else
+                m_state->Load(name, ToViewSize(ClientSize()));
         } catch (const tiff_except &e) {
             error = QString::fromStdString(e.what());
         }
@@ -91,6 +95,15 @@ void DocumentWindow::SetPage(const QString &path)
     if (error)
         ReportError(*error, true);
     update();
+}
+
+void DocumentWindow::ReadAhead(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    if (!m_readAhead)
+        m_readAhead = std::make_unique<PageReadAhead>();
+    m_readAhead->Start(QFile::encodeName(path).toStdString(), m_state->Gray());
 }
 
 QString DocumentWindow::FileName() const

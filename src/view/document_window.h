@@ -18,6 +18,7 @@
 class QMenu;
 class QMenuBar;
 class DocumentState;
+class PageReadAhead;
 
 class DocumentWindow : public QFrame {
     Q_OBJECT
@@ -30,6 +31,9 @@ public:
     /// does nothing. A file that cannot be read is reported in a "Scrib Error" box and the
     /// previous picture stays.
     void SetPage(const QString &path);
+    /// Reads `path` ahead on a worker thread (the page likely to be shown next), so that a later
+    /// SetPage of it needs only its display bitmap.
+    void ReadAhead(const QString &path);
     /// The path of the page shown, empty when none.
     QString FileName() const;
 
@@ -86,6 +90,7 @@ private:
     void EndDrag();
 
     std::unique_ptr<DocumentState> m_state;
+    std::unique_ptr<PageReadAhead> m_readAhead;
     QPointer<QMenu> m_viewMenu;
     std::unique_ptr<QMenu> m_contextMenu;
     bool m_inScroll = false;
