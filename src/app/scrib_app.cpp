@@ -2,6 +2,7 @@
 
 #include "command_ids.h"
 #include "command_table.h"
+#include "context_help.h"
 #include "main_menu.h"
 #include "message_field.h"
 #include "page_commands.h"
@@ -460,6 +461,8 @@ bool TScribApp::eventFilter(QObject *watched, QEvent *event)
             if (press && !key->isAutoRepeat()) {
                 if (mods & Qt::ShiftModifier)
                     EnterHelpMode();
+                else if (const std::optional<int> context = WindowHelpContext(QApplication::focusWidget()))
+                    AppHelp().ShowContext(*context); // a page with a help topic of its own
                 else
                     AppHelp().ShowContents();
             }

@@ -37,3 +37,12 @@ void TestCatalogue::AddPublication(const std::string &shortName, const std::stri
             help.write("<html><body>About</body></html>");
     }
 }
+
+Publication &TestCatalogue::AddPublication(const MasterSpec &spec)
+{
+    const std::string file = spec.shortName + ".DAT";
+    WriteFileAtomically(m_dir.filePath(QString::fromStdString(file)).toStdString(), BuildMasterFile(spec));
+    Publication &pub = Catalogue::Instance().Add(file);
+    pub.Enabled = true;
+    return pub;
+}
