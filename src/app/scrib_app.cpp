@@ -7,6 +7,7 @@
 #include "message_field.h"
 #include "page_commands.h"
 #include "page_edit.h"
+#include "pref_dialog.h"
 #include "project_rc_version.h"
 #include "scrib_about_dlg.h"
 #include "scrib_toolbar.h"
@@ -275,9 +276,12 @@ bool TScribApp::ProcessCommand(int id)
     case Cmd::PrintSetup:
         NotAvailable(QStringLiteral("Printer setup"));
         return true;
-    case Cmd::Preferences:
-        NotAvailable(QStringLiteral("The preferences sheet"));
+    case Cmd::Preferences: {
+        PrefDialog sheet(m_registry, m_volumes, AppPrompt(), m_frame.get());
+        sheet.exec();
+        AppHelp().Quit();
         return true;
+    }
     case Cmd::ScaleToGray:
         ToggleGray();
         return true;

@@ -24,6 +24,7 @@
 #include "main_win_placement.h"
 #include "memory_registry.h"
 #include "page_commands.h"
+#include "pref_dialog.h"
 #include "rec_search.h"
 #include "reclist.h"
 #include "recording_prompt.h"
@@ -37,6 +38,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -613,13 +615,28 @@ private slots:
         Make();
         QVERIFY(!Item(Cmd::PrintSetup)->isEnabled()); // gray as stored, until the File menu opens
         m_app->UpdatePopup(Popup(0));
-        Item(Cmd::Preferences)->trigger();
         Item(Cmd::PrintSetup)->trigger();
-        QCOMPARE(m_prompt.Requests().size(), std::size_t(2));
+        QCOMPARE(m_prompt.Requests().size(), std::size_t(1));
         for (const PromptRequest &r : m_prompt.Requests()) {
             QCOMPARE(r.caption, QStringLiteral("Scrib"));
             QVERIFY(r.text.contains(QStringLiteral("not available")));
         }
+    }
+
+    void preferencesOpensTheSheetAndClosesHelpAfterwards()
+    {
+        Make();
+        m_app->UpdatePopup(Popup(0));
+        QString caption;
+        QTimer::singleShot(0, this, [&caption] {
+            if (auto *sheet = qobject_cast<PrefDialog *>(QApplication::activeModalWidget())) {
+                caption = sheet->windowTitle();
+                sheet->reject();
+            }
+        });
+        Item(Cmd::Preferences)->trigger();
+        QCOMPARE(caption, QStringLiteral("Preferences"));
+        QCOMPARE(m_help.calls.back(), QStringLiteral("quit"));
     }
 };
 
