@@ -51,10 +51,14 @@ bool PageEdit::HasPane() const
     return m_pane && m_pane();
 }
 
-void PageEdit::ShowPageFile(const QString &path)
+bool PageEdit::ShowPageFile(const QString &path)
 {
-    if (TScribWindow *pane = m_pane ? m_pane() : nullptr)
-        pane->ShowPageFile(path);
+    TScribWindow *pane = m_pane ? m_pane() : nullptr;
+    if (!pane)
+        return false;
+    pane->ShowPageFile(path);
+    // The window keeps its previous picture when the file cannot be read.
+    return path.isEmpty() || !pane->Document() || pane->Document()->FileName().compare(path, Qt::CaseInsensitive) == 0;
 }
 
 void PageEdit::ReadAhead(const QString &path)

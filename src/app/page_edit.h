@@ -41,7 +41,7 @@ public:
     bool HasIssueLine() const override { return !m_issueLine.isNull(); }
     void SetIssueLine(const QString &text) override;
     bool HasPane() const override;
-    void ShowPageFile(const QString &path) override;
+    bool ShowPageFile(const QString &path) override;
     void ReadAhead(const QString &path) override;
     void SetBusy(bool busy) override;
 

@@ -112,9 +112,14 @@ void PageState::LoadPage()
             if (drive)
                 path = DrivePath(*drive, FromDb(m_issue->ImageFileName(m_ordinal)));
         }
-        if (path.isEmpty())
+        // A page file that cannot be read (gone with its disc, damaged) leaves nothing loaded
+        // rather than the field naming a page the window does not show.
+        if (!path.isEmpty() && !m_view.ShowPageFile(path))
+            path.clear();
+        if (path.isEmpty()) {
             label.clear();
-        m_view.ShowPageFile(path);
+            m_view.ShowPageFile(path);
+        }
     }
     if (path.isEmpty()) {
         m_publication = nullptr;

@@ -35,8 +35,9 @@ public:
     virtual void SetIssueLine(const QString &text) = 0;
     /// False when there is no navigator pane to show pages in.
     virtual bool HasPane() const = 0;
-    /// Shows a page image file in the document window; an empty path clears it.
-    virtual void ShowPageFile(const QString &path) = 0;
+    /// Shows a page image file in the document window; an empty path clears it. False when the
+    /// file could not be shown (the window has told the user why).
+    virtual bool ShowPageFile(const QString &path) = 0;
     /// The page most likely wanted next (the page after the one shown), to be read ahead.
     virtual void ReadAhead(const QString &path) { (void)path; }
     /// The wait cursor while the drives are searched.

@@ -40,13 +40,18 @@ public:
     bool HasIssueLine() const override { return true; }
     void SetIssueLine(const QString &text) override { issueLine = text; }
     bool HasPane() const override { return true; }
-    void ShowPageFile(const QString &path) override { shown.push_back(path); }
+    bool ShowPageFile(const QString &path) override
+    {
+        shown.push_back(path);
+        return !unreadable.contains(path);
+    }
     void ReadAhead(const QString &path) override { readAhead.push_back(path); }
 
     QString field;
     QString issueLine;
     std::vector<QString> shown;
     std::vector<QString> readAhead;
+    QStringList unreadable; // files the window fails to show
 };
 
 class CodeLog final : public SearchListNotify {
@@ -266,6 +271,22 @@ TEST_F(PageStateTest, WithPromptingOffTheCurrentDriveIsUsedAndTheStateStaysLoade
     EXPECT_TRUE(prompt.Requests().empty());
     EXPECT_TRUE(state->HasIssue());
     EXPECT_EQ(view.shown.back(), "/d/a/MAG/94/9412001.TIF");
+}
+
+TEST_F(PageStateTest, APageFileThatCannotBeShownLeavesNothingLoaded)
+{
+    BrowseTo(1995, 3);
+    view.unreadable = { "/d/b/MAG/95/9503002.TIF" }; // gone with its disc, or damaged
+    state->NextPage();
+    EXPECT_FALSE(state->HasIssue());
+    EXPECT_EQ(view.shown.back(), "") << "the display is cleared";
+    EXPECT_EQ(view.field, "");
+    EXPECT_EQ(view.issueLine, "");
+    EXPECT_FALSE(state->CanGoForward());
+    // The state is whole again with the next good page.
+    BrowseTo(1995, 3);
+    EXPECT_TRUE(state->HasIssue());
+    EXPECT_EQ(view.field, "A1");
 }
 
 TEST_F(PageStateTest, AnUnownedDiscIsNeverAskedForOnScreen)
