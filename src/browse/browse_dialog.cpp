@@ -1,5 +1,6 @@
 #include "browse_dialog.h"
 
+#include "browse_tree_model.h"
 #include "context_help.h"
 #include "dialog_units.h"
 
@@ -7,13 +8,12 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 constexpr int kTreeId = 101;
 constexpr int kButtonId = 102;
 constexpr int kPageHelp = 1203;
-constexpr int kPathRole = Qt::UserRole;
 
 // The window of the page: lays itself out as the page always was and turns the tree's events
 // into the page's operations.
@@ -22,16 +22,20 @@ public:
     BrowseWindow(QWidget *parent, BrowseDialog &dialog)
         : QWidget(parent)
         , m_dialog(dialog)
+        , m_model(new BrowseTreeModel(this))
     {
         setObjectName(QStringLiteral("BrowseDialog"));
         setAccessibleName(QStringLiteral("Browse"));
-        m_tree = new QTreeWidget(this);
+        m_tree = new QTreeView(this);
         SetControlId(m_tree, kTreeId);
         m_tree->setAccessibleName(QStringLiteral("Publications, years and issues"));
         m_tree->setHeaderHidden(true);
         m_tree->setRootIsDecorated(true);
         m_tree->setUniformRowHeights(true);
         m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
+        m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_tree->setExpandsOnDoubleClick(false); // a double click chooses
+        m_tree->setModel(m_model);
         m_button = new QPushButton(QStringLiteral("Browse Item"), this);
         SetControlId(m_button, kButtonId);
         m_button->setEnabled(false);
@@ -40,18 +44,21 @@ public:
         m_button->resize(design.expandedTo(m_button->sizeHint()));
         setTabOrder(m_tree, m_button);
 
-        connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
-            // Enabled exactly on a node without children (an issue, or a year or title alone).
-            m_button->setEnabled(item && item->childCount() == 0);
-        });
-        connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this] { m_dialog.Choose(); });
+        connect(
+            m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
+                // Enabled exactly on a node without children (an issue, or a year or title alone).
+                m_button->setEnabled(current.isValid() && m_model->rowCount(current) == 0);
+            });
+        connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_button->setEnabled(false); });
+        connect(m_tree, &QTreeView::doubleClicked, this, [this] { m_dialog.Choose(); });
         connect(m_button, &QPushButton::clicked, this, [this] { m_dialog.Choose(); });
         m_tree->installEventFilter(this);
         InstallContextHelp(this, ContextHelpMap { { { kTreeId, 301 }, { kButtonId, 302 } }, kPageHelp, false });
     }
 
-    QTreeWidget *Tree() const { return m_tree; }
+    QTreeView *Tree() const { return m_tree; }
     QPushButton *Button() const { return m_button; }
+    BrowseTreeModel *Model() const { return m_model; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -87,20 +94,21 @@ protected:
 
 private:
     BrowseDialog &m_dialog;
-    QTreeWidget *m_tree;
+    BrowseTreeModel *m_model;
+    QTreeView *m_tree;
     QPushButton *m_button;
 };
 
-QVariant PathData(const BrowsePath &path)
+BrowseWindow *WindowOf(QWidget *window)
 {
-    return QVariant::fromValue(QList<int> { path.publication, path.year, path.issue });
+    return static_cast<BrowseWindow *>(window);
 }
 } // namespace
 
 QWidget *BrowseDialog::MakeWindow(QWidget *parent)
 {
     auto *window = new BrowseWindow(parent, *this);
-    Fill(window->Tree()); // every creation builds the tree anew
+    Fill(window); // every creation builds the tree anew
     return window;
 }
 
@@ -109,68 +117,44 @@ QSize BrowseDialog::DesignSize(const QWidget *window) const
     return DialogUnitsToPixels(window->font(), 193, 205);
 }
 
-QTreeWidget *BrowseDialog::Tree() const
+QTreeView *BrowseDialog::Tree() const
 {
-    auto *w = static_cast<BrowseWindow *>(Window());
-    return w ? w->Tree() : nullptr;
+    return Window() ? WindowOf(Window())->Tree() : nullptr;
+}
+
+BrowseTreeModel *BrowseDialog::Model() const
+{
+    return Window() ? WindowOf(Window())->Model() : nullptr;
 }
 
 QPushButton *BrowseDialog::BrowseItemButton() const
 {
-    auto *w = static_cast<BrowseWindow *>(Window());
-    return w ? w->Button() : nullptr;
+    return Window() ? WindowOf(Window())->Button() : nullptr;
 }
 
 void BrowseDialog::Build()
 {
-    if (QTreeWidget *tree = Tree())
-        Fill(tree);
+    if (Window())
+        Fill(Window());
 }
 
-void BrowseDialog::Fill(QTreeWidget *tree)
+void BrowseDialog::Fill(QWidget *window)
 {
-    m_data = BuildCatalogueBrowseTree();
-    tree->setUpdatesEnabled(false);
-    tree->clear();
-    QTreeWidgetItem *select = nullptr;
-    QList<QTreeWidgetItem *> tops;
-    tops.reserve(static_cast<qsizetype>(m_data.publications.size()));
-    for (std::size_t p = 0; p < m_data.publications.size(); ++p) {
-        const BrowsePublicationNode &pub = m_data.publications[p];
-        auto *pubItem = new QTreeWidgetItem(QStringList { pub.text });
-        pubItem->setData(0, kPathRole, PathData({ int(p), -1, -1 }));
-        for (std::size_t y = 0; y < pub.years.size(); ++y) {
-            const BrowseYearNode &year = pub.years[y];
-            auto *yearItem = new QTreeWidgetItem(pubItem, QStringList { year.text });
-            yearItem->setData(0, kPathRole, PathData({ int(p), int(y), -1 }));
-            for (std::size_t i = 0; i < year.issues.size(); ++i) {
-                auto *issueItem = new QTreeWidgetItem(yearItem, QStringList { year.issues[i].text });
-                const BrowsePath path { int(p), int(y), int(i) };
-                issueItem->setData(0, kPathRole, PathData(path));
-                if (m_data.selected == path)
-                    select = issueItem;
-            }
-        }
-        tops.append(pubItem);
+    BrowseWindow *w = WindowOf(window);
+    w->Tree()->setUpdatesEnabled(false);
+    w->Model()->Fill(BuildCatalogueBrowseTree());
+    if (const std::optional<BrowsePath> selected = w->Model()->Tree().selected) {
+        const QModelIndex index = w->Model()->IndexOf(*selected);
+        w->Tree()->setCurrentIndex(index);
+        w->Tree()->scrollTo(index);
     }
-    tree->addTopLevelItems(tops);
-    if (select) {
-        tree->setCurrentItem(select);
-        tree->scrollToItem(select);
-    }
-    tree->setUpdatesEnabled(true);
+    w->Tree()->setUpdatesEnabled(true);
 }
 
 std::optional<BrowsePath> BrowseDialog::SelectedPath() const
 {
-    QTreeWidget *tree = Tree();
-    QTreeWidgetItem *item = tree ? tree->currentItem() : nullptr;
-    if (!item)
-        return std::nullopt;
-    const QList<int> path = item->data(0, kPathRole).value<QList<int>>();
-    if (path.size() != 3)
-        return std::nullopt;
-    return BrowsePath { path[0], path[1], path[2] };
+    QTreeView *tree = Tree();
+    return tree ? Model()->PathOf(tree->currentIndex()) : std::nullopt;
 }
 
 void BrowseDialog::Choose()
@@ -178,7 +162,7 @@ void BrowseDialog::Choose()
     const std::optional<BrowsePath> path = SelectedPath();
     if (!path)
         return;
-    if (const std::optional<browse_id> id = m_data.IssueAt(*path)) {
+    if (const std::optional<browse_id> id = Model()->Tree().IssueAt(*path)) {
         BrowseRequest() = *id;
         NotifySearchList(NotifyCode::kBrowseRequest);
     }
@@ -189,7 +173,7 @@ void BrowseDialog::Remember()
     const std::optional<BrowsePath> path = SelectedPath();
     if (!path)
         return;
-    BrowseSelection() = m_data.IssueAt(*path).value_or(browse_id {});
+    BrowseSelection() = Model()->Tree().IssueAt(*path).value_or(browse_id {});
 }
 
 bool BrowseDialog::CanClose()

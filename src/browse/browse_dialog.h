@@ -1,17 +1,18 @@
 #pragma once
 // BrowseDialog: the "&Browse" page (dialog 5): the tree of publications, years and issues and
-// the "Browse Item" button. The tree is the plain data of BuildBrowseTree, shown in a tree
-// widget; the page keeps the tree data while its window exists. Choosing an issue (the button,
-// Enter, a double-click) sets BrowseRequest and broadcasts code 16; the selected issue is
-// remembered when the window closes; code 32 rebuilds the tree at once.
+// the "Browse Item" button. The tree is the plain data of BuildBrowseTree, shown through a
+// small model (BrowseTreeModel) in a tree view; the model holds the data while the window
+// exists. Choosing an issue (the button, Enter, a double-click) sets BrowseRequest and
+// broadcasts code 16; the selected issue is remembered when the window closes; code 32
+// rebuilds the tree at once.
 
 #include "browse_tree.h"
 #include "search_list_notify.h"
 #include "tab_dialog.h"
 
+class BrowseTreeModel;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 class BrowseDialog : public TabDialog, public SearchListNotify {
 public:
@@ -29,7 +30,8 @@ public:
     /// nothing when no node is selected.
     void Remember();
 
-    QTreeWidget *Tree() const;
+    QTreeView *Tree() const;
+    BrowseTreeModel *Model() const;
     QPushButton *BrowseItemButton() const;
 
 protected:
@@ -38,7 +40,5 @@ protected:
 
 private:
     std::optional<BrowsePath> SelectedPath() const;
-    void Fill(QTreeWidget *tree);
-
-    BrowseTree m_data;
+    void Fill(QWidget *window);
 };

@@ -101,9 +101,21 @@ void DocumentWindow::ReadAhead(const QString &path)
 {
     if (path.isEmpty())
         return;
+    // Read once the page shown now is painted, so the reading does not slow the painting; a
+    // window that is not shown paints nothing and starts at once.
+    m_readAheadPath = path;
+    if (!isVisible())
+        StartReadAhead();
+}
+
+void DocumentWindow::StartReadAhead()
+{
+    if (m_readAheadPath.isEmpty())
+        return;
     if (!m_readAhead)
         m_readAhead = std::make_unique<PageReadAhead>();
-    m_readAhead->Start(QFile::encodeName(path).toStdString(), m_state->Gray());
+    m_readAhead->Start(QFile::encodeName(m_readAheadPath).toStdString(), m_state->Gray());
+    m_readAheadPath.clear();
 }
 
 QString DocumentWindow::FileName() const
@@ -233,6 +245,10 @@ void DocumentWindow::ReportError(const QString &text, bool warning)
 
 void DocumentWindow::paintEvent(QPaintEvent *event)
 {
+    struct AfterPainting {
+        DocumentWindow *window;
+        ~AfterPainting() { window->StartReadAhead(); }
+    } afterPainting { this };
     QFrame::paintEvent(event);
     const PageDib *bitmap = m_state->Bitmap();
     if (!bitmap)

@@ -32,7 +32,8 @@ public:
     /// previous picture stays.
     void SetPage(const QString &path);
     /// Reads `path` ahead on a worker thread (the page likely to be shown next), so that a later
-    /// SetPage of it needs only its display bitmap.
+    /// SetPage of it needs only its display bitmap. The reading starts once the page shown now
+    /// has been painted.
     void ReadAhead(const QString &path);
     /// The path of the page shown, empty when none.
     QString FileName() const;
@@ -88,9 +89,11 @@ private:
     template <typename Change> bool Guarded(bool warning, Change &&change);
     void ReportError(const QString &text, bool warning);
     void EndDrag();
+    void StartReadAhead();
 
     std::unique_ptr<DocumentState> m_state;
     std::unique_ptr<PageReadAhead> m_readAhead;
+    QString m_readAheadPath; // to be read once painted
     QPointer<QMenu> m_viewMenu;
     std::unique_ptr<QMenu> m_contextMenu;
     bool m_inScroll = false;

@@ -3,14 +3,16 @@
 // layout and its help.
 
 #include "browse_dialog.h"
+#include "browse_tree_model.h"
 #include "shell_fixture.h"
 
 #include "publication.h"
 
+#include <QAbstractItemModelTester>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 class CodeLog final : public SearchListNotify {
@@ -29,22 +31,22 @@ MasterSpec MagSpec()
     return s;
 }
 
-QTreeWidgetItem *Find(QTreeWidget *tree, const QStringList &path)
+QModelIndex Find(QTreeView *tree, const QStringList &path)
 {
-    QTreeWidgetItem *item = nullptr;
+    const QAbstractItemModel *model = tree->model();
+    QModelIndex at;
     for (const QString &text : path) {
-        QTreeWidgetItem *next = nullptr;
-        const int count = item ? item->childCount() : tree->topLevelItemCount();
-        for (int i = 0; i < count && !next; ++i) {
-            QTreeWidgetItem *c = item ? item->child(i) : tree->topLevelItem(i);
-            if (c->text(0) == text)
+        QModelIndex next;
+        for (int i = 0; i < model->rowCount(at) && !next.isValid(); ++i) {
+            const QModelIndex c = model->index(i, 0, at);
+            if (c.data().toString() == text)
                 next = c;
         }
-        if (!next)
-            return nullptr;
-        item = next;
+        if (!next.isValid())
+            return {};
+        at = next;
     }
-    return item;
+    return at;
 }
 } // namespace
 
@@ -56,7 +58,7 @@ private:
     std::unique_ptr<QWidget> m_host;
     std::unique_ptr<BrowseDialog> m_dialog;
 
-    QTreeWidget *Tree() { return m_dialog->Tree(); }
+    QTreeView *Tree() { return m_dialog->Tree(); }
     void Open()
     {
         m_dialog->Create(m_host.get());
@@ -91,15 +93,18 @@ private slots:
     void theTreeShowsTitlesYearsAndIssuesWithNothingSelected()
     {
         Open();
-        QCOMPARE(Tree()->topLevelItemCount(), 2);
-        QVERIFY(Find(Tree(), { "Monthly Antenna Gazette", "1994" }));
-        QTreeWidgetItem *y1995 = Find(Tree(), { "Monthly Antenna Gazette", "1995" });
-        QVERIFY(y1995);
-        QCOMPARE(y1995->childCount(), 2);
-        QCOMPARE(y1995->child(0)->text(0), QString("January"));
-        QCOMPARE(y1995->child(1)->text(0), QString("March"));
-        QCOMPARE(Find(Tree(), { "No Discs Weekly" })->childCount(), 0);
-        QVERIFY(!Tree()->currentItem());
+        QAbstractItemModelTester tester(Tree()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(Tree()->model()->rowCount(), 2);
+        QVERIFY(Find(Tree(), { "Monthly Antenna Gazette", "1994" }).isValid());
+        const QModelIndex y1995 = Find(Tree(), { "Monthly Antenna Gazette", "1995" });
+        QVERIFY(y1995.isValid());
+        QCOMPARE(Tree()->model()->rowCount(y1995), 2);
+        QCOMPARE(y1995.model()->index(0, 0, y1995).data().toString(), QString("January"));
+        QCOMPARE(y1995.model()->index(1, 0, y1995).data().toString(), QString("March"));
+        QCOMPARE(Tree()->model()->rowCount(Find(Tree(), { "No Discs Weekly" })), 0);
+        QVERIFY(!Tree()->currentIndex().isValid());
+        // The model keeps its rules through a rebuild as well.
+        m_dialog->Build();
         QVERIFY(!m_dialog->BrowseItemButton()->isEnabled());
     }
 
@@ -117,7 +122,7 @@ private slots:
             { { "No Discs Weekly" }, true }, // a title alone
         };
         for (const auto &c : cases) {
-            Tree()->setCurrentItem(Find(Tree(), c.path));
+            Tree()->setCurrentIndex(Find(Tree(), c.path));
             QVERIFY2(button->isEnabled() == c.enabled, qPrintable(c.path.join('/')));
         }
         // The button on a node without an issue does nothing.
@@ -133,20 +138,20 @@ private slots:
         for (int way = 0; way < 3; ++way) {
             BrowseRequest() = {};
             CodeLog log;
-            QTreeWidgetItem *march = Find(Tree(), { "Monthly Antenna Gazette", "1995", "March" });
-            Tree()->setCurrentItem(march);
+            const QModelIndex march = Find(Tree(), { "Monthly Antenna Gazette", "1995", "March" });
+            Tree()->setCurrentIndex(march);
             if (way == 0)
                 m_dialog->BrowseItemButton()->click();
             else if (way == 1)
                 QTest::keyClick(Tree(), Qt::Key_Return);
             else
-                emit Tree()->itemDoubleClicked(march, 0);
+                emit Tree()->doubleClicked(march);
             QCOMPARE(log.codes, std::vector<int> { NotifyCode::kBrowseRequest });
             QVERIFY(BrowseRequest() == (browse_id { m_mag, 1995, 3 }));
         }
         // Enter on a year node: nothing.
         CodeLog log;
-        Tree()->setCurrentItem(Find(Tree(), { "Monthly Antenna Gazette", "1995" }));
+        Tree()->setCurrentIndex(Find(Tree(), { "Monthly Antenna Gazette", "1995" }));
         QTest::keyClick(Tree(), Qt::Key_Return);
         QVERIFY(log.codes.empty());
     }
@@ -154,34 +159,34 @@ private slots:
     void theSelectedIssueComesBackAfterATabSwitch()
     {
         Open();
-        Tree()->setCurrentItem(Find(Tree(), { "Monthly Antenna Gazette", "1995", "March" }));
+        Tree()->setCurrentIndex(Find(Tree(), { "Monthly Antenna Gazette", "1995", "March" }));
         QVERIFY(m_dialog->CloseWindow()); // the tab is left: the close query remembers
         QVERIFY(!m_dialog->Window());
         QVERIFY(BrowseSelection() == (browse_id { m_mag, 1995, 3 }));
         Open();
-        QCOMPARE(Tree()->currentItem(), Find(Tree(), { "Monthly Antenna Gazette", "1995", "March" }));
+        QCOMPARE(Tree()->currentIndex(), Find(Tree(), { "Monthly Antenna Gazette", "1995", "March" }));
 
         // A year node selected on leaving: nothing is remembered, and the last choice is shown.
         BrowseRequest() = browse_id { m_mag, 1995, 1 };
-        Tree()->setCurrentItem(Find(Tree(), { "Monthly Antenna Gazette", "1995" }));
+        Tree()->setCurrentIndex(Find(Tree(), { "Monthly Antenna Gazette", "1995" }));
         QVERIFY(m_dialog->CloseWindow());
         QVERIFY(!BrowseSelection().publication);
         Open();
-        QCOMPARE(Tree()->currentItem(), Find(Tree(), { "Monthly Antenna Gazette", "1995", "January" }));
+        QCOMPARE(Tree()->currentIndex(), Find(Tree(), { "Monthly Antenna Gazette", "1995", "January" }));
     }
 
     void discsMarkedAbsentLeaveTheTreeAtOnce()
     {
         Open();
-        Tree()->setCurrentItem(Find(Tree(), { "Monthly Antenna Gazette", "1995", "March" }));
+        Tree()->setCurrentIndex(Find(Tree(), { "Monthly Antenna Gazette", "1995", "March" }));
         m_mag->SetDiskPresent(1994, false);
         NotifySearchList(NotifyCode::kDiscsPresentChanged);
-        QVERIFY(!Find(Tree(), { "Monthly Antenna Gazette", "1994" }));
-        QCOMPARE(Tree()->currentItem(), Find(Tree(), { "Monthly Antenna Gazette", "1995", "March" }));
+        QVERIFY(!Find(Tree(), { "Monthly Antenna Gazette", "1994" }).isValid());
+        QCOMPARE(Tree()->currentIndex(), Find(Tree(), { "Monthly Antenna Gazette", "1995", "March" }));
         // Other codes do not rebuild.
         m_mag->SetDiskPresent(1994, true);
         NotifySearchList(NotifyCode::kNewResultSet | NotifyCode::kVolumeChanged | NotifyCode::kBrowseRequest);
-        QVERIFY(!Find(Tree(), { "Monthly Antenna Gazette", "1994" }));
+        QVERIFY(!Find(Tree(), { "Monthly Antenna Gazette", "1994" }).isValid());
     }
 
     void theButtonSitsCentredBelowTheTree()
