@@ -289,6 +289,25 @@ TEST_F(PageStateTest, APageFileThatCannotBeShownLeavesNothingLoaded)
     EXPECT_EQ(view.field, "A1");
 }
 
+TEST_F(PageStateTest, ACdSettingThatIsNoDirectoryFindsNoDiscAndLoadsNothing)
+{
+    registry.WriteDword(Hive::LocalMachine, RegistryValues::ScribKey(), RegistryValues::kAutoCD, 0);
+    registry.WriteString(Hive::LocalMachine, RegistryValues::ScribKey(), RegistryValues::kCD, "/not/a/dir");
+    BuildCdDriveList(registry, volumes);
+    prompt.SetNextAnswer(PromptAnswer::Cancel);
+    BrowseTo(1995, 3);
+    EXPECT_EQ(prompt.Requests().size(), 1u) << "asked for the owned disc";
+    EXPECT_FALSE(state->HasIssue());
+
+    // Prompting off: the path is formed from that root, the window cannot show it.
+    registry.WriteDword(Hive::CurrentUser, RegistryValues::ScribKey(), RegistryValues::kPromptCD, 0);
+    view.unreadable = { "/not/a/dir/MAG/95/9503001.TIF" };
+    BrowseTo(1995, 3);
+    EXPECT_EQ(view.shown.end()[-2], "/not/a/dir/MAG/95/9503001.TIF");
+    EXPECT_FALSE(state->HasIssue());
+    EXPECT_EQ(view.field, "");
+}
+
 TEST_F(PageStateTest, AnUnownedDiscIsNeverAskedForOnScreen)
 {
     pub->SetDiskPresent(1994, false);
