@@ -19,6 +19,7 @@
 #include "message_box_prompt.h"
 #include "page.h"
 #include "prompt.h"
+#include "registry_values.h"
 #include "resources.h"
 #include "scrib_version.h"
 #include "single_instance.h"
@@ -35,6 +36,20 @@
 #include <string_view>
 
 namespace {
+// Disc image files from --disc and from the "Images" setting (";"-separated).
+QStringList DiscImagesToUse(const CommandLine &commandLine, const Registry &registry)
+{
+    QStringList images;
+    for (const std::string &image : commandLine.discImages)
+        images << QFileInfo(QString::fromStdString(image)).absoluteFilePath();
+    const QString setting
+        = registry.ReadString(Hive::CurrentUser, QString(), QString::fromLatin1(RegistryValues::kImages))
+              .value_or(QString());
+    for (const QString &image : setting.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        images << QFileInfo(image.trimmed()).absoluteFilePath();
+    return images;
+}
+
 QString Fatal()
 {
     return QStringLiteral("Scrib Fatal Error");
@@ -78,7 +93,8 @@ int ScribMain(int argc, char **argv)
     const QString programDir = QCoreApplication::applicationDirPath();
 
     // 2. CD-ROM drives.
-    const VolumeSources sources = DefaultVolumeSources(programDir);
+    VolumeSources sources = DefaultVolumeSources(programDir);
+    sources.discImages = DiscImagesToUse(commandLine, registry);
     SystemVolumes volumes(sources);
     BuildCdDriveList(registry, volumes);
 

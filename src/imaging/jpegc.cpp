@@ -1,5 +1,7 @@
 #include "jpegc.h"
 
+#include "page_file_source.h"
+
 #include "image_limits.h"
 
 #include <cerrno>
@@ -130,6 +132,7 @@ void jpegc::Close()
         std::fclose(m_file);
         m_file = nullptr;
     }
+    m_imageBytes.reset();
 }
 
 void jpegc::Fail()
@@ -174,7 +177,10 @@ void jpegc::Open(const std::string &name)
     if (!Guarded(d, CreateStep, nullptr))
         Fail();
 
-    m_file = std::fopen(name.c_str(), "rb");
+    m_imageBytes = ReadPageFileInDiscImage(name);
+    if (m_imageBytes && m_imageBytes->empty())
+        m_imageBytes->push_back(0); // fmemopen refuses nothing; one byte fails as "not a JPEG" would
+    m_file = m_imageBytes ? fmemopen(m_imageBytes->data(), m_imageBytes->size(), "rb") : std::fopen(name.c_str(), "rb");
     if (!m_file) {
         const int error = errno;
         Close();

@@ -1,5 +1,7 @@
 #include "tiffc.h"
 
+#include "page_file_source.h"
+
 #include "image_limits.h"
 #include "tiff_codecs.h"
 
@@ -83,6 +85,7 @@ void tiffc::Close()
         TIFFClose(m_tif);
         m_tif = nullptr;
     }
+    m_imageBytes.reset(); // after the TIFF that reads from it
     m_scanlineSize = 0;
 }
 
@@ -96,7 +99,11 @@ void tiffc::Open(const std::string &name)
     if (!options)
         throw tiff_except("Out of memory");
     TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxLibtiffAlloc);
-    m_tif = TIFFOpenExt(name.c_str(), "r", options.get());
+    m_imageBytes = ReadPageFileInDiscImage(name);
+    if (m_imageBytes)
+        m_tif = OpenTiffInMemory(name, *m_imageBytes, options.get());
+    else
+        m_tif = TIFFOpenExt(name.c_str(), "r", options.get());
     if (!m_tif)
         ThrowLibraryError();
     CacheTags();
