@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
+
+#include <sched.h>
 
 WorkerPool::WorkerPool(std::size_t threads)
 {
@@ -40,10 +43,28 @@ std::size_t WorkerPool::DefaultThreads()
             if (end != text && *end == '\0' && n >= 0 && n <= 64)
                 return static_cast<std::size_t>(n);
         }
-        const std::size_t hardware = std::thread::hardware_concurrency();
-        return hardware > 1 ? std::min<std::size_t>(hardware - 1, 7) : std::size_t { 0 };
+        return HelpersFor(UsableCpus());
     }();
     return threads;
+}
+
+std::size_t WorkerPool::UsableCpus()
+{
+    // The hardware count ignores `taskset` and container CPU sets: helpers beyond the CPUs
+    // the process may use only take turns with the caller.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int n = CPU_COUNT(&set);
+        if (n > 0)
+            return static_cast<std::size_t>(n);
+    }
+    return std::max<std::size_t>(std::thread::hardware_concurrency(), 1);
+}
+
+std::size_t WorkerPool::HelpersFor(std::size_t cpus)
+{
+    return cpus > 1 ? std::min<std::size_t>(cpus - 1, 7) : std::size_t { 0 };
 }
 
 void WorkerPool::RunSlices()
@@ -56,8 +77,24 @@ void WorkerPool::RunSlices()
         ++m_busy;
         const auto *body = m_body;
         std::atomic<bool> *done = m_sliceDone ? m_sliceDone + begin / m_slice : nullptr;
+        const bool catching = m_catch;
         lock.unlock();
-        (*body)(begin, end);
+        if (catching) {
+            try {
+                (*body)(begin, end);
+            } catch (...) {
+                lock.lock();
+                if (begin < m_failedAt) {
+                    m_failedAt = begin;
+                    m_failure = std::current_exception();
+                    // Later slices cannot fail first any more; earlier ones still run.
+                    m_count = std::min(m_count, m_next);
+                }
+                lock.unlock();
+            }
+        } else {
+            (*body)(begin, end);
+        }
         if (done)
             done->store(true, std::memory_order_release);
         lock.lock();
@@ -115,18 +152,33 @@ void WorkerPool::Finish()
 }
 
 void WorkerPool::ForEach(
-    std::size_t count, std::size_t slice, const std::function<void(std::size_t, std::size_t)> &body)
+    std::size_t count, std::size_t slice, const std::function<void(std::size_t, std::size_t)> &body, Failures failures)
 {
     if (count == 0)
         return;
     if (m_threads.empty()) {
+        // In order on this thread: the first failure is the lowest by construction.
         body(0, count);
         return;
     }
     std::lock_guard turn(m_callers);
+    {
+        std::lock_guard lock(m_mutex);
+        m_catch = failures == Failures::RethrowFirst;
+        m_failedAt = count;
+        m_failure = nullptr;
+    }
     Begin(count, slice, body);
     RunSlices();
     Finish();
+    std::exception_ptr failure;
+    {
+        std::lock_guard lock(m_mutex);
+        m_catch = false;
+        failure = std::exchange(m_failure, nullptr);
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void WorkerPool::Pipeline(std::size_t count, std::size_t slice,

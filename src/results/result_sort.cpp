@@ -14,8 +14,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <exception>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -288,33 +286,20 @@ bool SortReclist(RecSearch &search, Reclist &list, ResultSortState state)
             lastOpened = result.publication;
         }
     // A record that cannot be read stops the sort with its error, the first in row order.
-    std::mutex failureMutex;
-    std::size_t failedAt = todo.size();
-    std::exception_ptr failure;
     const auto makeKeys = [&](std::size_t from, std::size_t to) {
         for (std::size_t k = from; k < to; ++k) {
             const std::int32_t r = todo[k];
-            try {
-                Rec rec;
-                Publication *pub = search.ReadResult(r, rec);
-                keys[static_cast<std::size_t>(r)] = ResultSortKey::Keys(
-                    state.column, pub ? std::string_view(pub->ShortName()) : std::string_view(), rec);
-            } catch (...) {
-                std::lock_guard lock(failureMutex);
-                if (k < failedAt) {
-                    failedAt = k;
-                    failure = std::current_exception();
-                }
-            }
+            Rec rec;
+            Publication *pub = search.ReadResult(r, rec);
+            keys[static_cast<std::size_t>(r)]
+                = ResultSortKey::Keys(state.column, pub ? std::string_view(pub->ShortName()) : std::string_view(), rec);
         }
     };
     constexpr std::size_t kPoolFrom = 2048;
     if (todo.size() >= kPoolFrom)
-        WorkerPool::Shared().ForEach(todo.size(), 256, makeKeys);
+        WorkerPool::Shared().ForEach(todo.size(), 256, makeKeys, WorkerPool::Failures::RethrowFirst);
     else
         makeKeys(0, todo.size());
-    if (failure)
-        std::rethrow_exception(failure);
 
     struct Row {
         std::array<std::uint64_t, 2> prefix;

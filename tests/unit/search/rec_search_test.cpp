@@ -95,7 +95,7 @@ TEST_F(RecSearchTest, TitleWordsFindRecordsInPublicationThenWordIndexOrder)
     EXPECT_EQ(Titles(q, pubs),
         (Found { "MAG:A Yagi antenna for two meters", "MAG:Antenna tuners", "MAG:Simple dipoles",
             "REV:Antennas reviewed" }));
-    EXPECT_EQ(q.IndexKind(), RecSearch::WordKind);
+    EXPECT_EQ(q.WalkedKind(), IndexKind::Word);
 }
 
 TEST_F(RecSearchTest, EveryQueryWordMustBeInTitleOrKeywords)
@@ -142,7 +142,7 @@ TEST_F(RecSearchTest, AuthorNamesWithAndWithoutPrefix)
         q.SetLastName(c.last);
         q.SetFirstName(c.first);
         EXPECT_EQ(Titles(q, mag), c.found) << c.last << " / " << c.first;
-        EXPECT_EQ(q.IndexKind(), RecSearch::AuthorKind);
+        EXPECT_EQ(q.WalkedKind(), IndexKind::Author);
     }
 }
 
@@ -261,7 +261,7 @@ TEST_F(RecSearchTest, OnlyPresentLeavesOutRecordsOfDiscsNotPresent)
 
 TEST_F(RecSearchTest, RequestedKindWalksThatIndexAndTestsOnlyItsCriterion)
 {
-    RecSearch q(RecSearch::CallSignKind);
+    RecSearch q(IndexKind::CallSign);
     q.SetCallSign("Q1ABC");
     q.SetTitle("nothing");
     q.SetYear(2000);
