@@ -19,6 +19,7 @@ constexpr std::int32_t kFrequencyThreshold = 100000;
 // wait for memory; the walk starts loading the record this many entries ahead of the one it
 // reads.
 constexpr std::int32_t kLookahead = 48;
+constexpr std::int64_t kPrefetchBytes = 256;
 
 // Starts loading the first bytes of the record line at `recordOffset` (a hint only: offsets
 // outside the file are ignored here and rejected by the read itself).
@@ -29,9 +30,10 @@ void PrefetchRecord(const MasterFile &master, std::int32_t recordOffset)
     if (recordOffset < 0 || at < 0 || at >= static_cast<std::int64_t>(bytes.size()))
         return;
     const auto *line = reinterpret_cast<const char *>(bytes.data()) + at;
-    __builtin_prefetch(line);
-    if (at + 64 < static_cast<std::int64_t>(bytes.size()))
-        __builtin_prefetch(line + 64);
+    const std::int64_t rest = static_cast<std::int64_t>(bytes.size()) - at;
+    // A record line is about 200 bytes: the scan reads every cache line of it.
+    for (std::int64_t k = 0; k < kPrefetchBytes && k < rest; k += 64)
+        __builtin_prefetch(line + k);
 }
 } // namespace
 
@@ -228,8 +230,7 @@ bool RecSearch::WalkPublications(
     constexpr std::size_t kParallelFrom = 512;
     const bool parallelSafe
         = std::all_of(plans.begin(), plans.end(), [](const WalkPlan &p) { return !p.words || p.words->matcher; });
-    const bool parallel
-        = m_parallel && parallelSafe && WorkerPool::DefaultThreads() > 0 && planOffsets.size() >= kParallelFrom;
+    const bool parallel = m_parallel && parallelSafe && planOffsets.size() >= kParallelFrom;
     if (parallel)
         ConsumeInPipeline(plans, planOffsets, progress, onlyPresent);
     else
@@ -345,7 +346,7 @@ void RecSearch::ContinueWalk(
         offsetAt.index = IndexInUse(pub);
     }
     std::int32_t position = plan.planEnd;
-    if (!m_parallel || !usePool || WorkerPool::DefaultThreads() == 0) {
+    if (!m_parallel || !usePool) {
         WalkOneByOne(pub, seen, plan.words, position, plan.end, plan.end, offsetAt, progress, onlyPresent);
         return;
     }
