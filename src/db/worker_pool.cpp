@@ -35,7 +35,7 @@ WorkerPool &WorkerPool::Shared()
 
 std::size_t WorkerPool::DefaultThreads()
 {
-    // hardware_concurrency reads /sys on every call: far dearer than a short search.
+    // Read once: the affinity call and the environment are dearer than a short search.
     static const std::size_t threads = [] {
         if (const char *text = std::getenv("SCRIB_SEARCH_THREADS")) {
             char *end = nullptr;

@@ -534,18 +534,19 @@ TEST_F(WordTestPathsTest, InMemoryAndFromTheFileGiveTheSameResults)
 
 TEST_F(SearchTest, AWalkOverAnIndexOfMoreThan2To30EntriesCountsItsStepsWithoutOverflow)
 {
-    // A master file of 4 GiB, sparse: an author index of 2^30 entries, of which the first 100
-    // are Smith records, the 101st the Zebra record that ends the walk, and the rest zeros
-    // (the first record again). The walk's end is probed by doubling steps up to 2^30.
+    // A master file of 4 GiB, sparse: an author index of 2^30 + 4096 entries, of which the
+    // first 100 are Smith records, the 101st the Zebra record that ends the walk, and the rest
+    // zeros (the first record again). The walk's end is probed by doubling steps up to 2^30,
+    // and one more doubling.
     std::vector<std::string> records;
     for (int i = 0; i < 100; ++i)
         records.push_back(Article(i + 1, 1995, 1, "Title " + std::to_string(i), "Smith", "John"));
     records.push_back(Article(101, 1995, 1, "Last", "Zebra", "Zoe"));
     MasterLayout layout;
     std::string bytes = BuildMasterFile(PublicationSpec("BIG", records), &layout);
-    constexpr std::int64_t kEntries = std::int64_t { 1 } << 30;
+    constexpr std::int64_t kEntries = (std::int64_t { 1 } << 30) + 4096;
     bytes.resize(static_cast<std::size_t>(layout.authorIndex + 4 + 4 * 101));
-    bytes.replace(static_cast<std::size_t>(layout.authorIndex), 4, std::string("\0\0\0\x40", 4));
+    bytes.replace(static_cast<std::size_t>(layout.authorIndex), 4, std::string("\0\x10\0\x40", 4));
     Publication &pub = AddPublication("BIG.DAT", bytes);
     ASSERT_EQ(::truncate(dir.File("BIG.DAT").c_str(), layout.authorIndex + 4 + 4 * kEntries), 0);
     ASSERT_EQ(pub.AuthorIndex().Count(), kEntries);
