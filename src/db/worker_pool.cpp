@@ -67,40 +67,46 @@ std::size_t WorkerPool::HelpersFor(std::size_t cpus)
     return cpus > 1 ? std::min<std::size_t>(cpus - 1, 7) : std::size_t { 0 };
 }
 
+bool WorkerPool::RunSlice(std::unique_lock<std::mutex> &lock)
+{
+    if (!m_body || m_next >= m_count)
+        return false;
+    const std::size_t begin = m_next;
+    const std::size_t end = std::min(m_count, begin + m_slice);
+    m_next = end;
+    ++m_busy;
+    const auto *body = m_body;
+    std::atomic<bool> *done = m_sliceDone ? m_sliceDone + begin / m_slice : nullptr;
+    const bool catching = m_catch;
+    lock.unlock();
+    if (catching) {
+        try {
+            (*body)(begin, end);
+        } catch (...) {
+            lock.lock();
+            if (begin < m_failedAt) {
+                m_failedAt = begin;
+                m_failure = std::current_exception();
+                // Later slices cannot fail first any more; earlier ones still run.
+                m_count = std::min(m_count, m_next);
+            }
+            lock.unlock();
+        }
+    } else {
+        (*body)(begin, end);
+    }
+    if (done)
+        done->store(true, std::memory_order_release);
+    lock.lock();
+    if (--m_busy == 0 && m_next >= m_count)
+        m_done.notify_all();
+    return true;
+}
+
 void WorkerPool::RunSlices()
 {
     std::unique_lock lock(m_mutex);
-    while (m_body && m_next < m_count) {
-        const std::size_t begin = m_next;
-        const std::size_t end = std::min(m_count, begin + m_slice);
-        m_next = end;
-        ++m_busy;
-        const auto *body = m_body;
-        std::atomic<bool> *done = m_sliceDone ? m_sliceDone + begin / m_slice : nullptr;
-        const bool catching = m_catch;
-        lock.unlock();
-        if (catching) {
-            try {
-                (*body)(begin, end);
-            } catch (...) {
-                lock.lock();
-                if (begin < m_failedAt) {
-                    m_failedAt = begin;
-                    m_failure = std::current_exception();
-                    // Later slices cannot fail first any more; earlier ones still run.
-                    m_count = std::min(m_count, m_next);
-                }
-                lock.unlock();
-            }
-        } else {
-            (*body)(begin, end);
-        }
-        if (done)
-            done->store(true, std::memory_order_release);
-        lock.lock();
-        if (--m_busy == 0 && m_next >= m_count)
-            m_done.notify_all();
-    }
+    while (RunSlice(lock)) { }
 }
 
 void WorkerPool::Work()
@@ -216,11 +222,20 @@ void WorkerPool::Pipeline(std::size_t count, std::size_t slice,
                     mine = true;
                 }
             }
-            if (mine)
+            if (mine) {
                 body(begin, end);
-            else
-                while (!done[k].load(std::memory_order_acquire))
-                    std::this_thread::yield();
+            } else {
+                // While a helper finishes this slice, the caller works ahead on the next one
+                // nobody has taken, rather than wait idle (with one helper it would otherwise
+                // only ever take).
+                while (!done[k].load(std::memory_order_acquire)) {
+                    std::unique_lock lock(m_mutex);
+                    if (!RunSlice(lock)) {
+                        lock.unlock();
+                        std::this_thread::yield();
+                    }
+                }
+            }
             take(begin, end);
         }
     } catch (...) {

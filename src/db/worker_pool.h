@@ -52,8 +52,8 @@ public:
     /// Runs `body` over the slices of [0, count) on the helpers, and `take(begin, end)` for
     /// each slice in order on the caller as soon as its `body` is done, so the caller consumes
     /// while the helpers work ahead. The caller runs `body` itself for a slice no helper has
-    /// taken yet. `body` must not throw; when `take` throws, the slices handed out are finished
-    /// and the exception leaves.
+    /// taken yet, and for later slices while it waits for a helper's. `body` must not throw;
+    /// when `take` throws, the slices handed out are finished and the exception leaves.
     void Pipeline(std::size_t count, std::size_t slice, const std::function<void(std::size_t, std::size_t)> &body,
         const std::function<void(std::size_t, std::size_t)> &take);
 
@@ -65,6 +65,9 @@ private:
     void Finish();
     /// Takes and runs slices of the current loop until none is left (holding no lock).
     void RunSlices();
+    /// Takes and runs one slice of the current loop, if one is left (`lock` on m_mutex held
+    /// before and after, released while the slice runs).
+    bool RunSlice(std::unique_lock<std::mutex> &lock);
 
     std::mutex m_callers; ///< one ForEach at a time
     std::mutex m_mutex;
