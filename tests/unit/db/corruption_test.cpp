@@ -1,6 +1,8 @@
 // Damaged master files: each case takes the writer's output for a small publication, damages
 // one thing, and expects a format error naming the file, the section and the byte offset,
-// never a crash, an out-of-range read or a huge allocation.
+// never a crash, an out-of-range read or a huge allocation. The cases of a disc that fails in
+// the middle of a section serve the bytes from memory with reads failing past a byte, and
+// expect the read error.
 
 #include "catalogue.h"
 #include "db_fixture.h"
@@ -45,8 +47,16 @@ struct Corruption {
     const char *name;
     std::function<void(std::string &bytes, const MasterLayout &layout)> damage;
     Reader reader;
-    const char *reason; // expected in the text after ": Database file format incorrect"
+    /// Expected in the text after ": Database file format incorrect"; for a failing read,
+    /// the operation that fails.
+    const char *reason;
+    /// Reads fail from this byte on (none: the bytes are only damaged).
+    std::function<std::int64_t(const MasterLayout &layout)> failAfter = nullptr;
 };
+
+void Intact(std::string &, const MasterLayout &)
+{
+}
 
 void PrintTo(const Corruption &c, std::ostream *os)
 {
@@ -111,6 +121,18 @@ const std::vector<Corruption> kCorruptions = {
         Reader::AuthorRecord, "record offset 268435456 outside the file)" },
     { "records section offset past the end", [](std::string &b, const MasterLayout &) { Put(b, 24, 1 << 29); },
         Reader::AuthorRecord, "(records section at byte" },
+    { "disc fails inside the header offsets", Intact, Reader::Header, "Read",
+        [](const MasterLayout &) { return std::int64_t { 30 }; } },
+    { "disc fails inside the header names", Intact, Reader::Header, "Gets",
+        [](const MasterLayout &) { return std::int64_t { 46 }; } },
+    { "disc fails inside the issue table", Intact, Reader::Contents, "Read",
+        [](const MasterLayout &l) { return l.contents + kIssueCountAt + 14; } },
+    { "disc fails inside an issue directory", Intact, Reader::Contents, "Gets",
+        [](const MasterLayout &l) { return l.contents + kIssueCountAt + 17; } },
+    { "disc fails inside the column names", Intact, Reader::Columns, "Gets",
+        [](const MasterLayout &l) { return l.columns + 5; } },
+    { "disc fails inside the author index count", Intact, Reader::AuthorIndex, "Read",
+        [](const MasterLayout &l) { return l.authorIndex + 2; } },
 };
 
 class CorruptionTest : public DatabaseTest, public ::testing::WithParamInterface<Corruption> { };
@@ -123,6 +145,8 @@ TEST_P(CorruptionTest, GivesAFormatErrorWithTheSectionAndOffset)
     ASSERT_EQ(layout.contents, 53) << "the byte offsets in the table assume this layout";
     c.damage(bytes, layout);
     Publication &p = AddPublication("T.DAT", bytes);
+    if (c.failAfter)
+        p.Master().SetMemoryContents(bytes, c.failAfter(layout));
     Rec rec;
     try {
         switch (c.reader) {
@@ -145,8 +169,14 @@ TEST_P(CorruptionTest, GivesAFormatErrorWithTheSectionAndOffset)
             break;
         }
         FAIL() << c.name << ": no error";
-    } catch (const dbxmsg &e) {
+    } catch (const xmsg &e) {
         const std::string text = e.what();
+        if (c.failAfter) {
+            EXPECT_EQ(text, dir.Path() + "/T.DAT: Input/output error in " + c.reason);
+            EXPECT_EQ(dynamic_cast<const dbxmsg *>(&e), nullptr) << "a read error is no format error";
+            return;
+        }
+        EXPECT_NE(dynamic_cast<const dbxmsg *>(&e), nullptr) << text;
         const std::string start = dir.Path() + "/T.DAT: Database file format incorrect";
         EXPECT_EQ(text.substr(0, start.size()), start) << text;
         EXPECT_NE(text.find(c.reason), std::string::npos) << c.name << ": " << text;
