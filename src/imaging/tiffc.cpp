@@ -1,6 +1,7 @@
 #include "tiffc.h"
 
 #include "image_limits.h"
+#include "regular_file.h"
 #include "tiff_codecs.h"
 
 #include <tiffio.h>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -96,9 +98,18 @@ void tiffc::Open(const std::string &name)
     if (!options)
         throw tiff_except("Out of memory");
     TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxLibtiffAlloc);
-    m_tif = TIFFOpenExt(name.c_str(), "r", options.get());
-    if (!m_tif)
+    // Opened here, not by libtiff, so that a FIFO or device is refused instead of waited on.
+    std::string reason;
+    const int fd = OpenRegularFile(name, reason);
+    if (fd < 0) {
+        tiffErrorText = "(TIFFOpen) " + name + ": " + reason; // as libtiff words it
         ThrowLibraryError();
+    }
+    m_tif = TIFFFdOpenExt(fd, name.c_str(), "r", options.get());
+    if (!m_tif) {
+        ::close(fd);
+        ThrowLibraryError();
+    }
     CacheTags();
 }
 

@@ -1,4 +1,5 @@
 #include "image_fixtures.h"
+#include "image_limits.h"
 #include "jpegc.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +143,29 @@ TEST(jpegc, ProgressiveFileIsStoppedAfterTheScanLimit)
     EXPECT_EQ(ThrownText([&] { jpeg.ReadImage(buffer, 16); }), "Scan number 101 exceeds maximum scans (100)");
     jpeg.Open((dir / "few.jpg").string());
     EXPECT_NO_THROW(jpeg.ReadImage(buffer, 16));
+}
+
+// Within the scan limit a file may still ask for endless work: each scan may touch every block.
+// The limit counts scans x blocks (a 64 x 64 image has 64 blocks, the usual progression six
+// scans) and stops the decoder at the scan that passes it.
+TEST(jpegc, ProgressiveFileIsStoppedPastTheWorkLimit)
+{
+    TempDir dir;
+    JpegFixture desc;
+    desc.width = desc.height = 64;
+    desc.progressive = true;
+    WriteJpeg(dir / "p.jpg", desc);
+    std::vector<std::uint8_t> buffer(64 * 64);
+    jpegc jpeg;
+    jpeg.Open((dir / "p.jpg").string());
+    jpeg.SetMaxWork(64 * 3);
+    EXPECT_EQ(ThrownText([&] { jpeg.ReadImage(buffer, 64); }),
+        "Scan number 4 of 64 blocks exceeds the decoding work limit (192 block scans)");
+    jpeg.Open((dir / "p.jpg").string());
+    jpeg.SetMaxWork(64 * 6);
+    EXPECT_NO_THROW(jpeg.ReadImage(buffer, 64));
+    // The largest image allowed still decodes with the usual progression.
+    EXPECT_GE(jpegc::kMaxWork, 6 * (kMaxPixels / 64));
 }
 
 // Dimensions are checked against the pixel limit after the header, before anything is decoded.
