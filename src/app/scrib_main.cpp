@@ -25,6 +25,7 @@
 #include "system_volumes.h"
 #include "tiff_warning_handler.h"
 #include "volume_watcher.h"
+#include "word_root_table.h"
 #include "xmsg.h"
 
 #include <QApplication>
@@ -80,6 +81,9 @@ int ScribMain(int argc, char **argv)
 
     MessageBoxPrompt prompt;
     SetAppPrompt(&prompt);
+    // The word-root table that cannot be held in memory says so in a "Scrib" box.
+    WordRootTable::Instance().SetWarningHandler(
+        [](const std::string &text) { ShowScribWarning(QString::fromStdString(text)); });
     IniRegistry registry(ConfigDirectory());
     const QString programDir = QCoreApplication::applicationDirPath();
 

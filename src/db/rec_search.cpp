@@ -146,7 +146,7 @@ struct RecSearch::RecordView {
         offset = recordOffset;
         if (numbers) {
             year = ParseInt32(field(1));
-            month = To16(ParseLeadingInt(field(2)));
+            month = To16(ParseInt32(field(2)));
         }
         title = field(5);
         column = field(6);
