@@ -42,12 +42,10 @@ void IgnoreMessage(j_common_ptr)
 {
 }
 
-// Warnings are dropped, except the end of the file arriving early: libjpeg would pad a cut
-// file with gray and call it decoded; a truncated page is an error here.
+// Warnings are dropped, the end of the file arriving early among them: libjpeg shows what it
+// could decode of a cut page and pads the rest with gray.
 void EmitMessage(j_common_ptr cinfo, int level)
 {
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
-        std::longjmp(DecoderOf(cinfo)->jumpTarget, 1);
     if (level < 0)
         ++cinfo->err->num_warnings;
 }
