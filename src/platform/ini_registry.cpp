@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -164,7 +165,9 @@ FileContents ReadContents(const QString &path)
         return { FileState::Bad, {} };
     }
     FileContents contents;
-    contents.bytes = file.read(kMaxFileBytes + 1);
+    // Sized by the file (checked above), not by the limit: a settings file is a few hundred
+    // bytes, and it is read for every value.
+    contents.bytes = file.read(std::min<qint64>(st.st_size, kMaxFileBytes) + 1);
     if (file.error() != QFileDevice::NoError || contents.bytes.size() > kMaxFileBytes)
         return { FileState::Bad, {} };
     QStringDecoder decoder(QStringDecoder::Utf8);
