@@ -26,6 +26,7 @@
 #include "system_volumes.h"
 #include "tiff_warning_handler.h"
 #include "volume_watcher.h"
+#include "word_root_table.h"
 #include "xmsg.h"
 
 #include <QApplication>
@@ -81,14 +82,23 @@ int ScribMain(int argc, char **argv)
 
     // 1. Single copy: hand over to a running one before any setting or disc is touched.
     SingleInstance instance;
-    if (instance.HandOverToRunningCopy(pageFile))
+    SingleInstance::HandOver handOver = instance.HandOverToRunningCopy(pageFile);
+    if (handOver == SingleInstance::HandOver::NoRunningCopy && !instance.Listen())
+        handOver = instance.HandOverToRunningCopy(pageFile); // another copy started in between
+    if (handOver == SingleInstance::HandOver::Taken)
         return 0;
-    if (!instance.Listen() && instance.HandOverToRunningCopy(pageFile))
-        return 0; // another copy started in between
+    if (handOver == SingleInstance::HandOver::NotTaken) {
+        std::fprintf(
+            stderr, "scrib: the running copy did not take the request (%s)\n", qPrintable(instance.ServerName()));
+        return 4;
+    }
     // Listening may fail for other reasons (no runtime directory); the program runs anyway.
 
     MessageBoxPrompt prompt;
     SetAppPrompt(&prompt);
+    // The word-root table that cannot be held in memory says so in a "Scrib" box.
+    WordRootTable::Instance().SetWarningHandler(
+        [](const std::string &text) { ShowScribWarning(QString::fromStdString(text)); });
     IniRegistry registry(ConfigDirectory());
     const QString programDir = QCoreApplication::applicationDirPath();
 
