@@ -60,7 +60,7 @@ int ScribMain(int argc, char **argv)
     // Listening may fail for other reasons (no runtime directory); the program runs anyway.
 
     MessageBoxPrompt prompt;
-    SetAppPrompt(&prompt);
+    const ScopedAppPrompt installedPrompt(prompt); // uninstalled on every return below
     IniRegistry registry(ConfigDirectory());
     const QString programDir = QCoreApplication::applicationDirPath();
 
@@ -135,6 +135,5 @@ int ScribMain(int argc, char **argv)
     app.reset();
     SetAppHelp(nullptr);
     help.reset();
-    SetAppPrompt(nullptr);
     return result;
 }

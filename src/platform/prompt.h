@@ -43,7 +43,8 @@ PromptAnswer ShowMessage(const QString &caption, const QString &text, PromptButt
     PromptIcon icon = PromptIcon::None, QWidget *owner = nullptr);
 void Beep(PromptIcon icon = PromptIcon::None);
 
-/// Installs a prompt for the lifetime of the scope (tests), then restores the previous one.
+/// Installs a prompt for the lifetime of the scope (the program, tests), then restores the
+/// previous one, so the global never outlives the prompt it points at.
 class ScopedAppPrompt {
 public:
     explicit ScopedAppPrompt(Prompt &prompt)
