@@ -6,13 +6,11 @@
 #include "reclist.h"
 #include "worker_pool.h"
 
-#include <QLocale>
-#include <QString>
-
 #include <unicode/ucol.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <mutex>
@@ -22,10 +20,39 @@
 namespace {
 
 // Case is folded before comparing: a collator's sort keys honour case sensitivity only in some
-// back ends, folded text makes them case-insensitive everywhere.
-QString FoldedText(std::string_view text)
+// back ends, folded text makes them case-insensitive everywhere. The texts are Latin-1, whose
+// simple case folding is A-Z and U+00C0-U+00DE (but the multiplication sign) to their small
+// letters, and the micro sign to the Greek small mu.
+std::u16string FoldedText(std::string_view text)
 {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())).toCaseFolded();
+    std::u16string folded(text.size(), u'\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        char16_t unit = c;
+        if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+            unit = static_cast<char16_t>(c + 0x20);
+        else if (c == 0xB5)
+            unit = u'\u03BC';
+        folded[i] = unit;
+    }
+    return folded;
+}
+
+// The locale that orders texts, as the C library chooses the collation: LC_ALL, else
+// LC_COLLATE, else LANG, without its character set and modifier ("en_US.UTF-8" -> "en_US").
+// Empty for the C locale, which has no collation.
+std::string CollationLocaleName()
+{
+    std::string_view name;
+    for (const char *variable : { "LC_ALL", "LC_COLLATE", "LANG" })
+        if (const char *value = std::getenv(variable); value && *value) {
+            name = value;
+            break;
+        }
+    name = name.substr(0, name.find_first_of(".@"));
+    if (name.empty() || name == "C" || name == "POSIX")
+        return {};
+    return std::string(name);
 }
 
 // The text order of the results list: the current locale's collation (ICU) of the folded
@@ -35,10 +62,11 @@ class TextOrder {
 public:
     TextOrder()
     {
-        if (QLocale().language() == QLocale::C)
+        const std::string locale = CollationLocaleName();
+        if (locale.empty())
             return;
         UErrorCode status = U_ZERO_ERROR;
-        m_collator = ucol_open(QLocale().name().toLatin1().constData(), &status);
+        m_collator = ucol_open(locale.c_str(), &status);
         if (U_FAILURE(status) && m_collator) {
             ucol_close(m_collator);
             m_collator = nullptr;
@@ -53,7 +81,7 @@ public:
     TextOrder &operator=(const TextOrder &) = delete;
 
     struct Key {
-        QString folded; ///< plain order
+        std::u16string folded; ///< plain order
         std::string bytes; ///< collated order: the collator's sort key
         bool collated = false; ///< which of the two orders the key is for
     };
@@ -62,7 +90,7 @@ public:
     {
         Key key { FoldedText(text), {}, m_collator != nullptr };
         if (m_collator) {
-            const auto *units = reinterpret_cast<const UChar *>(key.folded.utf16());
+            const UChar *units = key.folded.data();
             const auto length = static_cast<std::int32_t>(key.folded.size());
             // Sort keys rarely exceed three bytes a unit: one call in the usual case.
             key.bytes.resize(static_cast<std::size_t>(length) * 3 + 32);
@@ -80,7 +108,7 @@ public:
     }
     static int Compare(const Key &a, const Key &b)
     {
-        const int c = a.collated ? a.bytes.compare(b.bytes) : QString::compare(a.folded, b.folded, Qt::CaseSensitive);
+        const int c = a.collated ? a.bytes.compare(b.bytes) : a.folded.compare(b.folded);
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     int Compare(std::string_view a, std::string_view b) const { return Compare(MakeKey(a), MakeKey(b)); }
@@ -228,10 +256,10 @@ struct ResultSortKey::Keys {
             if (pattern[1] == 'N')
                 p[1] = static_cast<std::uint64_t>(numbers[1]) ^ (std::uint64_t { 1 } << 63);
         } else if (pattern[0] == 'T' && plainText) {
-            const QString &s = texts[0].folded;
-            for (qsizetype i = 0; i < 8; ++i) {
-                const std::uint64_t unit = i < s.size() ? s[i].unicode() : 0;
-                p[static_cast<std::size_t>(i / 4)] |= unit << (16 * (3 - i % 4));
+            const std::u16string &s = texts[0].folded;
+            for (std::size_t i = 0; i < 8; ++i) {
+                const std::uint64_t unit = i < s.size() ? s[i] : 0;
+                p[i / 4] |= unit << (16 * (3 - i % 4));
             }
         } else if (pattern[0] == 'T') {
             const std::string &b = texts[0].bytes;
