@@ -1,6 +1,7 @@
 #include "png_encoder.h"
 
 #include <spng.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -38,11 +39,13 @@ std::string EncodePng(const PageDib &dib)
         throw std::runtime_error("PNG encoder: out of memory");
     spng_ctx *c = ctx.get();
     Check(spng_set_option(c, SPNG_ENCODE_TO_BUFFER, 1), "buffer");
-    // The fastest level that still compresses: pages are mostly runs of white with a few
-    // distinct grays, which level 1 with the Up filter alone catches nearly as well as level 9
-    // with every filter, in a fraction of the time (docs/performance.md).
+    // Page bitmaps are runs of white and of a few grays: run-length deflate of the unfiltered
+    // rows is the fastest setting measured and smaller than any other fast one (level 1-3,
+    // every filter choice); levels 6-9 save a fifth more for twice the time or worse
+    // (docs/performance.md).
     Check(spng_set_option(c, SPNG_IMG_COMPRESSION_LEVEL, 1), "compression level");
-    Check(spng_set_option(c, SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_UP), "filter choice");
+    Check(spng_set_option(c, SPNG_IMG_COMPRESSION_STRATEGY, Z_RLE), "compression strategy");
+    Check(spng_set_option(c, SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_NONE), "filter choice");
 
     const bool gray = dib.BitsPerPixel() == 8 && IsGrayRamp(dib);
     spng_ihdr ihdr {};
