@@ -6,6 +6,7 @@
 // pages are drawn with QtGui). Each of those also runs on its own with the same arguments.
 
 #include "commands.h"
+#include "scrib_version.h"
 #include "tool_main.h"
 
 #include <cstdio>
@@ -48,6 +49,10 @@ int main(int argc, char **argv)
         return 1;
     }
     const std::string_view name = argv[1];
+    if (name == "--version") {
+        std::printf("%s\n", ScribVersionLine().c_str());
+        return 0;
+    }
     if (name == "--help" || name == "-h" || name == "help") {
         PrintUsage(stdout);
         return 0;
