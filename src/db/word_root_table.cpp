@@ -224,6 +224,25 @@ void WordRootTable::KeysOfRoot(std::string_view root, std::vector<std::string_vi
     Load();
     if (m_slots.empty())
         return;
+    const auto kw = static_cast<std::size_t>(m_keyWidth);
+    const auto entrySize = kw + static_cast<std::size_t>(m_valueWidth);
+    // A scan of the table costs about a thirtieth of building the reverse index, so the first
+    // lookups scan (a command-line search asks for a root or two, then ends) and the index is
+    // built once the scans have cost about as much (a viewer asking again and again).
+    constexpr int kScansBeforeIndex = 24;
+    if (m_byRoot.empty() && m_rootScans < kScansBeforeIndex) {
+        ++m_rootScans;
+        // In entry order, as the index answers a root; of equal keys (adjacent in the sorted
+        // table) only the first, the one FindRoot answers.
+        for (std::int32_t i = 0; i < m_entryCount; ++i) {
+            const char *key = m_table.data() + std::size_t(i) * entrySize;
+            if (i > 0 && std::memcmp(key - entrySize, key, kw) == 0)
+                continue;
+            if (EqualsNoCase(EntryValueView(i), root))
+                keys.emplace_back(key, kw);
+        }
+        return;
+    }
     if (m_byRoot.empty()) {
         // Each occupied slot holds the entry FindRoot answers for its key (the first of equal
         // keys), so later duplicates never appear here.
@@ -233,8 +252,6 @@ void WordRootTable::KeysOfRoot(std::string_view root, std::vector<std::string_vi
                 m_byRoot.emplace_back(HashRoot(EntryValueView(entry)), entry);
         std::sort(m_byRoot.begin(), m_byRoot.end());
     }
-    const auto kw = static_cast<std::size_t>(m_keyWidth);
-    const auto entrySize = kw + static_cast<std::size_t>(m_valueWidth);
     const std::uint64_t h = HashRoot(root);
     auto it = std::lower_bound(m_byRoot.begin(), m_byRoot.end(), std::pair<std::uint64_t, std::int32_t>(h, -1));
     for (; it != m_byRoot.end() && it->first == h; ++it)

@@ -43,6 +43,32 @@ TEST_F(WordRootTest, RootOfLooksUpTheFirstTenLettersInUpperCase)
     }
 }
 
+// The keys of a root: the first of equal keys only, roots matched ignoring case, the same
+// answer from the first calls (a scan of the table) as from later ones (the reverse index).
+TEST_F(WordRootTest, KeysOfRootAnswerTheSameFromTheScanAndFromTheIndex)
+{
+    WriteW2R(RawW2R(10, 8,
+        { { "ANTENNA", "ANTENN" }, { "ANTENNAS", "ANTENN" }, { "ANTENNAS", "OTHER" }, { "BEAM", "BEAM" },
+            { "BEAMS", "beam" }, { "YAGI", "YAGI" } },
+        {}));
+    WordRootTable &table = WordRootTable::Instance();
+    auto keys = [&](std::string_view root) {
+        std::vector<std::string_view> found;
+        table.KeysOfRoot(root, found);
+        std::vector<std::string> texts;
+        for (const auto k : found)
+            texts.emplace_back(k.substr(0, k.find('\0')));
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    };
+    for (int call = 0; call < 40; ++call) {
+        EXPECT_EQ(keys("antenn"), (std::vector<std::string> { "ANTENNA", "ANTENNAS" })) << call;
+        EXPECT_EQ(keys("BEAM"), (std::vector<std::string> { "BEAM", "BEAMS" })) << call;
+        EXPECT_TRUE(keys("OTHER").empty()) << call; // a later duplicate key never answers
+        EXPECT_TRUE(keys("YAG").empty()) << call;
+    }
+}
+
 TEST_F(WordRootTest, AWordLongerThanTheKeyWidthIsReturnedUnchanged)
 {
     WriteW2R(RawW2R(4, 8, { { "BEAM", "BEAMROOT" }, { "YAGI", "YAGIROOT" } }, {}));
