@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -100,7 +101,10 @@ private:
     /// (HashRoot of the root, entry) of every entry FindRoot can answer, sorted: built by
     /// KeysOfRoot once scanning has cost about as much.
     std::vector<std::pair<std::uint64_t, std::int32_t>> m_byRoot;
-    int m_rootScans = 0; ///< KeysOfRoot calls answered by a scan so far
+    /// Upper-case root -> its entries, for the roots KeysOfRoot found by a scan before the
+    /// reverse index was built (emptied then).
+    std::unordered_map<std::string, std::vector<std::int32_t>> m_scannedRoots;
+    std::vector<std::int32_t> ScanForRoot(std::string_view upperRoot) const;
     std::string m_padded;
     WarningHandler m_warning;
     std::size_t m_memoryLimit = std::numeric_limits<std::size_t>::max();

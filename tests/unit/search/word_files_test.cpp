@@ -44,7 +44,7 @@ TEST_F(WordRootTest, RootOfLooksUpTheFirstTenLettersInUpperCase)
 }
 
 // The keys of a root: the first of equal keys only, roots matched ignoring case, the same
-// answer from the first calls (a scan of the table) as from later ones (the reverse index).
+// answer from a scan of the table, from its remembered result and from the reverse index.
 TEST_F(WordRootTest, KeysOfRootAnswerTheSameFromTheScanAndFromTheIndex)
 {
     WriteW2R(RawW2R(10, 8,
@@ -61,12 +61,17 @@ TEST_F(WordRootTest, KeysOfRootAnswerTheSameFromTheScanAndFromTheIndex)
         std::sort(texts.begin(), texts.end());
         return texts;
     };
-    for (int call = 0; call < 40; ++call) {
-        EXPECT_EQ(keys("antenn"), (std::vector<std::string> { "ANTENNA", "ANTENNAS" })) << call;
-        EXPECT_EQ(keys("BEAM"), (std::vector<std::string> { "BEAM", "BEAMS" })) << call;
-        EXPECT_TRUE(keys("OTHER").empty()) << call; // a later duplicate key never answers
-        EXPECT_TRUE(keys("YAG").empty()) << call;
-    }
+    auto check = [&](const char *when) {
+        EXPECT_EQ(keys("antenn"), (std::vector<std::string> { "ANTENNA", "ANTENNAS" })) << when;
+        EXPECT_EQ(keys("BEAM"), (std::vector<std::string> { "BEAM", "BEAMS" })) << when;
+        EXPECT_TRUE(keys("OTHER").empty()) << when; // a later duplicate key never answers
+        EXPECT_TRUE(keys("YAG").empty()) << when;
+    };
+    check("scanned");
+    check("remembered");
+    for (int i = 0; i < 40; ++i) // enough other roots to have the index built
+        EXPECT_TRUE(keys("ROOT" + std::to_string(i)).empty());
+    check("indexed");
 }
 
 TEST_F(WordRootTest, AWordLongerThanTheKeyWidthIsReturnedUnchanged)
