@@ -4,9 +4,8 @@
 #include "rec.h"
 #include "rec_search.h"
 #include "reclist.h"
+#include "text_collator.h"
 #include "worker_pool.h"
-
-#include <unicode/ucol.h>
 
 #include <algorithm>
 #include <array>
@@ -55,30 +54,16 @@ std::string CollationLocaleName()
     return std::string(name);
 }
 
-// The text order of the results list: the current locale's collation (ICU) of the folded
+// The text order of the results list: the current locale's collation (MakeTextCollator) of the folded
 // texts, or, in the C locale (which has no collation), the order of their UTF-16 code units.
 // Keys are byte strings in collated order, so sorting compares bytes.
 class TextOrder {
 public:
     TextOrder()
     {
-        const std::string locale = CollationLocaleName();
-        if (locale.empty())
-            return;
-        UErrorCode status = U_ZERO_ERROR;
-        m_collator = ucol_open(locale.c_str(), &status);
-        if (U_FAILURE(status) && m_collator) {
-            ucol_close(m_collator);
-            m_collator = nullptr;
-        }
+        if (const std::string locale = CollationLocaleName(); !locale.empty())
+            m_collator = MakeTextCollator(locale);
     }
-    ~TextOrder()
-    {
-        if (m_collator)
-            ucol_close(m_collator);
-    }
-    TextOrder(const TextOrder &) = delete;
-    TextOrder &operator=(const TextOrder &) = delete;
 
     struct Key {
         std::u16string folded; ///< plain order
@@ -89,21 +74,8 @@ public:
     Key MakeKey(std::string_view text) const
     {
         Key key { FoldedText(text), {}, m_collator != nullptr };
-        if (m_collator) {
-            const UChar *units = key.folded.data();
-            const auto length = static_cast<std::int32_t>(key.folded.size());
-            // Sort keys rarely exceed three bytes a unit: one call in the usual case.
-            key.bytes.resize(static_cast<std::size_t>(length) * 3 + 32);
-            auto *out = reinterpret_cast<std::uint8_t *>(key.bytes.data());
-            std::int32_t needed
-                = ucol_getSortKey(m_collator, units, length, out, static_cast<std::int32_t>(key.bytes.size()));
-            if (needed > static_cast<std::int32_t>(key.bytes.size())) {
-                key.bytes.resize(static_cast<std::size_t>(needed));
-                out = reinterpret_cast<std::uint8_t *>(key.bytes.data());
-                needed = ucol_getSortKey(m_collator, units, length, out, needed);
-            }
-            key.bytes.resize(static_cast<std::size_t>(needed > 0 ? needed - 1 : 0)); // without its terminating zero
-        }
+        if (m_collator)
+            key.bytes = m_collator->SortKey(key.folded);
         return key;
     }
     static int Compare(const Key &a, const Key &b)
@@ -114,7 +86,7 @@ public:
     int Compare(std::string_view a, std::string_view b) const { return Compare(MakeKey(a), MakeKey(b)); }
 
 private:
-    UCollator *m_collator = nullptr;
+    std::unique_ptr<TextCollator> m_collator;
 };
 
 // The keys of a column in comparison order: 'T' a text, 'N' a number.
