@@ -4,15 +4,24 @@
 
 #include <dlfcn.h>
 #include <stdexcept>
+#include <unistd.h>
 
 ToolModule::ToolModule(const std::string &fileName)
-    : m_path(ProgramDirectory() + "/" + fileName)
-    , m_handle(::dlopen(m_path.c_str(), RTLD_NOW | RTLD_LOCAL))
 {
-    if (!m_handle) {
-        const char *error = ::dlerror();
-        throw std::runtime_error("cannot load " + (error ? std::string(error) : m_path));
+    // Beside the program in the build, below lib/scrib in an installation.
+    const std::string dir = ProgramDirectory();
+    for (const std::string &path : { dir + "/" + fileName, dir + "/../lib/scrib/" + fileName }) {
+        if (::access(path.c_str(), F_OK) != 0)
+            continue;
+        m_path = path;
+        m_handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!m_handle) {
+            const char *error = ::dlerror();
+            throw std::runtime_error("cannot load " + (error ? std::string(error) : path));
+        }
+        return;
     }
+    throw std::runtime_error("cannot find " + fileName + " beside " + dir + " or in " + dir + "/../lib/scrib");
 }
 
 ToolModule::~ToolModule()

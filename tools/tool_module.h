@@ -1,12 +1,14 @@
 #pragma once
-// A module (shared object) installed beside the tool's programs, loaded when a command needs
-// what it holds and unloaded with this object.
+// A module (shared object) of the tool's, loaded when a command needs what it holds and unloaded
+// with this object. Modules sit beside the programs in the build and in <bin>/../lib/scrib in an
+// installation.
 
 #include <string>
 
 class ToolModule {
 public:
-    /// Loads ProgramDirectory()/`fileName`. Throws std::runtime_error with the loader's text.
+    /// Loads `fileName` from ProgramDirectory() or ProgramDirectory()/../lib/scrib. Throws
+    /// std::runtime_error with the loader's text.
     explicit ToolModule(const std::string &fileName);
     ~ToolModule();
     ToolModule(const ToolModule &) = delete;
