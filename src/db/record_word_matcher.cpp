@@ -123,12 +123,6 @@ std::uint64_t RecordWordMatcher::FindFirstBytesIn(std::string_view text, std::ui
             return IsWordDelimiter(p[i - 1]);
         return i == 1 || IsWordDelimiter(p[i - 2]); // the period is one of the delimiters
     };
-    const auto isFirstByte = [&](char c) {
-        for (std::size_t k = 0; k < m_firstByteCount; ++k)
-            if (static_cast<std::uint8_t>(c) == m_firstByteList[k])
-                return true;
-        return false;
-    };
     const auto candidate = [&](std::size_t i) {
         if (!startsToken(i))
             return;
@@ -140,18 +134,31 @@ std::uint64_t RecordWordMatcher::FindFirstBytesIn(std::string_view text, std::ui
     __m128i wanted[kMaxFirstBytes];
     for (std::size_t k = 0; k < m_firstByteCount; ++k)
         wanted[k] = _mm_set1_epi8(static_cast<char>(m_firstByteList[k]));
-    for (; i + 16 <= n && found != m_all; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+    const auto hits = [&](const char *block) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(block));
         __m128i hit = _mm_cmpeq_epi8(v, wanted[0]);
         for (std::size_t k = 1; k < m_firstByteCount; ++k)
             hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, wanted[k]));
-        for (auto bits = static_cast<unsigned>(_mm_movemask_epi8(hit)); bits && found != m_all; bits &= bits - 1)
+        return static_cast<unsigned>(_mm_movemask_epi8(hit));
+    };
+    for (; i + 16 <= n && found != m_all; i += 16)
+        for (unsigned bits = hits(p + i); bits && found != m_all; bits &= bits - 1)
+            candidate(i + static_cast<std::size_t>(__builtin_ctz(bits)));
+    if (i < n && found != m_all) {
+        // The last bytes through a copy: the text may end where the mapping does.
+        char tail[16] = {};
+        std::memcpy(tail, p + i, n - i);
+        for (unsigned bits = hits(tail) & ((1u << (n - i)) - 1); bits && found != m_all; bits &= bits - 1)
             candidate(i + static_cast<std::size_t>(__builtin_ctz(bits)));
     }
-#endif
+#else
     for (; i < n && found != m_all; ++i)
-        if (isFirstByte(p[i]))
-            candidate(i);
+        for (std::size_t k = 0; k < m_firstByteCount; ++k)
+            if (static_cast<std::uint8_t>(p[i]) == m_firstByteList[k]) {
+                candidate(i);
+                break;
+            }
+#endif
     return found;
 }
 
