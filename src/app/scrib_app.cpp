@@ -214,6 +214,13 @@ void TScribApp::ChooseCommand(int id)
             return;
 }
 
+void TScribApp::SendCommand(int id)
+{
+    for (CommandTarget *t : RouteChain())
+        if (t->ProcessCommand(id))
+            return;
+}
+
 CommandState TScribApp::QueryState(int id)
 {
     CommandState state;
@@ -449,6 +456,8 @@ bool TScribApp::eventFilter(QObject *watched, QEvent *event)
             if (press && !key->isAutoRepeat()) {
                 if (mods & Qt::ShiftModifier)
                     EnterHelpMode();
+                else if (const int topic = Pane() ? Pane()->PageHelpTopic(QApplication::focusWidget()) : 0)
+                    AppHelp().ShowContext(topic); // a page's help request
                 else
                     AppHelp().ShowContents();
             }

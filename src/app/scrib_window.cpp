@@ -4,7 +4,7 @@
 #include "command_ids.h"
 #include "current_result_cursor.h"
 #include "item_page.h"
-#include "search_page.h"
+#include "search_dialog.h"
 #include "tab_child.h"
 #include "tab_window.h"
 #include "view_command.h"
@@ -18,6 +18,10 @@
 namespace {
 constexpr int kInitialTabWidth = 600;
 constexpr int kPaneExtraWidth = 100;
+// F1 on the pages: their own topics.
+constexpr int kItemHelp = 1201;
+constexpr int kSearchHelp = 1202;
+constexpr int kBrowseHelp = 1203;
 } // namespace
 
 TScribWindow::TScribWindow(QWidget *parent, const QString &caption)
@@ -33,7 +37,7 @@ TScribWindow::TScribWindow(QWidget *parent, const QString &caption)
     setBackgroundRole(QPalette::Button);
 
     AddTab(std::make_unique<BrowsePage>(), m_browseTab, QStringLiteral("&Browse"), true);
-    AddTab(std::make_unique<SearchPage>(), m_searchTab, QStringLiteral("&Search"), false);
+    AddTab(std::make_unique<SearchDialog>(), m_searchTab, QStringLiteral("&Search"), false);
     AddTab(std::make_unique<ItemPage>(), m_itemTab, QStringLiteral("&Item"), false);
     // Plug-in pages follow here, in plug-in list order, once plug-ins are loaded.
 
@@ -94,6 +98,21 @@ void TScribWindow::ShowPageFile(const QString &path)
 bool TScribWindow::SelectChild(TabChild *child)
 {
     return m_tabs->SelectChild(child);
+}
+
+int TScribWindow::PageHelpTopic(const QWidget *focus) const
+{
+    TabChild *current = m_tabs->CurrentChild();
+    const QWidget *page = current && current->Dialog() ? current->Dialog()->Window() : nullptr;
+    if (!focus || !page || (focus != page && !page->isAncestorOf(focus)))
+        return 0;
+    if (current == m_browseTab.get())
+        return kBrowseHelp;
+    if (current == m_searchTab.get())
+        return kSearchHelp;
+    if (current == m_itemTab.get())
+        return kItemHelp;
+    return 0;
 }
 
 bool TScribWindow::CanClose()

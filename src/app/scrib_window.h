@@ -44,6 +44,10 @@ public:
     int MinPaneHeight() const;
     bool SelectChild(TabChild *child);
 
+    /// The help topic of the page that holds `focus` (Browse 1203, Search 1202, Item 1201); 0
+    /// when the focus is not inside a page with a topic of its own.
+    int PageHelpTopic(const QWidget *focus) const;
+
     /// The close query of the pane: the selected page may refuse.
     bool CanClose();
 

@@ -108,7 +108,7 @@ void TabWindow::AddChild(TabChild *child)
         SelectPage(0);
     } else if (TabChild *current = ChildAt(selectedBefore)) {
         if (current->Dialog() && current->Dialog()->Window())
-            current->Dialog()->Window()->setFocus();
+            FocusFirstControl(current->Dialog()->Window());
     }
     // The fixed tab width depends on the number of tabs.
     LayoutPage();
@@ -177,7 +177,7 @@ void TabWindow::ShowSelected()
     LayoutPage();
     if (QWidget *w = d->Window()) {
         w->show();
-        w->setFocus();
+        FocusFirstControl(w);
     }
 }
 
