@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QStyleOptionTabWidgetFrame>
 
 TabStrip::TabStrip(QWidget *parent)
@@ -218,6 +219,16 @@ void TabWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     LayoutPage();
+}
+
+void TabWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The first page was selected before the frame had its window; so that the frame's first
+    // activation does not put the focus on the tab strip, the page's first control takes it now.
+    TabChild *child = CurrentChild();
+    if (!window()->focusWidget() && child && child->Dialog())
+        FocusFirstControl(child->Dialog()->Window());
 }
 
 void TabWindow::paintEvent(QPaintEvent *)

@@ -192,6 +192,7 @@ QWidget *SearchDialog::MakeWindow(QWidget *parent)
     for (const char *m : kMonthChoices)
         month->addItem(QString::fromLatin1(m));
     month->setCurrentIndex(0);
+    month->setContextMenuPolicy(Qt::NoContextMenu); // a right click asks for the list's help
     monthLabel->setBuddy(month);
     grid->addWidget(yearLabel, 1, 0);
     grid->addWidget(year, 1, 1);

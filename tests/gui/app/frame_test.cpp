@@ -5,6 +5,7 @@
 
 #include "command_ids.h"
 #include "command_table.h"
+#include "dialog_units.h"
 #include "main_menu.h"
 #include "message_field.h"
 #include "scrib_app.h"
@@ -474,6 +475,46 @@ private slots:
         QTest::keyClick(frame, Qt::Key_B, Qt::AltModifier);
         QCOMPARE(pane->Tabs()->CurrentChild(), pane->BrowseTab());
         QVERIFY(!pane->ItemTab()->Dialog()->Window());
+    }
+
+    void focusStartsOnTheFirstPageFollowsAltSAndF1OpensTheFocusedPagesTopic()
+    {
+        TSDIDecFrame *frame = Make();
+        frame->show();
+        frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frame));
+        TScribWindow *pane = m_app->Pane();
+        const auto focusId = [] {
+            const QWidget *f = QApplication::focusWidget();
+            return f ? f->property("controlId").toInt() : -1;
+        };
+        // At start the first page's first control has the focus, not the tab strip.
+        QVERIFY(pane->BrowseTab()->Dialog()->Window()->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(focusId(), 101);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QCOMPARE(m_help.calls.back(), QStringLiteral("context 1203"));
+
+        // Alt+S, then the title words can be typed at once.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+        QCOMPARE(focusId(), 101);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("yagi"));
+        auto *title = qobject_cast<QLineEdit *>(FindControl(pane->SearchTab()->Dialog()->Window(), 101));
+        QVERIFY(title);
+        QCOMPARE(title->text(), QStringLiteral("yagi"));
+        QTest::keyClick(title, Qt::Key_F1);
+        QCOMPARE(m_help.calls.back(), QStringLiteral("context 1202"));
+
+        // The Item page has no enabled control without a result: the page itself has the focus.
+        QTest::keyClick(title, Qt::Key_I, Qt::AltModifier);
+        QWidget *item = pane->ItemTab()->Dialog()->Window();
+        QVERIFY(QApplication::focusWidget() == item || item->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QCOMPARE(m_help.calls.back(), QStringLiteral("context 1201"));
+
+        // Outside the pages F1 opens the contents.
+        pane->Tabs()->Strip()->setFocus();
+        QTest::keyClick(pane->Tabs()->Strip(), Qt::Key_F1);
+        QCOMPARE(m_help.calls.back(), QStringLiteral("contents"));
     }
 
     void keysWithoutResultsOrIssueDoNothing()
