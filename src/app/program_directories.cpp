@@ -17,6 +17,8 @@ CommandLine ParseCommandLine(const std::vector<std::string> &arguments)
                 return result;
             }
             result.databaseDir = a.substr(5);
+        } else if (a == "--version") {
+            result.version = true;
         } else if (!a.empty() && a.front() != '-') {
             if (result.pageFile) {
                 result.error = "only one page file can be opened: " + a;

@@ -19,6 +19,8 @@ struct ProgramDirectories {
 struct CommandLine {
     std::optional<std::string> databaseDir;
     std::optional<std::string> pageFile;
+    /// --version: print the version and exit.
+    bool version = false;
     /// Set when the command line cannot be used; the text says why.
     std::optional<std::string> error;
 };
