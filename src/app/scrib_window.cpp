@@ -20,10 +20,6 @@
 namespace {
 constexpr int kInitialTabWidth = 600;
 constexpr int kPaneExtraWidth = 100;
-// F1 on the pages: their own topics.
-constexpr int kItemHelp = 1201;
-constexpr int kSearchHelp = 1202;
-constexpr int kBrowseHelp = 1203;
 } // namespace
 
 TScribWindow::TScribWindow(QWidget *parent, const QString &caption)
@@ -110,16 +106,11 @@ bool TScribWindow::SelectChild(TabChild *child)
 int TScribWindow::PageHelpTopic(const QWidget *focus) const
 {
     TabChild *current = m_tabs->CurrentChild();
-    const QWidget *page = current && current->Dialog() ? current->Dialog()->Window() : nullptr;
+    const TabDialog *dialog = current ? current->Dialog() : nullptr;
+    const QWidget *page = dialog ? dialog->Window() : nullptr;
     if (!focus || !page || (focus != page && !page->isAncestorOf(focus)))
         return 0;
-    if (current == m_browseTab.get())
-        return kBrowseHelp;
-    if (current == m_searchTab.get())
-        return kSearchHelp;
-    if (current == m_itemTab.get())
-        return kItemHelp;
-    return 0;
+    return dialog->HelpContext();
 }
 
 bool TScribWindow::CanClose()

@@ -44,8 +44,8 @@ public:
     int MinPaneHeight() const;
     bool SelectChild(TabChild *child);
 
-    /// The help topic of the page that holds `focus` (Browse 1203, Search 1202, Item 1201); 0
-    /// when the focus is not inside a page with a topic of its own.
+    /// The help topic of the selected page when it holds `focus` (its dialog's HelpContext:
+    /// Browse 1203, Search 1202, Item 1201); 0 when the focus is elsewhere.
     int PageHelpTopic(const QWidget *focus) const;
 
     /// Adds a tab after the pane's own ones (a plug-in's page; not stretched).

@@ -34,6 +34,7 @@ public:
     /// Escape: stops a running search (the continue flag) with the information sound.
     void CancelSearch();
     bool Busy() const { return m_busy; }
+    int HelpContext() const override { return 1202; }
 
     const SearchForm &Form() const { return m_form; }
     /// The Columns entries of the current window, in list order.
