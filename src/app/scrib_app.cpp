@@ -92,6 +92,7 @@ TSDIDecFrame *TScribApp::InitMainWindow()
     connect(m_toolbar, &ScribToolbar::WidthToggled, this, &TScribApp::OnWidthToggled);
 
     auto *status = new QStatusBar(m_frame.get());
+    status->setAccessibleName(QStringLiteral("Status bar"));
     status->setSizeGripEnabled(true);
     m_statusField = new MessageField(status);
     status->addWidget(m_statusField, 1);

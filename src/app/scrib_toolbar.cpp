@@ -21,6 +21,9 @@ ScribToolbar::ScribToolbar(QWidget *parent)
     setIconSize(QSize(20, 20));
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     setContextMenuPolicy(Qt::PreventContextMenu);
+    // Qt's own overflow button (shown when the window is too narrow for every gadget).
+    if (auto *more = findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral("More toolbar buttons"));
 
     for (const GadgetSpec &g : ToolbarGadgets()) {
         switch (g.kind) {

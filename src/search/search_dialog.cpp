@@ -206,9 +206,6 @@ QWidget *SearchDialog::MakeWindow(QWidget *parent)
     SetControlId(any, AnyRadio);
     auto *none = new QRadioButton(QStringLiteral("&None"), columns);
     SetControlId(none, NoneRadio);
-    // The form decides which radio is on, and "neither" is a state it needs (entries selected).
-    any->setAutoExclusive(false);
-    none->setAutoExclusive(false);
     any->setAccessibleName(QStringLiteral("Any column"));
     none->setAccessibleName(QStringLiteral("No column"));
     auto *count = new QLabel(QStringLiteral("NumSel"), columns);
@@ -334,10 +331,18 @@ void SearchDialog::ShowColumns(QWidget *w, const SearchControls &c)
 {
     const bool wasShowing = m_showing;
     m_showing = true; // setting the selection must not run the selection rule again
-    if (auto *any = Control<QRadioButton>(w, AnyRadio))
+    auto *any = Control<QRadioButton>(w, AnyRadio);
+    auto *none = Control<QRadioButton>(w, NoneRadio);
+    if (any && none) {
+        // "Neither" is a state the form needs (entries selected), which auto-exclusive radios
+        // refuse; they stay auto-exclusive otherwise, so they are radios to every user.
+        any->setAutoExclusive(false);
+        none->setAutoExclusive(false);
         any->setChecked(c.any);
-    if (auto *none = Control<QRadioButton>(w, NoneRadio))
         none->setChecked(c.none);
+        any->setAutoExclusive(true);
+        none->setAutoExclusive(true);
+    }
     if (auto *list = Control<QListWidget>(w, ColumnList)) {
         // One selection change for the whole list, not one per entry.
         QItemSelection selection;
@@ -348,8 +353,12 @@ void SearchDialog::ShowColumns(QWidget *w, const SearchControls &c)
             }
         list->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     }
-    if (auto *count = Control<QLabel>(w, SelectionCount))
-        count->setText(QString::fromStdString(SelectionCountText(c)));
+    if (auto *count = Control<QLabel>(w, SelectionCount)) {
+        const QString text = QString::fromStdString(SelectionCountText(c));
+        count->setText(text);
+        // A label is read by its name: the count itself, or what its emptiness means.
+        count->setAccessibleName(text.isEmpty() ? QStringLiteral("No column selected") : text);
+    }
     m_showing = wasShowing;
 }
 

@@ -33,6 +33,7 @@
 #include "search_list_notify.h"
 #include "volumes.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -229,6 +230,14 @@ private slots:
                 QVERIFY(!a->icon().pixmap(QSize(20, 20)).isNull());
                 break;
             }
+        }
+        // What a screen reader gets: every button and field of the toolbar has a name.
+        for (QWidget *w : tb->findChildren<QWidget *>()) {
+            if (!qobject_cast<QToolButton *>(w) && !qobject_cast<QLineEdit *>(w))
+                continue;
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+            QVERIFY(iface);
+            QVERIFY2(!iface->text(QAccessible::Name).isEmpty(), qPrintable(w->objectName()));
         }
     }
 
