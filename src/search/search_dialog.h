@@ -36,10 +36,6 @@ public:
     bool Busy() const { return m_busy; }
     int HelpContext() const override { return 1202; }
 
-    const SearchForm &Form() const { return m_form; }
-    /// The Columns entries of the current window, in list order.
-    const std::vector<std::string> &Entries() const { return m_entries; }
-
     /// The short help of the control under `globalPos` (right click), when it has one.
     void ContextHelp(QWidget *control, const QPoint &globalPos) const;
 
@@ -56,7 +52,7 @@ private:
     void ApplyColumnRule(void (*rule)(SearchControls &));
 
     SearchForm m_form;
-    std::vector<std::string> m_entries;
+    std::vector<std::string> m_entries; // the Columns list of the current window, in list order
     std::unique_ptr<ScribProgress> m_progress;
     bool m_busy = false;
     bool m_showing = false; // the controls are being set: no rule runs

@@ -526,6 +526,30 @@ private slots:
         QCOMPARE(m_help.calls.back(), QStringLiteral("contents"));
     }
 
+    void enterOnTheSearchTabSearchesAndTheItemTabTakesOverItsWindow()
+    {
+        m_catalogue->AddPublication("AAA", "Alpha", false);
+        m_catalogue->AddPublication("BBB", "Beta", false);
+        TSDIDecFrame *frame = Make();
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        TScribWindow *pane = m_app->Pane();
+        CodeRecorder listener;
+        QTest::keyClick(frame, Qt::Key_S, Qt::AltModifier);
+        auto *last = qobject_cast<QLineEdit *>(FindControl(pane->SearchTab()->Dialog()->Window(), 102));
+        QVERIFY(last);
+        last->setText(QStringLiteral("Smith"));
+        // The new result set brings the Item tab to the front while the search is still on the
+        // stack of the Search tab's key handler, whose window goes with it.
+        QTest::keyClick(last, Qt::Key_Return);
+        QCOMPARE(listener.codes, std::vector<int> { 1 });
+        QCOMPARE(CurrentSearch()->ResultCount(), 2);
+        QCOMPARE(pane->Tabs()->CurrentChild(), pane->ItemTab());
+        QVERIFY(!pane->SearchTab()->Dialog()->Window());
+        QCOMPARE(m_app->StatusField()->Message(), QStringLiteral("Found 2"));
+        QVERIFY(frame->isEnabled());
+    }
+
     void keysWithoutResultsOrIssueDoNothing()
     {
         TSDIDecFrame *frame = Make();
