@@ -13,9 +13,14 @@ ScribProgress::ScribProgress(std::function<void()> pump)
         m_pump = [] { QCoreApplication::processEvents(); };
 }
 
-bool ScribProgress::Found(std::int32_t count)
+void ScribProgress::ShowCount(std::int32_t count)
 {
     SetStatusText(QString::fromStdString(FoundText(count)));
+}
+
+bool ScribProgress::Found(std::int32_t count)
+{
+    ShowCount(count);
     if (!m_sincePump.isValid() || m_sincePump.elapsed() >= kPumpInterval.count()) {
         m_pump();
         m_sincePump.start();

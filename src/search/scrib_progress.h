@@ -22,6 +22,8 @@ public:
     explicit ScribProgress(std::function<void()> pump = {});
 
     bool Found(std::int32_t count) override;
+    /// The final count: the text of Found without handling events.
+    static void ShowCount(std::int32_t count);
 
     /// Escape: the search stops at its next report.
     void Stop() { m_continue = false; }

@@ -422,7 +422,9 @@ void SearchDialog::RunSearch()
 
     // The new current search, a fresh display order, no sort description.
     SetCurrentSearch(std::move(query));
-    m_progress->Found(count);
+    // No events are handled between the new set and its broadcast: a view that reads its rows
+    // on demand (the results list) still holds the old set's row count until code 1.
+    ScribProgress::ShowCount(count);
     NotifySearchList(NotifyCode::kNewResultSet);
     m_progress.reset();
     m_busy = false;
