@@ -89,6 +89,36 @@ private:
     SearchDialog &m_dialog;
 };
 
+/// The month list's extended keyboard interface: Down opens the list instead of choosing the
+/// next month, and F4 does nothing.
+class ExtendedComboKeys : public QObject {
+public:
+    explicit ExtendedComboKeys(QComboBox *combo)
+        : QObject(combo)
+        , m_combo(combo)
+    {
+        combo->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_combo || event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        if (key->key() == Qt::Key_Down) {
+            m_combo->showPopup();
+            return true;
+        }
+        return key->key() == Qt::Key_F4;
+    }
+
+private:
+    QComboBox *m_combo;
+};
+
 QLabel *RightLabel(const QString &text, int id, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
@@ -193,6 +223,7 @@ QWidget *SearchDialog::MakeWindow(QWidget *parent)
         month->addItem(QString::fromLatin1(m));
     month->setCurrentIndex(0);
     month->setContextMenuPolicy(Qt::NoContextMenu); // a right click asks for the list's help
+    new ExtendedComboKeys(month);
     monthLabel->setBuddy(month);
     grid->addWidget(yearLabel, 1, 0);
     grid->addWidget(year, 1, 1);

@@ -21,6 +21,7 @@
 #include "word_indexer.h"
 #include "words_file.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -239,6 +240,10 @@ private slots:
         QCOMPARE(month->itemText(0), QStringLiteral("Any"));
         QCOMPARE(month->itemText(12), QStringLiteral("Dec"));
         QCOMPARE(month->currentIndex(), 0);
+        QTest::keyClick(month, Qt::Key_Down); // the extended keyboard interface: Down opens it
+        QCOMPARE(month->currentIndex(), 0);
+        QVERIFY(month->view()->isVisible());
+        month->hidePopup();
         for (int id : { 101, 102, 103, 104, 105, 106, 107, 108, 109, 111, 113 })
             QVERIFY2(!FindControl(Window(), id)->accessibleName().isEmpty(), qPrintable(QString::number(id)));
     }
