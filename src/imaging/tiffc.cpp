@@ -1,6 +1,9 @@
 #include "tiffc.h"
 
+#include "page_file_source.h"
+
 #include "image_limits.h"
+#include "regular_file.h"
 #include "tiff_codecs.h"
 
 #include <tiffio.h>
@@ -10,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -83,6 +87,7 @@ void tiffc::Close()
         TIFFClose(m_tif);
         m_tif = nullptr;
     }
+    m_imageBytes.reset(); // after the TIFF that reads from it
     m_scanlineSize = 0;
 }
 
@@ -96,9 +101,26 @@ void tiffc::Open(const std::string &name)
     if (!options)
         throw tiff_except("Out of memory");
     TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxLibtiffAlloc);
-    m_tif = TIFFOpenExt(name.c_str(), "r", options.get());
-    if (!m_tif)
+    m_imageBytes = ReadPageFileInDiscImage(name);
+    if (m_imageBytes) {
+        m_tif = OpenTiffInMemory(name, *m_imageBytes, options.get());
+        if (!m_tif)
+            ThrowLibraryError();
+        CacheTags();
+        return;
+    }
+    // Opened here, not by libtiff, so that a FIFO or device is refused instead of waited on.
+    std::string reason;
+    const int fd = OpenRegularFile(name, reason);
+    if (fd < 0) {
+        tiffErrorText = "(TIFFOpen) " + name + ": " + reason; // as libtiff words it
         ThrowLibraryError();
+    }
+    m_tif = TIFFFdOpenExt(fd, name.c_str(), "r", options.get());
+    if (!m_tif) {
+        ::close(fd);
+        ThrowLibraryError();
+    }
     CacheTags();
 }
 

@@ -11,7 +11,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 typedef struct tiff TIFF;
 
@@ -60,6 +62,7 @@ private:
     void CacheTags();
 
     TIFF *m_tif = nullptr;
+    std::optional<std::vector<std::uint8_t>> m_imageBytes; // a page file read from a disc image
     std::uint16_t m_bitsPerSample = 1;
     std::uint16_t m_samplesPerPixel = 1;
     std::uint32_t m_imageLength = 0;

@@ -252,8 +252,11 @@ QWidget *SearchDialog::MakeWindow(QWidget *parent)
         // A file that cannot be read adds no columns; its error shows where its records are read.
         m_entries.clear();
     }
+    QStringList texts; // added at once: one layout of the list, however many columns there are
+    texts.reserve(static_cast<qsizetype>(m_entries.size()));
     for (const std::string &entry : m_entries)
-        list->addItem(QString::fromLatin1(entry.data(), static_cast<qsizetype>(entry.size())));
+        texts.append(QString::fromLatin1(entry.data(), static_cast<qsizetype>(entry.size())));
+    list->addItems(texts);
     cg->addWidget(any, 0, 0);
     cg->addWidget(none, 0, 1);
     cg->addWidget(count, 0, 2);

@@ -86,7 +86,6 @@ TEST_F(WordRootTest, DamagedFilesAreRefusedWithOneText)
         { "count beyond the file", patch(12, 1000) },
         { "negative count", patch(12, -1) },
         { "huge count and widths", patch(12, 0x7fffffff) },
-        { "unsorted table", RawW2R(10, 8, { { "BEAM", "BEAM" }, { "ANTENNAS", "ANTENNA" } }, {}) },
     };
     for (const auto &[name, bytes] : cases) {
         ResetWordIndexState();
@@ -98,6 +97,32 @@ TEST_F(WordRootTest, DamagedFilesAreRefusedWithOneText)
             EXPECT_EQ(e.why(), "w2r.bin invalid") << name;
         }
     }
+}
+
+// One pair of keys out of order does not make every title search fail: the lookup in memory
+// does not need the order. The file fallback's binary search keeps to the order it finds.
+TEST_F(WordRootTest, KeysOutOfOrderAreAcceptedAndSaidOnce)
+{
+    WriteW2R(RawW2R(
+        10, 8, { { "ANTENNAS", "ANTENNA" }, { "YAGIS", "YAGI" }, { "BEAM", "BEAM" }, { "ZEPP", "ZEPP" } }, { "THE" }));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RootOf("beam"), "BEAM");
+    EXPECT_EQ(RootOf("yagis"), "YAGI");
+    EXPECT_EQ(RootOf("antennas"), "ANTENNA");
+    EXPECT_EQ(RootOf("zepp"), "ZEPP");
+    EXPECT_TRUE(IsStopWord("the"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+        "Scrib: " + WordRootTable::Instance().File().Path() + ": 1 key out of order\n");
+
+    ResetWordIndexState();
+    WordRootTable::Instance().SetWarningHandler([](const std::string &) {});
+    WordRootTable::Instance().SetMemoryLimit(0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RootOf("antennas"), "ANTENNA");
+    EXPECT_EQ(RootOf("zepp"), "ZEPP");
+    testing::internal::GetCapturedStderr();
+    WordRootTable::Instance().SetMemoryLimit(std::numeric_limits<std::size_t>::max());
+    WordRootTable::Instance().SetWarningHandler({});
 }
 
 TEST_F(WordRootTest, DamagedStopListsAreRefused)
