@@ -95,7 +95,7 @@ int ScribMain(int argc, char **argv)
     // Listening may fail for other reasons (no runtime directory); the program runs anyway.
 
     MessageBoxPrompt prompt;
-    SetAppPrompt(&prompt);
+    const ScopedAppPrompt installedPrompt(prompt); // uninstalled on every return below
     // The word-root table that cannot be held in memory says so in a "Scrib" box.
     WordRootTable::Instance().SetWarningHandler(
         [](const std::string &text) { ShowScribWarning(QString::fromStdString(text)); });
@@ -177,6 +177,5 @@ int ScribMain(int argc, char **argv)
     Plugins().Clear();
     SetAppHelp(nullptr);
     help.reset();
-    SetAppPrompt(nullptr);
     return result;
 }

@@ -43,6 +43,37 @@ TEST_F(WordRootTest, RootOfLooksUpTheFirstTenLettersInUpperCase)
     }
 }
 
+// The keys of a root: the first of equal keys only, roots matched ignoring case, the same
+// answer from a scan of the table, from its remembered result and from the reverse index.
+TEST_F(WordRootTest, KeysOfRootAnswerTheSameFromTheScanAndFromTheIndex)
+{
+    WriteW2R(RawW2R(10, 8,
+        { { "ANTENNA", "ANTENN" }, { "ANTENNAS", "ANTENN" }, { "ANTENNAS", "OTHER" }, { "BEAM", "BEAM" },
+            { "BEAMS", "beam" }, { "YAGI", "YAGI" } },
+        {}));
+    WordRootTable &table = WordRootTable::Instance();
+    auto keys = [&](std::string_view root) {
+        std::vector<std::string_view> found;
+        table.KeysOfRoot(root, found);
+        std::vector<std::string> texts;
+        for (const auto k : found)
+            texts.emplace_back(k.substr(0, k.find('\0')));
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    };
+    auto check = [&](const char *when) {
+        EXPECT_EQ(keys("antenn"), (std::vector<std::string> { "ANTENNA", "ANTENNAS" })) << when;
+        EXPECT_EQ(keys("BEAM"), (std::vector<std::string> { "BEAM", "BEAMS" })) << when;
+        EXPECT_TRUE(keys("OTHER").empty()) << when; // a later duplicate key never answers
+        EXPECT_TRUE(keys("YAG").empty()) << when;
+    };
+    check("scanned");
+    check("remembered");
+    for (int i = 0; i < 40; ++i) // enough other roots to have the index built
+        EXPECT_TRUE(keys("ROOT" + std::to_string(i)).empty());
+    check("indexed");
+}
+
 TEST_F(WordRootTest, AWordLongerThanTheKeyWidthIsReturnedUnchanged)
 {
     WriteW2R(RawW2R(4, 8, { { "BEAM", "BEAMROOT" }, { "YAGI", "YAGIROOT" } }, {}));
