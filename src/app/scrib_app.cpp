@@ -2,7 +2,6 @@
 
 #include "command_ids.h"
 #include "command_table.h"
-#include "context_help.h"
 #include "main_menu.h"
 #include "message_field.h"
 #include "page_commands.h"
@@ -105,6 +104,7 @@ TSDIDecFrame *TScribApp::InitMainWindow()
     m_pages = m_pageEdit;
 
     auto *status = new QStatusBar(m_frame.get());
+    status->setAccessibleName(QStringLiteral("Status bar"));
     status->setSizeGripEnabled(true);
     m_statusField = new MessageField(status);
     status->addWidget(m_statusField, 1);
@@ -224,6 +224,13 @@ void TScribApp::ChooseCommand(int id)
         AppHelp().ShowContext(info ? info->helpContext : id);
         return;
     }
+    for (CommandTarget *t : RouteChain())
+        if (t->ProcessCommand(id))
+            return;
+}
+
+void TScribApp::SendCommand(int id)
+{
     for (CommandTarget *t : RouteChain())
         if (t->ProcessCommand(id))
             return;
@@ -467,8 +474,8 @@ bool TScribApp::eventFilter(QObject *watched, QEvent *event)
             if (press && !key->isAutoRepeat()) {
                 if (mods & Qt::ShiftModifier)
                     EnterHelpMode();
-                else if (const std::optional<int> context = WindowHelpContext(QApplication::focusWidget()))
-                    AppHelp().ShowContext(*context); // a page with a help topic of its own
+                else if (const int topic = Pane() ? Pane()->PageHelpTopic(QApplication::focusWidget()) : 0)
+                    AppHelp().ShowContext(topic); // a page's help request
                 else
                     AppHelp().ShowContents();
             }

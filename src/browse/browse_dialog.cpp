@@ -13,7 +13,6 @@
 namespace {
 constexpr int kTreeId = 101;
 constexpr int kButtonId = 102;
-constexpr int kPageHelp = 1203;
 
 // The window of the page: lays itself out as the page always was and turns the tree's events
 // into the page's operations.
@@ -53,7 +52,7 @@ public:
         connect(m_tree, &QTreeView::doubleClicked, this, [this] { m_dialog.Choose(); });
         connect(m_button, &QPushButton::clicked, this, [this] { m_dialog.Choose(); });
         m_tree->installEventFilter(this);
-        InstallContextHelp(this, ContextHelpMap { { { kTreeId, 301 }, { kButtonId, 302 } }, kPageHelp, false });
+        InstallContextHelp(this, ContextHelpMap { { { kTreeId, 301 }, { kButtonId, 302 } }, false });
     }
 
     QTreeView *Tree() const { return m_tree; }

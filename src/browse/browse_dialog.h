@@ -20,6 +20,7 @@ public:
 
     /// The close query: remembers the selected issue (BrowseSelection).
     bool CanClose() override;
+    int HelpContext() const override { return 1203; }
     void Notify(int code) override;
 
     /// Builds the tree anew from the catalogue (when the window exists).

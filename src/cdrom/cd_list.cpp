@@ -1,12 +1,10 @@
 #include "cd_list.h"
 
 #include "catalogue.h"
+#include "disc_ownership.h"
 #include "publication.h"
-#include "registry.h"
-#include "registry_values.h"
 
 #include <QHash>
-#include <QSet>
 #include <QString>
 
 namespace {
@@ -14,21 +12,6 @@ std::vector<std::unique_ptr<CDList>> &Lists()
 {
     static std::vector<std::unique_ptr<CDList>> lists;
     return lists;
-}
-
-QString DisksKeyOf(Publication &pub)
-{
-    return RegistryValues::DisksKey(QString::fromStdString(pub.ShortName()));
-}
-
-// The label of `year` when it names a disc: none for years without a disc and for the empty
-// all-years label.
-std::optional<QString> LabelOf(Publication &pub, std::int32_t year)
-{
-    const std::optional<std::string> label = pub.DiskLabel(year);
-    if (!label || label->empty())
-        return std::nullopt;
-    return QString::fromStdString(*label);
 }
 } // namespace
 
@@ -51,18 +34,18 @@ void DeleteAllDiskLists()
 
 void LoadOwnedDiscs(Publication &pub, const Registry &registry)
 {
-    const QString key = DisksKeyOf(pub);
-    // One read of the key's names; the registry matches names without regard to case.
-    QSet<QString> owned;
-    if (Registry::IsValidKey(key)) {
-        for (const QString &name : registry.ValueNames(Hive::LocalMachine, key))
-            owned.insert(name.toCaseFolded());
-    }
+    const std::string shortName = pub.ShortName();
+    // Each label is looked up once: one disc usually holds a year, or every year.
+    QHash<QString, bool> owned;
     for (std::int32_t year = Publication::kFirstYear; year <= Publication::kLastYear; ++year) {
-        const std::optional<QString> label = LabelOf(pub, year);
-        if (!label)
+        const std::optional<std::string> label = pub.DiskLabel(year);
+        if (!label || label->empty())
             continue;
-        pub.SetDiskPresent(year, Registry::IsValidName(*label) && owned.contains(label->toCaseFolded()));
+        const QString folded = QString::fromStdString(*label).toCaseFolded();
+        auto it = owned.find(folded);
+        if (it == owned.end())
+            it = owned.insert(folded, IsDiscOwned(registry, shortName, *label));
+        pub.SetDiskPresent(year, *it);
     }
 }
 
@@ -71,16 +54,16 @@ bool SaveDiskPresence(Registry &registry)
     bool allStored = true;
     for (auto &pubPtr : Catalogue::Instance()) {
         Publication &pub = *pubPtr;
-        const QString key = DisksKeyOf(pub);
+        const std::string shortName = pub.ShortName();
         // A label shared by several years is stored once, with the flag its last year gives, as
         // writing it year by year would leave it (each write is a whole settings file).
-        std::vector<std::pair<QString, bool>> values;
+        std::vector<std::pair<std::string, bool>> values;
         QHash<QString, std::size_t> slot;
         for (std::int32_t year = Publication::kFirstYear; year <= Publication::kLastYear; ++year) {
-            const std::optional<QString> label = LabelOf(pub, year);
-            if (!label)
+            const std::optional<std::string> label = pub.DiskLabel(year);
+            if (!label || label->empty())
                 continue;
-            const QString folded = label->toCaseFolded();
+            const QString folded = QString::fromStdString(*label).toCaseFolded();
             if (!slot.contains(folded)) {
                 slot.insert(folded, values.size());
                 values.emplace_back(*label, false);
@@ -88,8 +71,8 @@ bool SaveDiskPresence(Registry &registry)
             values[slot.value(folded)].second = pub.IsDiskPresent(year);
         }
         for (const auto &[label, present] : values) {
-            const bool ok = present ? registry.WriteDword(Hive::LocalMachine, key, label, 1)
-                                    : registry.DeleteValue(Hive::LocalMachine, key, label);
+            const bool ok
+                = present ? SetDiscOwned(registry, shortName, label) : ClearDiscOwned(registry, shortName, label);
             allStored = allStored && ok;
         }
     }

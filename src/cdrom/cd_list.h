@@ -33,11 +33,11 @@ const std::vector<std::unique_ptr<CDList>> &DiskLists();
 /// Deletes every CDList (at exit).
 void DeleteAllDiskLists();
 
-/// Sets the owned flag of every year 1900-2049 of `pub` that has a disc label: owned when the
-/// publication's Disks key holds a value of that name (names compared ignoring case, as the
-/// registry does). A publication with one disc for all years sets its one flag. A key or label
-/// that cannot name a setting (an empty name, '/', '\\') counts as not owned. Reads the
-/// publication's short name and contents: the database layer's exception passes through.
+/// Sets the owned flag of every year 1900-2049 of `pub` that has a disc label, as IsDiscOwned
+/// says (a value of that name in the publication's Disks key). A publication with one disc for
+/// all years sets its one flag. A key or label that cannot name a setting (an empty name, '/',
+/// '\\') counts as not owned. Reads the publication's short name and contents: the database
+/// layer's exception passes through.
 void LoadOwnedDiscs(Publication &pub, const Registry &registry);
 
 /// Writes the owned flags of every publication of the catalogue: for every year with a label,

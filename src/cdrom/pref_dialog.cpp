@@ -19,7 +19,7 @@ PrefDialog::PrefDialog(Registry &registry, const Volumes *volumes, Prompt &promp
     setWindowTitle(QStringLiteral("Preferences"));
     setModal(true);
     auto *cdList = new CDListPage(registry, m_tabs);
-    m_pages = { new SearchPrefPage(registry, prompt, m_tabs), cdList, new MiscPage(registry, volumes, m_tabs) };
+    m_pages = { new SearchPage(registry, prompt, m_tabs), cdList, new MiscPage(registry, volumes, m_tabs) };
     m_shown.assign(m_pages.size(), false);
     m_tabs->addTab(m_pages[0], QStringLiteral("Search"));
     m_tabs->addTab(m_pages[1], QStringLiteral("CD-ROMs"));

@@ -25,7 +25,7 @@ QCheckBox *CheckBox(const QString &text, int id, QWidget *parent)
 
 // --- Search ---
 
-SearchPrefPage::SearchPrefPage(Registry &registry, Prompt &prompt, QWidget *parent)
+SearchPage::SearchPage(Registry &registry, Prompt &prompt, QWidget *parent)
     : PrefPage(11002, parent)
     , m_registry(registry)
     , m_prompt(prompt)
@@ -52,10 +52,10 @@ SearchPrefPage::SearchPrefPage(Registry &registry, Prompt &prompt, QWidget *pare
     connect(m_viewable, &QCheckBox::clicked, this, &PrefPage::Changed);
     connect(m_autoDisplay, &QCheckBox::clicked, this, &PrefPage::Changed);
     connect(m_list, &ChecklistWindow::Changed, this, &PrefPage::Changed);
-    SetControlHelp(ContextHelpMap { { { 101, 401 }, { 102, 402 }, { 103, 403 } }, std::nullopt, true });
+    SetControlHelp(ContextHelpMap { { { 101, 401 }, { 102, 402 }, { 103, 403 } }, true });
 }
 
-bool SearchPrefPage::Confirm()
+bool SearchPage::Confirm()
 {
     m_prefs.findOnlyViewable = m_viewable->isChecked();
     m_prefs.autoDisplayResults = m_autoDisplay->isChecked();
@@ -98,7 +98,7 @@ CDListPage::CDListPage(Registry &registry, QWidget *parent)
         m_list->SetAllChecked(false);
         emit Changed();
     });
-    SetControlHelp(ContextHelpMap { { { 101, 501 } }, std::nullopt, true });
+    SetControlHelp(ContextHelpMap { { { 101, 501 } }, true });
 }
 
 bool CDListPage::Confirm()
@@ -160,7 +160,7 @@ MiscPage::MiscPage(Registry &registry, const Volumes *volumes, QWidget *parent)
     });
     connect(m_prompt, &QCheckBox::clicked, this, &PrefPage::Changed);
     connect(m_drives, &QComboBox::activated, this, &PrefPage::Changed);
-    SetControlHelp(ContextHelpMap { { { 103, 603 }, { 101, 601 }, { 102, 602 } }, std::nullopt, true });
+    SetControlHelp(ContextHelpMap { { { 103, 603 }, { 101, 601 }, { 102, 602 } }, true });
 }
 
 bool MiscPage::Confirm()

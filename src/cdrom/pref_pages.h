@@ -14,10 +14,10 @@ class QPushButton;
 class Registry;
 class Volumes;
 
-class SearchPrefPage : public PrefPage {
+class SearchPage : public PrefPage {
     Q_OBJECT
 public:
-    SearchPrefPage(Registry &registry, Prompt &prompt, QWidget *parent = nullptr);
+    SearchPage(Registry &registry, Prompt &prompt, QWidget *parent = nullptr);
     bool Confirm() override;
 
     ChecklistWindow *Publications() const { return m_list; }

@@ -8,8 +8,6 @@
 #include <QWidget>
 
 namespace {
-const char kWindowContext[] = "scribHelpContext";
-
 class ContextHelpFilter : public QObject {
 public:
     ContextHelpFilter(QWidget *window, ContextHelpMap map)
@@ -48,10 +46,6 @@ protected:
                     return true;
                 }
             }
-            if (m_map.windowContext) {
-                AppHelp().ShowContext(*m_map.windowContext);
-                return true;
-            }
         }
         if (event->type() == QEvent::ChildAdded && watched == m_window) {
             if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
@@ -68,20 +62,8 @@ private:
 
 void InstallContextHelp(QWidget *window, ContextHelpMap map)
 {
-    if (map.windowContext)
-        window->setProperty(kWindowContext, *map.windowContext);
     auto *filter = new ContextHelpFilter(window, std::move(map));
     filter->Watch(window);
-}
-
-std::optional<int> WindowHelpContext(const QWidget *focus)
-{
-    for (const QWidget *w = focus; w; w = w->parentWidget()) {
-        const QVariant v = w->property(kWindowContext);
-        if (v.isValid())
-            return v.toInt();
-    }
-    return std::nullopt;
 }
 
 std::optional<int> ControlHelpContext(const QWidget *widget, const ContextHelpMap &map)

@@ -200,18 +200,17 @@ private slots:
         QCOMPARE(Tree()->geometry(), QRect(4, 4, 292, 400 - 12 - b->height()));
     }
 
-    void helpOpensThePageTopicAndEachControlsShortHelp()
+    void aRightClickOpensEachControlsShortHelp()
     {
         RecordingHelp help;
         Help *previous = SetAppHelp(&help);
         Open();
-        QTest::keyClick(Tree(), Qt::Key_F1);
         QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), QPoint(50, 50));
         QApplication::sendEvent(Tree()->viewport(), &menu);
         QContextMenuEvent buttonMenu(QContextMenuEvent::Mouse, QPoint(2, 2), QPoint(60, 60));
         QApplication::sendEvent(m_dialog->BrowseItemButton(), &buttonMenu);
         SetAppHelp(previous);
-        QCOMPARE(help.calls, (std::vector<QString> { "context 1203", "control 301", "control 302" }));
+        QCOMPARE(help.calls, (std::vector<QString> { "control 301", "control 302" }));
     }
 };
 
