@@ -14,18 +14,9 @@
 #include "xmsg.h"
 
 namespace {
-// Drives of a program without volume handling: there are none, so no disc is ever found.
-class NoVolumes final : public Volumes {
-public:
-    QStringList CdRomRoots() const override { return {}; }
-    QStringList AllRoots() const override { return {}; }
-    std::optional<QString> VolumeLabel(const QString &) const override { return std::nullopt; }
-};
-
 const Volumes &VolumesOr(const Volumes *volumes)
 {
-    static const NoVolumes none;
-    return volumes ? *volumes : none;
+    return volumes ? *volumes : NoVolumes();
 }
 
 QString FromDb(const std::string &text)

@@ -114,17 +114,9 @@ bool CDListPage::Confirm()
 // --- Misc ---
 
 namespace {
-class EmptyVolumes final : public Volumes {
-public:
-    QStringList CdRomRoots() const override { return {}; }
-    QStringList AllRoots() const override { return {}; }
-    std::optional<QString> VolumeLabel(const QString &) const override { return std::nullopt; }
-};
-
 const Volumes &VolumesOr(const Volumes *volumes)
 {
-    static const EmptyVolumes none;
-    return volumes ? *volumes : none;
+    return volumes ? *volumes : NoVolumes();
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 
 #include "browse_dialog.h"
 #include "browse_tree_model.h"
+#include "code_log.h"
 #include "shell_fixture.h"
 
 #include "publication.h"
@@ -15,12 +16,6 @@
 #include <QTreeView>
 
 namespace {
-class CodeLog final : public SearchListNotify {
-public:
-    void Notify(int code) override { codes.push_back(code); }
-    std::vector<int> codes;
-};
-
 MasterSpec MagSpec()
 {
     MasterSpec s;

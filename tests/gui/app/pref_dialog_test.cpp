@@ -2,6 +2,8 @@
 // Cancel that becomes Close, the check-box rows and the help of every page.
 
 #include "checklist_window.h"
+#include "code_log.h"
+#include "fake_volumes.h"
 #include "pref_dialog.h"
 #include "pref_page.h"
 #include "shell_fixture.h"
@@ -25,19 +27,6 @@
 using namespace RegistryValues;
 
 namespace {
-class CodeLog final : public SearchListNotify {
-public:
-    void Notify(int code) override { codes.push_back(code); }
-    std::vector<int> codes;
-};
-
-class SomeDrives final : public Volumes {
-public:
-    QStringList CdRomRoots() const override { return { "/media/cd/" }; }
-    QStringList AllRoots() const override { return { "/media/cd/", "/", "/mnt/e/" }; }
-    std::optional<QString> VolumeLabel(const QString &) const override { return std::nullopt; }
-};
-
 MasterSpec MagSpec()
 {
     MasterSpec s;
@@ -55,7 +44,7 @@ private:
     std::unique_ptr<TestCatalogue> m_catalogue;
     Publication *m_mag = nullptr;
     MemoryRegistry m_registry;
-    SomeDrives m_volumes;
+    FakeVolumes m_volumes;
     RecordingPrompt m_prompt;
     std::unique_ptr<PrefDialog> m_sheet;
 
@@ -71,6 +60,8 @@ private slots:
         m_catalogue = std::make_unique<TestCatalogue>();
         m_mag = &m_catalogue->AddPublication(MagSpec());
         m_catalogue->AddPublication("BBB", "Beta", false);
+        m_volumes.cdRoots = { "/media/cd/" };
+        m_volumes.allRoots = { "/media/cd/", "/", "/mnt/e/" };
         m_registry = MemoryRegistry();
         m_prompt.Clear();
         BuildCdDriveList(m_registry, m_volumes);

@@ -4,8 +4,10 @@
 
 #include "browse_tree.h"
 #include "cd_drive_list.h"
+#include "code_log.h"
 #include "current_results.h"
 #include "db_fixture.h"
+#include "fake_volumes.h"
 #include "memory_registry.h"
 #include "page_state.h"
 #include "rec_search.h"
@@ -19,19 +21,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class FakeVolumes final : public Volumes {
-public:
-    QStringList CdRomRoots() const override { return roots; }
-    QStringList AllRoots() const override { return roots; }
-    std::optional<QString> VolumeLabel(const QString &root) const override
-    {
-        const auto it = labels.find(root);
-        return it == labels.end() ? std::nullopt : std::optional<QString>(*it);
-    }
-    QStringList roots { "/d/a/", "/d/b/" };
-    QMap<QString, QString> labels;
-};
 
 class RecordingView final : public PageView {
 public:
@@ -52,12 +41,6 @@ public:
     std::vector<QString> shown;
     std::vector<QString> readAhead;
     QStringList unreadable; // files the window fails to show
-};
-
-class CodeLog final : public SearchListNotify {
-public:
-    void Notify(int code) override { codes.push_back(code); }
-    std::vector<int> codes;
 };
 
 // MAG: discs for 1994, 1995 and 1996. March 1995 has a cover run A1-A4 (ordinals 1-4) and a
@@ -91,6 +74,7 @@ protected:
         pub = &AddPublication("MAG.DAT", PagesSpec());
         for (int year : { 1994, 1995, 1996 })
             pub->SetDiskPresent(year, true);
+        volumes.cdRoots = { "/d/a/", "/d/b/" };
         volumes.labels = { { "/d/b/", "mag_1995" } };
         BuildCdDriveList(registry, volumes);
         state = std::make_unique<PageState>(PageServices { registry, &volumes, &prompt }, view);
@@ -355,7 +339,7 @@ TEST_F(PageStateTest, ANewResultSetMovesToTheFirstResultWhoseDiscIsIn)
         SCOPED_TRACE(c.name);
         volumes.labels.clear();
         for (std::size_t i = 0; i < c.inserted.size(); ++i)
-            volumes.labels[volumes.roots[static_cast<qsizetype>(i)]] = c.inserted[i];
+            volumes.labels[volumes.cdRoots[static_cast<qsizetype>(i)]] = c.inserted[i];
         SearchAll();
         ASSERT_EQ(entryOf[1], 0) << "the fixture expects date order";
         CodeLog log;

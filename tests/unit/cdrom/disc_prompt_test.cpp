@@ -4,6 +4,7 @@
 #include "cd_drive_list.h"
 #include "db_fixture.h"
 #include "disc_prompt.h"
+#include "fake_volumes.h"
 #include "memory_registry.h"
 #include "recording_prompt.h"
 #include "registry_values.h"
@@ -15,25 +16,6 @@
 
 namespace {
 
-// Drives whose labels a test can change between two looks (a disc inserted while the box is up).
-class ScriptedVolumes final : public Volumes {
-public:
-    QStringList CdRomRoots() const override { return roots; }
-    QStringList AllRoots() const override { return roots; }
-    std::optional<QString> VolumeLabel(const QString &root) const override
-    {
-        ++looks;
-        if (onLook)
-            onLook(looks);
-        const auto it = labels.find(root);
-        return it == labels.end() ? std::nullopt : std::optional<QString>(*it);
-    }
-    QStringList roots { "/media/a/", "/media/b/" };
-    mutable QMap<QString, QString> labels;
-    mutable int looks = 0;
-    std::function<void(int)> onLook;
-};
-
 enum class Use { Display, Printing };
 
 class DiscPromptTest : public DatabaseTest {
@@ -41,6 +23,7 @@ protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
+        volumes.cdRoots = { "/media/a/", "/media/b/" };
         pub = &AddPublication("MAG.DAT", SmallSpec());
         BuildCdDriveList(registry, volumes);
     }
@@ -52,7 +35,7 @@ protected:
 
     Publication *pub = nullptr;
     MemoryRegistry registry;
-    ScriptedVolumes volumes;
+    FakeVolumes volumes;
     RecordingPrompt prompt;
     std::vector<bool> busy;
 };
@@ -147,7 +130,7 @@ TEST_F(DiscPromptTest, AYearWithoutADiscGivesNoPathWhilePrompting)
 
 TEST_F(DiscPromptTest, NoDriveAtAllGivesNoPathEvenWithPromptingOff)
 {
-    volumes.roots.clear();
+    volumes.cdRoots.clear();
     BuildCdDriveList(registry, volumes);
     registry.WriteDword(Hive::CurrentUser, RegistryValues::ScribKey(), RegistryValues::kPromptCD, 0);
     EXPECT_FALSE(Run(Use::Display, 1995));

@@ -4,6 +4,7 @@
 #include "catalogue.h"
 #include "cd_drive_list.h"
 #include "db_fixture.h"
+#include "fake_volumes.h"
 #include "memory_registry.h"
 #include "preferences.h"
 #include "recording_prompt.h"
@@ -15,13 +16,6 @@
 using namespace RegistryValues;
 
 namespace {
-
-class TwoDrives final : public Volumes {
-public:
-    QStringList CdRomRoots() const override { return { "/media/cd/", "/discs/MAG_1995/" }; }
-    QStringList AllRoots() const override { return { "/media/cd/", "/", "/home/", "/discs/MAG_1995/" }; }
-    std::optional<QString> VolumeLabel(const QString &) const override { return std::nullopt; }
-};
 
 MasterSpec SharedLabelSpec()
 {
@@ -100,7 +94,9 @@ TEST_F(PreferencesTest, ASharedLabelIsOneRowAndOwnsEveryYearItHolds)
 TEST_F(PreferencesTest, TheDriveSettingsMakeTheDriveList)
 {
     MemoryRegistry registry;
-    TwoDrives volumes;
+    FakeVolumes volumes;
+    volumes.cdRoots = { "/media/cd/", "/discs/MAG_1995/" };
+    volumes.allRoots = { "/media/cd/", "/", "/home/", "/discs/MAG_1995/" };
     BuildCdDriveList(registry, volumes);
     MiscPrefs prefs = LoadMiscPrefs(registry, volumes);
     EXPECT_EQ(prefs.drives, (QStringList { "/", "/discs/MAG_1995/", "/home/", "/media/cd/" })) << "all drives, sorted";
