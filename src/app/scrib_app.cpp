@@ -13,6 +13,7 @@
 #include "scrib_window.h"
 #include "sdi_dec_frame.h"
 #include "view_command.h"
+#include "width_button.h"
 
 #include "document_window.h"
 #include "help.h"
@@ -367,12 +368,8 @@ bool TScribApp::QueryCommand(int id, CommandState &state)
         state.enabled = m_pages && m_pages->HasIssue() && m_pages->CanGoForward();
         return true;
     case Cmd::FullWidth:
-        if (QAction *w = m_toolbar ? m_toolbar->WidthAction() : nullptr) {
-            const QString tip
-                = w->isChecked() ? QStringLiteral("Show dialog window") : QStringLiteral("Full-width image");
-            if (w->toolTip() != tip)
-                w->setToolTip(tip);
-        }
+        if (auto *w = m_toolbar ? dynamic_cast<WidthButton *>(m_toolbar->WidthAction()) : nullptr)
+            w->UpdateToolTip();
         state.enabled = true;
         return true;
     default:

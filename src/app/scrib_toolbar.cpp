@@ -2,6 +2,7 @@
 
 #include "command_ids.h"
 #include "command_table.h"
+#include "width_button.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -70,7 +71,7 @@ ScribToolbar::ScribToolbar(QWidget *parent)
 void ScribToolbar::AddButton(int command, bool toggle)
 {
     const CommandInfo *info = FindCommand(command);
-    auto *action = new QAction(this);
+    QAction *action = toggle ? new WidthButton(this) : new QAction(this);
     action->setObjectName(QString::number(command));
     action->setData(command);
     if (info && info->glyph)

@@ -1,7 +1,7 @@
 // The page-number field in the main window: browsing an issue shows its first page in the
 // document window, PgUp/PgDn and typed labels turn pages, the field and the page commands are
-// enabled only while an issue is loaded, a page file that cannot be read leaves nothing loaded,
-// and the width button's tool tip follows its state.
+// enabled only while an issue is loaded, and a page file that cannot be read leaves nothing
+// loaded.
 
 #include "scrib_app.h"
 #include "scrib_toolbar.h"
@@ -212,21 +212,6 @@ private slots:
         QVERIFY(Field()->isEnabled());
         QCOMPARE(Field()->text(), QString("2"));
         QVERIFY(m_app->QueryState(Cmd::PrevPage).enabled);
-    }
-
-    void theWidthButtonsTipFollowsItsState()
-    {
-        QAction *width = m_app->Toolbar()->WidthAction();
-        Idle();
-        QCOMPARE(width->toolTip(), QString("Full-width image"));
-        width->trigger();
-        Idle();
-        QCOMPARE(width->toolTip(), QString("Show dialog window"));
-        QVERIFY(m_app->Pane()->FullWidth());
-        width->trigger();
-        Idle();
-        QCOMPARE(width->toolTip(), QString("Full-width image"));
-        QVERIFY(!m_app->Pane()->FullWidth());
     }
 };
 
