@@ -92,6 +92,9 @@ QString PageState::CurrentLabel() const
 
 void PageState::LoadPage()
 {
+    // The disc prompt and the window's error box run nested event loops, in which another load
+    // may start (a disc arriving broadcasts code 8): the newest load stands, an older one stops.
+    const std::uint64_t serial = ++m_loadSerial;
     QString path;
     QString label = CurrentLabel();
     std::optional<QString> drive;
@@ -100,6 +103,8 @@ void PageState::LoadPage()
             const DiscLookup lookup { m_services.registry, VolumesOr(m_services.volumes), Prompter(),
                 [this](bool busy) { m_view.SetBusy(busy); } };
             drive = DriveForDisplay(*m_publication, m_article.Year(), lookup);
+            if (serial != m_loadSerial)
+                return;
             if (drive)
                 path = DrivePath(*drive, FromDb(m_issue->ImageFileName(m_ordinal)));
         }
@@ -107,6 +112,8 @@ void PageState::LoadPage()
         // rather than the field naming a page the window does not show.
         if (!path.isEmpty() && !m_view.ShowPageFile(path))
             path.clear();
+        if (serial != m_loadSerial)
+            return;
         if (path.isEmpty()) {
             label.clear();
             m_view.ShowPageFile(path);

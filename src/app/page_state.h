@@ -112,6 +112,7 @@ private:
     const Part *m_issue = nullptr;
     std::int32_t m_ordinal = -1;
     bool m_updating = false;
+    std::uint64_t m_loadSerial = 0; // counts LoadPage calls, so a nested one wins
     QString m_shownText;
 };
 

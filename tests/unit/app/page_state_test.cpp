@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 class RecordingView final : public PageView {
@@ -246,6 +248,39 @@ TEST_F(PageStateTest, AMissingOwnedDiscIsAskedForAndCancelLeavesNothingLoaded)
     BrowseTo(1994, 12);
     EXPECT_TRUE(prompt.Requests().empty()) << "found at once";
     EXPECT_EQ(view.shown.back(), "/d/a/MAG/94/9412001.TIF");
+}
+
+// A prompt during which another page is loaded (a disc arriving while the box is up).
+class NestingPrompt final : public Prompt {
+public:
+    PromptAnswer Ask(const PromptRequest &) override
+    {
+        if (during)
+            std::exchange(during, nullptr)();
+        return PromptAnswer::Cancel;
+    }
+    void Beep(PromptIcon) override { }
+    std::function<void()> during;
+};
+
+TEST_F(PageStateTest, ALoadStartedWhileTheDiscIsAskedForWinsOverTheOneAsking)
+{
+    NestingPrompt nesting;
+    PageState nested(PageServices { registry, &volumes, &nesting }, view);
+    state.reset(); // only the nesting state listens
+    nesting.during = [&] {
+        // The disc of 1995 is in: browsing March 1995 while 1994 is being asked for.
+        BrowseRequest() = browse_id { pub, 1995, 3 };
+        NotifySearchList(NotifyCode::kBrowseRequest);
+    };
+    // Not inside a broadcast (as a page command), so the broadcast in the box is delivered at once.
+    BrowseRequest() = browse_id { pub, 1994, 12 }; // its disc is missing: asked for
+    nested.Notify(NotifyCode::kBrowseRequest);
+    EXPECT_FALSE(nesting.during) << "the box was up";
+    ASSERT_TRUE(nested.HasIssue());
+    EXPECT_EQ(nested.CurrentIssue()->Year(), 1995);
+    EXPECT_EQ(view.shown.back(), "/d/b/MAG/95/9503001.TIF");
+    EXPECT_EQ(view.field, "A1");
 }
 
 TEST_F(PageStateTest, WithPromptingOffTheCurrentDriveIsUsedAndTheStateStaysLoaded)
