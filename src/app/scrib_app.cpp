@@ -10,10 +10,12 @@
 #include "sdi_dec_frame.h"
 #include "view_command.h"
 
+#include "cd_drive_list.h"
 #include "document_window.h"
 #include "help.h"
 #include "prompt.h"
 #include "registry.h"
+#include "result_window.h"
 #include "search_list_notify.h"
 #include "volume_change.h"
 
@@ -107,7 +109,13 @@ TSDIDecFrame *TScribApp::InitMainWindow()
     }
 
     m_frame->AddPublicationHelpEntries(*m_menu);
-    connect(m_frame.get(), &TSDIDecFrame::CloseAllowed, this, [] { AppHelp().Quit(); });
+    connect(m_frame.get(), &TSDIDecFrame::CloseAllowed, this, [] {
+        AppHelp().Quit();
+        // The program ends with its main window, also while the results window is open (it
+        // is closed first, so it saves its placement and column widths).
+        ResultWindow::CloseOpen();
+        QCoreApplication::quit();
+    });
 
     qApp->installEventFilter(this);
     if (QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance())
@@ -201,14 +209,20 @@ void TScribApp::ExecuteCommand(int id)
             return;
 }
 
+bool TScribApp::HelpInsteadOfCommand(int context)
+{
+    if (!m_helpMode && !m_f1Down)
+        return false;
+    LeaveHelpMode();
+    AppHelp().ShowContext(context);
+    return true;
+}
+
 void TScribApp::ChooseCommand(int id)
 {
-    if (m_helpMode || m_f1Down) {
-        LeaveHelpMode();
-        const CommandInfo *info = FindCommand(id);
-        AppHelp().ShowContext(info ? info->helpContext : id);
+    const CommandInfo *info = FindCommand(id);
+    if (HelpInsteadOfCommand(info ? info->helpContext : id))
         return;
-    }
     for (CommandTarget *t : RouteChain())
         if (t->ProcessCommand(id))
             return;
@@ -507,4 +521,20 @@ void TScribApp::SetStatusText(const QString &text)
 Prompt &TScribApp::Prompter()
 {
     return AppPrompt();
+}
+
+QWidget *TScribApp::MainWindow() const
+{
+    return m_frame.get();
+}
+
+QStringList TScribApp::InsertedDiscLabels()
+{
+    QStringList labels;
+    if (!m_volumes)
+        return labels;
+    for (auto label = CdDrives().CdLabels(CdDriveList::kRebuild, *m_volumes); label;
+         label = CdDrives().CdLabels(0, *m_volumes))
+        labels.push_back(*label);
+    return labels;
 }

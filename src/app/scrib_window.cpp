@@ -3,7 +3,8 @@
 #include "browse_page.h"
 #include "command_ids.h"
 #include "current_result_cursor.h"
-#include "item_page.h"
+#include "result_dialog.h"
+#include "result_window.h"
 #include "search_page.h"
 #include "tab_child.h"
 #include "tab_window.h"
@@ -34,7 +35,7 @@ TScribWindow::TScribWindow(QWidget *parent, const QString &caption)
 
     AddTab(std::make_unique<BrowsePage>(), m_browseTab, QStringLiteral("&Browse"), true);
     AddTab(std::make_unique<SearchPage>(), m_searchTab, QStringLiteral("&Search"), false);
-    AddTab(std::make_unique<ItemPage>(), m_itemTab, QStringLiteral("&Item"), false);
+    AddTab(std::make_unique<ResultDialog>(), m_itemTab, QStringLiteral("&Item"), false);
     // Plug-in pages follow here, in plug-in list order, once plug-ins are loaded.
 
     setMinimumSize(MinPaneWidth(), MinPaneHeight());
@@ -119,8 +120,7 @@ bool TScribWindow::ProcessCommand(int id)
 {
     switch (id) {
     case Cmd::SearchResults:
-        // The results window comes with the results list; until then there is never a result
-        // set, and the command is disabled.
+        ResultWindow::Open();
         return true;
     case Cmd::PrevItem:
         StepCurrentResult(ItemStep::Previous);

@@ -25,6 +25,8 @@ public:
     /// The close query: may the window go now? Pages that remember something on leaving do it
     /// here.
     virtual bool CanClose() { return true; }
+    /// The page's own help topic (F1 while the focus is inside it); 0: none.
+    virtual int HelpContext() const { return 0; }
 
 protected:
     /// Builds the window with its controls (the dialog template and its setup).

@@ -334,9 +334,29 @@ private slots:
         QVERIFY(frame->close());
         const auto stored = m_registry->ReadString(Hive::CurrentUser, QString(), kMainWin);
         QVERIFY(stored);
-        const QRect g = frame->geometry();
+        // The outer rectangle, frame included.
+        const QRect g = frame->frameGeometry();
         QCOMPARE(*stored, QStringLiteral("%1,%2,%3,%4,1").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()));
         QCOMPARE(m_help.calls.back(), QStringLiteral("quit"));
+    }
+
+    void storedPlacementIsTheFramesOuterRectangleAndRoundTripsExactly()
+    {
+        // The offscreen platform draws a frame of a few pixels: the client is smaller.
+        const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+        const QSize least = Make()->minimumSizeHint();
+        m_app.reset();
+        const QRect outer(work.left() + 10, work.top() + 20, least.width() + 10, least.height() + 10);
+        QVERIFY(work.contains(outer));
+        const QString stored
+            = QStringLiteral("%1,%2,%3,%4,1").arg(outer.left()).arg(outer.top()).arg(outer.width()).arg(outer.height());
+        m_registry->WriteString(Hive::CurrentUser, QString(), kMainWin, stored);
+        TSDIDecFrame *frame = Make();
+        frame->ShowAsPlaced();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        QTRY_COMPARE(frame->frameGeometry(), outer);
+        QVERIFY(frame->geometry().top() > outer.top());
+        QCOMPARE(frame->PlacementText(), stored);
     }
 
     void oversizedMaximizedPlacementOpensMaximizedOverTheWorkArea()
