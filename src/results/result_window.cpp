@@ -86,7 +86,9 @@ ResultWindow::ResultWindow()
 {
     setObjectName(QString::fromLatin1(kWindowClass));
     setWindowTitle(QStringLiteral("Search Results - Scrib"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/scrib.svg")));
+    // The application's icon, as the main window has it.
+    if (ShellServices *shell = Shell(); shell && shell->MainWindow())
+        setWindowIcon(shell->MainWindow()->windowIcon());
     setAttribute(Qt::WA_QuitOnClose, false); // the program ends with its main window
     setCentralWidget(m_list);
     connect(m_list, &ResultListWindow::CloseRequested, this, [this] { close(); });

@@ -20,6 +20,9 @@ QSize ClientSize(const QSize &outer, const QMargins &m)
 
 constexpr char kNormalMargins[] = "scribNormalFrameMargins";
 constexpr char kKeeperName[] = "scribFrameSizeKeeper";
+// The outer rectangle asked for, while the window has not yet been shown in its normal state
+// (it may open maximized: its normal frame is then still the one placed).
+constexpr char kPlacedFrame[] = "scribPlacedFrame";
 
 // Sets the client size again once the window manager has framed the window (its frame size
 // is unknown before); it stops correcting a short while after the window is shown. It also
@@ -40,6 +43,7 @@ public:
         m_outer = outer;
         m_assumed = assumed;
         m_correcting = true;
+        m_timing = false;
     }
 
 protected:
@@ -49,14 +53,9 @@ protected:
             return false;
         switch (event->type()) {
         case QEvent::Show:
-            if (!m_timing) {
-                m_timing = true;
-                QTimer::singleShot(2000, this, [this] { m_correcting = false; });
-            }
-            Check();
-            break;
         case QEvent::Move:
         case QEvent::Resize:
+        case QEvent::WindowStateChange:
             Check();
             break;
         default:
@@ -71,6 +70,15 @@ private:
         if (!m_window || !m_window->isVisible() || m_window->isMaximized() || m_window->isMinimized()
             || m_window->isFullScreen())
             return;
+        if (!m_timing) {
+            // The window manager frames the window a moment after it is first shown normal.
+            m_timing = true;
+            QTimer::singleShot(2000, this, [this] {
+                m_correcting = false;
+                if (m_window)
+                    m_window->setProperty(kPlacedFrame, QVariant());
+            });
+        }
         const QMargins m = FrameMargins(m_window);
         m_window->setProperty(kNormalMargins, QRect(m.left(), m.top(), m.right(), m.bottom()));
         if (m == m_assumed || !m_correcting)
@@ -97,6 +105,7 @@ void PlaceFrame(QWidget *window, const QRect &outer)
     window->move(outer.topLeft());
     if (window->isVisible())
         return;
+    window->setProperty(kPlacedFrame, outer);
     auto *keeper = dynamic_cast<FrameSizeKeeper *>(
         window->findChild<QObject *>(QString::fromLatin1(kKeeperName), Qt::FindDirectChildrenOnly));
     if (keeper)
@@ -108,6 +117,8 @@ void PlaceFrame(QWidget *window, const QRect &outer)
 QRect NormalFrameRect(const QWidget *window)
 {
     const bool normal = !window->isMaximized() && !window->isMinimized() && !window->isFullScreen();
+    if (const QVariant placed = window->property(kPlacedFrame); placed.isValid() && !normal)
+        return placed.toRect();
     if (normal)
         return window->frameGeometry();
     const QRect n = window->normalGeometry();

@@ -7,6 +7,7 @@
 #include "command_table.h"
 #include "main_menu.h"
 #include "message_field.h"
+#include "result_window.h"
 #include "scrib_app.h"
 #include "scrib_toolbar.h"
 #include "scrib_window.h"
@@ -36,7 +37,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -528,6 +531,36 @@ private slots:
         QVERIFY(listener.codes.empty());
         m_app->OnVolumesChanged({}, { QStringLiteral("/media/cd") });
         QCOMPARE(listener.codes, std::vector<int> { 8 });
+    }
+
+    void theProgramEndsWithTheMainWindowAlsoWhileTheResultsWindowIsOpen()
+    {
+        m_catalogue->AddPublication("AAA", "Alpha", false);
+        std::vector<Publication *> pubs;
+        for (auto &p : Catalogue::Instance())
+            pubs.push_back(p.get());
+        auto search = std::make_unique<RecSearch>();
+        search->SetYear(1990);
+        search->SetYearTo(2000);
+        QCOMPARE(search->Run(nullptr, &pubs), 1);
+        TSDIDecFrame *frame = Make();
+        ClearCurrentResults();
+        SetCurrentSearch(std::move(search));
+        NotifySearchList(1);
+        m_app->ExecuteCommand(Cmd::SearchResults);
+        QPointer<ResultWindow> results = ResultWindow::Find();
+        QVERIFY(results && results->isVisible());
+        m_app->ExecuteCommand(Cmd::SearchResults); // a second time: the same window
+        QCOMPARE(ResultWindow::Find(), results.data());
+
+        frame->show();
+        QTimer::singleShot(0, frame, [frame] { frame->close(); });
+        // Without the rule the loop would run on while the results window is visible.
+        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(7); });
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!results); // closed (saving its placement) and gone
+        QVERIFY(m_registry->ReadString(Hive::CurrentUser, QString(), QStringLiteral("ResultWin")));
+        ClearCurrentResults();
     }
 
     void resultCommandsFollowTheCurrentResultSet()
