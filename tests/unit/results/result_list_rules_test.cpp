@@ -75,8 +75,8 @@ TEST(StateImageTest, IndexFollowsDiscAndCurrentRowAndTheStripFollowsTheRowHeight
     EXPECT_EQ(StateImageIndex(false, true, true), 4);
     EXPECT_EQ(StateImageIndex(false, false, true), 5);
     EXPECT_EQ(StateImageIndex(false, false, false), 6);
-    const std::map<int, int> strips = { { 0, 10 }, { 12, 10 }, { 13, 13 }, { 15, 13 }, { 16, 16 }, { 19, 16 },
-        { 20, 20 }, { 40, 20 } };
+    const std::map<int, int> strips
+        = { { 0, 10 }, { 12, 10 }, { 13, 13 }, { 15, 13 }, { 16, 16 }, { 19, 16 }, { 20, 20 }, { 40, 20 } };
     for (const auto &[height, size] : strips)
         EXPECT_EQ(StateStripSize(height), size) << height;
 }
