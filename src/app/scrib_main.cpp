@@ -2,6 +2,8 @@
 
 #include "command_ids.h"
 #include "owned_discs.h"
+#include "plugin.h"
+#include "plugin_tabs.h"
 #include "program_directories.h"
 #include "scrib_app.h"
 #include "scrib_window.h"
@@ -17,19 +19,38 @@
 #include "message_box_prompt.h"
 #include "page.h"
 #include "prompt.h"
+#include "registry_values.h"
 #include "resources.h"
+#include "scrib_version.h"
 #include "single_instance.h"
 #include "system_volumes.h"
 #include "tiff_warning_handler.h"
 #include "volume_watcher.h"
+#include "word_root_table.h"
 #include "xmsg.h"
 
 #include <QApplication>
 #include <QFileInfo>
 
+#include <cstdio>
 #include <memory>
+#include <string_view>
 
 namespace {
+// Disc image files from --disc and from the "Images" setting (";"-separated).
+QStringList DiscImagesToUse(const CommandLine &commandLine, const Registry &registry)
+{
+    QStringList images;
+    for (const std::string &image : commandLine.discImages)
+        images << QFileInfo(QString::fromStdString(image)).absoluteFilePath();
+    const QString setting
+        = registry.ReadString(Hive::CurrentUser, QString(), QString::fromLatin1(RegistryValues::kImages))
+              .value_or(QString());
+    for (const QString &image : setting.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        images << QFileInfo(image.trimmed()).absoluteFilePath();
+    return images;
+}
+
 QString Fatal()
 {
     return QStringLiteral("Scrib Fatal Error");
@@ -38,9 +59,17 @@ QString Fatal()
 
 int ScribMain(int argc, char **argv)
 {
+    // --version needs no display: answered before Qt starts.
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--version") {
+            std::printf("%s\n", ScribVersionLine().c_str());
+            return 0;
+        }
+    }
+
     QApplication qtApp(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Scrib"));
-    QApplication::setApplicationVersion(QStringLiteral(SCRIB_VERSION_TEXT));
+    QApplication::setApplicationName(QStringLiteral(SCRIB_PRODUCT_NAME));
+    QApplication::setApplicationVersion(QStringLiteral(SCRIB_PRODUCT_VERSION));
 
     // The command line is read first (no file is touched) so a page file can be handed over.
     std::vector<std::string> arguments;
@@ -53,19 +82,29 @@ int ScribMain(int argc, char **argv)
 
     // 1. Single copy: hand over to a running one before any setting or disc is touched.
     SingleInstance instance;
-    if (instance.HandOverToRunningCopy(pageFile))
+    SingleInstance::HandOver handOver = instance.HandOverToRunningCopy(pageFile);
+    if (handOver == SingleInstance::HandOver::NoRunningCopy && !instance.Listen())
+        handOver = instance.HandOverToRunningCopy(pageFile); // another copy started in between
+    if (handOver == SingleInstance::HandOver::Taken)
         return 0;
-    if (!instance.Listen() && instance.HandOverToRunningCopy(pageFile))
-        return 0; // another copy started in between
+    if (handOver == SingleInstance::HandOver::NotTaken) {
+        std::fprintf(
+            stderr, "scrib: the running copy did not take the request (%s)\n", qPrintable(instance.ServerName()));
+        return 4;
+    }
     // Listening may fail for other reasons (no runtime directory); the program runs anyway.
 
     MessageBoxPrompt prompt;
-    SetAppPrompt(&prompt);
+    const ScopedAppPrompt installedPrompt(prompt); // uninstalled on every return below
+    // The word-root table that cannot be held in memory says so in a "Scrib" box.
+    WordRootTable::Instance().SetWarningHandler(
+        [](const std::string &text) { ShowScribWarning(QString::fromStdString(text)); });
     IniRegistry registry(ConfigDirectory());
     const QString programDir = QCoreApplication::applicationDirPath();
 
     // 2. CD-ROM drives.
-    const VolumeSources sources = DefaultVolumeSources(programDir);
+    VolumeSources sources = DefaultVolumeSources(programDir);
+    sources.discImages = DiscImagesToUse(commandLine, registry);
     SystemVolumes volumes(sources);
     BuildCdDriveList(registry, volumes);
 
@@ -95,7 +134,8 @@ int ScribMain(int argc, char **argv)
         return 3;
     }
 
-    // 5. Plug-ins: the plug-in loader comes with its own code; the list is empty until then.
+    // 5. Plug-ins, before any window, so they hear each notification after the views.
+    LoadPlugins(QString::fromStdString(dirs.plugins), Plugins());
 
     // 6. Imaging library: page-file warnings are dropped.
     InstallSilentTiffWarningHandler();
@@ -129,12 +169,13 @@ int ScribMain(int argc, char **argv)
         app->SetQuitAfterFirstPaint(true); // start-up measurements
     const int result = app->Run();
 
-    // 9. Tear-down: disk lists (the owned-disc marks live in the publications), plug-ins
-    // (none yet), the page on screen, then the application.
+    // 9. Tear-down: disk lists (the owned-disc marks live in the publications), the page on
+    // screen, the application, and only then the plug-ins: their code must stay loaded until
+    // every window that may hold one of their widgets is gone.
     CurrentPage.reset();
     app.reset();
+    Plugins().Clear();
     SetAppHelp(nullptr);
     help.reset();
-    SetAppPrompt(nullptr);
     return result;
 }

@@ -185,8 +185,9 @@ void ResultDialog::Show(QWidget *w)
         SetStatusText(QStringLiteral("%1 of %2").arg(order->Current() + 1).arg(order->Count()));
     else if (search)
         SetStatusText(QStringLiteral("%1 of %2").arg(search->Position() + 1).arg(search->ResultCount()));
-    const QString &sorted = SortDescription();
-    SetText(w, SortCaption, order && !sorted.isEmpty() ? QStringLiteral("Items sorted by %1").arg(sorted) : QString());
+    const std::string &sorted = SortDescription();
+    SetText(w, SortCaption,
+        order && !sorted.empty() ? QStringLiteral("Items sorted by %1").arg(Latin1(sorted)) : QString());
 }
 
 void ResultDialog::Next()

@@ -1,5 +1,6 @@
 #pragma once
-// ResultListModel: the rows of the results list over the current result set. Row r shows the
+// ResultListModel: the rows of the results list over the current result set (the adapter of
+// the plain result set to Qt's views). Row r shows the
 // result ItemAt(r) of the current Reclist; its texts and state image are made when a view asks
 // for them (a record read per row on screen, kept in a small cache), so a list of a million
 // rows opens at once. The row count is taken at Refill, so the model stays consistent while

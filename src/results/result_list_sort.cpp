@@ -23,6 +23,6 @@ bool SortCurrentResults()
 
 void AnnounceSort()
 {
-    SetSortDescription(QString::fromStdString(SortDescriptionText(CurrentSortState())));
+    SetSortDescription(SortDescriptionText(CurrentSortState()));
     NotifySearchList(NotifyCode::kSorted);
 }

@@ -119,7 +119,7 @@ private slots:
         ResultListModel &model = *list.Model();
         QCOMPARE(Column(model, kTitleColumn),
             QStringList({ "A \"Quoted\" Title", "Simple Dipoles", "The Beginner", "Zed Loops" }));
-        QCOMPARE(SortDescription(), QStringLiteral("ascending Title"));
+        QCOMPARE(QString::fromStdString(SortDescription()), QStringLiteral("ascending Title"));
         QCOMPARE(codes.codes, std::vector<int>({ 1, 66 }));
 
         // Make "Simple Dipoles" current; it stays current through every sort.
@@ -144,7 +144,7 @@ private slots:
             codes.codes.clear();
             list.horizontalHeader()->sectionClicked(click.column);
             QCOMPARE(Column(model, kYearColumn), click.years);
-            QCOMPARE(SortDescription(), QString::fromLatin1(click.description));
+            QCOMPARE(QString::fromStdString(SortDescription()), QString::fromLatin1(click.description));
             QCOMPARE(currentResult(), chosen);
             QCOMPARE(model.CellText(model.CurrentRow(), kTitleColumn), QStringLiteral("Simple Dipoles"));
             QCOMPARE(list.selectionModel()->selectedRows().value(0).row(), model.CurrentRow());
@@ -157,7 +157,7 @@ private slots:
         QCOMPARE(Column(model, kTitleColumn).first(), QStringLiteral("A \"Quoted\" Title"));
         for (int column : { kPubColumn, kIssueColumn, kAuthorColumn, kCallSignColumn, kColumnColumn }) {
             list.HeaderClicked(column);
-            QCOMPARE(SortDescription(),
+            QCOMPARE(QString::fromStdString(SortDescription()),
                 QStringLiteral("ascending ") + QString::fromLatin1(kResultHeadings[static_cast<std::size_t>(column)]));
             QCOMPARE(currentResult(), chosen);
         }
@@ -166,7 +166,7 @@ private slots:
         // A new set is shown sorted by the last column chosen.
         archive.SearchAll();
         QCOMPARE(Column(model, kColumnColumn), QStringList({ "", "Technical", "Technical", "The Beginner" }));
-        QCOMPARE(SortDescription(), QStringLiteral("ascending Column"));
+        QCOMPARE(QString::fromStdString(SortDescription()), QStringLiteral("ascending Column"));
     }
 
     void copyPutsEveryRowsCitationOnTheClipboard()

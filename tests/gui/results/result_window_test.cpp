@@ -205,7 +205,7 @@ private slots:
         QVERIFY(!w);
         // A closed window does not sort later sets.
         archive.SearchAll();
-        QCOMPARE(SortDescription(), QString());
+        QCOMPARE(QString::fromStdString(SortDescription()), QString());
     }
 };
 
