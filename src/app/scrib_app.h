@@ -91,6 +91,7 @@ public:
     QWidget *MainWindow() const override;
     QStringList InsertedDiscLabels() override;
     bool HelpInsteadOfCommand(int context) override;
+    void SendCommand(int id) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

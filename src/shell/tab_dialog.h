@@ -37,3 +37,7 @@ protected:
 private:
     QPointer<QWidget> m_window;
 };
+
+/// Gives the focus to the first control of `page` that takes the focus by Tab (in tab order),
+/// as a dialog does when it is shown; to the page itself when it has none.
+void FocusFirstControl(QWidget *page);
