@@ -29,7 +29,9 @@ QLabel *Caption(const QString &text, int id, QWidget *parent)
     return l;
 }
 
-QLabel *Field(int id, int lines, const QString &name, QWidget *parent)
+// A field's text is its accessible name (no name of its own), so it is read out; the caption
+// in front of it is its buddy.
+QLabel *Field(int id, int lines, QWidget *parent)
 {
     auto *l = new QLabel(parent);
     l->setTextFormat(Qt::PlainText);
@@ -37,7 +39,6 @@ QLabel *Field(int id, int lines, const QString &name, QWidget *parent)
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     l->setMinimumHeight(lines * l->fontMetrics().lineSpacing());
-    l->setAccessibleName(name);
     // Right-click asks for the control's help, handled by the page.
     l->setContextMenuPolicy(Qt::NoContextMenu);
     SetControlId(l, id);
@@ -249,7 +250,6 @@ QWidget *ResultDialog::MakeWindow(QWidget *parent)
 
     auto *sortCaption = new QLabel(w);
     sortCaption->setAlignment(Qt::AlignCenter);
-    sortCaption->setAccessibleName(QStringLiteral("Sort order"));
     sortCaption->setContextMenuPolicy(Qt::NoContextMenu);
     SetControlId(sortCaption, SortCaption);
     grid->addWidget(sortCaption, 0, 0, 1, 2);
@@ -260,19 +260,21 @@ QWidget *ResultDialog::MakeWindow(QWidget *parent)
         int labelId;
         int fieldId;
         int lines;
-        const char *name;
     };
     const Row rows[] = {
-        { "Title:", -1, TitleField, 4, "Title" },
-        { "Column:", -1, ColumnField, 3, "Column" },
-        { "Author:", -1, AuthorField, 2, "Author" },
-        { "Issue:", -1, IssueField, 1, "Issue" },
-        { "Page:", PagesLabel, PagesField, 1, "Pages" },
+        { "Title:", -1, TitleField, 4 },
+        { "Column:", -1, ColumnField, 3 },
+        { "Author:", -1, AuthorField, 2 },
+        { "Issue:", -1, IssueField, 1 },
+        { "Page:", PagesLabel, PagesField, 1 },
     };
     int r = 1;
     for (const Row &row : rows) {
-        grid->addWidget(Caption(QString::fromLatin1(row.label), row.labelId, w), r, 0);
-        grid->addWidget(Field(row.fieldId, row.lines, QString::fromLatin1(row.name), w), r, 1);
+        QLabel *caption = Caption(QString::fromLatin1(row.label), row.labelId, w);
+        QLabel *field = Field(row.fieldId, row.lines, w);
+        caption->setBuddy(field);
+        grid->addWidget(caption, r, 0);
+        grid->addWidget(field, r, 1);
         ++r;
     }
     grid->setColumnStretch(1, 1);

@@ -95,7 +95,8 @@ ResultWindow::ResultWindow()
 
     auto *bar = new QStatusBar(this);
     bar->setSizeGripEnabled(true);
-    m_status->setAccessibleName(QStringLiteral("Status"));
+    bar->setAccessibleName(QStringLiteral("Status bar"));
+    // The text field keeps its text as its accessible name: assistive technology reads it.
     m_status->setTextFormat(Qt::PlainText);
     bar->addWidget(m_status, 1);
     setStatusBar(bar);

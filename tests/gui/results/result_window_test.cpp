@@ -13,6 +13,7 @@
 
 #include "help.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -102,6 +103,29 @@ private slots:
         for (QWidget *top : QApplication::topLevelWidgets())
             windows += top->objectName() == QStringLiteral("VELD_SCRIB_RES") && top->isVisible();
         QCOMPARE(windows, 1);
+    }
+
+    void tableCellsHeadingsCaptionAndStatusAreExposedToAssistiveTechnology()
+    {
+        ResultsArchive archive;
+        archive.SearchAll();
+        ResultWindow *w = ResultWindow::Open();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(w);
+        QVERIFY(window);
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Search Results - Scrib"));
+        QAccessibleInterface *table = QAccessible::queryAccessibleInterface(w->List());
+        QVERIFY(table && table->tableInterface());
+        QAccessibleTableInterface *cells = table->tableInterface();
+        QCOMPARE(table->text(QAccessible::Name), QStringLiteral("Search results"));
+        QCOMPARE(cells->rowCount(), 4);
+        QCOMPARE(cells->columnCount(), 8);
+        QCOMPARE(cells->columnDescription(5), QStringLiteral("Author Name"));
+        QAccessibleInterface *cell = cells->cellAt(1, 0);
+        QVERIFY(cell);
+        QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("Simple Dipoles"));
+        QAccessibleInterface *status = QAccessible::queryAccessibleInterface(w->StatusText());
+        QCOMPARE(status->text(QAccessible::Name), QStringLiteral("4 items"));
     }
 
     void menuTwoHundredWithHintsAndItsCommands()
