@@ -614,13 +614,8 @@ private slots:
     void theProgramEndsWithTheMainWindowAlsoWhileTheResultsWindowIsOpen()
     {
         m_catalogue->AddPublication("AAA", "Alpha", false);
-        std::vector<Publication *> pubs;
-        for (auto &p : Catalogue::Instance())
-            pubs.push_back(p.get());
-        auto search = std::make_unique<RecSearch>();
-        search->SetYear(1990);
-        search->SetYearTo(2000);
-        QCOMPARE(search->Run(nullptr, &pubs), 1);
+        auto search = TestCatalogue::SearchEveryPublication();
+        QCOMPARE(search->ResultCount(), 1);
         TSDIDecFrame *frame = Make();
         ClearCurrentResults();
         SetCurrentSearch(std::move(search));

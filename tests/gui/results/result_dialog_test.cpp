@@ -21,19 +21,6 @@
 
 #include <memory>
 
-namespace {
-class ControlHelp : public Help {
-public:
-    void ShowContext(int) override { }
-    void ShowContents() override { }
-    void ShowHelpOnHelp() override { }
-    void ShowControlHelp(int context, const QPoint &) override { contexts.push_back(context); }
-    void ShowFile(const QString &) override { }
-    void Quit() override { }
-    std::vector<int> contexts;
-};
-} // namespace
-
 class ResultDialogTest : public QObject {
     Q_OBJECT
 
@@ -175,7 +162,7 @@ private slots:
 
     void rightClickShowsTheControlsHelpAndF1ThePagesTopic()
     {
-        ControlHelp help;
+        HelpCalls help;
         SetAppHelp(&help);
         ResultsArchive archive;
         ResultDialog d;
@@ -192,7 +179,7 @@ private slots:
         QWidget *next = FindControl(d.Window(), 107);
         const QPoint at = next->mapTo(d.Window(), next->rect().center());
         emit d.Window()->customContextMenuRequested(at);
-        QCOMPARE(help.contexts, std::vector<int>({ 807 }));
+        QCOMPARE(help.controls, std::vector<int>({ 807 }));
         SetAppHelp(nullptr);
     }
 };

@@ -25,18 +25,6 @@
 #include <memory>
 
 namespace {
-class RecordingHelpCalls : public Help {
-public:
-    void ShowContext(int context) override { contexts.push_back(context); }
-    void ShowContents() override { }
-    void ShowHelpOnHelp() override { }
-    void ShowControlHelp(int context, const QPoint &) override { controls.push_back(context); }
-    void ShowFile(const QString &) override { }
-    void Quit() override { }
-    std::vector<int> contexts;
-    std::vector<int> controls;
-};
-
 QAction *MenuAction(QMainWindow *w, int command)
 {
     for (QAction *top : w->menuBar()->actions()) {
@@ -62,7 +50,7 @@ class ResultWindowTest : public QObject {
 
     std::unique_ptr<TestShell> m_shell;
     std::unique_ptr<ScopedShell> m_scoped;
-    RecordingHelpCalls m_help;
+    HelpCalls m_help;
 
 private slots:
     void init()

@@ -4,6 +4,7 @@
 // that answers settings, inserted disc labels, status text and the help check, and a listener
 // that records every code.
 
+#include "help.h"
 #include "memory_registry.h"
 #include "recording_prompt.h"
 #include "search_list_notify.h"
@@ -46,6 +47,19 @@ public:
     bool helpMode = false;
     std::vector<int> helpContexts;
     int labelQueries = 0;
+};
+
+/// Help that records the contexts it was asked for: topics and control popups.
+class HelpCalls : public Help {
+public:
+    void ShowContext(int context) override { contexts.push_back(context); }
+    void ShowContents() override { }
+    void ShowHelpOnHelp() override { }
+    void ShowControlHelp(int context, const QPoint &) override { controls.push_back(context); }
+    void ShowFile(const QString &) override { }
+    void Quit() override { }
+    std::vector<int> contexts;
+    std::vector<int> controls;
 };
 
 class CodeRecorder : public SearchListNotify {

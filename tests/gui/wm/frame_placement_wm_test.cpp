@@ -88,14 +88,8 @@ private slots:
     void resultsWindowFrameGoesWhereStoredAndRoundTrips()
     {
         m_catalogue->AddPublication("AAA", "Alpha", false);
-        std::vector<Publication *> pubs;
-        for (auto &p : Catalogue::Instance())
-            pubs.push_back(p.get());
-        auto search = std::make_unique<RecSearch>();
-        search->SetYear(1990);
-        search->SetYearTo(2000);
-        QCOMPARE(search->Run(nullptr, &pubs), 1);
-        SetCurrentSearch(std::move(search));
+        SetCurrentSearch(TestCatalogue::SearchEveryPublication());
+        QCOMPARE(CurrentSearch()->ResultCount(), 1);
         m_app = std::make_unique<TScribApp>(*m_registry);
         m_app->InitMainWindow();
         NotifySearchList(1);
