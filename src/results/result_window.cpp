@@ -116,8 +116,17 @@ ResultWindow::ResultWindow()
     PlaceFrame(this, QRect(r.left, r.top, r.width, r.height));
     m_maximized = placement.maximized;
 
+    // The count follows every fill: a count left from an earlier set would be wrong.
+    ShowItemCount();
+    connect(m_list->Model(), &QAbstractItemModel::modelReset, this, &ResultWindow::ShowItemCount);
+}
+
+void ResultWindow::ShowItemCount()
+{
+    const bool hinting = m_status->text() != m_message;
     m_message = QStringLiteral("%1 items").arg(m_list->Model()->rowCount());
-    m_status->setText(m_message);
+    if (!hinting)
+        m_status->setText(m_message);
 }
 
 ResultWindow::~ResultWindow()

@@ -43,6 +43,7 @@ private:
     ~ResultWindow() override;
     void BuildMenu();
     void SetHint(const std::optional<QString> &hint);
+    void ShowItemCount();
     void SavePlacement();
 
     ResultListWindow *m_list;

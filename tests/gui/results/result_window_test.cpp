@@ -84,6 +84,11 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("Search Results - Scrib"));
         QCOMPARE(w->StatusText()->text(), QStringLiteral("4 items"));
         QCOMPARE(w->List()->property("controlId").toInt(), 44444);
+        // A new set while the window is open: the count follows it.
+        QCOMPARE(archive.SearchYears(1995, 1995), 2);
+        QCOMPARE(w->StatusText()->text(), QStringLiteral("2 items"));
+        archive.SearchAll();
+        QCOMPARE(w->StatusText()->text(), QStringLiteral("4 items"));
         w->showMinimized();
         QCOMPARE(ResultWindow::Open(), w);
         QVERIFY(!w->isMinimized());

@@ -48,11 +48,11 @@ ResultsArchive::~ResultsArchive()
     SetDatabaseDirectory(std::string());
 }
 
-int ResultsArchive::SearchAll()
+int ResultsArchive::SearchYears(int from, int to)
 {
     auto search = std::make_unique<RecSearch>();
-    search->SetYear(1900);
-    search->SetYearTo(2049);
+    search->SetYear(from);
+    search->SetYearTo(to);
     std::vector<Publication *> pubs;
     for (auto &pub : Catalogue::Instance())
         pubs.push_back(pub.get());

@@ -86,7 +86,9 @@ public:
     static std::vector<RecordSpec> Records();
 
     /// Runs a search for every year, makes it current and broadcasts 1; the result count.
-    int SearchAll();
+    int SearchAll() { return SearchYears(1900, 2049); }
+    /// The same for the years from `from` to `to`.
+    int SearchYears(int from, int to);
     /// Makes a search that finds nothing current and broadcasts 1.
     void SearchNothing();
 
