@@ -1,5 +1,6 @@
 # Installation (cmake --install build --prefix P) and the Debian package (cpack -G DEB):
-#   P/bin/scrib, P/bin/scrib-tool          the programs (and scrib-tool-render, scrib-tool-sample,
+#   P/bin/scrib, P/bin/scrib-tool          the programs (and the scrib-tool-render, -sample parts)
+#   P/lib/scrib/                            scrib-tool's settings and collation modules (and scrib-tool-render, scrib-tool-sample,
 #                                           which scrib-tool starts for render and sample)
 #   P/lib/scrib/scrib-tool-*.so             the modules scrib-tool loads when a command needs them
 #   P/lib/scrib/plugins/                    plug-ins (the Cite plug-in)

@@ -99,15 +99,20 @@ void WordRootTable::ReadTable()
         else
             std::fprintf(stderr, "Scrib: %s\n", kShortOfMemoryText);
     }
-    // A table out of order would make the binary search miss words silently: refuse it.
+    // Keys out of order do not matter to the lookup in memory (a hash index); the binary search
+    // of the file fallback may miss words near them, as any binary search would. Said once.
     std::string a;
     std::string b;
+    std::int32_t misordered = 0;
     for (std::int32_t i = 1; i < m_entryCount; ++i) {
         const std::string_view prev = EntryKey(i - 1, a);
         const std::string_view next = EntryKey(i, b);
         if (prev.compare(next) > 0)
-            Invalid();
+            ++misordered;
     }
+    if (misordered > 0)
+        std::fprintf(stderr, "Scrib: %s: %d key%s out of order\n", m_file->Path().c_str(), misordered,
+            misordered == 1 ? "" : "s");
     // The constant-time index costs some 40 bytes an entry: only for tables of sane size.
     constexpr std::int32_t kMaxIndexedEntries = 4 * 1024 * 1024;
     if (inMemory && m_entryCount > 0 && m_entryCount <= kMaxIndexedEntries) {

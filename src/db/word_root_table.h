@@ -35,7 +35,8 @@ public:
     DatabaseFile &File() { return *m_file; }
 
     /// Loads the header and the table on first use. Throws the "Open" file error when the file
-    /// is missing and dbxmsg "w2r.bin invalid" when it is damaged.
+    /// is missing and dbxmsg "w2r.bin invalid" when it is damaged. Keys out of order are
+    /// accepted (said once on stderr).
     void Load();
 
     /// The root of `word`; `found` tells whether the table knew it. Words whose key is longer

@@ -1,6 +1,9 @@
 #include "tiffc.h"
 
+#include "page_file_source.h"
+
 #include "image_limits.h"
+#include "regular_file.h"
 #include "tiff_codecs.h"
 
 #include <tiffio.h>
@@ -10,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -84,6 +88,7 @@ void tiffc::Close()
 {
     m_image.reset();
     m_tif.reset();
+    m_imageBytes.reset(); // after the TIFF that reads from it
     m_scanlineSize = 0;
 }
 
@@ -97,9 +102,30 @@ void tiffc::Open(const std::string &name)
     if (!options)
         throw tiff_except("Out of memory");
     TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxLibtiffAlloc);
-    m_tif.reset(TIFFOpenExt(name.c_str(), "r", options.get()));
-    if (!m_tif)
+    if (auto inImage = ReadPageFileInDiscImage(name)) {
+        if (!inImage->bytes) {
+            tiffErrorText = "(TIFFOpen) " + name + ": " + inImage->reason; // as libtiff words it
+            ThrowLibraryError();
+        }
+        m_imageBytes = std::move(inImage->bytes);
+        m_tif.reset(OpenTiffInMemory(name, *m_imageBytes, options.get()));
+        if (!m_tif)
+            ThrowLibraryError();
+        CacheTags();
+        return;
+    }
+    // Opened here, not by libtiff, so that a FIFO or device is refused instead of waited on.
+    std::string reason;
+    const int fd = OpenRegularFile(name, reason);
+    if (fd < 0) {
+        tiffErrorText = "(TIFFOpen) " + name + ": " + reason; // as libtiff words it
         ThrowLibraryError();
+    }
+    m_tif.reset(TIFFFdOpenExt(fd, name.c_str(), "r", options.get()));
+    if (!m_tif) {
+        ::close(fd);
+        ThrowLibraryError();
+    }
     CacheTags();
 }
 

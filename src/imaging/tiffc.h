@@ -12,7 +12,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 typedef struct tiff TIFF;
 
@@ -66,6 +68,8 @@ private:
     void Close();
     void CacheTags();
 
+    // Declared first, so destroyed after the TIFF that reads from it.
+    std::optional<std::vector<std::uint8_t>> m_imageBytes; // a page file read from a disc image
     std::unique_ptr<TIFF, TiffCloser> m_tif;
     std::uint16_t m_bitsPerSample = 1;
     std::uint16_t m_samplesPerPixel = 1;

@@ -42,6 +42,10 @@ Prompt *SetAppPrompt(Prompt *prompt);
 PromptAnswer ShowMessage(const QString &caption, const QString &text, PromptButtons buttons = PromptButtons::Ok,
     PromptIcon icon = PromptIcon::None, QWidget *owner = nullptr);
 void Beep(PromptIcon icon = PromptIcon::None);
+/// A warning of a lower layer (such as the word-root table's "Warning: Short of memory") in a
+/// "Scrib" box with OK and no owner. Called on another thread, the box is shown from the main
+/// thread's event loop and the caller goes on at once.
+void ShowScribWarning(const QString &text);
 
 /// Installs a prompt for the lifetime of the scope (the program, tests), then restores the
 /// previous one, so the global never outlives the prompt it points at.

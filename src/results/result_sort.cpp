@@ -11,8 +11,6 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -54,9 +52,33 @@ std::string CollationLocaleName()
     return std::string(name);
 }
 
-// The text order of the results list: the current locale's collation (MakeTextCollator) of the folded
-// texts, or, in the C locale (which has no collation), the order of their UTF-16 code units.
-// Keys are byte strings in collated order, so sorting compares bytes.
+// Plain order (the C locale) compares the case-folded texts by UTF-16 code unit. Every Latin-1
+// character folds to one unit, the same wherever it stands, so a text's key is the rank of
+// each character's folded unit among all folded units (from 1, so that a shorter text sorts
+// first however the keys are padded): comparing keys bytewise gives the order of the folded
+// texts, without building them.
+const std::array<unsigned char, 256> &PlainRanks()
+{
+    static const std::array<unsigned char, 256> ranks = [] {
+        std::array<char16_t, 256> folded {};
+        for (int b = 0; b < 256; ++b) {
+            const char c = static_cast<char>(b);
+            folded[static_cast<std::size_t>(b)] = FoldedText(std::string_view(&c, 1))[0];
+        }
+        std::array<char16_t, 256> units = folded;
+        std::sort(units.begin(), units.end());
+        const auto end = std::unique(units.begin(), units.end());
+        std::array<unsigned char, 256> r {};
+        for (std::size_t b = 0; b < 256; ++b)
+            r[b] = static_cast<unsigned char>(std::lower_bound(units.begin(), end, folded[b]) - units.begin() + 1);
+        return r;
+    }();
+    return ranks;
+}
+
+// The text order of the results list: the current locale's collation (MakeTextCollator) of the
+// folded texts, or, in the C locale (which has no collation), the plain order above. Keys are
+// byte strings in that order, so sorting compares bytes.
 class TextOrder {
 public:
     TextOrder()
@@ -66,21 +88,24 @@ public:
     }
 
     struct Key {
-        std::u16string folded; ///< plain order
-        std::string bytes; ///< collated order: the collator's sort key
-        bool collated = false; ///< which of the two orders the key is for
+        std::string bytes; ///< the collator's sort key, or the plain order's ranks
     };
-    bool Plain() const { return m_collator == nullptr; }
     Key MakeKey(std::string_view text) const
     {
-        Key key { FoldedText(text), {}, m_collator != nullptr };
-        if (m_collator)
-            key.bytes = m_collator->SortKey(key.folded);
+        Key key;
+        if (!m_collator) {
+            const auto &ranks = PlainRanks();
+            key.bytes.resize(text.size());
+            for (std::size_t i = 0; i < text.size(); ++i)
+                key.bytes[i] = static_cast<char>(ranks[static_cast<unsigned char>(text[i])]);
+            return key;
+        }
+        key.bytes = m_collator->SortKey(FoldedText(text));
         return key;
     }
     static int Compare(const Key &a, const Key &b)
     {
-        const int c = a.collated ? a.bytes.compare(b.bytes) : a.folded.compare(b.folded);
+        const int c = a.bytes.compare(b.bytes);
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     int Compare(std::string_view a, std::string_view b) const { return Compare(MakeKey(a), MakeKey(b)); }
@@ -218,21 +243,15 @@ struct ResultSortKey::Keys {
     }
 
     // The leading keys packed so that comparing two prefixes as numbers agrees with Compare
-    // whenever they differ: 8 UTF-16 units of a leading text in plain order (zero-padded), or
-    // the first two numbers. Zero (always a tie) where no such packing exists.
-    std::array<std::uint64_t, 2> Prefix(bool plainText) const
+    // whenever they differ: the first 16 bytes of a leading text's key (zero-padded), or the
+    // first two numbers.
+    std::array<std::uint64_t, 2> Prefix() const
     {
         std::array<std::uint64_t, 2> p {};
         if (pattern[0] == 'N') {
             p[0] = static_cast<std::uint64_t>(numbers[0]) ^ (std::uint64_t { 1 } << 63);
             if (pattern[1] == 'N')
                 p[1] = static_cast<std::uint64_t>(numbers[1]) ^ (std::uint64_t { 1 } << 63);
-        } else if (pattern[0] == 'T' && plainText) {
-            const std::u16string &s = texts[0].folded;
-            for (std::size_t i = 0; i < 8; ++i) {
-                const std::uint64_t unit = i < s.size() ? s[i] : 0;
-                p[i / 4] |= unit << (16 * (3 - i % 4));
-            }
         } else if (pattern[0] == 'T') {
             const std::string &b = texts[0].bytes;
             for (std::size_t i = 0; i < 16; ++i) {
@@ -288,33 +307,20 @@ bool SortReclist(RecSearch &search, Reclist &list, ResultSortState state)
             lastOpened = result.publication;
         }
     // A record that cannot be read stops the sort with its error, the first in row order.
-    std::mutex failureMutex;
-    std::size_t failedAt = todo.size();
-    std::exception_ptr failure;
     const auto makeKeys = [&](std::size_t from, std::size_t to) {
         for (std::size_t k = from; k < to; ++k) {
             const std::int32_t r = todo[k];
-            try {
-                Rec rec;
-                Publication *pub = search.ReadResult(r, rec);
-                keys[static_cast<std::size_t>(r)] = ResultSortKey::Keys(
-                    state.column, pub ? std::string_view(pub->ShortName()) : std::string_view(), rec);
-            } catch (...) {
-                std::lock_guard lock(failureMutex);
-                if (k < failedAt) {
-                    failedAt = k;
-                    failure = std::current_exception();
-                }
-            }
+            Rec rec;
+            Publication *pub = search.ReadResult(r, rec);
+            keys[static_cast<std::size_t>(r)]
+                = ResultSortKey::Keys(state.column, pub ? std::string_view(pub->ShortName()) : std::string_view(), rec);
         }
     };
     constexpr std::size_t kPoolFrom = 2048;
     if (todo.size() >= kPoolFrom)
-        WorkerPool::Shared().ForEach(todo.size(), 256, makeKeys);
+        WorkerPool::Shared().ForEach(todo.size(), 256, makeKeys, WorkerPool::Failures::RethrowFirst);
     else
         makeKeys(0, todo.size());
-    if (failure)
-        std::rethrow_exception(failure);
 
     struct Row {
         std::array<std::uint64_t, 2> prefix;
@@ -322,9 +328,8 @@ bool SortReclist(RecSearch &search, Reclist &list, ResultSortState state)
     };
     std::vector<Row> order;
     order.reserve(rows.size());
-    const bool plain = TheTextOrder().Plain();
     for (auto r : rows)
-        order.push_back({ keys[static_cast<std::size_t>(r)].Prefix(plain), r });
+        order.push_back({ keys[static_cast<std::size_t>(r)].Prefix(), r });
     const auto compare = [&](const Row &a, const Row &b) {
         if (a.prefix != b.prefix)
             return a.prefix < b.prefix ? -1 : 1;

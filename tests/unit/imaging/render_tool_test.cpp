@@ -93,7 +93,7 @@ TEST(RenderTool, BadPagesAndOptionsGiveOneLineErrors)
     const std::vector<std::pair<std::string, std::string>> cases = {
         { (dir / "junk.tif").string() + out, "scrib-tool: Not a JPEG file: starts with 0x6a 0x75\n" },
         { (dir / "none.tif").string() + out,
-            "scrib-tool: " + (dir / "none.jpg").string() + ": No such file or directory\n" },
+            "scrib-tool: (TIFFOpen) " + (dir / "none.tif").string() + ": No such file or directory\n" },
         { (dir / "ok.tif").string() + out + " --fit sideways",
             "scrib-tool: --fit must be window, width, height, actual or zoom, not sideways\n" },
         { (dir / "ok.tif").string() + out + " --fit zoom", "scrib-tool: --fit zoom needs --zoom-width\n" },

@@ -114,6 +114,33 @@ TEST(ResultCompareTest, TextsCollateInTheLocaleOrderIgnoringCase)
     EXPECT_GT(plain, 0); // the C locale orders by code unit: 0xE9 after f
 }
 
+TEST(ResultCompareTest, PlainOrderIsThatOfTheCaseFoldedTextsByCodeUnit)
+{
+    // Every Latin-1 byte alone, and texts where folding, prefixes and the one byte that folds
+    // outside Latin-1 (micro sign) decide.
+    std::vector<std::string> texts;
+    for (int b = 0; b < 256; ++b)
+        texts.emplace_back(1, static_cast<char>(b));
+    for (const char *t : { "", "a", "A", "ab", "aB", "Ab", "abc", "STRASSE",
+             "stra\xDF"
+             "e",
+             "stra\xDF", "\xB5m", "\xB5", "\xFF", "\xDE", "\xFE", "z", "Z\xB5", "zz", "The Yagi", "the yagi antenna",
+             "THE YAGI" })
+        texts.emplace_back(t);
+    const auto folded = [](const std::string &t) {
+        return QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size())).toCaseFolded();
+    };
+    const auto sign = [](int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); };
+    int wrong = 0;
+    OnThreadWithLocale("POSIX", [&] {
+        for (const auto &a : texts)
+            for (const auto &b : texts)
+                if (sign(CompareResultText(a, b)) != sign(QString::compare(folded(a), folded(b), Qt::CaseSensitive)))
+                    ++wrong;
+    });
+    EXPECT_EQ(wrong, 0);
+}
+
 // Without a collation, every pair of Latin-1 characters compares as Qt's case folding and UTF-16
 // order compares them (the order the results list had when it folded with Qt).
 TEST(ResultCompareTest, PlainOrderIsTheCodeUnitOrderOfQtsCaseFolding)

@@ -79,7 +79,7 @@ TEST_F(SampleDatabase, EveryRecordReadsBackThroughEachKeyIndexInKeyOrder)
         const std::pair<IndexFile *, const Less *> indexes[]
             = { { &pub.AuthorIndex(), &author }, { &pub.CallSignIndex(), &callSign }, { &pub.DateIndex(), &date } };
         for (const auto &[index, order] : indexes) {
-            SCOPED_TRACE(t.spec.shortName + " index " + std::to_string(index->IndexKind()));
+            SCOPED_TRACE(t.spec.shortName + " index " + std::to_string(static_cast<int>(index->Kind())));
             ASSERT_EQ(index->Count(), static_cast<std::int32_t>(t.articles.size()));
             std::vector<int> seen(t.articles.size(), 0);
             Rec previous;
