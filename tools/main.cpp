@@ -23,6 +23,7 @@ constexpr Command kCommands[] = {
     { "sample", RunSample, "write the sample archive (database, disc folders, config)" },
     { "search", RunSearch, "run a catalogue query as the Search tab builds it" },
     { "render", RunRender, "render a page image file to PNG as the viewer shows it" },
+    { "print", RunPrint, "print pages of an issue to a PDF file as the viewer prints them" },
 };
 
 void PrintUsage(std::FILE *out)
