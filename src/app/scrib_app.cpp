@@ -10,11 +10,17 @@
 #include "sdi_dec_frame.h"
 #include "view_command.h"
 
+#include "a_printer.h"
+#include "a_printout.h"
+#include "cd_drive_list.h"
 #include "document_window.h"
 #include "help.h"
+#include "page.h"
+#include "print_discs.h"
 #include "prompt.h"
 #include "registry.h"
 #include "search_list_notify.h"
+#include "system_volumes.h"
 #include "volume_change.h"
 
 #include <QAbstractEventDispatcher>
@@ -254,12 +260,11 @@ bool TScribApp::ProcessCommand(int id)
 {
     switch (id) {
     case Cmd::Print:
-        CheckDefaultPrinter();
-        if (m_pages && m_pages->HasIssue())
-            NotAvailable(QStringLiteral("Printing articles"));
+        PrintCurrentArticle();
         return true;
     case Cmd::PrintSetup:
-        NotAvailable(QStringLiteral("Printer setup"));
+        CheckDefaultPrinter();
+        Printer().RunSetup(m_frame.get());
         return true;
     case Cmd::Preferences:
         NotAvailable(QStringLiteral("The preferences sheet"));
@@ -314,11 +319,11 @@ bool TScribApp::QueryCommand(int id, CommandState &state)
     case Cmd::Print:
         state.enabled = false;
         if (m_pages && m_pages->HasIssue()) {
-            // As the printer object is made on first need, the default printer is looked up
-            // on first need; without one the printer reports an error.
+            // The printer object is made on first need; a PDF file is always usable, so a
+            // machine without printers can still print.
             if (!m_printerChecked)
                 CheckDefaultPrinter();
-            state.enabled = !m_printerName.isEmpty();
+            state.enabled = Printer().IsUsable();
         }
         return true;
     case Cmd::PrintSetup:
@@ -398,6 +403,40 @@ void TScribApp::CheckDefaultPrinter()
     // The printer object (article printing) is made anew for the new default when next needed.
     m_printerName = name;
     m_printerChecked = true;
+    m_printer.reset();
+}
+
+APrinter &TScribApp::Printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<APrinter>();
+    return *m_printer;
+}
+
+void TScribApp::PrintCurrentArticle()
+{
+    CheckDefaultPrinter();
+    // A printer whose setup went bad (its printer was removed) is replaced as well.
+    if (m_printer && !m_printer->IsUsable())
+        m_printer.reset();
+    if (!m_pages || !m_pages->HasIssue())
+        return;
+    Publication *publication = m_pages->PagePublication();
+    const Part *issue = m_pages->PageIssue();
+    if (!publication || !issue)
+        return;
+    std::optional<SystemVolumes> ownVolumes;
+    if (!m_volumes)
+        ownVolumes.emplace(DefaultVolumeSources(QCoreApplication::applicationDirPath()));
+    const Volumes &volumes = m_volumes ? *m_volumes : *ownVolumes;
+    CdPrintDiscs discs(CdDrives(), volumes, m_registry, Prompter());
+    APrintout printout(
+        *publication, *issue, m_pages->PageOrdinal(), m_pages->PageArticle(), discs, Prompter(), &CurrentPage);
+    try {
+        Printer().Print(QApplication::activeWindow(), printout, true);
+    } catch (const std::exception &e) {
+        ShowMessage(QStringLiteral("Scrib"), QString::fromLocal8Bit(e.what()));
+    }
 }
 
 void TScribApp::OnVolumesChanged(const QStringList &arrived, const QStringList &departed)

@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+class APrinter;
 class MainMenu;
 class MessageField;
 class PageCommands;
@@ -77,6 +78,10 @@ public:
     void CheckDefaultPrinter();
     /// The default printer the program works with now ("" when there is none).
     const QString &DefaultPrinterName() const { return m_printerName; }
+    /// The article printer, made on first need.
+    APrinter &Printer();
+    /// The printer object if one exists (tests).
+    APrinter *PrinterIfMade() const { return m_printer.get(); }
 
     /// A volume came or went: code 8 when it concerns a drive of the CD-ROM drive list.
     void OnVolumesChanged(const QStringList &arrived, const QStringList &departed);
@@ -102,6 +107,7 @@ private:
     void ToggleGray();
     void OnWidthToggled(bool down);
     void NotAvailable(const QString &what);
+    void PrintCurrentArticle();
 
     Registry &m_registry;
     const Volumes *m_volumes;
@@ -117,6 +123,7 @@ private:
     bool m_gray = true;
     QString m_printerName;
     bool m_printerChecked = false;
+    std::unique_ptr<APrinter> m_printer;
     bool m_quitAfterPaint = false;
     bool m_inIdle = false;
     ScopedShell m_shell { *this }; // last: the pages see the application only while it is whole

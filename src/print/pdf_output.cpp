@@ -24,7 +24,8 @@ std::string Local(const QString &text)
 
 } // namespace
 
-void SetUpPdfPrinter(QPrinter &printer, const QString &fileName, const QPageSize &paper, const QString &documentName)
+void SetUpPdfPrinter(QPrinter &printer, const QString &fileName, const QPageSize &paper, const QString &documentName,
+    QPageLayout::Orientation orientation)
 {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(fileName);
@@ -32,13 +33,14 @@ void SetUpPdfPrinter(QPrinter &printer, const QString &fileName, const QPageSize
     // Gray: 8-bit pages are written as gray images (in colour mode they would become RGB
     // JPEG); 1-bit pages stay 1-bit either way.
     printer.setColorMode(QPrinter::GrayScale);
-    printer.setPageLayout(QPageLayout(paper, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    printer.setPageLayout(QPageLayout(paper, orientation, QMarginsF(0, 0, 0, 0)));
     printer.setFullPage(true);
     printer.setDocName(documentName);
     printer.setCreator(QStringLiteral("Scrib"));
 }
 
-PdfOutput::PdfOutput(const QString &path, const QPageSize &paper, const QString &documentName)
+PdfOutput::PdfOutput(
+    const QString &path, const QPageSize &paper, const QString &documentName, QPageLayout::Orientation orientation)
     : m_path(path)
 {
     const QFileInfo target(path);
@@ -58,7 +60,7 @@ PdfOutput::PdfOutput(const QString &path, const QPageSize &paper, const QString 
     ::fchmod(m_temp->handle(), 0666 & ~mask);
     m_temp->close();
     m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    SetUpPdfPrinter(*m_printer, m_temp->fileName(), paper, documentName);
+    SetUpPdfPrinter(*m_printer, m_temp->fileName(), paper, documentName, orientation);
 }
 
 PdfOutput::~PdfOutput() = default;

@@ -5,6 +5,7 @@
 // 1200 dpi, gray (bilevel pages stay 1-bit images, gray pages 8-bit ones), no margins (a PDF
 // page has no unprintable border).
 
+#include <QPageLayout>
 #include <QPageSize>
 #include <QString>
 
@@ -16,7 +17,8 @@ class QTemporaryFile;
 class PdfOutput {
 public:
     /// Prepares the temporary file; throws xmsg when the target's folder cannot take it.
-    PdfOutput(const QString &path, const QPageSize &paper, const QString &documentName);
+    PdfOutput(const QString &path, const QPageSize &paper, const QString &documentName,
+        QPageLayout::Orientation orientation = QPageLayout::Portrait);
     PdfOutput(const PdfOutput &) = delete;
     PdfOutput &operator=(const PdfOutput &) = delete;
     /// Removes the temporary file unless committed.
@@ -35,4 +37,5 @@ private:
 };
 
 /// Sets up `printer` for PDF output to `fileName` as PdfOutput does.
-void SetUpPdfPrinter(QPrinter &printer, const QString &fileName, const QPageSize &paper, const QString &documentName);
+void SetUpPdfPrinter(QPrinter &printer, const QString &fileName, const QPageSize &paper, const QString &documentName,
+    QPageLayout::Orientation orientation = QPageLayout::Portrait);
