@@ -228,6 +228,9 @@ int RunPrint(CommandArgs args)
     const PrintJobOutcome outcome = RunPrintJob(printout, pdf.Printer(), range);
     if (outcome.sheets == 0)
         throw xmsg("nothing was printed");
+    // Only blank sheets: the print failed as a whole, and no file is kept.
+    if (warnings.Count() >= outcome.sheets)
+        throw xmsg("no page could be read");
     pdf.Commit();
     std::printf("%s: %d sheet%s, %d blank\n", out.toLocal8Bit().constData(), outcome.sheets,
         outcome.sheets == 1 ? "" : "s", warnings.Count());
