@@ -24,7 +24,8 @@ public:
     PagenumStatic *PageLine() const { return m_pageLine; }
     QLabel *NowPrintingLine() const { return m_nowPrinting; }
 
-protected:
+public slots:
+    /// Cancel: the job ends before its next page.
     void reject() override;
 
 private:
