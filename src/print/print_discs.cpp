@@ -5,6 +5,15 @@
 #include "registry.h"
 #include "registry_values.h"
 
+namespace {
+
+QString InsertDiscPrompt(const QString &label)
+{
+    return QStringLiteral("Insert the CD-ROM labeled:\r\n") + label;
+}
+
+} // namespace
+
 CdPrintDiscs::CdPrintDiscs(CdDriveList &drives, const Volumes &volumes, const Registry &registry, Prompt &prompt)
     : m_drives(drives)
     , m_volumes(volumes)
@@ -24,7 +33,7 @@ bool CdPrintDiscs::FindDiscForPrinting(const QString &label)
         if (promptCD == 0 || found)
             return true;
         const PromptAnswer answer = m_prompt.Ask(
-            { QStringLiteral("Scrib"), InsertDiscText(label), PromptButtons::OkCancel, PromptIcon::Information });
+            { QStringLiteral("Scrib"), InsertDiscPrompt(label), PromptButtons::OkCancel, PromptIcon::Information });
         if (answer != PromptAnswer::Ok)
             return false;
     }
@@ -33,9 +42,4 @@ bool CdPrintDiscs::FindDiscForPrinting(const QString &label)
 std::optional<QString> CdPrintDiscs::PrintRoot() const
 {
     return m_drives.Current();
-}
-
-QString InsertDiscText(const QString &label)
-{
-    return QStringLiteral("Insert the CD-ROM labeled:\r\n") + label;
 }

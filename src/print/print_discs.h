@@ -38,6 +38,3 @@ private:
     const Registry &m_registry;
     Prompt &m_prompt;
 };
-
-/// "Insert the CD-ROM labeled:\r\n%s" for a label.
-QString InsertDiscText(const QString &label);
