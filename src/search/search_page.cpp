@@ -75,19 +75,22 @@ QWidget *SearchPage::MakeWindow(QWidget *parent)
     SetControlId(count, 120);
     auto *list = new QListWidget(columns);
     SetControlId(list, 105);
-    list->setSortingEnabled(true);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    // Every column of every enabled publication, as "name [SHORT]"; the list sorts them.
+    // Every column of every enabled publication, as "name [SHORT]"; the list sorts them, once,
+    // after they are all in (sorting while adding costs a search per item).
+    QStringList names;
     try {
         Publication *pub = nullptr;
         for (const std::string *name = Catalogue::Instance().FirstColumn(&pub); name;
              name = Catalogue::Instance().NextColumn(&pub))
             if (pub && pub->Enabled)
-                list->addItem(QString::fromStdString(*name)
+                names.append(QString::fromStdString(*name)
                     + QStringLiteral(" [%1]").arg(QString::fromStdString(pub->ShortName())));
     } catch (const xmsg &) {
         // A file that cannot be read adds no columns; its error shows where its records are read.
     }
+    list->addItems(names);
+    list->setSortingEnabled(true);
     cg->addWidget(any, 0, 0);
     cg->addWidget(none, 0, 1);
     cg->addWidget(count, 0, 2);

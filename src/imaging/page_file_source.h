@@ -1,0 +1,26 @@
+#pragma once
+// Page files that lie inside a disc image (an .iso file among the drives, read in place): their
+// bytes are read from the image into memory, bounded, and the readers decode them from there
+// (libtiff through its client I/O hooks, libjpeg through a memory stream). Page files on a
+// file system are read as before.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+typedef struct tiff TIFF;
+typedef struct TIFFOpenOptions TIFFOpenOptions;
+
+/// The largest page file read from a disc image.
+inline constexpr std::size_t kMaxPageFileInImage = 256u << 20;
+
+/// The bytes of page file `name` when it lies inside a disc image ("/d/MAG_1995.iso/MAG/1.TIF");
+/// none when it does not. Throws tiff_except with "<name>: No such file or directory" when the
+/// image has no such file, and with the image's error when the image cannot be read.
+std::optional<std::vector<std::uint8_t>> ReadPageFileInDiscImage(const std::string &name);
+
+/// A read-only TIFF over `bytes` (which must outlive it), opened with `options`; null on failure
+/// (the library's error handler has the text).
+TIFF *OpenTiffInMemory(const std::string &name, const std::vector<std::uint8_t> &bytes, TIFFOpenOptions *options);
