@@ -1,7 +1,7 @@
 # Installation (cmake --install build --prefix P) and the Debian package (cpack -G DEB):
-#   P/bin/scrib, P/bin/scrib-tool          the programs (and scrib-tool-render, scrib-tool-sample,
-#                                           scrib-tool-print, which scrib-tool starts for render,
-#                                           sample and print)
+#   P/bin/scrib, P/bin/scrib-tool          the programs (and the scrib-tool-render, -sample, -print parts)
+#   P/lib/scrib/                            scrib-tool's settings and collation modules (and scrib-tool-render, scrib-tool-sample,
+#                                           which scrib-tool starts for render and sample)
 #   P/lib/scrib/scrib-tool-*.so             the modules scrib-tool loads when a command needs them
 #   P/lib/scrib/plugins/                    plug-ins (the Cite plug-in)
 #   P/share/scrib/db/                       where an installed program looks for its catalogue

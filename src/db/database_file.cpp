@@ -10,6 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+constexpr off_t kHugePageWorthFrom = off_t { 8 } << 20;
+} // namespace
+
 // The open file: either a read-only mapping of the file or a view of in-memory bytes.
 struct DatabaseFile::Mapping {
     const std::byte *data = nullptr;
@@ -87,6 +91,10 @@ bool DatabaseFile::Open()
                 ThrowFileError("Open", error);
             }
             map->mapped = p;
+            // Searches read records all over a master file: mapped in 2 MB pages where the
+            // kernel can (pages it reads in for this mapping), a walk misses the TLB far less.
+            if (st.st_size >= kHugePageWorthFrom)
+                ::madvise(p, static_cast<std::size_t>(st.st_size), MADV_HUGEPAGE);
             map->data = static_cast<const std::byte *>(p);
             map->size = static_cast<std::size_t>(st.st_size);
         }

@@ -209,6 +209,11 @@ std::optional<DiscImage::Node> DiscImage::Find(const std::string &path) const
     return node;
 }
 
+bool DiscImage::Has(const std::string &path) const
+{
+    return Find(path).has_value();
+}
+
 std::optional<std::vector<DiscImage::Entry>> DiscImage::List(const std::string &dir) const
 {
     const auto node = Find(dir);

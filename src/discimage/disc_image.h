@@ -44,6 +44,9 @@ public:
     /// their directory ("..", names holding "/") are left out.
     std::optional<std::vector<Entry>> List(const std::string &dir) const;
 
+    /// True when `path` names a file or a directory of the image.
+    bool Has(const std::string &path) const;
+
     /// The bytes of file `path` inside the image (case-insensitive, "/"-separated; "." and ".."
     /// components are refused). None when there is no such file. Throws DiscImageError when the
     /// file is larger than `maxBytes` or lies outside the image, or the read fails.

@@ -202,12 +202,13 @@ void jpegc::Open(const std::string &name)
 
     std::string reason;
     int fd = -1;
-    m_imageBytes = ReadPageFileInDiscImage(name);
-    if (m_imageBytes) {
-        if (m_imageBytes->empty())
+    if (auto inImage = ReadPageFileInDiscImage(name)) {
+        m_imageBytes = std::move(inImage->bytes);
+        reason = inImage->reason;
+        if (m_imageBytes && m_imageBytes->empty())
             m_imageBytes->push_back(0); // fmemopen refuses nothing; one byte fails as "not a JPEG" would
-        m_file = fmemopen(m_imageBytes->data(), m_imageBytes->size(), "rb");
-        if (!m_file)
+        m_file = m_imageBytes ? fmemopen(m_imageBytes->data(), m_imageBytes->size(), "rb") : nullptr;
+        if (m_imageBytes && !m_file)
             reason = std::strerror(errno);
     } else {
         fd = OpenRegularFile(name, reason);

@@ -1,7 +1,6 @@
 #include "page_file_source.h"
 
 #include "disc_image.h"
-#include "tiff_except.h"
 
 #include <tiffio.h>
 
@@ -69,19 +68,31 @@ void UnmapProc(thandle_t, void *, toff_t)
 }
 } // namespace
 
-std::optional<std::vector<std::uint8_t>> ReadPageFileInDiscImage(const std::string &name)
+std::optional<PageFileInImage> ReadPageFileInDiscImage(const std::string &name)
+{
+    const std::optional<DiscImagePath> inImage = SplitDiscImagePath(name);
+    if (!inImage)
+        return std::nullopt;
+    PageFileInImage file;
+    try {
+        file.bytes = DiscImage::Open(inImage->image)->ReadFile(inImage->inner, kMaxPageFileInImage);
+        if (!file.bytes)
+            file.reason = "No such file or directory";
+    } catch (const DiscImageError &e) {
+        file.reason = e.what();
+    }
+    return file;
+}
+
+std::optional<bool> PageFileInDiscImageExists(const std::string &name)
 {
     const std::optional<DiscImagePath> inImage = SplitDiscImagePath(name);
     if (!inImage)
         return std::nullopt;
     try {
-        const auto image = DiscImage::Open(inImage->image);
-        auto bytes = image->ReadFile(inImage->inner, kMaxPageFileInImage);
-        if (!bytes)
-            throw tiff_except(name + ": No such file or directory\n");
-        return bytes;
-    } catch (const DiscImageError &e) {
-        throw tiff_except(std::string(e.what()) + "\n");
+        return DiscImage::Open(inImage->image)->Has(inImage->inner);
+    } catch (const DiscImageError &) {
+        return false;
     }
 }
 

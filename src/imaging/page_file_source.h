@@ -16,10 +16,18 @@ typedef struct TIFFOpenOptions TIFFOpenOptions;
 /// The largest page file read from a disc image.
 inline constexpr std::size_t kMaxPageFileInImage = 256u << 20;
 
-/// The bytes of page file `name` when it lies inside a disc image ("/d/MAG_1995.iso/MAG/1.TIF");
-/// none when it does not. Throws tiff_except with "<name>: No such file or directory" when the
-/// image has no such file, and with the image's error when the image cannot be read.
-std::optional<std::vector<std::uint8_t>> ReadPageFileInDiscImage(const std::string &name);
+/// A page file looked for inside a disc image.
+struct PageFileInImage {
+    std::optional<std::vector<std::uint8_t>> bytes; ///< none: `reason` says why
+    std::string reason; ///< "No such file or directory", or the image's error
+};
+/// Page file `name` when it lies inside a disc image ("/d/MAG_1995.iso/MAG/1.TIF"); none when
+/// it does not lie inside one.
+std::optional<PageFileInImage> ReadPageFileInDiscImage(const std::string &name);
+
+/// Whether page file `name` exists when it lies inside a disc image (an image that cannot be
+/// read has nothing); none when it does not lie inside one.
+std::optional<bool> PageFileInDiscImageExists(const std::string &name);
 
 /// A read-only TIFF over `bytes` (which must outlive it), opened with `options`; null on failure
 /// (the library's error handler has the text).

@@ -102,8 +102,12 @@ void tiffc::Open(const std::string &name)
     if (!options)
         throw tiff_except("Out of memory");
     TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxLibtiffAlloc);
-    m_imageBytes = ReadPageFileInDiscImage(name);
-    if (m_imageBytes) {
+    if (auto inImage = ReadPageFileInDiscImage(name)) {
+        if (!inImage->bytes) {
+            tiffErrorText = "(TIFFOpen) " + name + ": " + inImage->reason; // as libtiff words it
+            ThrowLibraryError();
+        }
+        m_imageBytes = std::move(inImage->bytes);
         m_tif.reset(OpenTiffInMemory(name, *m_imageBytes, options.get()));
         if (!m_tif)
             ThrowLibraryError();

@@ -50,7 +50,7 @@ TEST(DiscImagePage, PagesInAnImageReadAsTheSameFilesInAFolder)
     EXPECT_TRUE(jpegPage.IsJpeg());
     EXPECT_EQ(jpegPage.GetWidth(), 12);
 
-    page missing;
+    page missing; // neither file: the TIFF's error, as for a folder
     EXPECT_EQ(ThrownText([&] { missing.Load(image + "/MAG/95/0009.TIF"); }),
-        image + "/MAG/95/0009.jpg: No such file or directory\n");
+        "(TIFFOpen) " + image + "/MAG/95/0009.TIF: No such file or directory");
 }

@@ -5,6 +5,7 @@
 #include "catalogue.h"
 #include "freq_file.h"
 #include "master_file.h"
+#include "record_word_matcher.h"
 #include "stop_file.h"
 #include "word_indexer.h"
 #include "word_list.h"
@@ -434,6 +435,39 @@ TEST_F(WordSectionTest, WordIndexEntryPointingOutsideTheRecordsIsAFormatError)
     RecWordSearch beam("BEAM");
     Rec rec;
     EXPECT_THROW(beam.First(rec, &pub), dbxmsg);
+}
+
+TEST_F(WordRootTest, MatcherFindsAWordAtTheSameTokensWhetherItScansForFirstLettersOrNot)
+{
+    // A matcher for one root looks only at tokens that start with its keys' first letters;
+    // with seven roots of seven first letters it keys every token. Both must find MERER in
+    // the same texts, wherever the periods and the 16-byte blocks fall.
+    WriteW2R(
+        BuildW2RFile({ { "MERERS", "MERER" }, { "MERERING", "MERER" }, { "ANTENNAS", "ANTENNA" }, { "BEAM", "BEAM" },
+                         { "COIL", "COIL" }, { "DIPOLE", "DIPOLE" }, { "ECHO", "ECHO" }, { "FEED", "FEED" } },
+            { "THE" }));
+    const std::vector<std::string_view> one = { "MERER" };
+    const std::vector<std::string_view> seven = { "MERER", "ANTENNA", "BEAM", "COIL", "DIPOLE", "ECHO", "FEED" };
+    const auto few = RecordWordMatcher::Build(one, WordRootTable::Instance());
+    const auto every = RecordWordMatcher::Build(seven, WordRootTable::Instance());
+    ASSERT_TRUE(few && every);
+    std::vector<std::string> texts = { "merer", "Merers", "MERERING", "A.MERER", "A..MERER", ".MERER", "..merer",
+        " .Merering", "a.b.merer", "xmerer", "merer.", "mere.r", "me..rer", "MERERX", "(merer)", "beam,merer", "m", "",
+        "mer", "merer!", "a...merer", "Merer's", "m.e.r.e.r" };
+    for (const char *word : { "merer", ".merer", "..merer", "x.merer", "x..merer", "mere.rs" })
+        for (std::size_t pad = 10; pad <= 20; ++pad) {
+            texts.push_back(std::string(pad, ' ') + word);
+            texts.push_back(std::string(pad, 'x') + word);
+            texts.push_back(std::string(pad, '.') + word);
+        }
+    int found = 0;
+    for (const auto &t : texts) {
+        const bool a = few->Find(t, "") & 1;
+        EXPECT_EQ(a, (every->Find(t, "") & 1) != 0) << "\"" << t << "\"";
+        EXPECT_EQ(a, (few->Find("", t) & 1) != 0) << "keywords \"" << t << "\"";
+        found += a;
+    }
+    EXPECT_GT(found, 40);
 }
 
 } // namespace
