@@ -48,16 +48,19 @@ QPixmap CollationPicture(bool collate)
     QPixmap pixmap(84, 36);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
-    const int order[2][6] = { { 1, 2, 3, 1, 2, 3 }, { 1, 1, 2, 2, 3, 3 } };
-    for (int i = 0; i < 6; ++i) {
-        const int x = (i / 3) * 44 + (i % 3) * 8;
-        const int y = (i % 3) * 4;
-        const QRect sheet(x, y, 20, 24);
-        p.fillRect(sheet, Qt::white);
-        p.setPen(Qt::black);
-        p.drawRect(sheet);
-        p.drawText(sheet, Qt::AlignCenter, QString::number(order[collate ? 0 : 1][i]));
-    }
+    // Two stacks, each drawn from its bottom sheet up, a sheet a little right of and below the
+    // one under it; each number sits in the strip the next sheet leaves free.
+    const int stacks[2][2][3] = { { { 3, 2, 1 }, { 3, 2, 1 } }, { { 2, 1, 1 }, { 3, 3, 2 } } };
+    for (int stack = 0; stack < 2; ++stack)
+        for (int k = 0; k < 3; ++k) {
+            const int x = stack * 44 + k * 9;
+            const int y = k * 4;
+            const QRect sheet(x, y, 22, 26);
+            p.fillRect(sheet, Qt::white);
+            p.setPen(Qt::black);
+            p.drawRect(sheet);
+            p.drawText(QRect(x + 1, y + 1, 8, 12), Qt::AlignCenter, QString::number(stacks[collate ? 0 : 1][stack][k]));
+        }
     return pixmap;
 }
 

@@ -119,10 +119,10 @@ bool APrinter::Print(QWidget *parent, APrintout &printout, bool prompt)
     return m_setup.toFile ? PrintToFile(parent, printout) : PrintToPrinter(parent, printout);
 }
 
-PrintJobOutcome APrinter::RunWithAbortDialog(QWidget *parent, APrintout &printout, QPagedPaintDevice &device,
-    const QString &deviceName, const QString &port, PrintJobRange range)
+PrintJobOutcome APrinter::RunWithAbortDialog(
+    QWidget *parent, APrintout &printout, QPagedPaintDevice &device, const QString &where, PrintJobRange range)
 {
-    PrintAbortDialog abort(printout.Title(), deviceName, port, &printout, parent);
+    PrintAbortDialog abort(printout.Title(), where, &printout, parent);
     abort.show();
     if (OnAbortDialog)
         OnAbortDialog(abort);
@@ -142,7 +142,7 @@ bool APrinter::PrintToFile(QWidget *parent, APrintout &printout)
     PdfOutput pdf(file, m_setup.paper, printout.Title(), m_setup.orientation);
     try {
         const PrintJobOutcome outcome = RunWithAbortDialog(
-            parent, printout, pdf.Printer(), QStringLiteral("PDF file"), QFileInfo(file).fileName(), m_range);
+            parent, printout, pdf.Printer(), QStringLiteral("to %1").arg(QFileInfo(file).fileName()), m_range);
         if (outcome.cancelled || outcome.sheets == 0)
             return false;
     } catch (const std::exception &) {
@@ -170,8 +170,10 @@ bool APrinter::PrintToPrinter(QWidget *parent, APrintout &printout)
     if (printer.supportsMultipleCopies())
         range.copies = 1;
     try {
-        const PrintJobOutcome outcome
-            = RunWithAbortDialog(parent, printout, printer, m_setup.printerName, printer.printerName(), range);
+        const PrintJobOutcome outcome = RunWithAbortDialog(parent, printout, printer,
+            QStringLiteral("on the %1 on %2")
+                .arg(m_setup.printerName, QPrinterInfo::printerInfo(m_setup.printerName).location()),
+            range);
         if (outcome.cancelled) {
             printer.abort();
             return false;

@@ -60,7 +60,7 @@ private:
     bool PrintToFile(QWidget *parent, APrintout &printout);
     bool PrintToPrinter(QWidget *parent, APrintout &printout);
     PrintJobOutcome RunWithAbortDialog(QWidget *parent, APrintout &printout, class QPagedPaintDevice &device,
-        const QString &device_name, const QString &port, PrintJobRange range);
+        const QString &where, PrintJobRange range);
 
     PrinterSetup m_setup;
     QString m_defaultName;

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 PrintAbortDialog::PrintAbortDialog(
-    const QString &title, const QString &device, const QString &port, const APrintout *printout, QWidget *parent)
+    const QString &title, const QString &where, const APrintout *printout, QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("AbortDialog"));
@@ -26,7 +26,7 @@ PrintAbortDialog::PrintAbortDialog(
     auto *titleLine = new QLabel(title, this);
     titleLine->setAccessibleName(QStringLiteral("Document"));
     layout->addWidget(titleLine, 0, Qt::AlignHCenter);
-    auto *deviceLine = new QLabel(QStringLiteral("on the %1 on %2").arg(device, port), this);
+    auto *deviceLine = new QLabel(where, this);
     deviceLine->setAccessibleName(QStringLiteral("Printer"));
     layout->addWidget(deviceLine, 0, Qt::AlignHCenter);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);

@@ -15,9 +15,9 @@ class QPushButton;
 class PrintAbortDialog : public QDialog, public PrintJobObserver {
     Q_OBJECT
 public:
-    /// `printout` may be null: the dialog then only reads "Now printing".
-    PrintAbortDialog(const QString &title, const QString &device, const QString &port, const APrintout *printout,
-        QWidget *parent = nullptr);
+    /// `where` names the device ("on the <printer> on <port>", "to <file>"). `printout` may be
+    /// null: the dialog then only reads "Now printing".
+    PrintAbortDialog(const QString &title, const QString &where, const APrintout *printout, QWidget *parent = nullptr);
 
     bool PageStarting(std::int32_t n) override;
     bool Cancelled() const { return m_cancelled; }

@@ -234,7 +234,7 @@ private slots:
     void abortLineNamesEachPageAsItPrints()
     {
         APrintout printout(*m_pub, *m_issue, 2, nullptr, *m_discs, m_prompt);
-        PrintAbortDialog abort(printout.Title(), QStringLiteral("PDF file"), QStringLiteral("x.pdf"), &printout);
+        PrintAbortDialog abort(printout.Title(), QStringLiteral("to x.pdf"), &printout);
         abort.show();
         QVERIFY(abort.NowPrintingLine()->isVisible());
         QVERIFY(!abort.PageLine()->isVisible());
