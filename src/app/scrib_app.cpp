@@ -274,7 +274,7 @@ bool TScribApp::ProcessCommand(int id)
         return true;
     case Cmd::PrintSetup:
         CheckDefaultPrinter();
-        Printer().RunSetup(m_frame.get());
+        Printer().Setup(m_frame.get());
         return true;
     case Cmd::Preferences:
         NotAvailable(QStringLiteral("The preferences sheet"));

@@ -119,14 +119,21 @@ bool APrinter::Print(QWidget *parent, APrintout &printout, bool prompt)
     return m_setup.toFile ? PrintToFile(parent, printout) : PrintToPrinter(parent, printout);
 }
 
+std::unique_ptr<PrintAbortDialog> APrinter::CreateAbortWindow(
+    QWidget *parent, const APrintout *printout, const QString &where)
+{
+    auto abort = std::make_unique<PrintAbortDialog>(printout ? printout->Title() : QString(), where, printout, parent);
+    abort->show();
+    return abort;
+}
+
 PrintJobOutcome APrinter::RunWithAbortDialog(
     QWidget *parent, APrintout &printout, QPagedPaintDevice &device, const QString &where, PrintJobRange range)
 {
-    PrintAbortDialog abort(printout.Title(), where, &printout, parent);
-    abort.show();
+    const std::unique_ptr<PrintAbortDialog> abort = CreateAbortWindow(parent, &printout, where);
     if (OnAbortDialog)
-        OnAbortDialog(abort);
-    m_outcome = RunPrintJob(printout, device, range, &abort);
+        OnAbortDialog(*abort);
+    m_outcome = RunPrintJob(printout, device, range, abort.get());
     return m_outcome;
 }
 
@@ -186,7 +193,7 @@ bool APrinter::PrintToPrinter(QWidget *parent, APrintout &printout)
     }
 }
 
-void APrinter::RunSetup(QWidget *parent)
+void APrinter::Setup(QWidget *parent)
 {
     APageSetupDialog dialog(m_setup, parent);
     dialog.exec();

@@ -12,9 +12,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class APrintDialog;
 class APrintout;
+class PrintAbortDialog;
 class QWidget;
 
 class APrinter {
@@ -27,8 +29,8 @@ public:
     const QString &DefaultName() const { return m_defaultName; }
     /// The setup data report no error (a PDF file is always usable).
     bool IsUsable() const { return IsUsableSetup(m_setup); }
-    PrinterSetup &Setup() { return m_setup; }
-    const PrinterSetup &Setup() const { return m_setup; }
+    PrinterSetup &Data() { return m_setup; }
+    const PrinterSetup &Data() const { return m_setup; }
 
     /// Runs the job for `printout` (with the print dialog first when `prompt`; without it the
     /// whole article, or the current page when there is none). Exceptions during the job are
@@ -40,7 +42,11 @@ public:
     /// range to print and sets the printout's ArticleMode.
     bool ExecPrintDialog(QWidget *parent);
     /// Print Setup: paper and orientation, no margins.
-    void RunSetup(QWidget *parent);
+    void Setup(QWidget *parent);
+    /// The abort dialog "Printing" for a job: the document's name, where it goes, and with an
+    /// APrintout the line naming each page as it is printed.
+    std::unique_ptr<PrintAbortDialog> CreateAbortWindow(
+        QWidget *parent, const APrintout *printout, const QString &where);
 
     /// The range the last dialog chose.
     RangeChoice Choice() const { return m_choice; }
@@ -53,7 +59,7 @@ public:
     std::function<int(APrintDialog &)> RunDialog;
     std::function<QString(QWidget *parent, const QString &suggested)> ChooseFileName;
     /// Called with the abort dialog before the job starts (tests press Cancel through it).
-    std::function<void(class PrintAbortDialog &)> OnAbortDialog;
+    std::function<void(PrintAbortDialog &)> OnAbortDialog;
 
 private:
     void WholeArticleRange();

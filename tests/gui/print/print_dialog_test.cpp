@@ -216,7 +216,7 @@ private slots:
         QCOMPARE(PdfPageCount(out), 4);
         QVERIFY(QString::fromStdString(PdfText(out, 1)).contains(QStringLiteral("Page C2, MAG, January 1995")));
         QVERIFY(QString::fromStdString(PdfText(out, 4)).contains(QStringLiteral("Page 3, MAG, January 1995")));
-        QCOMPARE(printer.Setup().fileName, QString::fromStdString(out));
+        QCOMPARE(printer.Data().fileName, QString::fromStdString(out));
 
         // The article choice prints the article's pages in ArticleMode.
         std::filesystem::remove(out);
