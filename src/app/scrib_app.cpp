@@ -6,6 +6,7 @@
 #include "message_field.h"
 #include "page_commands.h"
 #include "project_rc_version.h"
+#include "result_page_commands.h"
 #include "scrib_about_dlg.h"
 #include "scrib_toolbar.h"
 #include "scrib_window.h"
@@ -328,7 +329,7 @@ bool TScribApp::QueryCommand(int id, CommandState &state)
     switch (id) {
     case Cmd::Print:
         state.enabled = false;
-        if (m_pages && m_pages->HasIssue()) {
+        if (PageCommands *pages = PrintPages(); pages && pages->HasIssue()) {
             // The printer object is made on first need; a PDF file is always usable, so a
             // machine without printers can still print.
             if (!m_printerChecked)
@@ -416,6 +417,15 @@ void TScribApp::CheckDefaultPrinter()
     m_printer.reset();
 }
 
+PageCommands *TScribApp::PrintPages()
+{
+    if (m_pages)
+        return m_pages;
+    if (!m_resultPages)
+        m_resultPages = std::make_unique<ResultPageCommands>();
+    return m_resultPages.get();
+}
+
 APrinter &TScribApp::Printer()
 {
     if (!m_printer)
@@ -429,10 +439,11 @@ void TScribApp::PrintCurrentArticle()
     // A printer whose setup went bad (its printer was removed) is replaced as well.
     if (m_printer && !m_printer->IsUsable())
         m_printer.reset();
-    if (!m_pages || !m_pages->HasIssue())
+    PageCommands *pages = PrintPages();
+    if (!pages || !pages->HasIssue())
         return;
-    Publication *publication = m_pages->PagePublication();
-    const Part *issue = m_pages->PageIssue();
+    Publication *publication = pages->PagePublication();
+    const Part *issue = pages->PageIssue();
     if (!publication || !issue)
         return;
     std::optional<SystemVolumes> ownVolumes;
@@ -441,7 +452,7 @@ void TScribApp::PrintCurrentArticle()
     const Volumes &volumes = m_volumes ? *m_volumes : *ownVolumes;
     CdPrintDiscs discs(CdDrives(), volumes, m_registry, Prompter());
     APrintout printout(
-        *publication, *issue, m_pages->PageOrdinal(), m_pages->PageArticle(), discs, Prompter(), &CurrentPage);
+        *publication, *issue, pages->PageOrdinal(), pages->PageArticle(), discs, Prompter(), &CurrentPage);
     try {
         Printer().Print(QApplication::activeWindow(), printout, true);
     } catch (const std::exception &e) {

@@ -109,6 +109,9 @@ private:
     void OnWidthToggled(bool down);
     void NotAvailable(const QString &what);
     void PrintCurrentArticle();
+    /// The page state printing works from: the page-number field's, or without one the
+    /// current result's.
+    PageCommands *PrintPages();
 
     Registry &m_registry;
     const Volumes *m_volumes;
@@ -125,6 +128,7 @@ private:
     QString m_printerName;
     bool m_printerChecked = false;
     std::unique_ptr<APrinter> m_printer;
+    std::unique_ptr<PageCommands> m_resultPages;
     bool m_quitAfterPaint = false;
     bool m_inIdle = false;
     ScopedShell m_shell { *this }; // last: the pages see the application only while it is whole

@@ -82,11 +82,15 @@ APrintDialog::APrintDialog(APrintout *printout, std::int32_t current, PrinterSet
     layout->addLayout(lower);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     SetControlId(buttons->button(QDialogButtonBox::Ok), 1);
+    // Enter means OK wherever the focus is; Properties opens only when pressed.
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     SetControlId(buttons->button(QDialogButtonBox::Cancel), 2);
     connect(buttons, &QDialogButtonBox::accepted, this, &APrintDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &APrintDialog::reject);
     layout->addWidget(buttons);
     resize(DialogUnitsToPixels(font(), 288, 188).expandedTo(sizeHint()));
+    // The focus starts on the chosen range.
+    (m_article->isChecked() ? m_article : m_pages)->setFocus();
 }
 
 QWidget *APrintDialog::MakePrinterGroup()
@@ -107,6 +111,7 @@ QWidget *APrintDialog::MakePrinterGroup()
         m_printerList->setCurrentIndex(int(at));
     auto *properties = new QPushButton(QStringLiteral("&Properties"), group);
     SetControlId(properties, 1025);
+    properties->setAutoDefault(false);
     grid->addWidget(nameLabel, 0, 0);
     grid->addWidget(m_printerList, 0, 1);
     grid->addWidget(properties, 0, 2);

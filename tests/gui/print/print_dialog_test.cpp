@@ -16,12 +16,14 @@
 #include "rec.h"
 #include "recording_prompt.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <memory>
@@ -117,6 +119,21 @@ private slots:
         QCOMPARE(dialog.PagesButton()->text(), QStringLiteral("Pa&ges"));
         QCOMPARE(dialog.AllButton()->text(), QStringLiteral("&All"));
         QCOMPARE(dialog.PrintToFile()->text(), QStringLiteral("Print to fi&le"));
+        // Enter is OK, wherever the focus starts (and opens nothing else: a dialog that opens
+        // instead is closed again so the test cannot hang).
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QString opened;
+        QTimer::singleShot(200, &dialog, [&opened, &dialog] {
+            if (QWidget *other = QApplication::activeModalWidget(); other && other != &dialog) {
+                opened = other->objectName();
+                other->close();
+            }
+        });
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog, Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.Choice(), RangeChoice::Article);
+        QCOMPARE(opened, QString());
     }
 
     void unnumberedArticleOpensOnPagesWithTheArticleDisabled()
