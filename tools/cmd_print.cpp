@@ -122,23 +122,33 @@ QPageSize PaperNamed(const std::string &name)
     throw ArgError("--paper must be letter or a4, not " + name);
 }
 
-QGuiApplication &DrawingApplication()
-{
-    // Drawing text needs the GUI layer; no window is ever shown.
-    static int argc = 1;
-    static char name[] = "scrib-tool";
-    static char *argv[] = { name, nullptr };
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The tool reports its own errors, one line each: Qt's notes (a missing runtime folder,
-    // fonts) would only add lines.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
-        if (type == QtCriticalMsg || type == QtFatalMsg)
-            std::fprintf(stderr, "scrib-tool: %s\n", text.toLocal8Bit().constData());
-    });
-    static QGuiApplication app(argc, argv);
-    return app;
-}
+// Drawing text needs the GUI layer; no window is ever shown, so it runs on the offscreen
+// platform (given on its command line, whatever QT_QPA_PLATFORM says). It lives for the job
+// only, so its font caches are gone before the program ends.
+class DrawingApplication {
+public:
+    DrawingApplication()
+    {
+        // The tool reports its own errors, one line each: Qt's notes (a missing runtime
+        // folder, fonts) would only add lines.
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            if (type == QtCriticalMsg || type == QtFatalMsg)
+                std::fprintf(stderr, "scrib-tool: %s\n", text.toLocal8Bit().constData());
+        });
+        m_app = std::make_unique<QGuiApplication>(m_argc, m_argv);
+    }
+    DrawingApplication(const DrawingApplication &) = delete;
+    DrawingApplication &operator=(const DrawingApplication &) = delete;
+    ~DrawingApplication() { m_app.reset(); }
+
+private:
+    char m_name[11] = "scrib-tool";
+    char m_option[10] = "-platform";
+    char m_platform[10] = "offscreen";
+    char *m_argv[4] = { m_name, m_option, m_platform, nullptr };
+    int m_argc = 3;
+    std::unique_ptr<QGuiApplication> m_app;
+};
 
 } // namespace
 
@@ -211,7 +221,7 @@ int RunPrint(CommandArgs args)
         current = range.fromPage;
     }
 
-    DrawingApplication();
+    const DrawingApplication gui;
     InstallSilentTiffWarningHandler();
     IniRegistry registry(
         p.Has("config-dir") ? QString::fromLocal8Bit(p.Get("config-dir")->c_str()) : ConfigDirectory());
