@@ -285,6 +285,34 @@ TEST_F(PrintoutTest, UnreadablePagesLeaveBlankSheetsAndTheRestPrints)
     EXPECT_EQ(prompt.Requests()[0].text, QStringLiteral("The issue has no page 9"));
 }
 
+TEST_F(PrintoutTest, DiscTakenAwayMidJobLeavesTheRestBlankWithAMessageEach)
+{
+    struct TakeDiscAway final : PrintJobObserver {
+        bool PageStarting(std::int32_t n) override
+        {
+            if (n == 3)
+                std::filesystem::rename(disc, disc + ".gone");
+            return false;
+        }
+        std::string disc;
+    } observer;
+    observer.disc = archive.discs + "/MAG_1995";
+    APrintout printout(*pub, *issue, 1, nullptr, discs, prompt);
+    PdfOutput pdf(QString::fromStdString(Pdf("taken.pdf")), QPageSize(QPageSize::Letter), printout.Title());
+    const PrintJobOutcome outcome = RunPrintJob(printout, pdf.Printer(), { 1, 4 }, &observer);
+    EXPECT_EQ(outcome.sheets, 4);
+    EXPECT_FALSE(outcome.cancelled);
+    // Pages 3 and 4 could not be read: one message each, naming the file.
+    ASSERT_EQ(prompt.Requests().size(), 2u);
+    EXPECT_TRUE(prompt.Requests()[0].text.contains(QStringLiteral("9501003")));
+    EXPECT_TRUE(prompt.Requests()[1].text.contains(QStringLiteral("9501004")));
+    pdf.Commit();
+    if (HavePdfTools()) {
+        EXPECT_EQ(PdfPageCount(Pdf("taken.pdf")), 4);
+        EXPECT_EQ(PdfImages(Pdf("taken.pdf")).size(), 2u);
+    }
+}
+
 TEST_F(PrintoutTest, CopiesCollatedOrNot)
 {
     APrintout printout(*pub, *issue, 3, nullptr, discs, prompt);
