@@ -408,7 +408,7 @@ void TScribApp::NotAvailable(const QString &what)
 
 void TScribApp::CheckDefaultPrinter()
 {
-    const QString name = QPrinterInfo::defaultPrinterName();
+    const QString name = m_defaultPrinterSource ? m_defaultPrinterSource() : QPrinterInfo::defaultPrinterName();
     if (m_printerChecked && name == m_printerName)
         return;
     // The printer object (article printing) is made anew for the new default when next needed.

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -82,6 +83,8 @@ public:
     APrinter &Printer();
     /// The printer object if one exists (tests).
     APrinter *PrinterIfMade() const { return m_printer.get(); }
+    /// Where the default printer's name comes from (tests; default: QPrinterInfo).
+    void SetDefaultPrinterSource(std::function<QString()> source) { m_defaultPrinterSource = std::move(source); }
 
     /// A volume came or went: code 8 when it concerns a drive of the CD-ROM drive list.
     void OnVolumesChanged(const QStringList &arrived, const QStringList &departed);
@@ -128,6 +131,7 @@ private:
     QString m_printerName;
     bool m_printerChecked = false;
     std::unique_ptr<APrinter> m_printer;
+    std::function<QString()> m_defaultPrinterSource;
     std::unique_ptr<PageCommands> m_resultPages;
     bool m_quitAfterPaint = false;
     bool m_inIdle = false;

@@ -118,6 +118,25 @@ private slots:
         Catalogue::Instance().Clear();
         SetDatabaseDirectory("");
     }
+
+    void aNewDefaultPrinterGivesANewPrinterObjectBeforeTheNextPrint()
+    {
+        MemoryRegistry registry;
+        TScribApp app(registry);
+        app.InitMainWindow();
+        QString systemDefault = QStringLiteral("Office");
+        app.SetDefaultPrinterSource([&systemDefault] { return systemDefault; });
+        app.CheckDefaultPrinter();
+        APrinter *first = &app.Printer();
+        first->Data().copies = 3; // setup of the printer object in use
+        app.CheckDefaultPrinter(); // nothing changed: the same object
+        QCOMPARE(app.PrinterIfMade(), first);
+        systemDefault = QStringLiteral("Lab");
+        app.CheckDefaultPrinter(); // as when the application becomes active, or before Print
+        QCOMPARE(app.PrinterIfMade(), nullptr);
+        QCOMPARE(app.DefaultPrinterName(), QStringLiteral("Lab"));
+        QCOMPARE(app.Printer().Data().copies, 1); // made anew on next need
+    }
 };
 
 QTEST_MAIN(PrintCommandTest)
