@@ -3,7 +3,6 @@
 #include "a_printout.h"
 #include "xmsg.h"
 
-#include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
