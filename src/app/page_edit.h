@@ -34,6 +34,11 @@ public:
     void PrevPage() override { m_state->PrevPage(); }
     void NextPage() override { m_state->NextPage(); }
     void LastPage() override { m_state->LastPage(); }
+    // What printing reads (PageCommands)
+    Publication *PagePublication() override { return m_state->HasIssue() ? m_state->CurrentPublication() : nullptr; }
+    const Part *PageIssue() override { return m_state->HasIssue() ? m_state->CurrentIssue() : nullptr; }
+    std::int32_t PageOrdinal() override { return m_state->CurrentOrdinal(); }
+    const Rec *PageArticle() override { return &m_state->CurrentArticle(); }
 
     // PageView
     void SetFieldText(const QString &text) override;

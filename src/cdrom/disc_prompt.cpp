@@ -7,13 +7,18 @@
 #include "registry_values.h"
 
 namespace {
+CdDriveList &DrivesOf(const DiscLookup &lookup)
+{
+    return lookup.drives ? *lookup.drives : CdDrives();
+}
+
 std::optional<QString> FindDisc(const std::optional<QString> &label, const DiscLookup &lookup)
 {
     if (lookup.busy)
         lookup.busy(true);
     // A year without a disc label is on no disc: no drive holds it.
     std::optional<QString> drive
-        = label ? CdDrives().FindDriveWithLabel(*label, lookup.volumes) : std::optional<QString>();
+        = label ? DrivesOf(lookup).FindDriveWithLabel(*label, lookup.volumes) : std::optional<QString>();
     if (lookup.busy)
         lookup.busy(false);
     return drive;
@@ -57,23 +62,36 @@ std::optional<QString> DriveForDisplay(Publication &pub, std::int32_t year, cons
         if (FindDisc(label, lookup))
             break;
         if (!prompting)
-            return CdDrives().Current(); // the page reader reports the missing file
+            return DrivesOf(lookup).Current(); // the page reader reports the missing file
         if (!pub.IsDiskPresent(year) || !AskForDisc(label, lookup))
             return std::nullopt;
     }
-    return CdDrives().Current();
+    return DrivesOf(lookup).Current();
 }
 
-std::optional<QString> DriveForPrinting(Publication &pub, std::int32_t year, const DiscLookup &lookup)
+namespace {
+bool MayPrint(const std::optional<QString> &label, const DiscLookup &lookup)
 {
-    const std::optional<QString> label = LabelOf(pub, year);
     for (;;) {
         // Read each time round: the setting may change while the box is up.
         const bool prompting = PromptForDiscs(lookup.registry);
         const bool found = FindDisc(label, lookup).has_value();
         if (found || !prompting)
-            return CdDrives().Current();
+            return true;
         if (!AskForDisc(label, lookup))
-            return std::nullopt;
+            return false;
     }
+}
+} // namespace
+
+bool FindDiscForPrinting(const QString &label, const DiscLookup &lookup)
+{
+    return MayPrint(label, lookup);
+}
+
+std::optional<QString> DriveForPrinting(Publication &pub, std::int32_t year, const DiscLookup &lookup)
+{
+    if (!MayPrint(LabelOf(pub, year), lookup))
+        return std::nullopt;
+    return DrivesOf(lookup).Current();
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class CdDriveList;
 class Prompt;
 class Publication;
 class Registry;
@@ -28,6 +29,8 @@ struct DiscLookup {
     Prompt &prompt;
     /// Called with true before each search of the drives and with false after (wait cursor).
     std::function<void(bool searching)> busy = {};
+    /// The drives searched; null: the program-wide list (CdDrives()).
+    CdDriveList *drives = nullptr;
 };
 
 /// Page display, for `year` of `pub`: the drive root to build the page path from, or none when
@@ -36,6 +39,9 @@ struct DiscLookup {
 /// holding the disc, asked for while the disc is owned.
 std::optional<QString> DriveForDisplay(Publication &pub, std::int32_t year, const DiscLookup &lookup);
 
+/// Printing, for the disc `label`: true when printing may go on (the disc was found, or
+/// prompting is off), false after Cancel. Pages are then printed from the current drive.
+bool FindDiscForPrinting(const QString &label, const DiscLookup &lookup);
 /// Printing, for `year` of `pub`: the drive root to print from, or none after Cancel (or
 /// without any drive). The owned flag is not consulted.
 std::optional<QString> DriveForPrinting(Publication &pub, std::int32_t year, const DiscLookup &lookup);

@@ -3,6 +3,7 @@
 #include "catalogue.h"
 #include "database_directory.h"
 #include "master_writer.h"
+#include "rec_search.h"
 
 #include <QFile>
 
@@ -45,4 +46,16 @@ Publication &TestCatalogue::AddPublication(const MasterSpec &spec)
     Publication &pub = Catalogue::Instance().Add(file);
     pub.Enabled = true;
     return pub;
+}
+
+std::unique_ptr<RecSearch> TestCatalogue::SearchEveryPublication()
+{
+    std::vector<Publication *> pubs;
+    for (auto &p : Catalogue::Instance())
+        pubs.push_back(p.get());
+    auto search = std::make_unique<RecSearch>();
+    search->SetYear(1990);
+    search->SetYearTo(2000);
+    search->Run(nullptr, &pubs);
+    return search;
 }

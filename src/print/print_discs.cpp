@@ -1,0 +1,23 @@
+#include "print_discs.h"
+
+#include "cd_drive_list.h"
+#include "disc_prompt.h"
+
+CdPrintDiscs::CdPrintDiscs(CdDriveList &drives, const Volumes &volumes, const Registry &registry, Prompt &prompt)
+    : m_drives(drives)
+    , m_volumes(volumes)
+    , m_registry(registry)
+    , m_prompt(prompt)
+{
+}
+
+bool CdPrintDiscs::FindDiscForPrinting(const QString &label)
+{
+    // The one printing rule of the disc prompt (disc_prompt.h), over this job's drive list.
+    return ::FindDiscForPrinting(label, DiscLookup { m_registry, m_volumes, m_prompt, {}, &m_drives });
+}
+
+std::optional<QString> CdPrintDiscs::PrintRoot() const
+{
+    return m_drives.Current();
+}
