@@ -8,7 +8,6 @@
 #include "page_edit.h"
 #include "pref_dialog.h"
 #include "project_rc_version.h"
-#include "result_page_commands.h"
 #include "scrib_about_dlg.h"
 #include "scrib_toolbar.h"
 #include "scrib_window.h"
@@ -444,11 +443,7 @@ void TScribApp::CheckDefaultPrinter()
 
 PageCommands *TScribApp::PrintPages()
 {
-    if (m_pages)
-        return m_pages;
-    if (!m_resultPages)
-        m_resultPages = std::make_unique<ResultPageCommands>();
-    return m_resultPages.get();
+    return m_pages;
 }
 
 APrinter &TScribApp::Printer()

@@ -122,8 +122,8 @@ private:
     void OnWidthToggled(bool down);
     void NotAvailable(const QString &what);
     void PrintCurrentArticle();
-    /// The page state printing works from: the page-number field's, or without one the
-    /// current result's.
+    /// The page state printing works from: the page-number field's (null before the main window
+    /// is built).
     PageCommands *PrintPages();
 
     Registry &m_registry;
@@ -143,7 +143,6 @@ private:
     bool m_printerChecked = false;
     std::unique_ptr<APrinter> m_printer;
     std::function<QString()> m_defaultPrinterSource;
-    std::unique_ptr<PageCommands> m_resultPages;
     bool m_quitAfterPaint = false;
     bool m_inIdle = false;
     ScopedShell m_shell { *this }; // last: the pages see the application only while it is whole
