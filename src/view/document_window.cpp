@@ -84,7 +84,8 @@ void DocumentWindow::SetPage(const QString &path)
     {
         WaitCursor wait;
         try {
-            if (std::unique_ptr<page> ready = m_readAhead ? m_readAhead->Take(name, m_state->Gray()) : nullptr)
+            ReadAheadPage ready = m_readAhead ? m_readAhead->Take(name, m_state->Gray()) : ReadAheadPage {};
+            if (ready.loaded)
                 m_state->Adopt(std::move(ready), name, ToViewSize(ClientSize()));
             else
                 m_state->Load(name, ToViewSize(ClientSize()));
@@ -114,7 +115,7 @@ void DocumentWindow::StartReadAhead()
         return;
     if (!m_readAhead)
         m_readAhead = std::make_unique<PageReadAhead>();
-    m_readAhead->Start(QFile::encodeName(m_readAheadPath).toStdString(), m_state->Gray());
+    m_readAhead->Start(QFile::encodeName(m_readAheadPath).toStdString(), m_state->ViewFor(ToViewSize(ClientSize())));
     m_readAheadPath.clear();
 }
 

@@ -1,6 +1,9 @@
 #include "page_read_ahead.h"
 
 #include "page.h"
+#include "view_geometry.h"
+
+#include <utility>
 
 PageReadAhead::PageReadAhead()
     : m_worker([this] { Run(); })
@@ -17,28 +20,29 @@ PageReadAhead::~PageReadAhead()
     m_worker.join();
 }
 
-void PageReadAhead::Start(const std::string &path, bool gray)
+void PageReadAhead::Start(const std::string &path, const ReadAheadView &view)
 {
     {
         const std::lock_guard lock(m_mutex);
-        if ((m_ready && m_readyPath == path && m_readyGray == gray) || (m_busy && m_working == path))
+        if ((m_ready.loaded && m_readyPath == path && m_ready.view == view) || (m_busy && m_working == path))
             return;
-        m_ready.reset();
+        m_ready = {};
         m_wanted = path;
-        m_wantedGray = gray;
+        m_wantedView = view;
         m_pending = true;
     }
     m_changed.notify_all();
 }
 
-std::unique_ptr<page> PageReadAhead::Take(const std::string &path, bool gray)
+ReadAheadPage PageReadAhead::Take(const std::string &path, bool gray)
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock,
-        [&] { return !((m_pending && m_wanted == path && m_wantedGray == gray) || (m_busy && m_working == path)); });
-    if (!m_ready || m_readyPath != path || m_readyGray != gray)
-        return nullptr;
-    return std::move(m_ready);
+    m_changed.wait(lock, [&] {
+        return !((m_pending && m_wanted == path && m_wantedView.gray == gray) || (m_busy && m_working == path));
+    });
+    if (!m_ready.loaded || m_readyPath != path || m_ready.view.gray != gray)
+        return {};
+    return std::exchange(m_ready, {});
 }
 
 void PageReadAhead::Run()
@@ -51,24 +55,31 @@ void PageReadAhead::Run()
         m_pending = false;
         m_busy = true;
         m_working = m_wanted;
-        const bool gray = m_wantedGray;
+        const ReadAheadView view = m_wantedView;
         const std::string path = m_working;
         lock.unlock();
-        auto loaded = std::make_unique<page>();
-        loaded->Gray = gray;
+        ReadAheadPage ready { std::make_unique<page>(), nullptr, view };
         try {
-            loaded->Load(path);
-            loaded->BuildGrayImage();
+            ready.loaded->Gray = view.gray;
+            ready.loaded->Load(path);
+            ready.loaded->BuildGrayImage();
+            // The display bitmap as the document window makes it (DocumentState::Rebuild).
+            ready.loaded->ZoomWidth = view.zoomWidth;
+            ViewSize unrotated;
+            ready.loaded->ComputeDisplaySize(
+                view.clientWidth, view.clientHeight, view.fitMode, &unrotated.width, &unrotated.height);
+            const ViewSize wanted = RotatedSize(unrotated, view.rotation);
+            if (wanted.width > 0 && wanted.height > 0)
+                ready.bitmap = ready.loaded->MakeDisplayBitmap(wanted.width, -wanted.height, view.rotation);
         } catch (...) {
-            loaded.reset(); // read again by the caller, who reports the error
+            ready = {}; // read again by the caller, who reports the error
         }
         lock.lock();
         m_busy = false;
         m_working.clear();
         if (!m_pending) {
-            m_ready = std::move(loaded);
+            m_ready = std::move(ready);
             m_readyPath = path;
-            m_readyGray = gray;
         }
         m_changed.notify_all();
     }
