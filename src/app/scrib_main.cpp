@@ -19,6 +19,7 @@
 #include "message_box_prompt.h"
 #include "page.h"
 #include "prompt.h"
+#include "registry_values.h"
 #include "resources.h"
 #include "scrib_version.h"
 #include "single_instance.h"
@@ -36,6 +37,20 @@
 #include <string_view>
 
 namespace {
+// Disc image files from --disc and from the "Images" setting (";"-separated).
+QStringList DiscImagesToUse(const CommandLine &commandLine, const Registry &registry)
+{
+    QStringList images;
+    for (const std::string &image : commandLine.discImages)
+        images << QFileInfo(QString::fromStdString(image)).absoluteFilePath();
+    const QString setting
+        = registry.ReadString(Hive::CurrentUser, QString(), QString::fromLatin1(RegistryValues::kImages))
+              .value_or(QString());
+    for (const QString &image : setting.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        images << QFileInfo(image.trimmed()).absoluteFilePath();
+    return images;
+}
+
 QString Fatal()
 {
     return QStringLiteral("Scrib Fatal Error");
@@ -80,7 +95,7 @@ int ScribMain(int argc, char **argv)
     // Listening may fail for other reasons (no runtime directory); the program runs anyway.
 
     MessageBoxPrompt prompt;
-    SetAppPrompt(&prompt);
+    const ScopedAppPrompt installedPrompt(prompt); // uninstalled on every return below
     // The word-root table that cannot be held in memory says so in a "Scrib" box.
     WordRootTable::Instance().SetWarningHandler(
         [](const std::string &text) { ShowScribWarning(QString::fromStdString(text)); });
@@ -88,7 +103,8 @@ int ScribMain(int argc, char **argv)
     const QString programDir = QCoreApplication::applicationDirPath();
 
     // 2. CD-ROM drives.
-    const VolumeSources sources = DefaultVolumeSources(programDir);
+    VolumeSources sources = DefaultVolumeSources(programDir);
+    sources.discImages = DiscImagesToUse(commandLine, registry);
     SystemVolumes volumes(sources);
     BuildCdDriveList(registry, volumes);
 
@@ -161,6 +177,5 @@ int ScribMain(int argc, char **argv)
     Plugins().Clear();
     SetAppHelp(nullptr);
     help.reset();
-    SetAppPrompt(nullptr);
     return result;
 }

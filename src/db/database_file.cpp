@@ -10,6 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+constexpr off_t kHugePageWorthFrom = off_t { 8 } << 20;
+} // namespace
+
 // The open file: either a read-only mapping of the file or a view of in-memory bytes.
 struct DatabaseFile::Mapping {
     const std::byte *data = nullptr;
@@ -32,10 +36,17 @@ DatabaseFile::DatabaseFile(std::string name)
 
 DatabaseFile::~DatabaseFile() = default;
 
-void DatabaseFile::SetMemoryContents(std::string bytes)
+void DatabaseFile::SetMemoryContents(std::string bytes, std::optional<std::int64_t> failAfter)
 {
     Close();
     m_memory = std::make_shared<const std::string>(std::move(bytes));
+    m_failAfter = failAfter;
+}
+
+void DatabaseFile::CheckReadable(const char *operation, std::size_t count) const
+{
+    if (m_failAfter && count > 0 && m_position + static_cast<std::int64_t>(count) > *m_failAfter)
+        ThrowFileError(operation, EIO);
 }
 
 bool DatabaseFile::Open()
@@ -80,6 +91,10 @@ bool DatabaseFile::Open()
                 ThrowFileError("Open", error);
             }
             map->mapped = p;
+            // Searches read records all over a master file: mapped in 2 MB pages where the
+            // kernel can (pages it reads in for this mapping), a walk misses the TLB far less.
+            if (st.st_size >= kHugePageWorthFrom)
+                ::madvise(p, static_cast<std::size_t>(st.st_size), MADV_HUGEPAGE);
             map->data = static_cast<const std::byte *>(p);
             map->size = static_cast<std::size_t>(st.st_size);
         }
@@ -144,6 +159,7 @@ std::size_t DatabaseFile::Read(std::span<std::byte> buffer)
         return 0;
     const auto available = static_cast<std::size_t>(size - m_position);
     const std::size_t n = buffer.size() < available ? buffer.size() : available;
+    CheckReadable("Read", n);
     if (n > 0)
         std::memcpy(buffer.data(), m_map->data + m_position, n);
     m_position += static_cast<std::int64_t>(n);
@@ -194,6 +210,7 @@ bool DatabaseFile::GetsView(std::string_view &line)
     const auto available = static_cast<std::size_t>(size - m_position);
     const void *lf = std::memchr(begin, '\n', available);
     const std::size_t n = lf ? static_cast<std::size_t>(static_cast<const char *>(lf) - begin) + 1 : available;
+    CheckReadable("Gets", n);
     line = std::string_view(begin, n);
     m_position += static_cast<std::int64_t>(n);
     return true;
@@ -204,6 +221,7 @@ bool DatabaseFile::ReadInt32(std::int32_t &value)
     CheckOpen("Read");
     if (m_position < 0 || m_position + 4 > static_cast<std::int64_t>(m_map->size))
         return false;
+    CheckReadable("Read", 4);
     value = LittleEndianInt32(m_map->data + m_position);
     m_position += 4;
     return true;

@@ -7,9 +7,9 @@
 
 Publication::Publication(std::string fileName)
     : m_master(std::make_unique<MasterFile>(std::move(fileName)))
-    , m_authorIndex(*m_master, IndexFile::Author)
-    , m_callSignIndex(*m_master, IndexFile::CallSign)
-    , m_dateIndex(*m_master, IndexFile::Date)
+    , m_authorIndex(*m_master, IndexKind::Author)
+    , m_callSignIndex(*m_master, IndexKind::CallSign)
+    , m_dateIndex(*m_master, IndexKind::Date)
     , m_freqFile(*m_master)
 {
 }

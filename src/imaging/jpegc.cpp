@@ -1,5 +1,7 @@
 #include "jpegc.h"
 
+#include "page_file_source.h"
+
 #include "image_limits.h"
 #include "regular_file.h"
 
@@ -148,6 +150,7 @@ void jpegc::Close()
         std::fclose(m_file);
         m_file = nullptr;
     }
+    m_imageBytes.reset();
 }
 
 void jpegc::Fail()
@@ -198,8 +201,19 @@ void jpegc::Open(const std::string &name)
         Fail();
 
     std::string reason;
-    const int fd = OpenRegularFile(name, reason);
-    m_file = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
+    int fd = -1;
+    if (auto inImage = ReadPageFileInDiscImage(name)) {
+        m_imageBytes = std::move(inImage->bytes);
+        reason = inImage->reason;
+        if (m_imageBytes && m_imageBytes->empty())
+            m_imageBytes->push_back(0); // fmemopen refuses nothing; one byte fails as "not a JPEG" would
+        m_file = m_imageBytes ? fmemopen(m_imageBytes->data(), m_imageBytes->size(), "rb") : nullptr;
+        if (m_imageBytes && !m_file)
+            reason = std::strerror(errno);
+    } else {
+        fd = OpenRegularFile(name, reason);
+        m_file = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
+    }
     if (!m_file) {
         if (fd >= 0) {
             reason = std::strerror(errno);

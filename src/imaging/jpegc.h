@@ -13,8 +13,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 class jpegc {
 public:
@@ -61,6 +63,7 @@ private:
 
     std::unique_ptr<Decoder> m_cinfo;
     std::FILE *m_file = nullptr;
+    std::optional<std::vector<std::uint8_t>> m_imageBytes; // a page file read from a disc image
     std::int32_t m_width = 0;
     std::int32_t m_height = 0;
     std::uint64_t m_maxWork = kMaxWork;

@@ -1,6 +1,7 @@
 #include "page.h"
 
 #include "jpegc.h"
+#include "page_file_source.h"
 #include "regular_file.h"
 #include "scale_to_gray.h"
 #include "tiffc.h"
@@ -95,7 +96,8 @@ void page::Load(const std::string &name)
         m_tiff.reset(); // whatever the cause, the JPEG of the same name is tried
         // ... when there is one: otherwise the TIFF's own error tells what is wrong with the
         // page (a truncated or foreign file), not that some other file is missing.
-        if (!PathExists(JpegNameFor(name)))
+        const std::string jpeg = JpegNameFor(name);
+        if (!PageFileInDiscImageExists(jpeg).value_or(PathExists(jpeg)))
             throw;
     }
     try {

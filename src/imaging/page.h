@@ -38,7 +38,7 @@ public:
     explicit page(const std::string &name);
     page(const page &) = delete;
     page &operator=(const page &) = delete;
-    virtual ~page();
+    ~page();
 
     /// Build the gray image through the scale-to-gray filter. Set before any bitmap is built.
     bool Gray = false;

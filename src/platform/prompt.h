@@ -47,7 +47,8 @@ void Beep(PromptIcon icon = PromptIcon::None);
 /// thread's event loop and the caller goes on at once.
 void ShowScribWarning(const QString &text);
 
-/// Installs a prompt for the lifetime of the scope (tests), then restores the previous one.
+/// Installs a prompt for the lifetime of the scope (the program, tests), then restores the
+/// previous one, so the global never outlives the prompt it points at.
 class ScopedAppPrompt {
 public:
     explicit ScopedAppPrompt(Prompt &prompt)

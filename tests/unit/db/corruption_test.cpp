@@ -1,6 +1,8 @@
 // Damaged master files: each case takes the writer's output for a small publication, damages
 // one thing, and expects a format error naming the file, the section and the byte offset,
-// never a crash, an out-of-range read or a huge allocation.
+// never a crash, an out-of-range read or a huge allocation. The cases of a disc that fails in
+// the middle of a section serve the bytes from memory with reads failing past a byte, and
+// expect the read error.
 
 #include "catalogue.h"
 #include "db_fixture.h"
@@ -58,7 +60,13 @@ struct Corruption {
     Outcome outcome = Outcome::FormatError;
     /// Replaces the written file by something else (a FIFO, a folder).
     std::function<void(const std::string &path)> replace = {};
+    /// Reads fail from this byte on (none: the bytes are only damaged); a FileError then.
+    std::function<std::int64_t(const MasterLayout &layout)> failAfter = nullptr;
 };
+
+void Intact(std::string &, const MasterLayout &)
+{
+}
 
 // What a reader that succeeded saw: "<disks> disks, <issues> issues, <pages> pages of the first
 // issue" or "<n> columns".
@@ -181,6 +189,18 @@ const std::vector<Corruption> kCorruptions = {
         Reader::AuthorRecord, "record offset 268435456 outside the file)" },
     { "records section offset past the end", [](std::string &b, const MasterLayout &) { Put(b, 24, 1 << 29); },
         Reader::AuthorRecord, "(records section at byte" },
+    { "disc fails inside the header offsets", Intact, Reader::Header, ": Input/output error in Read",
+        Outcome::FileError, {}, [](const MasterLayout &) { return std::int64_t { 30 }; } },
+    { "disc fails inside the header names", Intact, Reader::Header, ": Input/output error in Gets", Outcome::FileError,
+        {}, [](const MasterLayout &) { return std::int64_t { 46 }; } },
+    { "disc fails inside the issue table", Intact, Reader::Contents, ": Input/output error in Read", Outcome::FileError,
+        {}, [](const MasterLayout &l) { return l.contents + kIssueCountAt + 14; } },
+    { "disc fails inside an issue directory", Intact, Reader::Contents, ": Input/output error in Gets",
+        Outcome::FileError, {}, [](const MasterLayout &l) { return l.contents + kIssueCountAt + 17; } },
+    { "disc fails inside the column names", Intact, Reader::Columns, ": Input/output error in Gets", Outcome::FileError,
+        {}, [](const MasterLayout &l) { return l.columns + 5; } },
+    { "disc fails inside the author index count", Intact, Reader::AuthorIndex, ": Input/output error in Read",
+        Outcome::FileError, {}, [](const MasterLayout &l) { return l.authorIndex + 2; } },
 };
 
 class CorruptionTest : public DatabaseTest, public ::testing::WithParamInterface<Corruption> { };
@@ -196,6 +216,8 @@ TEST_P(CorruptionTest, GivesAFormatErrorWithTheSectionAndOffsetOrReadsNoEntries)
     const std::string path = dir.Path() + "/T.DAT";
     if (c.replace)
         c.replace(path);
+    if (c.failAfter)
+        p.Master().SetMemoryContents(bytes, c.failAfter(layout));
     Rec rec;
     try {
         switch (c.reader) {
