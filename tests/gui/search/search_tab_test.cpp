@@ -73,7 +73,7 @@ public:
                         .arg(code)
                         .arg(search ? search->ResultCount() : -1)
                         .arg(order ? order->Count() : -1)
-                        .arg(SortDescription());
+                        .arg(QString::fromStdString(SortDescription()));
     }
 
 private:
@@ -337,7 +337,7 @@ private slots:
 
     void aSearchShowsFoundEveryTenBroadcastsAndOpensTheResults()
     {
-        SetSortDescription(QStringLiteral("ascending Title"));
+        SetSortDescription("ascending Title");
         Field(102)->setText(QStringLiteral("Smith"));
         QTest::mouseClick(Control<QPushButton>(Window(), 113), Qt::LeftButton);
 
