@@ -92,6 +92,7 @@ TSDIDecFrame *TScribApp::InitMainWindow()
     connect(m_toolbar, &ScribToolbar::WidthToggled, this, &TScribApp::OnWidthToggled);
 
     auto *status = new QStatusBar(m_frame.get());
+    status->setAccessibleName(QStringLiteral("Status bar"));
     status->setSizeGripEnabled(true);
     m_statusField = new MessageField(status);
     status->addWidget(m_statusField, 1);
@@ -211,6 +212,13 @@ void TScribApp::ChooseCommand(int id)
         AppHelp().ShowContext(info ? info->helpContext : id);
         return;
     }
+    for (CommandTarget *t : RouteChain())
+        if (t->ProcessCommand(id))
+            return;
+}
+
+void TScribApp::SendCommand(int id)
+{
     for (CommandTarget *t : RouteChain())
         if (t->ProcessCommand(id))
             return;
@@ -451,6 +459,8 @@ bool TScribApp::eventFilter(QObject *watched, QEvent *event)
             if (press && !key->isAutoRepeat()) {
                 if (mods & Qt::ShiftModifier)
                     EnterHelpMode();
+                else if (const int topic = Pane() ? Pane()->PageHelpTopic(QApplication::focusWidget()) : 0)
+                    AppHelp().ShowContext(topic); // a page's help request
                 else
                     AppHelp().ShowContents();
             }

@@ -88,6 +88,7 @@ public:
     const Volumes *Drives() const override { return m_volumes; }
     void SetStatusText(const QString &text) override;
     Prompt &Prompter() override;
+    void SendCommand(int id) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -6,7 +6,7 @@
 #include "item_page.h"
 #include "plugin.h"
 #include "plugin_tabs.h"
-#include "search_page.h"
+#include "search_dialog.h"
 #include "tab_child.h"
 #include "tab_window.h"
 #include "view_command.h"
@@ -35,7 +35,7 @@ TScribWindow::TScribWindow(QWidget *parent, const QString &caption)
     setBackgroundRole(QPalette::Button);
 
     AddTab(std::make_unique<BrowsePage>(), m_browseTab, QStringLiteral("&Browse"), true);
-    AddTab(std::make_unique<SearchPage>(), m_searchTab, QStringLiteral("&Search"), false);
+    AddTab(std::make_unique<SearchDialog>(), m_searchTab, QStringLiteral("&Search"), false);
     AddTab(std::make_unique<ItemPage>(), m_itemTab, QStringLiteral("&Item"), false);
     AddPluginTabs(*this, Plugins());
 
@@ -101,6 +101,16 @@ void TScribWindow::ShowPageFile(const QString &path)
 bool TScribWindow::SelectChild(TabChild *child)
 {
     return m_tabs->SelectChild(child);
+}
+
+int TScribWindow::PageHelpTopic(const QWidget *focus) const
+{
+    TabChild *current = m_tabs->CurrentChild();
+    const TabDialog *dialog = current ? current->Dialog() : nullptr;
+    const QWidget *page = dialog ? dialog->Window() : nullptr;
+    if (!focus || !page || (focus != page && !page->isAncestorOf(focus)))
+        return 0;
+    return dialog->HelpContext();
 }
 
 bool TScribWindow::CanClose()

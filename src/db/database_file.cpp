@@ -64,7 +64,9 @@ bool DatabaseFile::Open()
         map->data = reinterpret_cast<const std::byte *>(m_memory->data());
         map->size = m_memory->size();
     } else {
-        const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+        // Not blocking: open() of a FIFO would wait for a writer for ever. Anything but a
+        // regular file is refused before a byte is read.
+        const int fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             ThrowFileError("Open", errno);
         struct stat st { };
@@ -76,6 +78,10 @@ bool DatabaseFile::Open()
         if (S_ISDIR(st.st_mode)) {
             ::close(fd);
             ThrowFileError("Open", EISDIR);
+        }
+        if (!S_ISREG(st.st_mode)) {
+            ::close(fd);
+            ThrowFileText("Open", kNotRegularText);
         }
         if (st.st_size > 0) {
             void *p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
@@ -135,7 +141,11 @@ void DatabaseFile::ThrowNotOpen(const char *operation) const
 
 void DatabaseFile::ThrowFileError(const char *operation, int error) const
 {
-    std::string text = std::strerror(error);
+    ThrowFileText(operation, std::strerror(error));
+}
+
+void DatabaseFile::ThrowFileText(const char *operation, std::string text) const
+{
     if (auto nl = text.find('\n'); nl != std::string::npos)
         text.resize(nl);
     throw xmsg(m_path + ": " + text + " in " + operation);

@@ -25,6 +25,9 @@ inline std::int32_t LittleEndianInt32(const void *p)
 
 class DatabaseFile {
 public:
+    /// The error text for a path that is not a regular file (a FIFO, a device, a socket).
+    static constexpr const char *kNotRegularText = "Not a regular file";
+
     explicit DatabaseFile(std::string name);
     virtual ~DatabaseFile();
     DatabaseFile(const DatabaseFile &) = delete;
@@ -69,6 +72,8 @@ public:
 protected:
     [[noreturn]] void ThrowNotOpen(const char *operation) const;
     [[noreturn]] void ThrowFileError(const char *operation, int error) const;
+    /// As ThrowFileError, with a text of ours in place of the system's.
+    [[noreturn]] void ThrowFileText(const char *operation, std::string text) const;
     void CheckOpen(const char *operation) const;
     /// Throws the read error of SetMemoryContents' `failAfter` when [m_position, m_position +
     /// count) reaches it.

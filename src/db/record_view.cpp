@@ -75,7 +75,7 @@ bool RecordView::Parse(std::int32_t recordOffset, std::string_view text, bool nu
     offset = recordOffset;
     if (numbers) {
         year = ParseInt32(field(1));
-        month = To16(ParseLeadingInt(field(2)));
+        month = To16(ParseInt32(field(2)));
     }
     title = field(5);
     column = field(6);

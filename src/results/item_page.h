@@ -7,6 +7,9 @@
 #include "tab_dialog.h"
 
 class ItemPage : public TabDialog {
+public:
+    int HelpContext() const override { return 1201; }
+
 protected:
     QWidget *MakeWindow(QWidget *parent) override;
     QSize DesignSize(const QWidget *window) const override;

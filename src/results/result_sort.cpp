@@ -4,15 +4,12 @@
 #include "rec.h"
 #include "rec_search.h"
 #include "reclist.h"
+#include "text_collator.h"
 #include "worker_pool.h"
-
-#include <QLocale>
-#include <QString>
-
-#include <unicode/ucol.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -20,10 +17,39 @@
 namespace {
 
 // Case is folded before comparing: a collator's sort keys honour case sensitivity only in some
-// back ends, folded text makes them case-insensitive everywhere.
-QString FoldedText(std::string_view text)
+// back ends, folded text makes them case-insensitive everywhere. The texts are Latin-1, whose
+// simple case folding is A-Z and U+00C0-U+00DE (but the multiplication sign) to their small
+// letters, and the micro sign to the Greek small mu.
+std::u16string FoldedText(std::string_view text)
 {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())).toCaseFolded();
+    std::u16string folded(text.size(), u'\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        char16_t unit = c;
+        if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+            unit = static_cast<char16_t>(c + 0x20);
+        else if (c == 0xB5)
+            unit = u'\u03BC';
+        folded[i] = unit;
+    }
+    return folded;
+}
+
+// The locale that orders texts, as the C library chooses the collation: LC_ALL, else
+// LC_COLLATE, else LANG, without its character set and modifier ("en_US.UTF-8" -> "en_US").
+// Empty for the C locale, which has no collation.
+std::string CollationLocaleName()
+{
+    std::string_view name;
+    for (const char *variable : { "LC_ALL", "LC_COLLATE", "LANG" })
+        if (const char *value = std::getenv(variable); value && *value) {
+            name = value;
+            break;
+        }
+    name = name.substr(0, name.find_first_of(".@"));
+    if (name.empty() || name == "C" || name == "POSIX")
+        return {};
+    return std::string(name);
 }
 
 // Plain order (the C locale) compares the case-folded texts by UTF-16 code unit. Every Latin-1
@@ -37,8 +63,7 @@ const std::array<unsigned char, 256> &PlainRanks()
         std::array<char16_t, 256> folded {};
         for (int b = 0; b < 256; ++b) {
             const char c = static_cast<char>(b);
-            const QString unit = QString::fromLatin1(&c, 1).toCaseFolded();
-            folded[static_cast<std::size_t>(b)] = unit.isEmpty() ? char16_t(0) : char16_t(unit[0].unicode());
+            folded[static_cast<std::size_t>(b)] = FoldedText(std::string_view(&c, 1))[0];
         }
         std::array<char16_t, 256> units = folded;
         std::sort(units.begin(), units.end());
@@ -51,29 +76,16 @@ const std::array<unsigned char, 256> &PlainRanks()
     return ranks;
 }
 
-// The text order of the results list: the current locale's collation (ICU) of the folded
-// texts, or, in the C locale (which has no collation), the plain order above. Keys are byte
-// strings in that order, so sorting compares bytes.
+// The text order of the results list: the current locale's collation (MakeTextCollator) of the
+// folded texts, or, in the C locale (which has no collation), the plain order above. Keys are
+// byte strings in that order, so sorting compares bytes.
 class TextOrder {
 public:
     TextOrder()
     {
-        if (QLocale().language() == QLocale::C)
-            return;
-        UErrorCode status = U_ZERO_ERROR;
-        m_collator = ucol_open(QLocale().name().toLatin1().constData(), &status);
-        if (U_FAILURE(status) && m_collator) {
-            ucol_close(m_collator);
-            m_collator = nullptr;
-        }
+        if (const std::string locale = CollationLocaleName(); !locale.empty())
+            m_collator = MakeTextCollator(locale);
     }
-    ~TextOrder()
-    {
-        if (m_collator)
-            ucol_close(m_collator);
-    }
-    TextOrder(const TextOrder &) = delete;
-    TextOrder &operator=(const TextOrder &) = delete;
 
     struct Key {
         std::string bytes; ///< the collator's sort key, or the plain order's ranks
@@ -88,20 +100,7 @@ public:
                 key.bytes[i] = static_cast<char>(ranks[static_cast<unsigned char>(text[i])]);
             return key;
         }
-        const QString folded = FoldedText(text);
-        const auto *units = reinterpret_cast<const UChar *>(folded.utf16());
-        const auto length = static_cast<std::int32_t>(folded.size());
-        // Sort keys rarely exceed three bytes a unit: one call in the usual case.
-        key.bytes.resize(static_cast<std::size_t>(length) * 3 + 32);
-        auto *out = reinterpret_cast<std::uint8_t *>(key.bytes.data());
-        std::int32_t needed
-            = ucol_getSortKey(m_collator, units, length, out, static_cast<std::int32_t>(key.bytes.size()));
-        if (needed > static_cast<std::int32_t>(key.bytes.size())) {
-            key.bytes.resize(static_cast<std::size_t>(needed));
-            out = reinterpret_cast<std::uint8_t *>(key.bytes.data());
-            needed = ucol_getSortKey(m_collator, units, length, out, needed);
-        }
-        key.bytes.resize(static_cast<std::size_t>(needed > 0 ? needed - 1 : 0)); // without its terminating zero
+        key.bytes = m_collator->SortKey(FoldedText(text));
         return key;
     }
     static int Compare(const Key &a, const Key &b)
@@ -112,7 +111,7 @@ public:
     int Compare(std::string_view a, std::string_view b) const { return Compare(MakeKey(a), MakeKey(b)); }
 
 private:
-    UCollator *m_collator = nullptr;
+    std::unique_ptr<TextCollator> m_collator;
 };
 
 // The keys of a column in comparison order: 'T' a text, 'N' a number.

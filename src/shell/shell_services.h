@@ -21,6 +21,9 @@ public:
     virtual void SetStatusText(const QString &text) = 0;
     /// The prompt through which every message box and beep goes.
     virtual Prompt &Prompter() = 0;
+    /// Sends command `id` to the main window: it runs as if chosen there, without the help
+    /// check (the Search tab opens the results window with 3003 this way).
+    virtual void SendCommand(int id) { (void)id; }
 };
 
 /// The services of the running program, or null (no application object yet, or a test

@@ -172,7 +172,7 @@ SampleSummary WriteSampleArchive(const std::string &outDir)
     SampleSummary s = WritePages(jobs, outDir + "/discs");
 
     CreateDirectory(outDir + "/config");
-    WriteMachineConfig(outDir + "/config/machine.ini", titles);
+    WriteMachineConfig(outDir + "/config", titles);
 
     s.publications = static_cast<int>(titles.size());
     for (const auto &t : titles)

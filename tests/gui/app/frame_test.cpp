@@ -5,6 +5,7 @@
 
 #include "command_ids.h"
 #include "command_table.h"
+#include "dialog_units.h"
 #include "main_menu.h"
 #include "message_field.h"
 #include "scrib_app.h"
@@ -32,6 +33,7 @@
 #include "search_list_notify.h"
 #include "volumes.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -228,6 +230,14 @@ private slots:
                 QVERIFY(!a->icon().pixmap(QSize(20, 20)).isNull());
                 break;
             }
+        }
+        // What a screen reader gets: every button and field of the toolbar has a name.
+        for (QWidget *w : tb->findChildren<QWidget *>()) {
+            if (!qobject_cast<QToolButton *>(w) && !qobject_cast<QLineEdit *>(w))
+                continue;
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+            QVERIFY(iface);
+            QVERIFY2(!iface->text(QAccessible::Name).isEmpty(), qPrintable(w->objectName()));
         }
     }
 
@@ -474,6 +484,70 @@ private slots:
         QTest::keyClick(frame, Qt::Key_B, Qt::AltModifier);
         QCOMPARE(pane->Tabs()->CurrentChild(), pane->BrowseTab());
         QVERIFY(!pane->ItemTab()->Dialog()->Window());
+    }
+
+    void focusStartsOnTheFirstPageFollowsAltSAndF1OpensTheFocusedPagesTopic()
+    {
+        TSDIDecFrame *frame = Make();
+        frame->show();
+        frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frame));
+        TScribWindow *pane = m_app->Pane();
+        const auto focusId = [] {
+            const QWidget *f = QApplication::focusWidget();
+            return f ? f->property("controlId").toInt() : -1;
+        };
+        // At start the first page's first control has the focus, not the tab strip.
+        QVERIFY(pane->BrowseTab()->Dialog()->Window()->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(focusId(), 101);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QCOMPARE(m_help.calls.back(), QStringLiteral("context 1203"));
+
+        // Alt+S, then the title words can be typed at once.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+        QCOMPARE(focusId(), 101);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("yagi"));
+        auto *title = qobject_cast<QLineEdit *>(FindControl(pane->SearchTab()->Dialog()->Window(), 101));
+        QVERIFY(title);
+        QCOMPARE(title->text(), QStringLiteral("yagi"));
+        QTest::keyClick(title, Qt::Key_F1);
+        QCOMPARE(m_help.calls.back(), QStringLiteral("context 1202"));
+
+        // The Item page has no enabled control without a result: the page itself has the focus.
+        QTest::keyClick(title, Qt::Key_I, Qt::AltModifier);
+        QWidget *item = pane->ItemTab()->Dialog()->Window();
+        QVERIFY(QApplication::focusWidget() == item || item->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QCOMPARE(m_help.calls.back(), QStringLiteral("context 1201"));
+
+        // Outside the pages F1 opens the contents.
+        pane->Tabs()->Strip()->setFocus();
+        QTest::keyClick(pane->Tabs()->Strip(), Qt::Key_F1);
+        QCOMPARE(m_help.calls.back(), QStringLiteral("contents"));
+    }
+
+    void enterOnTheSearchTabSearchesAndTheItemTabTakesOverItsWindow()
+    {
+        m_catalogue->AddPublication("AAA", "Alpha", false);
+        m_catalogue->AddPublication("BBB", "Beta", false);
+        TSDIDecFrame *frame = Make();
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        TScribWindow *pane = m_app->Pane();
+        CodeRecorder listener;
+        QTest::keyClick(frame, Qt::Key_S, Qt::AltModifier);
+        auto *last = qobject_cast<QLineEdit *>(FindControl(pane->SearchTab()->Dialog()->Window(), 102));
+        QVERIFY(last);
+        last->setText(QStringLiteral("Smith"));
+        // The new result set brings the Item tab to the front while the search is still on the
+        // stack of the Search tab's key handler, whose window goes with it.
+        QTest::keyClick(last, Qt::Key_Return);
+        QCOMPARE(listener.codes, std::vector<int> { 1 });
+        QCOMPARE(CurrentSearch()->ResultCount(), 2);
+        QCOMPARE(pane->Tabs()->CurrentChild(), pane->ItemTab());
+        QVERIFY(!pane->SearchTab()->Dialog()->Window());
+        QCOMPARE(m_app->StatusField()->Message(), QStringLiteral("Found 2"));
+        QVERIFY(frame->isEnabled());
     }
 
     void keysWithoutResultsOrIssueDoNothing()

@@ -194,7 +194,7 @@ TEST(SampleMachineConfig, MarksEveryDiscOwnedAndKeepsOtherValues)
         before.setValue(QStringLiteral("CD"), QStringLiteral("/media/cdrom/"));
     }
     const auto titles = BuildSampleSpecs();
-    WriteMachineConfig(path, titles);
+    WriteMachineConfig(dir.Path(), titles);
     QSettings s(QString::fromStdString(path), QSettings::IniFormat);
     EXPECT_EQ(s.value(QStringLiteral("AutoCD")).toInt(), 1);
     EXPECT_EQ(s.value(QStringLiteral("CD")).toString(), QStringLiteral("/media/cdrom/"));
@@ -211,7 +211,7 @@ TEST(SampleMachineConfig, UnwritableFileIsAnError)
 {
     SampleTempDir dir;
     std::ofstream(dir.Path("plain-file")) << "not a directory";
-    EXPECT_THROW(WriteMachineConfig(dir.Path("plain-file/machine.ini"), BuildSampleSpecs()), xmsg);
+    EXPECT_THROW(WriteMachineConfig(dir.Path("plain-file"), BuildSampleSpecs()), xmsg);
 }
 
 } // namespace

@@ -44,6 +44,37 @@ TEST_F(WordRootTest, RootOfLooksUpTheFirstTenLettersInUpperCase)
     }
 }
 
+// The keys of a root: the first of equal keys only, roots matched ignoring case, the same
+// answer from a scan of the table, from its remembered result and from the reverse index.
+TEST_F(WordRootTest, KeysOfRootAnswerTheSameFromTheScanAndFromTheIndex)
+{
+    WriteW2R(RawW2R(10, 8,
+        { { "ANTENNA", "ANTENN" }, { "ANTENNAS", "ANTENN" }, { "ANTENNAS", "OTHER" }, { "BEAM", "BEAM" },
+            { "BEAMS", "beam" }, { "YAGI", "YAGI" } },
+        {}));
+    WordRootTable &table = WordRootTable::Instance();
+    auto keys = [&](std::string_view root) {
+        std::vector<std::string_view> found;
+        table.KeysOfRoot(root, found);
+        std::vector<std::string> texts;
+        for (const auto k : found)
+            texts.emplace_back(k.substr(0, k.find('\0')));
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    };
+    auto check = [&](const char *when) {
+        EXPECT_EQ(keys("antenn"), (std::vector<std::string> { "ANTENNA", "ANTENNAS" })) << when;
+        EXPECT_EQ(keys("BEAM"), (std::vector<std::string> { "BEAM", "BEAMS" })) << when;
+        EXPECT_TRUE(keys("OTHER").empty()) << when; // a later duplicate key never answers
+        EXPECT_TRUE(keys("YAG").empty()) << when;
+    };
+    check("scanned");
+    check("remembered");
+    for (int i = 0; i < 40; ++i) // enough other roots to have the index built
+        EXPECT_TRUE(keys("ROOT" + std::to_string(i)).empty());
+    check("indexed");
+}
+
 TEST_F(WordRootTest, AWordLongerThanTheKeyWidthIsReturnedUnchanged)
 {
     WriteW2R(RawW2R(4, 8, { { "BEAM", "BEAMROOT" }, { "YAGI", "YAGIROOT" } }, {}));
@@ -87,7 +118,6 @@ TEST_F(WordRootTest, DamagedFilesAreRefusedWithOneText)
         { "count beyond the file", patch(12, 1000) },
         { "negative count", patch(12, -1) },
         { "huge count and widths", patch(12, 0x7fffffff) },
-        { "unsorted table", RawW2R(10, 8, { { "BEAM", "BEAM" }, { "ANTENNAS", "ANTENNA" } }, {}) },
     };
     for (const auto &[name, bytes] : cases) {
         ResetWordIndexState();
@@ -99,6 +129,32 @@ TEST_F(WordRootTest, DamagedFilesAreRefusedWithOneText)
             EXPECT_EQ(e.why(), "w2r.bin invalid") << name;
         }
     }
+}
+
+// One pair of keys out of order does not make every title search fail: the lookup in memory
+// does not need the order. The file fallback's binary search keeps to the order it finds.
+TEST_F(WordRootTest, KeysOutOfOrderAreAcceptedAndSaidOnce)
+{
+    WriteW2R(RawW2R(
+        10, 8, { { "ANTENNAS", "ANTENNA" }, { "YAGIS", "YAGI" }, { "BEAM", "BEAM" }, { "ZEPP", "ZEPP" } }, { "THE" }));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RootOf("beam"), "BEAM");
+    EXPECT_EQ(RootOf("yagis"), "YAGI");
+    EXPECT_EQ(RootOf("antennas"), "ANTENNA");
+    EXPECT_EQ(RootOf("zepp"), "ZEPP");
+    EXPECT_TRUE(IsStopWord("the"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+        "Scrib: " + WordRootTable::Instance().File().Path() + ": 1 key out of order\n");
+
+    ResetWordIndexState();
+    WordRootTable::Instance().SetWarningHandler([](const std::string &) {});
+    WordRootTable::Instance().SetMemoryLimit(0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RootOf("antennas"), "ANTENNA");
+    EXPECT_EQ(RootOf("zepp"), "ZEPP");
+    testing::internal::GetCapturedStderr();
+    WordRootTable::Instance().SetMemoryLimit(std::numeric_limits<std::size_t>::max());
+    WordRootTable::Instance().SetWarningHandler({});
 }
 
 TEST_F(WordRootTest, DamagedStopListsAreRefused)

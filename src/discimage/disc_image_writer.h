@@ -1,0 +1,14 @@
+#pragma once
+// Writing a folder as an ISO 9660 disc image (Rock Ridge and Joliet names) with xorriso, the
+// Debian tool for it: libcdio reads images but does not write them. Used by the sample archive
+// and the tests.
+
+#include <string>
+
+/// True when xorriso can be run.
+bool DiscImageWriterAvailable();
+
+/// Writes the tree under `folder` as the image `out` with volume identifier `label`. Throws
+/// std::runtime_error when xorriso is missing or fails. `joliet` adds Joliet names (Rock Ridge
+/// names are always written).
+void WriteDiscImage(const std::string &folder, const std::string &label, const std::string &out, bool joliet = true);
