@@ -6,19 +6,25 @@
 #include "message_field.h"
 #include "page_commands.h"
 #include "project_rc_version.h"
+#include "result_page_commands.h"
 #include "scrib_about_dlg.h"
 #include "scrib_toolbar.h"
 #include "scrib_window.h"
 #include "sdi_dec_frame.h"
 #include "view_command.h"
 
+#include "a_printer.h"
+#include "a_printout.h"
 #include "cd_drive_list.h"
 #include "document_window.h"
 #include "help.h"
+#include "page.h"
+#include "print_discs.h"
 #include "prompt.h"
 #include "registry.h"
 #include "result_window.h"
 #include "search_list_notify.h"
+#include "system_volumes.h"
 #include "volume_change.h"
 
 #include <QAbstractEventDispatcher>
@@ -278,12 +284,11 @@ bool TScribApp::ProcessCommand(int id)
 {
     switch (id) {
     case Cmd::Print:
-        CheckDefaultPrinter();
-        if (m_pages && m_pages->HasIssue())
-            NotAvailable(QStringLiteral("Printing articles"));
+        PrintCurrentArticle();
         return true;
     case Cmd::PrintSetup:
-        NotAvailable(QStringLiteral("Printer setup"));
+        CheckDefaultPrinter();
+        Printer().Setup(m_frame.get());
         return true;
     case Cmd::Preferences:
         NotAvailable(QStringLiteral("The preferences sheet"));
@@ -337,12 +342,12 @@ bool TScribApp::QueryCommand(int id, CommandState &state)
     switch (id) {
     case Cmd::Print:
         state.enabled = false;
-        if (m_pages && m_pages->HasIssue()) {
-            // As the printer object is made on first need, the default printer is looked up
-            // on first need; without one the printer reports an error.
+        if (PageCommands *pages = PrintPages(); pages && pages->HasIssue()) {
+            // The printer object is made on first need; a PDF file is always usable, so a
+            // machine without printers can still print.
             if (!m_printerChecked)
                 CheckDefaultPrinter();
-            state.enabled = !m_printerName.isEmpty();
+            state.enabled = Printer().IsUsable();
         }
         return true;
     case Cmd::PrintSetup:
@@ -416,12 +421,56 @@ void TScribApp::NotAvailable(const QString &what)
 
 void TScribApp::CheckDefaultPrinter()
 {
-    const QString name = QPrinterInfo::defaultPrinterName();
+    const QString name = m_defaultPrinterSource ? m_defaultPrinterSource() : QPrinterInfo::defaultPrinterName();
     if (m_printerChecked && name == m_printerName)
         return;
     // The printer object (article printing) is made anew for the new default when next needed.
     m_printerName = name;
     m_printerChecked = true;
+    m_printer.reset();
+}
+
+PageCommands *TScribApp::PrintPages()
+{
+    if (m_pages)
+        return m_pages;
+    if (!m_resultPages)
+        m_resultPages = std::make_unique<ResultPageCommands>();
+    return m_resultPages.get();
+}
+
+APrinter &TScribApp::Printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<APrinter>();
+    return *m_printer;
+}
+
+void TScribApp::PrintCurrentArticle()
+{
+    CheckDefaultPrinter();
+    // A printer whose setup went bad (its printer was removed) is replaced as well.
+    if (m_printer && !m_printer->IsUsable())
+        m_printer.reset();
+    PageCommands *pages = PrintPages();
+    if (!pages || !pages->HasIssue())
+        return;
+    Publication *publication = pages->PagePublication();
+    const Part *issue = pages->PageIssue();
+    if (!publication || !issue)
+        return;
+    std::optional<SystemVolumes> ownVolumes;
+    if (!m_volumes)
+        ownVolumes.emplace(DefaultVolumeSources(QCoreApplication::applicationDirPath()));
+    const Volumes &volumes = m_volumes ? *m_volumes : *ownVolumes;
+    CdPrintDiscs discs(CdDrives(), volumes, m_registry, Prompter());
+    APrintout printout(
+        *publication, *issue, pages->PageOrdinal(), pages->PageArticle(), discs, Prompter(), &CurrentPage);
+    try {
+        Printer().Print(QApplication::activeWindow(), printout, true);
+    } catch (const std::exception &e) {
+        ShowMessage(QStringLiteral("Scrib"), QString::fromLocal8Bit(e.what()));
+    }
 }
 
 void TScribApp::OnVolumesChanged(const QStringList &arrived, const QStringList &departed)
