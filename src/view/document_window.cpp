@@ -306,19 +306,28 @@ bool DocumentWindow::Invert() const
     return m_state->Invert();
 }
 
-void DocumentWindow::SetPageDescription(const QString &text)
+void DocumentWindow::SetPagePlace(const PagePlace &place)
 {
-    m_pageDescription = text;
+    m_place = place;
     DescribePage();
 }
 
 void DocumentWindow::DescribePage()
 {
-    QString text = m_pageDescription;
-    if (text.isEmpty())
-        text = m_state->FileName().empty() ? QStringLiteral("No page") : QFileInfo(FileName()).fileName();
+    const std::string file
+        = m_state->FileName().empty() ? std::string() : QFileInfo(FileName()).fileName().toStdString();
+    const QString text
+        = QString::fromStdString(PageDescriptionText(m_state->FileName().empty() ? PagePlace {} : m_place, file));
     if (accessibleDescription() != text)
         setAccessibleDescription(text);
+}
+
+QString DocumentWindow::CaptionText() const
+{
+    if (m_state->FileName().empty())
+        return QString::fromStdString(::CaptionText({}, {}, 0));
+    return QString::fromStdString(
+        ::CaptionText(m_place, QFileInfo(FileName()).fileName().toStdString(), ZoomPercent()));
 }
 
 int DocumentWindow::ZoomPercent() const

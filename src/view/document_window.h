@@ -14,6 +14,8 @@
 // ways; Ctrl+wheel zooms about the point under the pointer. A page smaller than the client is
 // centred.
 
+#include "page_caption.h"
+
 #include <QFrame>
 #include <QPoint>
 #include <QPointer>
@@ -67,9 +69,12 @@ public:
     void SetInvert(bool invert);
     bool Invert() const;
 
-    /// What the accessible description says about the page shown (publication, issue, page
-    /// label); empty: the file name.
-    void SetPageDescription(const QString &text);
+    /// Where the page shown sits (publication, issue, page label, page count), as the page
+    /// state knows it; the accessible description says it (the file name while it is unknown).
+    void SetPagePlace(const PagePlace &place);
+    const PagePlace &Place() const { return m_place; }
+    /// The main window's caption for what is shown ("MAG, March 1995, page 45 (120 %) - Scrib").
+    QString CaptionText() const;
 
     /// The displayed width against the image's own, in per cent (100: one device pixel per
     /// image pixel); 0 without a bitmap.
@@ -141,7 +146,7 @@ private:
     bool m_syncing = false;
     int m_wheelZoom = 0; // wheel angle not yet spent on a zoom step
     enum class StartAt { Kept, Top, Bottom } m_startAt = StartAt::Kept;
-    QString m_pageDescription;
+    PagePlace m_place;
     bool m_inScroll = false;
     bool m_dragging = false;
     QPoint m_lastPoint;
