@@ -1,4 +1,5 @@
 #include "arg_parser.h"
+#include "atomic_file.h"
 #include "commands.h"
 #include "disc_image_writer.h"
 #include "sample_archive.h"
@@ -32,11 +33,11 @@ int RunSample(CommandArgs args)
             if (!disc.is_directory())
                 continue;
             const std::string label = disc.path().filename().string();
-            // Written beside, then moved into place, so an interrupted run leaves no half image.
-            const std::filesystem::path image = out / "images" / (label + ".iso");
-            const std::filesystem::path part = out / "images" / (label + ".iso.part");
-            WriteDiscImage(disc.path().string(), label, part.string());
-            std::filesystem::rename(part, image);
+            // Through an AtomicFile as every file the tools write: no half image, no planted link
+            // followed, nothing but a regular file replaced.
+            AtomicFile image((out / "images" / (label + ".iso")).string());
+            WriteDiscImage(disc.path().string(), label, image.Descriptor(), image.Path());
+            image.Commit();
             ++images;
         }
     }

@@ -14,7 +14,9 @@ ToolModule::ToolModule(const std::string &fileName)
         if (::access(path.c_str(), F_OK) != 0)
             continue;
         m_path = path;
-        m_handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        // Never unmapped, even when closed: the libraries it brings (QtCore, ICU) keep state of
+        // their own for the rest of the process.
+        m_handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
         if (!m_handle) {
             const char *error = ::dlerror();
             throw std::runtime_error("cannot load " + (error ? std::string(error) : path));

@@ -1,6 +1,6 @@
 #pragma once
-// A module (shared object) of the tool's, loaded when a command needs what it holds and unloaded
-// with this object. Modules sit beside the programs in the build and in <bin>/../lib/scrib in an
+// A module (shared object) of the tool's, loaded when a command needs what it holds and closed
+// with this object (it stays mapped). Modules sit beside the programs in the build and in <bin>/../lib/scrib in an
 // installation.
 
 #include <string>

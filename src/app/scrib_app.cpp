@@ -6,19 +6,27 @@
 #include "message_field.h"
 #include "page_commands.h"
 #include "project_rc_version.h"
+#include "result_page_commands.h"
 #include "scrib_about_dlg.h"
 #include "scrib_toolbar.h"
 #include "scrib_window.h"
 #include "sdi_dec_frame.h"
 #include "view_command.h"
 
+#include "a_printer.h"
+#include "a_printout.h"
+#include "cd_drive_list.h"
 #include "document_window.h"
 #include "help.h"
+#include "page.h"
 #include "page_caption.h"
+#include "print_discs.h"
 #include "prompt.h"
 #include "registry.h"
 #include "registry_values.h"
+#include "result_window.h"
 #include "search_list_notify.h"
+#include "system_volumes.h"
 #include "volume_change.h"
 
 #include <QAbstractEventDispatcher>
@@ -124,7 +132,13 @@ TSDIDecFrame *TScribApp::InitMainWindow()
     }
 
     m_frame->AddPublicationHelpEntries(*m_menu);
-    connect(m_frame.get(), &TSDIDecFrame::CloseAllowed, this, [] { AppHelp().Quit(); });
+    connect(m_frame.get(), &TSDIDecFrame::CloseAllowed, this, [] {
+        AppHelp().Quit();
+        // The program ends with its main window, also while the results window is open (it
+        // is closed first, so it saves its placement and column widths).
+        ResultWindow::CloseOpen();
+        QCoreApplication::quit();
+    });
 
     qApp->installEventFilter(this);
     if (QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance())
@@ -218,14 +232,20 @@ void TScribApp::ExecuteCommand(int id)
             return;
 }
 
+bool TScribApp::HelpInsteadOfCommand(int context)
+{
+    if (!m_helpMode && !m_f1Down)
+        return false;
+    LeaveHelpMode();
+    AppHelp().ShowContext(context);
+    return true;
+}
+
 void TScribApp::ChooseCommand(int id)
 {
-    if (m_helpMode || m_f1Down) {
-        LeaveHelpMode();
-        const CommandInfo *info = FindCommand(id);
-        AppHelp().ShowContext(info ? info->helpContext : id);
+    const CommandInfo *info = FindCommand(id);
+    if (HelpInsteadOfCommand(info ? info->helpContext : id))
         return;
-    }
     for (CommandTarget *t : RouteChain())
         if (t->ProcessCommand(id))
             return;
@@ -278,12 +298,11 @@ bool TScribApp::ProcessCommand(int id)
 {
     switch (id) {
     case Cmd::Print:
-        CheckDefaultPrinter();
-        if (m_pages && m_pages->HasIssue())
-            NotAvailable(QStringLiteral("Printing articles"));
+        PrintCurrentArticle();
         return true;
     case Cmd::PrintSetup:
-        NotAvailable(QStringLiteral("Printer setup"));
+        CheckDefaultPrinter();
+        Printer().Setup(m_frame.get());
         return true;
     case Cmd::Preferences:
         NotAvailable(QStringLiteral("The preferences sheet"));
@@ -343,12 +362,12 @@ bool TScribApp::QueryCommand(int id, CommandState &state)
     switch (id) {
     case Cmd::Print:
         state.enabled = false;
-        if (m_pages && m_pages->HasIssue()) {
-            // As the printer object is made on first need, the default printer is looked up
-            // on first need; without one the printer reports an error.
+        if (PageCommands *pages = PrintPages(); pages && pages->HasIssue()) {
+            // The printer object is made on first need; a PDF file is always usable, so a
+            // machine without printers can still print.
             if (!m_printerChecked)
                 CheckDefaultPrinter();
-            state.enabled = !m_printerName.isEmpty();
+            state.enabled = Printer().IsUsable();
         }
         return true;
     case Cmd::PrintSetup:
@@ -483,12 +502,56 @@ void TScribApp::NotAvailable(const QString &what)
 
 void TScribApp::CheckDefaultPrinter()
 {
-    const QString name = QPrinterInfo::defaultPrinterName();
+    const QString name = m_defaultPrinterSource ? m_defaultPrinterSource() : QPrinterInfo::defaultPrinterName();
     if (m_printerChecked && name == m_printerName)
         return;
     // The printer object (article printing) is made anew for the new default when next needed.
     m_printerName = name;
     m_printerChecked = true;
+    m_printer.reset();
+}
+
+PageCommands *TScribApp::PrintPages()
+{
+    if (m_pages)
+        return m_pages;
+    if (!m_resultPages)
+        m_resultPages = std::make_unique<ResultPageCommands>();
+    return m_resultPages.get();
+}
+
+APrinter &TScribApp::Printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<APrinter>();
+    return *m_printer;
+}
+
+void TScribApp::PrintCurrentArticle()
+{
+    CheckDefaultPrinter();
+    // A printer whose setup went bad (its printer was removed) is replaced as well.
+    if (m_printer && !m_printer->IsUsable())
+        m_printer.reset();
+    PageCommands *pages = PrintPages();
+    if (!pages || !pages->HasIssue())
+        return;
+    Publication *publication = pages->PagePublication();
+    const Part *issue = pages->PageIssue();
+    if (!publication || !issue)
+        return;
+    std::optional<SystemVolumes> ownVolumes;
+    if (!m_volumes)
+        ownVolumes.emplace(DefaultVolumeSources(QCoreApplication::applicationDirPath()));
+    const Volumes &volumes = m_volumes ? *m_volumes : *ownVolumes;
+    CdPrintDiscs discs(CdDrives(), volumes, m_registry, Prompter());
+    APrintout printout(
+        *publication, *issue, pages->PageOrdinal(), pages->PageArticle(), discs, Prompter(), &CurrentPage);
+    try {
+        Printer().Print(QApplication::activeWindow(), printout, true);
+    } catch (const std::exception &e) {
+        ShowMessage(QStringLiteral("Scrib"), QString::fromLocal8Bit(e.what()));
+    }
 }
 
 void TScribApp::OnVolumesChanged(const QStringList &arrived, const QStringList &departed)
@@ -503,6 +566,13 @@ bool TScribApp::InMainWindow(QObject *watched) const
 {
     const auto *w = qobject_cast<QWidget *>(watched);
     return w && m_frame && w->window() == m_frame.get();
+}
+
+bool TScribApp::InResultsWindow(QObject *watched) const
+{
+    const auto *w = qobject_cast<QWidget *>(watched);
+    const ResultWindow *results = ResultWindow::Find();
+    return w && results && w->window() == results;
 }
 
 void TScribApp::EnterHelpMode()
@@ -532,7 +602,9 @@ bool TScribApp::eventFilter(QObject *watched, QEvent *event)
         // "F1 held down" counts wherever the key went, an open menu included.
         if (key->key() == Qt::Key_F1 && event->type() == QEvent::KeyPress)
             m_f1Down = true;
-        if (!InMainWindow(watched))
+        // The results window shares F1, Shift+F1 and Esc of help mode, not the accelerators.
+        const bool inResults = InResultsWindow(watched);
+        if (!InMainWindow(watched) && !inResults)
             break;
         const bool press = event->type() == QEvent::KeyPress;
         const Qt::KeyboardModifiers mods = key->modifiers();
@@ -554,6 +626,8 @@ bool TScribApp::eventFilter(QObject *watched, QEvent *event)
             event->accept();
             return true;
         }
+        if (inResults)
+            break;
         if (key->key() == Qt::Key_Escape && m_fullScreen && mods == Qt::NoModifier) {
             if (press)
                 SetFullScreen(false);
@@ -606,4 +680,20 @@ void TScribApp::SetStatusText(const QString &text)
 Prompt &TScribApp::Prompter()
 {
     return AppPrompt();
+}
+
+QWidget *TScribApp::MainWindow() const
+{
+    return m_frame.get();
+}
+
+QStringList TScribApp::InsertedDiscLabels()
+{
+    QStringList labels;
+    if (!m_volumes)
+        return labels;
+    for (auto label = CdDrives().CdLabels(CdDriveList::kRebuild, *m_volumes); label;
+         label = CdDrives().CdLabels(0, *m_volumes))
+        labels.push_back(*label);
+    return labels;
 }

@@ -12,10 +12,12 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+class APrinter;
 class MainMenu;
 class QLabel;
 struct PagePlace;
@@ -87,6 +89,12 @@ public:
     void CheckDefaultPrinter();
     /// The default printer the program works with now ("" when there is none).
     const QString &DefaultPrinterName() const { return m_printerName; }
+    /// The article printer, made on first need.
+    APrinter &Printer();
+    /// The printer object if one exists (tests).
+    APrinter *PrinterIfMade() const { return m_printer.get(); }
+    /// Where the default printer's name comes from (tests; default: QPrinterInfo).
+    void SetDefaultPrinterSource(std::function<QString()> source) { m_defaultPrinterSource = std::move(source); }
 
     /// A volume came or went: code 8 when it concerns a drive of the CD-ROM drive list.
     void OnVolumesChanged(const QStringList &arrived, const QStringList &departed);
@@ -98,6 +106,9 @@ public:
     const Volumes *Drives() const override { return m_volumes; }
     void SetStatusText(const QString &text) override;
     Prompt &Prompter() override;
+    QWidget *MainWindow() const override;
+    QStringList InsertedDiscLabels() override;
+    bool HelpInsteadOfCommand(int context) override;
     void SendCommand(int id) override;
 
 protected:
@@ -108,6 +119,7 @@ private:
     QLineEdit *FocusedPaneEdit() const;
     bool EditCommand(int id, CommandState *state);
     bool InMainWindow(QObject *watched) const;
+    bool InResultsWindow(QObject *watched) const;
     void EnterHelpMode();
     void LeaveHelpMode();
     void ToggleGray();
@@ -115,6 +127,10 @@ private:
     void UpdateCaption();
     void OnWidthToggled(bool down);
     void NotAvailable(const QString &what);
+    void PrintCurrentArticle();
+    /// The page state printing works from: the page-number field's, or without one the
+    /// current result's.
+    PageCommands *PrintPages();
 
     Registry &m_registry;
     const Volumes *m_volumes;
@@ -134,6 +150,9 @@ private:
     QLabel *m_pageCount = nullptr;
     QString m_printerName;
     bool m_printerChecked = false;
+    std::unique_ptr<APrinter> m_printer;
+    std::function<QString()> m_defaultPrinterSource;
+    std::unique_ptr<PageCommands> m_resultPages;
     bool m_quitAfterPaint = false;
     bool m_inIdle = false;
     ScopedShell m_shell { *this }; // last: the pages see the application only while it is whole

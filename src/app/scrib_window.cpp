@@ -3,10 +3,11 @@
 #include "browse_page.h"
 #include "command_ids.h"
 #include "current_result_cursor.h"
-#include "item_page.h"
 #include "page_commands.h"
 #include "plugin.h"
 #include "plugin_tabs.h"
+#include "result_dialog.h"
+#include "result_window.h"
 #include "search_dialog.h"
 #include "tab_child.h"
 #include "tab_window.h"
@@ -50,7 +51,7 @@ TScribWindow::TScribWindow(QWidget *parent, const QString &caption)
 
     AddTab(std::make_unique<BrowsePage>(), m_browseTab, QStringLiteral("&Browse"), true);
     AddTab(std::make_unique<SearchDialog>(), m_searchTab, QStringLiteral("&Search"), false);
-    AddTab(std::make_unique<ItemPage>(), m_itemTab, QStringLiteral("&Item"), false);
+    AddTab(std::make_unique<ResultDialog>(), m_itemTab, QStringLiteral("&Item"), false);
     AddPluginTabs(*this, Plugins());
 
     setMinimumSize(MinPaneWidth(), MinPaneHeight());
@@ -156,8 +157,7 @@ bool TScribWindow::ProcessCommand(int id)
 {
     switch (id) {
     case Cmd::SearchResults:
-        // The results window comes with the results list; until then there is never a result
-        // set, and the command is disabled.
+        ResultWindow::Open();
         return true;
     case Cmd::PrevItem:
         StepCurrentResult(ItemStep::Previous);

@@ -12,3 +12,8 @@ bool DiscImageWriterAvailable();
 /// std::runtime_error when xorriso is missing or fails. `joliet` adds Joliet names (Rock Ridge
 /// names are always written).
 void WriteDiscImage(const std::string &folder, const std::string &label, const std::string &out, bool joliet = true);
+
+/// The same image written to the open descriptor `fd` (xorriso's standard output), so the caller
+/// chooses how the file is made (the tools: an AtomicFile); `name` is the file named in errors.
+void WriteDiscImage(
+    const std::string &folder, const std::string &label, int fd, const std::string &name, bool joliet = true);

@@ -277,6 +277,72 @@ int ResultSortKey::Compare(const ResultSortKey &other) const
     return m_keys->Compare(*other.m_keys);
 }
 
+namespace {
+// All keys of a result as one byte string whose byte order is the key-by-key order: each text
+// as its key bytes and a zero byte (neither a collation key nor the plain order's ranks holds a
+// zero byte, so a text that is a prefix of another sorts first), each number as 8 big-endian
+// bytes with the sign bit flipped. One allocation a result, compared with memcmp: a sort of a
+// million results stays small and in cache.
+std::string EncodedKey(int column, std::string_view shortName, const Rec &rec, const TextOrder &order)
+{
+    const std::string title = DisplayTitle(rec);
+    const KeyList list = KeyParts(column, shortName, rec, title);
+    std::string out;
+    out.reserve(48 + title.size());
+    for (std::size_t i = 0; list.pattern[i]; ++i) {
+        if (list.pattern[i] == 'T') {
+            out += order.MakeKey(list.parts[i].text).bytes;
+            out += '\0';
+            continue;
+        }
+        const auto v = static_cast<std::uint64_t>(list.parts[i].number) ^ (std::uint64_t { 1 } << 63);
+        for (int shift = 56; shift >= 0; shift -= 8)
+            out += static_cast<char>((v >> shift) & 0xFF);
+    }
+    return out;
+}
+
+// A stable sort of large arrays on the worker pool: equal slices sorted on their own, then
+// merged pairwise (each merge keeps the left slice's element first on ties, so the order is
+// the stable sort's). Small arrays are sorted on the caller.
+template <class T, class Less> void ParallelStableSort(std::vector<T> &items, const Less &less)
+{
+    constexpr std::size_t kParallelFrom = 32768;
+    WorkerPool &pool = WorkerPool::Shared();
+    std::size_t slices = 1;
+    while (slices < pool.Threads() + 1 && slices < 16)
+        slices *= 2;
+    const std::size_t n = items.size();
+    if (n < kParallelFrom || slices < 2) {
+        std::stable_sort(items.begin(), items.end(), less);
+        return;
+    }
+    std::vector<std::size_t> bounds(slices + 1);
+    for (std::size_t i = 0; i <= slices; ++i)
+        bounds[i] = n * i / slices;
+    const auto at = [](std::vector<T> &v, std::size_t i) { return v.begin() + static_cast<std::ptrdiff_t>(i); };
+    pool.ForEach(slices, 1, [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            std::stable_sort(at(items, bounds[i]), at(items, bounds[i + 1]), less);
+    });
+    std::vector<T> other(n);
+    std::vector<T> *src = &items, *dst = &other;
+    for (std::size_t width = 1; width < slices; width *= 2) {
+        const std::size_t merges = slices / (2 * width);
+        pool.ForEach(merges, 1, [&](std::size_t from, std::size_t to) {
+            for (std::size_t m = from; m < to; ++m) {
+                const std::size_t a = bounds[2 * m * width], mid = bounds[(2 * m + 1) * width],
+                                  e = bounds[(2 * m + 2) * width];
+                std::merge(at(*src, a), at(*src, mid), at(*src, mid), at(*src, e), at(*dst, a), less);
+            }
+        });
+        std::swap(src, dst);
+    }
+    if (src != &items)
+        items.swap(*src);
+}
+} // namespace
+
 bool SortReclist(RecSearch &search, Reclist &list, ResultSortState state)
 {
     if (!IsSortableColumn(state.column))
@@ -288,11 +354,11 @@ bool SortReclist(RecSearch &search, Reclist &list, ResultSortState state)
             return false;
     const std::int32_t noted = list.Count() > 0 ? list.ItemAt(list.Current()) : -1;
 
-    // One record read per result, however many comparisons the sort makes; most comparisons
-    // are decided by the packed prefix of the leading keys, the rest by the whole keys.
-    // The keys are made on the search's worker pool, each from its own record; the files are
-    // opened here first, as opening is not for several threads at once.
-    std::vector<ResultSortKey::Keys> keys(static_cast<std::size_t>(count));
+    // One record read per result, however many comparisons the sort makes: each result's keys
+    // become one byte string (EncodedKey), made on the search's worker pool from its own
+    // record; the files are opened here first, as opening is not for several threads at once.
+    // Most comparisons are decided by the strings' first 16 bytes packed into two numbers.
+    std::vector<std::string> keys(static_cast<std::size_t>(count));
     std::vector<char> wanted(static_cast<std::size_t>(count));
     std::vector<std::int32_t> todo;
     for (auto r : rows)
@@ -308,12 +374,13 @@ bool SortReclist(RecSearch &search, Reclist &list, ResultSortState state)
         }
     // A record that cannot be read stops the sort with its error, the first in row order.
     const auto makeKeys = [&](std::size_t from, std::size_t to) {
+        const TextOrder &order = TheTextOrder();
         for (std::size_t k = from; k < to; ++k) {
             const std::int32_t r = todo[k];
             Rec rec;
             Publication *pub = search.ReadResult(r, rec);
             keys[static_cast<std::size_t>(r)]
-                = ResultSortKey::Keys(state.column, pub ? std::string_view(pub->ShortName()) : std::string_view(), rec);
+                = EncodedKey(state.column, pub ? std::string_view(pub->ShortName()) : std::string_view(), rec, order);
         }
     };
     constexpr std::size_t kPoolFrom = 2048;
@@ -324,21 +391,36 @@ bool SortReclist(RecSearch &search, Reclist &list, ResultSortState state)
 
     struct Row {
         std::array<std::uint64_t, 2> prefix;
+        const std::string *key;
         std::int32_t result;
     };
-    std::vector<Row> order;
-    order.reserve(rows.size());
-    for (auto r : rows)
-        order.push_back({ keys[static_cast<std::size_t>(r)].Prefix(), r });
-    const auto compare = [&](const Row &a, const Row &b) {
+    std::vector<Row> order(rows.size());
+    const auto makeRows = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            const std::int32_t r = rows[i];
+            const std::string &key = keys[static_cast<std::size_t>(r)];
+            Row row { {}, &key, r };
+            for (std::size_t b = 0; b < 16 && b < key.size(); ++b)
+                row.prefix[b / 8] |= std::uint64_t { static_cast<unsigned char>(key[b]) } << (8 * (7 - b % 8));
+            order[i] = row;
+        }
+    };
+    if (rows.size() >= kPoolFrom)
+        WorkerPool::Shared().ForEach(rows.size(), 4096, makeRows);
+    else
+        makeRows(0, rows.size());
+    const auto compare = [](const Row &a, const Row &b) {
         if (a.prefix != b.prefix)
             return a.prefix < b.prefix ? -1 : 1;
-        return keys[static_cast<std::size_t>(a.result)].Compare(keys[static_cast<std::size_t>(b.result)]);
+        // Equal first 16 bytes (shorter strings padded with zeros): the whole strings decide.
+        const int c = a.key->compare(*b.key);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
     };
-    std::stable_sort(order.begin(), order.end(), [&](const Row &a, const Row &b) {
+    const auto less = [&](const Row &a, const Row &b) {
         const int c = compare(a, b);
         return state.descending ? c > 0 : c < 0;
-    });
+    };
+    ParallelStableSort(order, less);
     for (std::size_t i = 0; i < order.size(); ++i)
         rows[i] = order[i].result;
 
@@ -349,5 +431,11 @@ bool SortReclist(RecSearch &search, Reclist &list, ResultSortState state)
             break;
         }
     list.SetCurrent(current);
+    // A million keys take a while to free; the helpers share that too.
+    if (keys.size() >= kPoolFrom)
+        WorkerPool::Shared().ForEach(keys.size(), 8192, [&](std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i)
+                std::string().swap(keys[i]);
+        });
     return true;
 }

@@ -3,11 +3,14 @@
 
 #include "shell_fixture.h"
 
+#include "a_printer.h"
 #include "command_ids.h"
 #include "command_table.h"
 #include "dialog_units.h"
 #include "main_menu.h"
 #include "message_field.h"
+#include "result_list_window.h"
+#include "result_window.h"
 #include "scrib_app.h"
 #include "scrib_toolbar.h"
 #include "scrib_window.h"
@@ -34,11 +37,15 @@
 #include "volumes.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -116,6 +123,7 @@ private slots:
 
     void cleanup()
     {
+        ResultWindow::CloseOpen();
         ClearCurrentResults();
         m_app.reset();
         SetAppHelp(nullptr);
@@ -344,9 +352,29 @@ private slots:
         QVERIFY(frame->close());
         const auto stored = m_registry->ReadString(Hive::CurrentUser, QString(), kMainWin);
         QVERIFY(stored);
-        const QRect g = frame->geometry();
+        // The outer rectangle, frame included.
+        const QRect g = frame->frameGeometry();
         QCOMPARE(*stored, QStringLiteral("%1,%2,%3,%4,1").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()));
         QCOMPARE(m_help.calls.back(), QStringLiteral("quit"));
+    }
+
+    void storedPlacementIsTheFramesOuterRectangleAndRoundTripsExactly()
+    {
+        // The offscreen platform draws a frame of a few pixels: the client is smaller.
+        const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+        const QSize least = Make()->minimumSizeHint();
+        m_app.reset();
+        const QRect outer(work.left() + 10, work.top() + 20, least.width() + 10, least.height() + 10);
+        QVERIFY(work.contains(outer));
+        const QString stored
+            = QStringLiteral("%1,%2,%3,%4,1").arg(outer.left()).arg(outer.top()).arg(outer.width()).arg(outer.height());
+        m_registry->WriteString(Hive::CurrentUser, QString(), kMainWin, stored);
+        TSDIDecFrame *frame = Make();
+        frame->ShowAsPlaced();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        QTRY_COMPARE(frame->frameGeometry(), outer);
+        QVERIFY(frame->geometry().top() > outer.top());
+        QCOMPARE(frame->PlacementText(), stored);
     }
 
     void oversizedMaximizedPlacementOpensMaximizedOverTheWorkArea()
@@ -542,11 +570,14 @@ private slots:
         // The new result set brings the Item tab to the front while the search is still on the
         // stack of the Search tab's key handler, whose window goes with it.
         QTest::keyClick(last, Qt::Key_Return);
-        QCOMPARE(listener.codes, std::vector<int> { 1 });
+        // 1, then 66 from the results window that 3003 opened: it shows the set sorted.
+        QCOMPARE(listener.codes, (std::vector<int> { 1, 66 }));
+        QVERIFY(ResultWindow::Find());
         QCOMPARE(CurrentSearch()->ResultCount(), 2);
         QCOMPARE(pane->Tabs()->CurrentChild(), pane->ItemTab());
         QVERIFY(!pane->SearchTab()->Dialog()->Window());
-        QCOMPARE(m_app->StatusField()->Message(), QStringLiteral("Found 2"));
+        // "Found 2" at the end of the search, then the Item tab's position in the set.
+        QCOMPARE(m_app->StatusField()->Message(), QStringLiteral("1 of 2"));
         QVERIFY(frame->isEnabled());
     }
 
@@ -582,6 +613,42 @@ private slots:
         QVERIFY(listener.codes.empty());
         m_app->OnVolumesChanged({}, { QStringLiteral("/media/cd") });
         QCOMPARE(listener.codes, std::vector<int> { 8 });
+    }
+
+    void theProgramEndsWithTheMainWindowAlsoWhileTheResultsWindowIsOpen()
+    {
+        m_catalogue->AddPublication("AAA", "Alpha", false);
+        auto search = TestCatalogue::SearchEveryPublication();
+        QCOMPARE(search->ResultCount(), 1);
+        TSDIDecFrame *frame = Make();
+        ClearCurrentResults();
+        SetCurrentSearch(std::move(search));
+        NotifySearchList(1);
+        m_app->ExecuteCommand(Cmd::SearchResults);
+        QPointer<ResultWindow> results = ResultWindow::Find();
+        QVERIFY(results && results->isVisible());
+        m_app->ExecuteCommand(Cmd::SearchResults); // a second time: the same window
+        QCOMPARE(ResultWindow::Find(), results.data());
+
+        // Help in the results window: F1 opens the contents, and in help mode (Shift+F1) a
+        // command of menu 200 opens its topic instead of running.
+        QTest::keyClick(results->List(), Qt::Key_F1);
+        QCOMPARE(m_help.calls.back(), QStringLiteral("contents"));
+        QTest::keyClick(results->List(), Qt::Key_F1, Qt::ShiftModifier);
+        QVERIFY(m_app->HelpMode());
+        results->ChooseCommand(ResultWindow::kCloseCommand);
+        QCOMPARE(m_help.calls.back(), QStringLiteral("context 702"));
+        QVERIFY(!m_app->HelpMode());
+        QVERIFY(results && results->isVisible());
+
+        frame->show();
+        QTimer::singleShot(0, frame, [frame] { frame->close(); });
+        // Without the rule the loop would run on while the results window is visible.
+        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(7); });
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!results); // closed (saving its placement) and gone
+        QVERIFY(m_registry->ReadString(Hive::CurrentUser, QString(), QStringLiteral("ResultWin")));
+        ClearCurrentResults();
     }
 
     void resultCommandsFollowTheCurrentResultSet()
@@ -655,9 +722,14 @@ private slots:
         QTest::keyClick(frame, Qt::Key_PageUp, Qt::ControlModifier);
         QTest::keyClick(frame, Qt::Key_PageDown); // gray on the last page: nothing
         QCOMPARE(pages.log, (QStringList { "next", "last", "first" }));
-        // Print needs an issue and a default printer.
+        // Print needs an issue and a usable printer; a PDF file always is one, so a machine
+        // without printers prints too.
         m_app->UpdatePopup(Popup(0));
-        QCOMPARE(Item(Cmd::Print)->isEnabled(), !m_app->DefaultPrinterName().isEmpty());
+        QVERIFY(Item(Cmd::Print)->isEnabled());
+        QVERIFY(m_app->PrinterIfMade() && m_app->PrinterIfMade()->IsUsable());
+        pages.issue = false;
+        m_app->UpdatePopup(Popup(0));
+        QVERIFY(!Item(Cmd::Print)->isEnabled());
         m_app->SetPageCommands(nullptr);
     }
 
@@ -687,12 +759,26 @@ private slots:
         QVERIFY(!Item(Cmd::PrintSetup)->isEnabled()); // gray as stored, until the File menu opens
         m_app->UpdatePopup(Popup(0));
         Item(Cmd::Preferences)->trigger();
+        QCOMPARE(m_prompt.Requests().size(), std::size_t(1));
+        QCOMPARE(m_prompt.Requests()[0].caption, QStringLiteral("Scrib"));
+        QVERIFY(m_prompt.Requests()[0].text.contains(QStringLiteral("not available")));
+    }
+
+    void printSetupOpensThePageSetupWithoutMargins()
+    {
+        Make();
+        m_app->UpdatePopup(Popup(0));
+        QString seen;
+        QTimer::singleShot(0, [&seen] {
+            if (QWidget *dialog = QApplication::activeModalWidget()) {
+                seen = dialog->objectName();
+                QVERIFY(dialog->findChildren<QDoubleSpinBox *>().isEmpty()); // no margin fields
+                dialog->close();
+            }
+        });
         Item(Cmd::PrintSetup)->trigger();
-        QCOMPARE(m_prompt.Requests().size(), std::size_t(2));
-        for (const PromptRequest &r : m_prompt.Requests()) {
-            QCOMPARE(r.caption, QStringLiteral("Scrib"));
-            QVERIFY(r.text.contains(QStringLiteral("not available")));
-        }
+        QCOMPARE(seen, QStringLiteral("PageSetup"));
+        QVERIFY(m_prompt.Requests().empty());
     }
 };
 

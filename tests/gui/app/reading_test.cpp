@@ -125,8 +125,9 @@ private slots:
         QVERIFY(frame);
         FakePages pages;
         m_app->SetPageCommands(&pages);
-        m_app->Pane()->ShowPageFile(m_page); // fit width: taller than the window
+        m_app->Pane()->ShowPageFile(m_page);
         DocumentWindow *doc = Document();
+        doc->SetFitMode(4); // actual size: far taller than the window
         QTest::keyClick(doc, Qt::Key_Space);
         QVERIFY(pages.log.isEmpty()); // not at the bottom yet
         QTest::keyClick(doc, Qt::Key_End);

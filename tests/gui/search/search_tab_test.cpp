@@ -22,6 +22,7 @@
 #include "words_file.h"
 
 #include <QAbstractItemView>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -470,6 +471,24 @@ private slots:
         m_shell->prompt.Clear();
         QTest::keyClick(Field(102), Qt::Key_Escape);
         QVERIFY(m_shell->prompt.Beeps().empty());
+    }
+
+    void aRunningSearchRefusesToCloseTheMainWindow()
+    {
+        // The window system's close request, handled at the search's first report: the form
+        // whose search is on the stack lives in that window.
+        Field(102)->setText(QStringLiteral("Smith"));
+        QVERIFY(m_main->windowHandle());
+        QCoreApplication::postEvent(m_main->windowHandle(), new QCloseEvent);
+        m_dialog->RunSearch();
+        QCOMPARE(CurrentSearch()->ResultCount(), 25);
+        QVERIFY(m_main->isVisible());
+        QVERIFY(Window());
+
+        // Without a search the same request closes it.
+        QCoreApplication::postEvent(m_main->windowHandle(), new QCloseEvent);
+        QCoreApplication::processEvents();
+        QVERIFY(!m_main->isVisible());
     }
 
     void rightClickGivesTheControlsShortHelp()

@@ -1,6 +1,7 @@
 // Disc images read in place: label, case-insensitive look-up, listing, and the damaged or hostile
 // images of the corruption table (each a small image made by xorriso, then changed in one place).
 
+#include "atomic_file.h"
 #include "disc_image.h"
 #include "disc_image_writer.h"
 
@@ -77,6 +78,21 @@ protected:
     std::string m_image;
 };
 } // namespace
+
+// Written to a descriptor (the tools hand it an AtomicFile's), the image is the same as by name.
+TEST_F(DiscImageTest, AnImageWrittenToADescriptorReadsAsOneWrittenByName)
+{
+    const std::string path = m_dir.File("by-descriptor.iso");
+    {
+        AtomicFile file(path);
+        WriteDiscImage(m_dir.File("tree"), "MAG_1995", file.Descriptor(), path);
+        file.Commit();
+    }
+    const auto image = DiscImage::Open(path);
+    EXPECT_EQ(image->Label(), "MAG_1995");
+    EXPECT_EQ(image->ReadFile("MAG/95/0002.jpg", 1 << 20)->size(), 5000u);
+    EXPECT_EQ(fs::file_size(path), fs::file_size(Make()));
+}
 
 TEST_F(DiscImageTest, TheLabelAndTheFilesAreReadInPlaceWhateverTheLetterCase)
 {

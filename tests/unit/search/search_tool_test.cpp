@@ -115,6 +115,10 @@ TEST_F(SearchToolTest, ConfigDirectoryFromTheEnvironment)
     run = Run(args, "SCRIB_CONFIG_DIR= XDG_CONFIG_HOME= HOME=" + dir.File("nohome"));
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, "");
+    // A relative XDG_CONFIG_HOME is ignored, as the viewer ignores it: ~/.config it is.
+    dir.Write("home/.config/VELD/Scrib/machine.ini", "[MAG]\nDisks\\MAG_1990=1\n");
+    run = Run(args, "cd " + dir.Path() + " && SCRIB_CONFIG_DIR= XDG_CONFIG_HOME=xdg HOME=" + dir.File("home"));
+    EXPECT_EQ(run.out, "Simple dipoles\tMAG\t1990\tMarch\t1-2\tSmith, Jim\tQ1ABCX\tTechnical\n") << run.err;
 }
 
 TEST_F(SearchToolTest, ExitCodes)
