@@ -487,6 +487,13 @@ bool TScribApp::InMainWindow(QObject *watched) const
     return w && m_frame && w->window() == m_frame.get();
 }
 
+bool TScribApp::InResultsWindow(QObject *watched) const
+{
+    const auto *w = qobject_cast<QWidget *>(watched);
+    const ResultWindow *results = ResultWindow::Find();
+    return w && results && w->window() == results;
+}
+
 void TScribApp::EnterHelpMode()
 {
     m_helpMode = true;
@@ -514,7 +521,9 @@ bool TScribApp::eventFilter(QObject *watched, QEvent *event)
         // "F1 held down" counts wherever the key went, an open menu included.
         if (key->key() == Qt::Key_F1 && event->type() == QEvent::KeyPress)
             m_f1Down = true;
-        if (!InMainWindow(watched))
+        // The results window shares F1, Shift+F1 and Esc of help mode, not the accelerators.
+        const bool inResults = InResultsWindow(watched);
+        if (!InMainWindow(watched) && !inResults)
             break;
         const bool press = event->type() == QEvent::KeyPress;
         const Qt::KeyboardModifiers mods = key->modifiers();
@@ -536,6 +545,8 @@ bool TScribApp::eventFilter(QObject *watched, QEvent *event)
             event->accept();
             return true;
         }
+        if (inResults)
+            break;
         const int command = AcceleratorCommand(key->key(), mods & Qt::ControlModifier, mods & Qt::ShiftModifier,
             mods & Qt::AltModifier, mods & Qt::KeypadModifier);
         if (command != 0) {

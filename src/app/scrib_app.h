@@ -109,6 +109,7 @@ private:
     QLineEdit *FocusedPaneEdit() const;
     bool EditCommand(int id, CommandState *state);
     bool InMainWindow(QObject *watched) const;
+    bool InResultsWindow(QObject *watched) const;
     void EnterHelpMode();
     void LeaveHelpMode();
     void ToggleGray();
