@@ -14,6 +14,23 @@ QString Latin1(const std::string &text)
 {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
+QString StateText(int state)
+{
+    switch (state) {
+    case StateImage::kInDrive:
+        return QStringLiteral("disc in a drive");
+    case StateImage::kPresent:
+        return QStringLiteral("disc present, not in a drive");
+    case StateImage::kInDriveCurrent:
+        return QStringLiteral("current; disc in a drive");
+    case StateImage::kPresentCurrent:
+        return QStringLiteral("current; disc present, not in a drive");
+    case StateImage::kCurrent:
+        return QStringLiteral("current; no disc");
+    default:
+        return QStringLiteral("no disc");
+    }
+}
 } // namespace
 
 ResultListModel::ResultListModel(QObject *parent)
@@ -44,6 +61,9 @@ QVariant ResultListModel::data(const QModelIndex &index, int role) const
         return CellText(index.row(), index.column());
     case StateImageRole:
         return index.column() == kTitleColumn ? QVariant(CachedRow(index.row()).state) : QVariant();
+    case Qt::AccessibleDescriptionRole:
+        // What the state image shows, for those who cannot see it.
+        return index.column() == kTitleColumn ? StateText(CachedRow(index.row()).state) : QVariant();
     default:
         return {};
     }

@@ -291,6 +291,23 @@ private slots:
         QVERIFY(codes.codes.empty());
     }
 
+    void ctrlRBringsTheMainWindowToTheFront()
+    {
+        ResultsArchive archive;
+        QWidget main;
+        main.setWindowTitle(QStringLiteral("Scrib"));
+        m_shell->mainWindow = &main;
+        main.show();
+        ResultListWindow list;
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &list);
+        QTest::keyClick(&list, Qt::Key_R, Qt::ControlModifier);
+        QTRY_COMPARE(QApplication::activeWindow(), &main);
+        m_shell->mainWindow = nullptr;
+    }
+
     void printoutKeepsRowsWholeAndNumbersEveryPage()
     {
         // Enough rows, some with long titles, for several pages.
