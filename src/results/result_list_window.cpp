@@ -294,6 +294,7 @@ bool ResultListWindow::ProcessCommand(int id)
 
 void ResultListWindow::Copy()
 {
+    const WaitCursor wait; // every row's record is read
     const std::string text = m_model->CitationOfAllRows();
     if (QClipboard *clipboard = QGuiApplication::clipboard())
         clipboard->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
