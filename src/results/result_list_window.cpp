@@ -128,7 +128,7 @@ ResultListWindow::ResultListWindow(QWidget *parent)
     setItemDelegateForColumn(kTitleColumn, new StateImageDelegate(this));
     setIconSize(QSize(m_stripSize, m_stripSize));
 
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this](const QItemSelection &selected) {
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [](const QItemSelection &selected) {
         if (!selected.isEmpty())
             g_lastSelectedRow = selected.indexes().first().row();
     });
