@@ -379,6 +379,18 @@ private slots:
         // A page range prints only its pages, counted from the first.
         printer.setFromTo(2, 2);
         QCOMPARE(printout.Print(printer), 1);
+        // Cancelled before the third page: two pages printed.
+        printer.setFromTo(0, 0);
+        std::vector<int> asked;
+        QCOMPARE(printout.Print(printer,
+                     [&](int page) {
+                         asked.push_back(page);
+                         return page < 3;
+                     }),
+            2);
+        QCOMPARE(asked, std::vector<int>({ 1, 2, 3 }));
+        // The list keeps its printer: it prints again after a cancel.
+        QCOMPARE(printout.Print(printer), pages);
     }
 };
 
