@@ -3,6 +3,7 @@
 #include "scrib_window.h"
 
 #include "document_window.h"
+#include "page_caption.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -92,4 +93,10 @@ void PageEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
     m_state->FocusLost();
+}
+
+void PageEdit::ShowPlace(const QString &publication, const QString &issue, const QString &label, int pageCount)
+{
+    if (m_placeSink)
+        m_placeSink(PagePlace { publication.toStdString(), issue.toStdString(), label.toStdString(), pageCount });
 }

@@ -15,6 +15,7 @@
 #include <memory>
 
 class QLabel;
+struct PagePlace;
 class TScribWindow;
 
 class PageEdit : public QLineEdit, public PageView, public PageCommands {
@@ -49,6 +50,10 @@ public:
     bool ShowPageFile(const QString &path) override;
     void ReadAhead(const QString &path) override;
     void SetBusy(bool busy) override;
+    void ShowPlace(const QString &publication, const QString &issue, const QString &label, int pageCount) override;
+
+    /// Where ShowPlace goes (the application's caption, page description and page count).
+    void SetPlaceSink(std::function<void(const PagePlace &)> sink) { m_placeSink = std::move(sink); }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -57,6 +62,7 @@ protected:
 private:
     QPointer<QLabel> m_issueLine;
     std::function<TScribWindow *()> m_pane;
+    std::function<void(const PagePlace &)> m_placeSink;
     std::unique_ptr<PageState> m_state;
     bool m_busy = false;
 };

@@ -124,8 +124,19 @@ void PageState::LoadPage()
         m_issue = nullptr;
     }
     ShowLabel(label);
+    ShowPlace(label);
     if (drive && !path.isEmpty())
         ReadAheadNext(*drive);
+}
+
+void PageState::ShowPlace(const QString &label)
+{
+    if (!HasIssue() || label.isEmpty()) {
+        m_view.ShowPlace(QString(), QString(), QString(), 0);
+        return;
+    }
+    m_view.ShowPlace(FromDb(m_publication->ShortName()),
+        QStringLiteral("%1 %2").arg(FromDb(m_article.MonthName())).arg(m_article.Year()), label, m_issue->PageCount());
 }
 
 void PageState::ReadAheadNext(const QString &driveRoot)
@@ -203,6 +214,7 @@ void PageState::ShowPageFile(const QString &path)
     if (m_view.HasPane())
         m_view.ShowPageFile(path);
     ShowLabel(QString());
+    ShowPlace(QString());
 }
 
 void PageState::Notify(int code)

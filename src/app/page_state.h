@@ -42,6 +42,13 @@ public:
     virtual void ReadAhead(const QString &path) { (void)path; }
     /// The wait cursor while the drives are searched.
     virtual void SetBusy(bool busy) { (void)busy; }
+    /// Where the page shown sits, after each page shown (all empty and 0 when nothing of an
+    /// issue is shown): the publication's short name, the issue ("March 1995"), the page label
+    /// and the issue's page count.
+    virtual void ShowPlace(const QString &publication, const QString &issue, const QString &label, int pageCount)
+    {
+        (void)publication, (void)issue, (void)label, (void)pageCount;
+    }
 };
 
 /// The services the state needs (not owned; they outlive it).
@@ -103,6 +110,7 @@ private:
     void LoadCurrentResult();
     void MoveToMountedResult(int code);
     void ReadAheadNext(const QString &driveRoot);
+    void ShowPlace(const QString &label);
     Prompt &Prompter() const;
 
     PageServices m_services;

@@ -21,9 +21,11 @@
 #include "document_window.h"
 #include "help.h"
 #include "page.h"
+#include "page_caption.h"
 #include "print_discs.h"
 #include "prompt.h"
 #include "registry.h"
+#include "registry_values.h"
 #include "result_window.h"
 #include "search_list_notify.h"
 #include "system_volumes.h"
@@ -35,6 +37,7 @@
 #include <QCursor>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -110,12 +113,16 @@ TSDIDecFrame *TScribApp::InitMainWindow()
         PageServices { m_registry, m_volumes, nullptr }, m_toolbar->IssueLine(), [this] { return Pane(); });
     m_toolbar->SetPageField(m_pageEdit);
     m_pages = m_pageEdit;
+    m_pageEdit->SetPlaceSink([this](const PagePlace &place) { SetPagePlace(place); });
 
     auto *status = new QStatusBar(m_frame.get());
     status->setAccessibleName(QStringLiteral("Status bar"));
     status->setSizeGripEnabled(true);
     m_statusField = new MessageField(status);
     status->addWidget(m_statusField, 1);
+    m_pageCount = new QLabel(status);
+    m_pageCount->setAccessibleName(QStringLiteral("Page of the issue"));
+    status->addPermanentWidget(m_pageCount);
     m_frame->setStatusBar(status);
     connect(m_menu.get(), &MainMenu::HintChanged, m_statusField, &MessageField::SetHint);
     connect(m_toolbar, &ScribToolbar::HintChanged, m_statusField, &MessageField::SetHint);
@@ -124,9 +131,17 @@ TSDIDecFrame *TScribApp::InitMainWindow()
     pane->SetWidthButtonSource([this] { return WidthButtonDown(); });
     pane->SetFitGroupSink([this](int command) { m_toolbar->SetFitGroup(command); });
     m_toolbar->SetFitGroup(ViewCommand());
+    pane->SetPageCommandsSource([this] { return m_pages; });
+    m_invert
+        = m_registry
+              .ReadDword(Hive::CurrentUser, RegistryValues::ScribKey(), QString::fromLatin1(RegistryValues::kInvert))
+              .value_or(0)
+        != 0;
     if (DocumentWindow *doc = pane->Document()) {
         doc->SetGray(m_gray);
+        doc->SetInvert(m_invert);
         doc->SetViewMenu(m_menu->ViewMenu());
+        connect(doc, &DocumentWindow::ViewChanged, this, &TScribApp::UpdateCaption);
     }
 
     m_frame->AddPublicationHelpEntries(*m_menu);
@@ -311,6 +326,12 @@ bool TScribApp::ProcessCommand(int id)
     case Cmd::ScaleToGray:
         ToggleGray();
         return true;
+    case Cmd::Invert:
+        ToggleInvert();
+        return true;
+    case Cmd::FullScreen:
+        SetFullScreen(!m_fullScreen);
+        return true;
     case Cmd::HelpContents:
         AppHelp().ShowContents();
         return true;
@@ -377,6 +398,14 @@ bool TScribApp::QueryCommand(int id, CommandState &state)
         state.enabled = true;
         state.checked = m_gray;
         return true;
+    case Cmd::Invert:
+        state.enabled = true;
+        state.checked = m_invert;
+        return true;
+    case Cmd::FullScreen:
+        state.enabled = m_frame != nullptr;
+        state.checked = m_fullScreen;
+        return true;
     case Cmd::FirstPage:
     case Cmd::PrevPage:
         state.enabled = m_pages && m_pages->HasIssue() && m_pages->CanGoBack();
@@ -406,6 +435,59 @@ void TScribApp::ToggleGray()
         pane->Document()->SetGray(m_gray);
         pane->Document()->RefreshGray();
     }
+}
+
+void TScribApp::ToggleInvert()
+{
+    m_invert = !m_invert;
+    m_registry.WriteDword(Hive::CurrentUser, RegistryValues::ScribKey(), QString::fromLatin1(RegistryValues::kInvert),
+        m_invert ? 1U : 0U);
+    if (TScribWindow *pane = Pane(); pane && pane->Document())
+        pane->Document()->SetInvert(m_invert);
+}
+
+void TScribApp::SetFullScreen(bool on)
+{
+    if (!m_frame || on == m_fullScreen)
+        return;
+    m_fullScreen = on;
+    m_frame->menuBar()->setVisible(!on);
+    if (m_toolbar)
+        m_toolbar->setVisible(!on);
+    if (m_frame->statusBar())
+        m_frame->statusBar()->setVisible(!on);
+    TScribWindow *pane = Pane();
+    if (pane)
+        pane->SetPageAlone(on);
+    if (on) {
+        m_wasMaximized = m_frame->isMaximized();
+        m_frame->showFullScreen();
+        if (pane && pane->Document())
+            pane->Document()->setFocus(); // the reading keys work at once
+    } else if (m_wasMaximized) {
+        m_frame->showMaximized();
+    } else {
+        m_frame->showNormal();
+    }
+}
+
+void TScribApp::SetPagePlace(const PagePlace &place)
+{
+    if (TScribWindow *pane = Pane(); pane && pane->Document())
+        pane->Document()->SetPagePlace(place);
+    if (m_pageCount)
+        m_pageCount->setText(QString::fromStdString(PageOfTotalText(place)));
+    UpdateCaption();
+}
+
+void TScribApp::UpdateCaption()
+{
+    TScribWindow *pane = Pane();
+    if (!m_frame || !pane || !pane->Document())
+        return;
+    const QString caption = pane->Document()->CaptionText();
+    if (m_frame->windowTitle() != caption)
+        m_frame->setWindowTitle(caption);
 }
 
 void TScribApp::OnWidthToggled(bool down)
@@ -494,6 +576,13 @@ bool TScribApp::InMainWindow(QObject *watched) const
     return w && m_frame && w->window() == m_frame.get();
 }
 
+bool TScribApp::InResultsWindow(QObject *watched) const
+{
+    const auto *w = qobject_cast<QWidget *>(watched);
+    const ResultWindow *results = ResultWindow::Find();
+    return w && results && w->window() == results;
+}
+
 void TScribApp::EnterHelpMode()
 {
     m_helpMode = true;
@@ -521,7 +610,9 @@ bool TScribApp::eventFilter(QObject *watched, QEvent *event)
         // "F1 held down" counts wherever the key went, an open menu included.
         if (key->key() == Qt::Key_F1 && event->type() == QEvent::KeyPress)
             m_f1Down = true;
-        if (!InMainWindow(watched))
+        // The results window shares F1, Shift+F1 and Esc of help mode, not the accelerators.
+        const bool inResults = InResultsWindow(watched);
+        if (!InMainWindow(watched) && !inResults)
             break;
         const bool press = event->type() == QEvent::KeyPress;
         const Qt::KeyboardModifiers mods = key->modifiers();
@@ -540,6 +631,14 @@ bool TScribApp::eventFilter(QObject *watched, QEvent *event)
         if (key->key() == Qt::Key_Escape && m_helpMode) {
             if (press)
                 LeaveHelpMode();
+            event->accept();
+            return true;
+        }
+        if (inResults)
+            break;
+        if (key->key() == Qt::Key_Escape && m_fullScreen && mods == Qt::NoModifier) {
+            if (press)
+                SetFullScreen(false);
             event->accept();
             return true;
         }

@@ -19,6 +19,8 @@
 
 class APrinter;
 class MainMenu;
+class QLabel;
+struct PagePlace;
 class MessageField;
 class PageCommands;
 class PageEdit;
@@ -67,6 +69,14 @@ public:
     /// main window is built.
     PageEdit *PageField() const { return m_pageEdit; }
     PageState *Pages() const;
+    /// Where the page shown sits (the page state fills it in after each page it shows): the
+    /// caption, the page view's description and the status bar's "Page 45 of 120" follow.
+    void SetPagePlace(const PagePlace &place);
+
+    bool Invert() const { return m_invert; }
+    bool FullScreen() const { return m_fullScreen; }
+    /// The page alone on the whole screen (menu, toolbar, status bar and tabs hidden), or back.
+    void SetFullScreen(bool on);
 
     /// A command from a menu item or a toolbar button: in help mode (or with F1 held down) it
     /// opens its help context instead of running.
@@ -116,9 +126,12 @@ private:
     QLineEdit *FocusedPaneEdit() const;
     bool EditCommand(int id, CommandState *state);
     bool InMainWindow(QObject *watched) const;
+    bool InResultsWindow(QObject *watched) const;
     void EnterHelpMode();
     void LeaveHelpMode();
     void ToggleGray();
+    void ToggleInvert();
+    void UpdateCaption();
     void OnWidthToggled(bool down);
     void NotAvailable(const QString &what);
     void PrintCurrentArticle();
@@ -139,6 +152,10 @@ private:
     bool m_helpCursor = false;
     bool m_f1Down = false;
     bool m_gray = true;
+    bool m_invert = false;
+    bool m_fullScreen = false;
+    bool m_wasMaximized = false;
+    QLabel *m_pageCount = nullptr;
     QString m_printerName;
     bool m_printerChecked = false;
     std::unique_ptr<APrinter> m_printer;

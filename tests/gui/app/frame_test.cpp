@@ -9,6 +9,7 @@
 #include "dialog_units.h"
 #include "main_menu.h"
 #include "message_field.h"
+#include "result_list_window.h"
 #include "result_window.h"
 #include "scrib_app.h"
 #include "scrib_toolbar.h"
@@ -629,6 +630,17 @@ private slots:
         QVERIFY(results && results->isVisible());
         m_app->ExecuteCommand(Cmd::SearchResults); // a second time: the same window
         QCOMPARE(ResultWindow::Find(), results.data());
+
+        // Help in the results window: F1 opens the contents, and in help mode (Shift+F1) a
+        // command of menu 200 opens its topic instead of running.
+        QTest::keyClick(results->List(), Qt::Key_F1);
+        QCOMPARE(m_help.calls.back(), QStringLiteral("contents"));
+        QTest::keyClick(results->List(), Qt::Key_F1, Qt::ShiftModifier);
+        QVERIFY(m_app->HelpMode());
+        results->ChooseCommand(ResultWindow::kCloseCommand);
+        QCOMPARE(m_help.calls.back(), QStringLiteral("context 702"));
+        QVERIFY(!m_app->HelpMode());
+        QVERIFY(results && results->isVisible());
 
         frame->show();
         QTimer::singleShot(0, frame, [frame] { frame->close(); });
