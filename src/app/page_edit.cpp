@@ -95,8 +95,10 @@ void PageEdit::focusOutEvent(QFocusEvent *event)
     m_state->FocusLost();
 }
 
-void PageEdit::ShowPlace(const QString &publication, const QString &issue, const QString &label, int pageCount)
+void PageEdit::ShowPlace(
+    const QString &publication, const QString &issue, const QString &label, int pageCount, int ordinal)
 {
     if (m_placeSink)
-        m_placeSink(PagePlace { publication.toStdString(), issue.toStdString(), label.toStdString(), pageCount });
+        m_placeSink(
+            PagePlace { publication.toStdString(), issue.toStdString(), label.toStdString(), pageCount, ordinal });
 }

@@ -50,7 +50,8 @@ public:
     bool ShowPageFile(const QString &path) override;
     void ReadAhead(const QString &path) override;
     void SetBusy(bool busy) override;
-    void ShowPlace(const QString &publication, const QString &issue, const QString &label, int pageCount) override;
+    void ShowPlace(
+        const QString &publication, const QString &issue, const QString &label, int pageCount, int ordinal) override;
 
     /// Where ShowPlace goes (the application's caption, page description and page count).
     void SetPlaceSink(std::function<void(const PagePlace &)> sink) { m_placeSink = std::move(sink); }

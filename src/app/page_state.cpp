@@ -132,11 +132,12 @@ void PageState::LoadPage()
 void PageState::ShowPlace(const QString &label)
 {
     if (!HasIssue() || label.isEmpty()) {
-        m_view.ShowPlace(QString(), QString(), QString(), 0);
+        m_view.ShowPlace(QString(), QString(), QString(), 0, 0);
         return;
     }
     m_view.ShowPlace(FromDb(m_publication->ShortName()),
-        QStringLiteral("%1 %2").arg(FromDb(m_article.MonthName())).arg(m_article.Year()), label, m_issue->PageCount());
+        QStringLiteral("%1 %2").arg(FromDb(m_article.MonthName())).arg(m_article.Year()), label, m_issue->PageCount(),
+        m_ordinal);
 }
 
 void PageState::ReadAheadNext(const QString &driveRoot)

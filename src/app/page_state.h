@@ -43,11 +43,12 @@ public:
     /// The wait cursor while the drives are searched.
     virtual void SetBusy(bool busy) { (void)busy; }
     /// Where the page shown sits, after each page shown (all empty and 0 when nothing of an
-    /// issue is shown): the publication's short name, the issue ("March 1995"), the page label
-    /// and the issue's page count.
-    virtual void ShowPlace(const QString &publication, const QString &issue, const QString &label, int pageCount)
+    /// issue is shown): the publication's short name, the issue ("March 1995"), the page label,
+    /// the issue's page count and the page's ordinal.
+    virtual void ShowPlace(
+        const QString &publication, const QString &issue, const QString &label, int pageCount, int ordinal)
     {
-        (void)publication, (void)issue, (void)label, (void)pageCount;
+        (void)publication, (void)issue, (void)label, (void)pageCount, (void)ordinal;
     }
 };
 

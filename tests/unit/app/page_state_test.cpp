@@ -37,9 +37,10 @@ public:
         return !unreadable.contains(path);
     }
     void ReadAhead(const QString &path) override { readAhead.push_back(path); }
-    void ShowPlace(const QString &publication, const QString &issue, const QString &label, int pageCount) override
+    void ShowPlace(
+        const QString &publication, const QString &issue, const QString &label, int pageCount, int ordinal) override
     {
-        place = QStringLiteral("%1|%2|%3|%4").arg(publication, issue, label).arg(pageCount);
+        place = QStringLiteral("%1|%2|%3|%4|%5").arg(publication, issue, label).arg(pageCount).arg(ordinal);
     }
 
     QString field;
@@ -139,7 +140,7 @@ TEST_F(PageStateTest, BrowsingAnIssueShowsItsFirstPageAndNamesTheIssue)
     EXPECT_EQ(view.shown.back(), "/d/b/MAG/95/9503001.TIF");
     EXPECT_EQ(view.field, "A1");
     EXPECT_EQ(view.issueLine, "MAG, March 1995 (124 pages)");
-    EXPECT_EQ(view.place, "MAG|March 1995|A1|124");
+    EXPECT_EQ(view.place, "MAG|March 1995|A1|124|1");
     EXPECT_EQ(CurrentCdDrive(), QString("/d/b/"));
     // The page after it is read ahead.
     ASSERT_FALSE(view.readAhead.empty());
@@ -246,7 +247,7 @@ TEST_F(PageStateTest, AMissingOwnedDiscIsAskedForAndCancelLeavesNothingLoaded)
     EXPECT_EQ(view.shown.back(), "") << "the display is cleared";
     EXPECT_EQ(view.field, "");
     EXPECT_EQ(view.issueLine, "");
-    EXPECT_EQ(view.place, "|||0");
+    EXPECT_EQ(view.place, "|||0|0");
 
     // OK after inserting the disc: the page comes.
     prompt.Clear();
