@@ -19,9 +19,11 @@
 #include "document_window.h"
 #include "help.h"
 #include "page.h"
+#include "page_caption.h"
 #include "print_discs.h"
 #include "prompt.h"
 #include "registry.h"
+#include "registry_values.h"
 #include "result_window.h"
 #include "search_list_notify.h"
 #include "system_volumes.h"
@@ -33,6 +35,7 @@
 #include <QCursor>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -104,6 +107,9 @@ TSDIDecFrame *TScribApp::InitMainWindow()
     status->setSizeGripEnabled(true);
     m_statusField = new MessageField(status);
     status->addWidget(m_statusField, 1);
+    m_pageCount = new QLabel(status);
+    m_pageCount->setAccessibleName(QStringLiteral("Page of the issue"));
+    status->addPermanentWidget(m_pageCount);
     m_frame->setStatusBar(status);
     connect(m_menu.get(), &MainMenu::HintChanged, m_statusField, &MessageField::SetHint);
     connect(m_toolbar, &ScribToolbar::HintChanged, m_statusField, &MessageField::SetHint);
@@ -112,9 +118,17 @@ TSDIDecFrame *TScribApp::InitMainWindow()
     pane->SetWidthButtonSource([this] { return WidthButtonDown(); });
     pane->SetFitGroupSink([this](int command) { m_toolbar->SetFitGroup(command); });
     m_toolbar->SetFitGroup(ViewCommand());
+    pane->SetPageCommandsSource([this] { return m_pages; });
+    m_invert
+        = m_registry
+              .ReadDword(Hive::CurrentUser, RegistryValues::ScribKey(), QString::fromLatin1(RegistryValues::kInvert))
+              .value_or(0)
+        != 0;
     if (DocumentWindow *doc = pane->Document()) {
         doc->SetGray(m_gray);
+        doc->SetInvert(m_invert);
         doc->SetViewMenu(m_menu->ViewMenu());
+        connect(doc, &DocumentWindow::ViewChanged, this, &TScribApp::UpdateCaption);
     }
 
     m_frame->AddPublicationHelpEntries(*m_menu);
@@ -296,6 +310,12 @@ bool TScribApp::ProcessCommand(int id)
     case Cmd::ScaleToGray:
         ToggleGray();
         return true;
+    case Cmd::Invert:
+        ToggleInvert();
+        return true;
+    case Cmd::FullScreen:
+        SetFullScreen(!m_fullScreen);
+        return true;
     case Cmd::HelpContents:
         AppHelp().ShowContents();
         return true;
@@ -362,6 +382,14 @@ bool TScribApp::QueryCommand(int id, CommandState &state)
         state.enabled = true;
         state.checked = m_gray;
         return true;
+    case Cmd::Invert:
+        state.enabled = true;
+        state.checked = m_invert;
+        return true;
+    case Cmd::FullScreen:
+        state.enabled = m_frame != nullptr;
+        state.checked = m_fullScreen;
+        return true;
     case Cmd::FirstPage:
     case Cmd::PrevPage:
         state.enabled = m_pages && m_pages->HasIssue() && m_pages->CanGoBack();
@@ -395,6 +423,59 @@ void TScribApp::ToggleGray()
         pane->Document()->SetGray(m_gray);
         pane->Document()->RefreshGray();
     }
+}
+
+void TScribApp::ToggleInvert()
+{
+    m_invert = !m_invert;
+    m_registry.WriteDword(Hive::CurrentUser, RegistryValues::ScribKey(), QString::fromLatin1(RegistryValues::kInvert),
+        m_invert ? 1U : 0U);
+    if (TScribWindow *pane = Pane(); pane && pane->Document())
+        pane->Document()->SetInvert(m_invert);
+}
+
+void TScribApp::SetFullScreen(bool on)
+{
+    if (!m_frame || on == m_fullScreen)
+        return;
+    m_fullScreen = on;
+    m_frame->menuBar()->setVisible(!on);
+    if (m_toolbar)
+        m_toolbar->setVisible(!on);
+    if (m_frame->statusBar())
+        m_frame->statusBar()->setVisible(!on);
+    TScribWindow *pane = Pane();
+    if (pane)
+        pane->SetPageAlone(on);
+    if (on) {
+        m_wasMaximized = m_frame->isMaximized();
+        m_frame->showFullScreen();
+        if (pane && pane->Document())
+            pane->Document()->setFocus(); // the reading keys work at once
+    } else if (m_wasMaximized) {
+        m_frame->showMaximized();
+    } else {
+        m_frame->showNormal();
+    }
+}
+
+void TScribApp::SetPagePlace(const PagePlace &place)
+{
+    if (TScribWindow *pane = Pane(); pane && pane->Document())
+        pane->Document()->SetPagePlace(place);
+    if (m_pageCount)
+        m_pageCount->setText(QString::fromStdString(PageOfTotalText(place)));
+    UpdateCaption();
+}
+
+void TScribApp::UpdateCaption()
+{
+    TScribWindow *pane = Pane();
+    if (!m_frame || !pane || !pane->Document())
+        return;
+    const QString caption = pane->Document()->CaptionText();
+    if (m_frame->windowTitle() != caption)
+        m_frame->setWindowTitle(caption);
 }
 
 void TScribApp::OnWidthToggled(bool down)
@@ -547,6 +628,12 @@ bool TScribApp::eventFilter(QObject *watched, QEvent *event)
         }
         if (inResults)
             break;
+        if (key->key() == Qt::Key_Escape && m_fullScreen && mods == Qt::NoModifier) {
+            if (press)
+                SetFullScreen(false);
+            event->accept();
+            return true;
+        }
         const int command = AcceleratorCommand(key->key(), mods & Qt::ControlModifier, mods & Qt::ShiftModifier,
             mods & Qt::AltModifier, mods & Qt::KeypadModifier);
         if (command != 0) {

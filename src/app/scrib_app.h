@@ -19,6 +19,8 @@
 
 class APrinter;
 class MainMenu;
+class QLabel;
+struct PagePlace;
 class MessageField;
 class PageCommands;
 class Prompt;
@@ -60,6 +62,14 @@ public:
 
     /// The page-number field once it exists (not owned); null: page commands do nothing.
     void SetPageCommands(PageCommands *pages) { m_pages = pages; }
+    /// Where the page shown sits (the page state fills it in after each page it shows): the
+    /// caption, the page view's description and the status bar's "Page 45 of 120" follow.
+    void SetPagePlace(const PagePlace &place);
+
+    bool Invert() const { return m_invert; }
+    bool FullScreen() const { return m_fullScreen; }
+    /// The page alone on the whole screen (menu, toolbar, status bar and tabs hidden), or back.
+    void SetFullScreen(bool on);
 
     /// A command from a menu item or a toolbar button: in help mode (or with F1 held down) it
     /// opens its help context instead of running.
@@ -113,6 +123,8 @@ private:
     void EnterHelpMode();
     void LeaveHelpMode();
     void ToggleGray();
+    void ToggleInvert();
+    void UpdateCaption();
     void OnWidthToggled(bool down);
     void NotAvailable(const QString &what);
     void PrintCurrentArticle();
@@ -132,6 +144,10 @@ private:
     bool m_helpCursor = false;
     bool m_f1Down = false;
     bool m_gray = true;
+    bool m_invert = false;
+    bool m_fullScreen = false;
+    bool m_wasMaximized = false;
+    QLabel *m_pageCount = nullptr;
     QString m_printerName;
     bool m_printerChecked = false;
     std::unique_ptr<APrinter> m_printer;
