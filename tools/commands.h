@@ -13,3 +13,4 @@ int RunMkdb(CommandArgs args);
 int RunSample(CommandArgs args);
 int RunSearch(CommandArgs args);
 int RunRender(CommandArgs args);
+int RunOcr(CommandArgs args);

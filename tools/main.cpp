@@ -23,6 +23,7 @@ constexpr Command kCommands[] = {
     { "sample", RunSample, "write the sample archive (database, disc folders, config)" },
     { "search", RunSearch, "run a catalogue query as the Search tab builds it" },
     { "render", RunRender, "render a page image file to PNG as the viewer shows it" },
+    { "ocr", RunOcr, "recognise page images into the page-text index of each publication" },
 };
 
 void PrintUsage(std::FILE *out)

@@ -1,6 +1,7 @@
 #include "word_indexer.h"
 
 #include "rec.h"
+#include "snowball_stemmer.h"
 #include "stop_file.h"
 #include "text_line.h"
 #include "word_list.h"
@@ -8,7 +9,6 @@
 #include "xmsg.h"
 
 #include <algorithm>
-#include <libstemmer.h>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -68,21 +68,8 @@ std::string BuildW2RFile(
     return out;
 }
 
-struct WordIndexer::Stemmer {
-    sb_stemmer *stemmer = nullptr;
-    Stemmer()
-        : stemmer(sb_stemmer_new("english", "ISO_8859_1"))
-    {
-        if (!stemmer)
-            throw xmsg("the English stemmer is not available");
-    }
-    ~Stemmer() { sb_stemmer_delete(stemmer); }
-    Stemmer(const Stemmer &) = delete;
-    Stemmer &operator=(const Stemmer &) = delete;
-};
-
 WordIndexer::WordIndexer(std::vector<std::string> stopWords)
-    : m_stemmer(std::make_unique<Stemmer>())
+    : m_stemmer(std::make_unique<SnowballStemmer>())
     , m_stopWords(std::move(stopWords))
 {
     for (auto &w : m_stopWords)
@@ -108,20 +95,7 @@ std::vector<std::string> WordIndexer::IndexedWords(std::string_view text) const
 // 10 letters) gets the same root, whatever set of catalogues the table was built from.
 std::string WordIndexer::Stem(const std::string &key) const
 {
-    std::string lower = key;
-    for (char &c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    const sb_symbol *stem = sb_stemmer_stem(
-        m_stemmer->stemmer, reinterpret_cast<const sb_symbol *>(lower.data()), static_cast<int>(lower.size()));
-    if (!stem)
-        throw xmsg("the stemmer ran out of memory");
-    const int length = sb_stemmer_length(m_stemmer->stemmer);
-    std::string root
-        = ToUpperAscii(std::string_view(reinterpret_cast<const char *>(stem), static_cast<std::size_t>(length)));
-    if (root.empty() || root.find('\0') != std::string::npos)
-        return key;
-    return root;
+    return m_stemmer->Root(key);
 }
 
 void WordIndexer::Collect(const MasterSpec &spec)
