@@ -3,6 +3,9 @@
 #include "publication.h"
 #include "rec.h"
 
+#include <string>
+#include <vector>
+
 PageArticleMap::PageArticleMap(Publication &publication)
 {
     IndexFile &dates = publication.DateIndex();
@@ -14,10 +17,19 @@ PageArticleMap::PageArticleMap(Publication &publication)
         const Part *part = publication.FindPart(rec.Year(), rec.Month());
         if (!part)
             continue;
-        for (const std::string &label : rec.PageLabels()) {
+        // The start page opens the article even when it adds no label of its own (Cover).
+        std::vector<std::string> labels = rec.PageLabels();
+        labels.push_back(rec.StartPageText());
+        for (const std::string &label : labels) {
             const std::int32_t ordinal = part->OrdinalOfLabel(label);
-            if (ordinal > 0)
-                m_articles.emplace(PageKey { rec.Year(), rec.Month(), ordinal }, rec.RecordOffset());
+            if (ordinal <= 0)
+                continue;
+            // Of several articles on one page, the first in the records section: the date
+            // index may list equal dates in any order.
+            const auto [it, added]
+                = m_articles.emplace(PageKey { rec.Year(), rec.Month(), ordinal }, rec.RecordOffset());
+            if (!added && rec.RecordOffset() < it->second)
+                it->second = rec.RecordOffset();
         }
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Which article covers a page: the records' page lists (start page and page list texts)
-// turned into page ordinals of their issues. When several articles share a page, the first in
-// date-index order is the page's article.
+// turned into page ordinals of their issues. When several articles share a page, the one
+// stored first in the records section is the page's article.
 
 #include "page_text.h"
 

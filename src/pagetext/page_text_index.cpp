@@ -144,13 +144,13 @@ void PageTextIndex::Check()
     }
     for (std::uint32_t i = 0; i < m_rootCount; ++i) {
         const std::size_t at = m_rootTable + std::size_t(i) * fmt::kRootEntrySize;
-        const std::string_view root = RootAt(i);
+        const std::string_view root = Root(i);
         const std::string where = "root " + std::to_string(i);
         if (root.empty())
             Damaged("root table", where + " is empty");
         if (b.substr(at + root.size(), kPageRootWidth - root.size()).find_first_not_of('\0') != std::string_view::npos)
             Damaged("root table", where + " has bytes after its end");
-        if (i > 0 && !(RootAt(i - 1) < root))
+        if (i > 0 && !(Root(i - 1) < root))
             Damaged("root table", where + " out of order or repeated");
         const std::uint64_t pages = ReadU32At(b, at + 16);
         const std::uint64_t bytes = ReadU32At(b, at + 20);
@@ -162,7 +162,7 @@ void PageTextIndex::Check()
     }
 }
 
-std::string_view PageTextIndex::RootAt(std::uint32_t i) const
+std::string_view PageTextIndex::Root(std::uint32_t i) const
 {
     std::string_view field = m_bytes.substr(m_rootTable + std::size_t(i) * fmt::kRootEntrySize, kPageRootWidth);
     return field.substr(0, std::min(field.find('\0'), field.size()));
@@ -194,13 +194,13 @@ std::vector<Posting> PageTextIndex::Postings(std::string_view root) const
     std::uint32_t hi = m_rootCount;
     while (lo < hi) {
         const std::uint32_t mid = lo + (hi - lo) / 2;
-        if (RootAt(mid) < root)
+        if (Root(mid) < root)
             lo = mid + 1;
         else
             hi = mid;
     }
     std::vector<Posting> out;
-    if (lo == m_rootCount || RootAt(lo) != root)
+    if (lo == m_rootCount || Root(lo) != root)
         return out;
     const std::size_t at = m_rootTable + std::size_t(lo) * fmt::kRootEntrySize;
     const std::uint32_t pages = ReadU32At(m_bytes, at + 16);

@@ -48,6 +48,8 @@ public:
     std::vector<PageWord> Words(std::uint32_t i) const;
     /// The number of distinct roots.
     std::uint32_t RootCount() const { return m_rootCount; }
+    /// Root i of the root table (i < RootCount()), in byte order.
+    std::string_view Root(std::uint32_t i) const;
     /// The pages `root` occurs on, in page order; empty for a root the index does not hold.
     /// Throws dbxmsg for a damaged posting list.
     std::vector<Posting> Postings(std::string_view root) const;
@@ -56,7 +58,6 @@ private:
     PageTextIndex() = default;
     void Check();
     [[noreturn]] void Damaged(const char *section, const std::string &what) const;
-    std::string_view RootAt(std::uint32_t i) const;
 
     std::shared_ptr<const void> m_storage; ///< keeps the bytes alive (a mapping or a string)
     std::string_view m_bytes;
