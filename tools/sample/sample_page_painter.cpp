@@ -1,5 +1,7 @@
 #include "sample_page_painter.h"
 
+#include "sample_text_log.h"
+
 #include "rec.h"
 #include "sample_figures.h"
 #include "sample_page_text.h"
@@ -269,6 +271,7 @@ void PaintBlock(QPainter &p, const SampleTitle &title, const SamplePageBlock &bl
             const QFontMetrics fm(tf);
             for (const auto &l : lines) {
                 p.drawText(QPointF(area.left(), top + fm.ascent()), l);
+                LogSampleText(SampleTextKind::Heading, QRect(area.left(), top, width, fm.height()), l);
                 top += fm.height();
             }
             top += 20;
@@ -358,6 +361,7 @@ void PaintBlock(QPainter &p, const SampleTitle &title, const SamplePageBlock &bl
         if (flow.Full() || !flow.Paragraph(closing, false, &italic)) {
             p.setFont(italic);
             p.drawText(reserved, Qt::AlignLeft | Qt::AlignBottom, closing);
+            LogSampleText(SampleTextKind::Body, reserved, closing);
         }
     } else if (lastPage) {
         flow.EndMark();
