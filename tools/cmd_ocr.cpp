@@ -10,6 +10,7 @@
 #include "ini_registry.h"
 #include "ocr_progress.h"
 #include "ocr_run.h"
+#include "page_recognizer.h"
 #include "page_text_index.h"
 #include "page_text_store.h"
 #include "system_volumes.h"
@@ -129,6 +130,8 @@ int RunOcr(CommandArgs args)
     }
     const std::string db = p.Require("db");
     const unsigned jobs = static_cast<unsigned>(p.GetInt("jobs", 1, 1024).value_or(UsableCpus()));
+    // Before anything is looked at: without the language there is nothing to do.
+    RequireLanguageData(DefaultTessdataDirectory(), "eng");
     if (OpenCatalogue(db) == 0)
         throw xmsg(NoDataFilesMessage(db));
 
