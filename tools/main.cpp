@@ -2,6 +2,7 @@
 
 #include "arg_parser.h"
 #include "commands.h"
+#include "scrib_version.h"
 
 #include <cstdio>
 #include <cstring>
@@ -53,6 +54,10 @@ int main(int argc, char **argv)
         return 1;
     }
     std::string_view name = argv[1];
+    if (name == "--version") {
+        std::printf("%s\n", ScribVersionLine().c_str());
+        return 0;
+    }
     if (name == "--help" || name == "-h" || name == "help") {
         PrintUsage(stdout);
         return 0;

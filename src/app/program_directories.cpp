@@ -17,6 +17,8 @@ CommandLine ParseCommandLine(const std::vector<std::string> &arguments)
                 return result;
             }
             result.databaseDir = a.substr(5);
+        } else if (a == "--version") {
+            result.version = true;
         } else if (!a.empty() && a.front() != '-') {
             if (result.pageFile) {
                 result.error = "only one page file can be opened: " + a;
@@ -34,7 +36,11 @@ ProgramDirectories ChooseDirectories(const std::string &programDir, const Comman
 {
     ProgramDirectories d;
     d.program = programDir;
+    // Beside the program in a build; below lib/ in an installation.
     d.plugins = programDir + "/plugins";
+    if (const std::string installed = programDir + "/../lib/scrib/plugins";
+        !isDirectory(d.plugins) && isDirectory(installed))
+        d.plugins = installed;
     if (commandLine.databaseDir) {
         d.database = *commandLine.databaseDir;
     } else if (dbEnv && !dbEnv->empty()) {

@@ -1,7 +1,8 @@
 #pragma once
 // The directory layout of an installation: the program directory is where the running
 // executable lives; the database directory is --db DIR, else $SCRIB_DB_DIR, else
-// <program dir>/db, else <program dir>/../share/scrib/db; plug-ins sit in <program dir>/plugins.
+// <program dir>/db, else <program dir>/../share/scrib/db; plug-ins sit in <program dir>/plugins, else
+// <program dir>/../lib/scrib/plugins (an installation).
 
 #include <functional>
 #include <optional>
@@ -19,6 +20,8 @@ struct ProgramDirectories {
 struct CommandLine {
     std::optional<std::string> databaseDir;
     std::optional<std::string> pageFile;
+    /// --version: print the version and exit.
+    bool version = false;
     /// Set when the command line cannot be used; the text says why.
     std::optional<std::string> error;
 };

@@ -5,6 +5,8 @@
 #include "main_menu.h"
 #include "message_field.h"
 #include "page_commands.h"
+#include "project_rc_version.h"
+#include "scrib_about_dlg.h"
 #include "scrib_toolbar.h"
 #include "scrib_window.h"
 #include "sdi_dec_frame.h"
@@ -276,11 +278,11 @@ bool TScribApp::ProcessCommand(int id)
     case Cmd::HelpPrinting:
         AppHelp().ShowContext(Cmd::HelpPrinting);
         return true;
-    case Cmd::About:
-        ShowMessage(QStringLiteral("About Scrib"),
-            QStringLiteral("VELD Document Viewer\r\nScrib Version " SCRIB_VERSION_TEXT), PromptButtons::Ok,
-            PromptIcon::Information, m_frame.get());
+    case Cmd::About: {
+        TScribAboutDlg about(m_frame.get(), TProjectRCVersion());
+        about.exec();
         return true;
+    }
     case Cmd::FirstPage:
         if (m_pages)
             m_pages->FirstPage();

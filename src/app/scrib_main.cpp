@@ -2,6 +2,8 @@
 
 #include "command_ids.h"
 #include "owned_discs.h"
+#include "plugin.h"
+#include "plugin_tabs.h"
 #include "program_directories.h"
 #include "scrib_app.h"
 #include "scrib_window.h"
@@ -18,6 +20,7 @@
 #include "page.h"
 #include "prompt.h"
 #include "resources.h"
+#include "scrib_version.h"
 #include "single_instance.h"
 #include "system_volumes.h"
 #include "tiff_warning_handler.h"
@@ -27,7 +30,9 @@
 #include <QApplication>
 #include <QFileInfo>
 
+#include <cstdio>
 #include <memory>
+#include <string_view>
 
 namespace {
 QString Fatal()
@@ -38,9 +43,17 @@ QString Fatal()
 
 int ScribMain(int argc, char **argv)
 {
+    // --version needs no display: answered before Qt starts.
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--version") {
+            std::printf("%s\n", ScribVersionLine().c_str());
+            return 0;
+        }
+    }
+
     QApplication qtApp(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Scrib"));
-    QApplication::setApplicationVersion(QStringLiteral(SCRIB_VERSION_TEXT));
+    QApplication::setApplicationName(QStringLiteral(SCRIB_PRODUCT_NAME));
+    QApplication::setApplicationVersion(QStringLiteral(SCRIB_PRODUCT_VERSION));
 
     // The command line is read first (no file is touched) so a page file can be handed over.
     std::vector<std::string> arguments;
@@ -95,7 +108,8 @@ int ScribMain(int argc, char **argv)
         return 3;
     }
 
-    // 5. Plug-ins: the plug-in loader comes with its own code; the list is empty until then.
+    // 5. Plug-ins, before any window, so they hear each notification after the views.
+    LoadPlugins(QString::fromStdString(dirs.plugins), Plugins());
 
     // 6. Imaging library: page-file warnings are dropped.
     InstallSilentTiffWarningHandler();
@@ -129,10 +143,12 @@ int ScribMain(int argc, char **argv)
         app->SetQuitAfterFirstPaint(true); // start-up measurements
     const int result = app->Run();
 
-    // 9. Tear-down: disk lists (the owned-disc marks live in the publications), plug-ins
-    // (none yet), the page on screen, then the application.
+    // 9. Tear-down: disk lists (the owned-disc marks live in the publications), the page on
+    // screen, the application, and only then the plug-ins: their code must stay loaded until
+    // every window that may hold one of their widgets is gone.
     CurrentPage.reset();
     app.reset();
+    Plugins().Clear();
     SetAppHelp(nullptr);
     help.reset();
     SetAppPrompt(nullptr);

@@ -4,6 +4,8 @@
 #include "command_ids.h"
 #include "current_result_cursor.h"
 #include "item_page.h"
+#include "plugin.h"
+#include "plugin_tabs.h"
 #include "search_page.h"
 #include "tab_child.h"
 #include "tab_window.h"
@@ -35,7 +37,7 @@ TScribWindow::TScribWindow(QWidget *parent, const QString &caption)
     AddTab(std::make_unique<BrowsePage>(), m_browseTab, QStringLiteral("&Browse"), true);
     AddTab(std::make_unique<SearchPage>(), m_searchTab, QStringLiteral("&Search"), false);
     AddTab(std::make_unique<ItemPage>(), m_itemTab, QStringLiteral("&Item"), false);
-    // Plug-in pages follow here, in plug-in list order, once plug-ins are loaded.
+    AddPluginTabs(*this, Plugins());
 
     setMinimumSize(MinPaneWidth(), MinPaneHeight());
 }
@@ -52,6 +54,11 @@ void TScribWindow::AddTab(
     slot = std::make_unique<TabChild>(dialog.get(), text, stretch);
     m_dialogs.push_back(std::move(dialog));
     m_tabs->AddChild(slot.get());
+}
+
+void TScribWindow::AddExtraTab(std::unique_ptr<TabDialog> dialog, const QString &text)
+{
+    AddTab(std::move(dialog), m_extraTabs.emplace_back(), text, false);
 }
 
 int TScribWindow::MinPaneWidth() const

@@ -44,6 +44,11 @@ public:
     int MinPaneHeight() const;
     bool SelectChild(TabChild *child);
 
+    /// Adds a tab after the pane's own ones (a plug-in's page; not stretched).
+    void AddExtraTab(std::unique_ptr<TabDialog> dialog, const QString &text);
+    /// The tabs added by AddExtraTab, in order.
+    const std::vector<std::unique_ptr<TabChild>> &ExtraTabs() const { return m_extraTabs; }
+
     /// The close query of the pane: the selected page may refuse.
     bool CanClose();
 
@@ -64,6 +69,7 @@ private:
     std::unique_ptr<TabChild> m_browseTab;
     std::unique_ptr<TabChild> m_searchTab;
     std::unique_ptr<TabChild> m_itemTab;
+    std::vector<std::unique_ptr<TabChild>> m_extraTabs;
     bool m_fullWidth = false;
     std::function<bool()> m_widthButtonDown;
     std::function<void(int)> m_fitGroup;

@@ -59,4 +59,23 @@ TEST(ProgramDirectories, DatabaseDirectoryByPrecedence)
         EXPECT_EQ(d.plugins, "/opt/scrib/bin/plugins");
     }
 }
+
+TEST(ChooseDirectoriesTest, PluginsBesideTheProgramElseBelowLibOfAnInstallation)
+{
+    const std::string beside = "/opt/scrib/bin/plugins";
+    const std::string installed = "/opt/scrib/bin/../lib/scrib/plugins";
+    const struct {
+        std::set<std::string> existing;
+        std::string want;
+    } cases[] = {
+        { { beside, installed }, beside },
+        { { installed }, installed },
+        { {}, beside },
+    };
+    for (const auto &c : cases) {
+        const ProgramDirectories d = ChooseDirectories(
+            "/opt/scrib/bin", CommandLine {}, {}, [&](const std::string &p) { return c.existing.count(p) > 0; });
+        EXPECT_EQ(d.plugins, c.want);
+    }
+}
 } // namespace
