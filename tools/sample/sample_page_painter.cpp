@@ -105,6 +105,7 @@ void PaintCover(
             p.setFont(SampleSans(70, true));
             const QRect box(140, y, w - 740, 170);
             p.drawText(box, Qt::AlignLeft | Qt::TextWordWrap, Q(r.title));
+            LogSampleText(SampleTextKind::Heading, box, Q(r.title));
             p.setFont(SampleSerif(48, false, true));
             p.drawText(QPointF(w - 520, y + 60), QStringLiteral("page ") + Q(pg.label));
             y += 180;
