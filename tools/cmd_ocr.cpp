@@ -16,7 +16,9 @@
 #include "system_volumes.h"
 #include "xmsg.h"
 
+#include <fcntl.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -61,6 +63,28 @@ std::string IssueName(Publication &pub, const Part &part)
     std::snprintf(text, sizeof text, " %d/%02d", part.Year(), part.Month());
     return pub.ShortName() + text;
 }
+
+// One run per publication at a time: two would each write the index from what they hold, and
+// the second rename would drop the first's pages. The master file itself carries the lock.
+class RunLock {
+public:
+    explicit RunLock(const std::string &masterPath)
+        : m_fd(::open(masterPath.c_str(), O_RDONLY | O_CLOEXEC))
+    {
+        if (m_fd < 0)
+            throw xmsg(masterPath + ": " + std::strerror(errno) + " in Open");
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(m_fd);
+            throw xmsg(masterPath + ": another scrib-tool ocr is recognising this publication");
+        }
+    }
+    ~RunLock() { ::close(m_fd); }
+    RunLock(const RunLock &) = delete;
+    RunLock &operator=(const RunLock &) = delete;
+
+private:
+    int m_fd;
+};
 
 struct PublicationJobs {
     Publication *publication = nullptr;
@@ -161,6 +185,7 @@ int RunOcr(CommandArgs args)
     const auto start = std::chrono::steady_clock::now();
     std::string summary;
     for (Publication *pub : chosen) {
+        const RunLock lock(db + "/" + pub->FileName());
         const PublicationJobs work = CollectJobs(*pub, drives, volumes);
         PageTextStore store(PageTextIndexPath(db, pub->FileName()), roots);
         progress.Begin(pub->ShortName());

@@ -36,8 +36,9 @@ const char kUsage[]
       "line Copy puts on the clipboard (cite, CR LF). --order found keeps the search's own order; the\n"
       "others sort as the results list sorts by that column (default title), --desc reverses.\n"
       "--text searches the page-text indexes (scrib-tool ocr): the pages holding all WORDS, with the\n"
-      "other criteria narrowing them; each line is the page's article (eight cells, empty when none\n"
-      "covers it), its page label, hits and a snippet (tsv), or the citation line and the page (cite).\n"
+      "other criteria narrowing them, most hits first (--order does not apply); each line is the page's\n"
+      "article (eight cells, empty when none covers it), its page label, hits and a snippet (tsv), or\n"
+      "the citation line and the page (cite).\n"
       "--pub searches only those publications (repeatable).\n"
       "Exit 0 with the results (none for no result), 2 when there is nothing to search for, 1 on error.\n";
 
