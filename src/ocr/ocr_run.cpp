@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -56,15 +57,27 @@ bool PageSourceOf(const std::string &tiffPath, PageSource &source, std::string *
 PageText RecognizePageFile(PageRecognizer &engine, const std::string &path, const PageKey &key)
 {
     page image(path);
-    image.BuildGrayImage();
-    const PageDib *gray = image.GrayImage();
-    if (!gray)
+    // The full bitmap: a bilevel TIFF's own bits (1 bit a pixel, no gray image made), anything
+    // else the 8-bit gray image.
+    const PageDib *bitmap = image.GetFullBitmap();
+    if (!bitmap)
         throw xmsg(path + ": no image");
     PageText text;
     text.key = key;
-    text.width = static_cast<std::int32_t>(gray->Width());
-    text.height = static_cast<std::int32_t>(gray->Height());
-    text.words = engine.Recognize(gray->Bits(), text.width, text.height, gray->RowPitch(), gray->XDpi);
+    text.width = static_cast<std::int32_t>(bitmap->Width());
+    text.height = static_cast<std::int32_t>(bitmap->Height());
+    if (bitmap->BitsPerPixel() != 1) {
+        text.words = engine.Recognize(bitmap->Bits(), text.width, text.height, bitmap->RowPitch(), bitmap->XDpi);
+        return text;
+    }
+    // Tesseract takes 1 for white; the colour table says what the file's bits mean.
+    const auto colours = bitmap->ColorTable();
+    const bool oneIsWhite = colours.size() == 2 && (colours[1] & 0xffu) > (colours[0] & 0xffu);
+    std::vector<std::uint8_t> bits(bitmap->Bits(), bitmap->Bits() + bitmap->SizeBytes());
+    if (!oneIsWhite)
+        for (auto &b : bits)
+            b = static_cast<std::uint8_t>(~b);
+    text.words = engine.Recognize(bits.data(), text.width, text.height, bitmap->RowPitch(), bitmap->XDpi, 1);
     return text;
 }
 

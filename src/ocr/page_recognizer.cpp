@@ -42,13 +42,14 @@ PageRecognizer::~PageRecognizer()
         m_api->End();
 }
 
-std::vector<PageWord> PageRecognizer::Recognize(
-    const std::uint8_t *pixels, std::int32_t width, std::int32_t height, std::size_t stride, std::int32_t dpi)
+std::vector<PageWord> PageRecognizer::Recognize(const std::uint8_t *pixels, std::int32_t width, std::int32_t height,
+    std::size_t stride, std::int32_t dpi, int bitsPerPixel)
 {
     std::vector<PageWord> words;
     if (width <= 0 || height <= 0)
         return words;
-    m_api->SetImage(pixels, width, height, 1, static_cast<int>(stride));
+    // Tesseract's "0 bytes a pixel" is the 1-bit form.
+    m_api->SetImage(pixels, width, height, bitsPerPixel == 1 ? 0 : 1, static_cast<int>(stride));
     m_api->SetSourceResolution(dpi > 0 ? dpi : 300);
     if (m_api->Recognize(nullptr) != 0)
         throw xmsg("Tesseract failed to recognise the page");

@@ -32,11 +32,13 @@ public:
     PageRecognizer(const PageRecognizer &) = delete;
     PageRecognizer &operator=(const PageRecognizer &) = delete;
 
-    /// The words of an 8-bit gray image (0 black, 255 white) of `width` x `height` pixels, rows
-    /// `stride` bytes apart, at `dpi` (0: unknown, 300 assumed), in reading order. Texts are
-    /// converted to Latin-1; characters it lacks are dropped, and words left empty with them.
-    std::vector<PageWord> Recognize(
-        const std::uint8_t *pixels, std::int32_t width, std::int32_t height, std::size_t stride, std::int32_t dpi);
+    /// The words of an image of `width` x `height` pixels, rows `stride` bytes apart, at `dpi`
+    /// (0: unknown, 300 assumed), in reading order: 8 bits a pixel (0 black, 255 white), or 1
+    /// bit, most significant first, 1 white (a bilevel page goes in as it is stored, so
+    /// Tesseract has nothing to threshold). Texts are converted to Latin-1; characters it lacks
+    /// are dropped, and words left empty with them.
+    std::vector<PageWord> Recognize(const std::uint8_t *pixels, std::int32_t width, std::int32_t height,
+        std::size_t stride, std::int32_t dpi, int bitsPerPixel = 8);
 
 private:
     std::unique_ptr<tesseract::TessBaseAPI> m_api;
