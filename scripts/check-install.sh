@@ -18,6 +18,15 @@ need() {
 }
 need bin/scrib
 need bin/scrib-tool
+need bin/scrib-tool-render
+need bin/scrib-tool-sample
+need lib/scrib/scrib-tool-settings.so
+need lib/scrib/scrib-tool-collation.so
+need bin/scrib-tool-render
+need bin/scrib-tool-sample
+need bin/scrib-tool-ocr
+need lib/scrib/scrib-tool-settings.so
+need lib/scrib/scrib-tool-collation.so
 need lib/scrib/plugins/cite.so
 need share/scrib/db
 need share/applications/org.veld.Scrib.desktop
@@ -32,7 +41,15 @@ need include/scrib/scrib_plugin.h
 
 version=$("$prefix/bin/scrib-tool" --version)
 [ "$version" = "$("$prefix/bin/scrib" --version)" ] || { echo "scrib and scrib-tool disagree on the version"; exit 1; }
+# The commands that run in other programs or modules work from the installed layout too.
+"$prefix/bin/scrib-tool" render --help >/dev/null
+"$prefix/bin/scrib-tool" sample --help >/dev/null
+"$prefix/bin/scrib-tool" search --db "$prefix/share/scrib/db" --config-dir "$prefix" --title x >/dev/null 2>&1 ||
+  [ $? -eq 1 ] || { echo "installed scrib-tool search did not run"; exit 1; }
 echo "installed programs run: $version"
+# The commands that scrib-tool hands to the programs and modules beside it.
+"$prefix/bin/scrib-tool" render --help >/dev/null || { echo "scrib-tool render does not start"; exit 1; }
+"$prefix/bin/scrib-tool" sample --help >/dev/null || { echo "scrib-tool sample does not start"; exit 1; }
 grep -q "^Exec=scrib %f$" "$prefix/share/applications/org.veld.Scrib.desktop" || { echo "desktop entry: bad Exec"; exit 1; }
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix/share/applications/org.veld.Scrib.desktop"

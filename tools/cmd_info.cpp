@@ -2,10 +2,15 @@
 #include "catalogue.h"
 #include "commands.h"
 #include "database_directory.h"
+#include "disc_image.h"
 #include "xmsg.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -51,13 +56,64 @@ void PrintPublication(Publication &pub)
         pub.CallSignIndex().Count(), pub.DateIndex().Count());
 }
 
+bool SameLabel(const std::string &a, const std::string &b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+int PrintDiscImage(const std::string &path, const std::optional<std::string> &db)
+{
+    std::unique_ptr<DiscImage> image;
+    try {
+        image = DiscImage::Open(path);
+    } catch (const DiscImageError &e) {
+        throw xmsg(e.what());
+    }
+    std::printf("disc image %s\n  label  %s\n", path.c_str(), image->Label().c_str());
+    if (const auto top = image->List("/")) {
+        for (const DiscImage::Entry &e : *top)
+            std::printf("  %s  %s%s\n", e.directory ? "folder" : "file  ", e.name.c_str(), e.directory ? "/" : "");
+    }
+    if (!db)
+        return 0;
+    if (OpenCatalogue(*db) == 0)
+        throw xmsg(NoDataFilesMessage(*db));
+    int served = 0;
+    for (auto &pub : Catalogue::Instance()) {
+        // One disc for all years, else one a year.
+        const auto all = pub->DiskLabel(0);
+        if (all && !all->empty()) {
+            if (SameLabel(*all, image->Label())) {
+                std::printf("  serves %s, all years\n", pub->ShortName().c_str());
+                ++served;
+            }
+            continue;
+        }
+        for (std::int32_t year = Publication::kFirstYear; year <= Publication::kLastYear; ++year) {
+            const auto label = pub->DiskLabel(year);
+            if (label && SameLabel(*label, image->Label())) {
+                std::printf("  serves %s %d\n", pub->ShortName().c_str(), year);
+                ++served;
+            }
+        }
+    }
+    if (served == 0)
+        std::printf("  serves no disc of %s\n", db->c_str());
+    return 0;
+}
+
 } // namespace
 
 int RunInfo(CommandArgs args)
 {
-    ArgParser p("Usage: scrib-tool info PATH\n"
+    ArgParser p("Usage: scrib-tool info PATH [--db DIR]\n"
                 "PATH is a master file (*.DAT) or a database directory. Prints per master file the header,\n"
-                "the disks, the issues with their page sequences, the columns and the key-index sizes.\n");
+                "the disks, the issues with their page sequences, the columns and the key-index sizes.\n"
+                "PATH may also be a disc image (*.iso): prints its label and top-level folders and, with\n"
+                "--db DIR, the discs of DIR's master files that carry that label.\n");
+    p.Value("db");
     p.Positionals(1, 1);
     p.Parse(args);
     if (p.HelpRequested()) {
@@ -65,6 +121,8 @@ int RunInfo(CommandArgs args)
         return 0;
     }
     const std::filesystem::path path = p.Positional().front();
+    if (HasDiscImageSuffix(path.string()) && !std::filesystem::is_directory(path))
+        return PrintDiscImage(path.string(), p.Get("db"));
     Catalogue &cat = Catalogue::Instance();
     if (std::filesystem::is_directory(path)) {
         if (OpenCatalogue(path.string()) == 0)

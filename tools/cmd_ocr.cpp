@@ -1,6 +1,6 @@
-// scrib-tool ocr: recognises the page images of the chosen publications whose discs are among
-// the drives (disc folders and mounts, found by label as the viewer finds them) and writes each
-// publication's page-text index beside its master file.
+// scrib-tool ocr (the program scrib-tool-ocr): recognises the page images of the chosen publications whose discs are
+// among the drives (disc folders and mounts, found by label as the viewer finds them) and writes each publication's
+// page-text index beside its master file.
 
 #include "arg_parser.h"
 #include "catalogue.h"
@@ -14,6 +14,7 @@
 #include "page_text_index.h"
 #include "page_text_store.h"
 #include "system_volumes.h"
+#include "tool_main.h"
 #include "xmsg.h"
 
 #include <fcntl.h>
@@ -26,7 +27,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string_view>
 #include <thread>
 
@@ -48,13 +48,6 @@ unsigned UsableCpus()
     if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
         return static_cast<unsigned>(CPU_COUNT(&set));
     return std::max(1u, std::thread::hardware_concurrency());
-}
-
-QString ProgramDirectory()
-{
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? QStringLiteral(".") : QString::fromStdString(exe.parent_path().string());
 }
 
 std::string IssueName(Publication &pub, const Part &part)
@@ -129,10 +122,8 @@ void RequireOpenMpThreadLimit(CommandArgs args)
     if (::setenv("OMP_THREAD_LIMIT", "1", 1) != 0)
         return;
     std::vector<char *> argv;
-    std::string self = "scrib-tool";
-    std::string command = "ocr";
+    std::string self = "scrib-tool-ocr";
     argv.push_back(self.data());
-    argv.push_back(command.data());
     argv.insert(argv.end(), args.begin(), args.end());
     argv.push_back(nullptr);
     ::execv("/proc/self/exe", argv.data());
@@ -172,7 +163,7 @@ int RunOcr(CommandArgs args)
 
     const QString configDir = p.Get("config-dir") ? QString::fromStdString(*p.Get("config-dir")) : ConfigDirectory();
     const IniRegistry registry(configDir);
-    const SystemVolumes volumes(DefaultVolumeSources(ProgramDirectory()));
+    const SystemVolumes volumes(DefaultVolumeSources(QString::fromStdString(ProgramDirectory())));
     CdDriveList drives = MakeCdDriveList(registry, volumes);
 
     OcrProgress progress(::isatty(STDERR_FILENO) == 1);

@@ -5,20 +5,18 @@
 #include "catalogue.h"
 #include "cmd_search_text.h"
 #include "commands.h"
+#include "disc_presence.h"
 #include "rec_search.h"
 #include "reclist.h"
 #include "result_row.h"
 #include "result_sort.h"
 #include "search_query.h"
 #include "text_line.h"
+#include "tool_settings.h"
 #include "xmsg.h"
 
-#include <QSettings>
-#include <QString>
-#include <QStringList>
-
 #include <cstdio>
-#include <cstdlib>
+#include <memory>
 #include <set>
 
 namespace {
@@ -31,10 +29,11 @@ const char kUsage[]
       "Runs a query over every publication of DIR as the Search tab builds it: --year takes the year\n"
       "field's text (1990-1995, 95, 1990<1995), --last/--first the name fields (Sm* for a prefix),\n"
       "--column a selected column (repeatable), --no-column the None choice; month 0 is Any.\n"
-      "--only-present leaves out records whose disc is not owned (machine.ini of the config dir, plus\n"
-      "each --owned LABEL). Prints one line per result: the eight cells joined by TAB (tsv), or the\n"
-      "line Copy puts on the clipboard (cite, CR LF). --order found keeps the search's own order; the\n"
-      "others sort as the results list sorts by that column (default title), --desc reverses.\n"
+      "--only-present leaves out records whose disc is not owned (machine.ini of the config dir, the\n"
+      "viewer's unless --config-dir is given, plus each --owned LABEL). Prints one line per result:\n"
+      "the eight cells joined by TAB (tsv), or the line Copy puts on the clipboard (cite, CR LF).\n"
+      "--order found keeps the search's own order; the others sort as the results list sorts by that column\n"
+      "(default title), --desc reverses.\n"
       "--text searches the page-text indexes (scrib-tool ocr): the pages holding all WORDS, with the\n"
       "other criteria narrowing them, most hits first (--order does not apply); each line is the page's\n"
       "article (eight cells, empty when none covers it), its page label, hits and a snippet (tsv), or\n"
@@ -42,47 +41,19 @@ const char kUsage[]
       "--pub searches only those publications (repeatable).\n"
       "Exit 0 with the results (none for no result), 2 when there is nothing to search for, 1 on error.\n";
 
-std::string ConfigDirectory(const std::optional<std::string> &given)
+// The discs the settings mark owned (through the platform layer, as the viewer reads them),
+// and every --owned LABEL besides.
+void MarkOwnedDiscs(const std::optional<std::string> &configDir, const std::vector<std::string> &extra)
 {
-    if (given)
-        return *given;
-    if (const char *dir = std::getenv("SCRIB_CONFIG_DIR"); dir && *dir)
-        return dir;
-    if (const char *xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-        return std::string(xdg) + "/VELD/Scrib";
-    const char *home = std::getenv("HOME");
-    return std::string(home ? home : "") + "/.config/VELD/Scrib";
-}
-
-// The owned discs of a publication: "<SHORT NAME>/Disks/<LABEL>" = 1 in machine.ini.
-std::set<std::string> OwnedLabels(QSettings &machine, const std::string &shortName)
-{
-    std::set<std::string> labels;
-    machine.beginGroup(QString::fromLatin1(shortName.c_str()) + "/Disks");
-    for (const QString &key : machine.childKeys()) {
-        bool ok = false;
-        if (machine.value(key).toInt(&ok) == 1 && ok)
-            labels.insert(ToUpperAscii(key.toLatin1().toStdString()));
-    }
-    machine.endGroup();
-    return labels;
-}
-
-void MarkOwnedDiscs(const std::string &configDir, const std::vector<std::string> &extra)
-{
-    QSettings machine(QString::fromLocal8Bit((configDir + "/machine.ini").c_str()), QSettings::IniFormat);
+    const std::unique_ptr<ToolSettings> settings = LoadToolSettings(configDir);
+    std::set<std::string> extraLabels;
+    for (const auto &label : extra)
+        extraLabels.insert(ToUpperAscii(label));
     for (auto &pub : Catalogue::Instance()) {
-        std::set<std::string> owned = OwnedLabels(machine, pub->ShortName());
-        for (const auto &label : extra)
-            owned.insert(ToUpperAscii(label));
-        auto mark = [&](std::int32_t year) {
-            const auto label = pub->DiskLabel(year);
-            if (label && !label->empty() && owned.count(ToUpperAscii(*label)))
-                pub->SetDiskPresent(year, true);
-        };
-        mark(0);
-        for (std::int32_t year = Publication::kFirstYear; year <= Publication::kLastYear; ++year)
-            mark(year);
+        const std::string shortName = pub->ShortName();
+        MarkDiscsPresent(*pub, [&](const std::string &label) {
+            return extraLabels.count(ToUpperAscii(label)) != 0 || settings->IsDiscOwned(shortName, label);
+        });
     }
 }
 
@@ -141,7 +112,7 @@ int RunSearch(CommandArgs args)
     EnableOnly(p.All("pub"));
     const bool onlyPresent = p.Has("only-present");
     if (onlyPresent)
-        MarkOwnedDiscs(ConfigDirectory(p.Get("config-dir")), p.All("owned"));
+        MarkOwnedDiscs(p.Get("config-dir"), p.All("owned"));
     if (const auto text = p.Get("text"))
         return RunTextSearch({ *text, input, onlyPresent, format });
 

@@ -1,30 +1,35 @@
 // scrib-tool: the command-line face of Scrib's core (build, inspect, search, render, sample).
+//
+// The commands that read the database run in this process, which loads no graphics library.
+// The two that need one are programs of their own beside it, started in its place: render
+// (scrib-tool-render: the imaging and PNG libraries) and sample (scrib-tool-sample: the sample
+// pages are drawn with QtGui). Each of those also runs on its own with the same arguments.
 
-#include "arg_parser.h"
 #include "commands.h"
 #include "scrib_version.h"
+#include "tool_main.h"
 
 #include <cstdio>
-#include <cstring>
-#include <exception>
+#include <string>
 #include <string_view>
 
 namespace {
 
 struct Command {
     std::string_view name;
-    int (*run)(CommandArgs);
+    int (*run)(CommandArgs); ///< null: `program` runs the command
+    const char *program;
     std::string_view summary;
 };
 
 constexpr Command kCommands[] = {
-    { "info", RunInfo, "dump master files: header, disks, issues, columns, index sizes" },
-    { "resolve", RunResolve, "map a page label or ordinal of an issue to its image file" },
-    { "mkdb", RunMkdb, "build master files and w2r.bin from plain-text catalogues" },
-    { "sample", RunSample, "write the sample archive (database, disc folders, config)" },
-    { "search", RunSearch, "run a catalogue query as the Search tab builds it" },
-    { "render", RunRender, "render a page image file to PNG as the viewer shows it" },
-    { "ocr", RunOcr, "recognise page images into the page-text index of each publication" },
+    { "info", RunInfo, nullptr, "dump master files: header, disks, issues, columns, index sizes" },
+    { "resolve", RunResolve, nullptr, "map a page label or ordinal of an issue to its image file" },
+    { "mkdb", RunMkdb, nullptr, "build master files and w2r.bin from plain-text catalogues" },
+    { "sample", nullptr, "scrib-tool-sample", "write the sample archive (database, disc folders, config)" },
+    { "search", RunSearch, nullptr, "run a catalogue query as the Search tab builds it" },
+    { "render", nullptr, "scrib-tool-render", "render a page image file to PNG as the viewer shows it" },
+    { "ocr", nullptr, "scrib-tool-ocr", "recognise page images into the page-text index of each publication" },
 };
 
 void PrintUsage(std::FILE *out)
@@ -32,17 +37,8 @@ void PrintUsage(std::FILE *out)
     std::fprintf(
         out, "Usage: scrib-tool COMMAND [OPTIONS]   (scrib-tool COMMAND --help for its options)\n\nCommands:\n");
     for (const auto &c : kCommands)
-        std::fprintf(
-            out, "  %-8.*s %.*s\n", int(c.name.size()), c.name.data(), int(c.summary.size()), c.summary.data());
-}
-
-// One line only: cut a multi-line error text at its first line end.
-void PrintError(std::string_view text)
-{
-    auto cut = text.find_first_of("\r\n");
-    if (cut != std::string_view::npos)
-        text = text.substr(0, cut);
-    std::fprintf(stderr, "scrib-tool: %.*s\n", int(text.size()), text.data());
+        std::fprintf(out, "  %-8.*s %.*s\n", static_cast<int>(c.name.size()), c.name.data(),
+            static_cast<int>(c.summary.size()), c.summary.data());
 }
 
 } // namespace
@@ -53,7 +49,7 @@ int main(int argc, char **argv)
         PrintUsage(stderr);
         return 1;
     }
-    std::string_view name = argv[1];
+    const std::string_view name = argv[1];
     if (name == "--version") {
         std::printf("%s\n", ScribVersionLine().c_str());
         return 0;
@@ -62,16 +58,19 @@ int main(int argc, char **argv)
         PrintUsage(stdout);
         return 0;
     }
+    const CommandArgs args(argv + 2, static_cast<std::size_t>(argc - 2));
     for (const auto &c : kCommands) {
         if (c.name != name)
             continue;
+        if (c.run)
+            return RunToolCommand(c.run, args);
         try {
-            return c.run(CommandArgs(argv + 2, static_cast<std::size_t>(argc - 2)));
+            ExecProgramBeside(c.program, args);
         } catch (const std::exception &e) {
-            PrintError(e.what());
+            PrintToolError(e.what());
             return 1;
         }
     }
-    PrintError("unknown command " + std::string(name) + " (see scrib-tool --help)");
+    PrintToolError("unknown command " + std::string(name) + " (see scrib-tool --help)");
     return 1;
 }

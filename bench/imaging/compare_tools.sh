@@ -44,3 +44,4 @@ done
 awk -v s="${median[scrib-tool]}" -v v="${median[vipsthumbnail]}" -v c="${median[convert]}" \
   'BEGIN { printf "vipsthumbnail / scrib-tool: %.1fx   convert / scrib-tool: %.1fx\n", v / s, c / s }'
 echo "scrib-tool render prints: $("$build/bin/scrib-tool" render "$dir/page.tif" --out "$dir/scrib.png")"
+echo "PNG bytes: scrib-tool $(stat -c %s "$dir/scrib.png"), vipsthumbnail $(stat -c %s "$dir/vips.png"), convert $(stat -c %s "$dir/im.png")"

@@ -1,13 +1,11 @@
 #include "text_page.h"
 
+#include "page_fixtures.h"
+
 #include <tiffio.h>
 
 #include <cmath>
-#include <cstdio>
 #include <random>
-#include <stdexcept>
-
-#include <jpeglib.h>
 
 namespace {
 
@@ -159,54 +157,28 @@ TextPage MakeTextPage(unsigned seed)
 
 void WriteG4Tiff(const TextPage &page, const std::string &path)
 {
-    TIFF *tif = TIFFOpen(path.c_str(), "w");
-    if (!tif)
-        throw std::runtime_error("cannot write " + path);
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, page.width);
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, page.height);
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 1);
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, page.height);
-    TIFFSetField(tif, TIFFTAG_XRESOLUTION, 300.0);
-    TIFFSetField(tif, TIFFTAG_YRESOLUTION, 300.0);
-    TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-    std::vector<std::uint8_t> bits = page.bits;
-    const tmsize_t n = TIFFWriteEncodedStrip(tif, 0, bits.data(), static_cast<tmsize_t>(bits.size()));
-    TIFFClose(tif);
-    if (n < 0)
-        throw std::runtime_error("cannot encode " + path);
+    TiffFixture desc;
+    desc.width = page.width;
+    desc.height = page.height;
+    desc.bits = page.bits;
+    desc.compression = COMPRESSION_CCITTFAX4;
+    desc.photometric = PHOTOMETRIC_MINISWHITE;
+    desc.xResolution = desc.yResolution = 300.0F;
+    desc.resolutionUnit = RESUNIT_INCH;
+    WriteTiff(path, desc);
 }
 
 void WriteGrayJpeg(const TextPage &page, const std::string &path)
 {
-    std::FILE *file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        throw std::runtime_error("cannot write " + path);
-    jpeg_compress_struct cinfo {};
-    jpeg_error_mgr err {};
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, file);
-    cinfo.image_width = page.width;
-    cinfo.image_height = page.height;
-    cinfo.input_components = 1;
-    cinfo.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 75, TRUE);
-    cinfo.density_unit = 1;
-    cinfo.X_density = cinfo.Y_density = 300;
-    jpeg_start_compress(&cinfo, TRUE);
+    JpegFixture desc;
+    desc.width = static_cast<int>(page.width);
+    desc.height = static_cast<int>(page.height);
+    desc.quality = 75;
     const std::size_t rowBytes = (page.width + 7) / 8;
-    std::vector<std::uint8_t> row(page.width);
-    for (std::uint32_t y = 0; y < page.height; ++y) {
+    desc.pixels.resize(std::size_t { page.width } * page.height);
+    for (std::uint32_t y = 0; y < page.height; ++y)
         for (std::uint32_t x = 0; x < page.width; ++x)
-            row[x] = (page.bits[y * rowBytes + x / 8] >> (7 - x % 8)) & 1 ? 0 : 255;
-        JSAMPROW p = row.data();
-        jpeg_write_scanlines(&cinfo, &p, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::fclose(file);
+            desc.pixels[std::size_t { y } * page.width + x]
+                = (page.bits[y * rowBytes + x / 8] >> (7 - x % 8)) & 1 ? 0 : 255;
+    WriteJpeg(path, desc);
 }

@@ -1,17 +1,18 @@
-// Writes the seed corpus of the page fuzz targets: small page images made with libtiff
-// (TIFF target) or libjpeg (JPEG target), one per codec and layout the readers handle.
+// Writes the seed corpus of the page fuzz targets: small page images made by the page fixtures'
+// writer (TIFF target or JPEG target), one per codec and layout the readers handle.
 //
 //   page_tiff_seeds CORPUS_DIR    /    page_jpeg_seeds CORPUS_DIR
+
+#include "page_fixtures.h"
 
 #include <tiffio.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <jpeglib.h>
 
 #ifndef SCRIB_FUZZ_JPEG
 #define SCRIB_FUZZ_JPEG 0
@@ -20,7 +21,7 @@
 namespace {
 
 // A little page: a frame, a diagonal and a few bars, 1 = black.
-std::vector<std::uint8_t> Picture(std::uint32_t w, std::uint32_t h)
+std::vector<std::uint8_t> SeedPicture(std::uint32_t w, std::uint32_t h)
 {
     std::vector<std::uint8_t> px(std::size_t { w } * h, 0);
     for (std::uint32_t y = 0; y < h; ++y)
@@ -33,71 +34,54 @@ std::vector<std::uint8_t> Picture(std::uint32_t w, std::uint32_t h)
 bool WriteTiff(const std::string &path, std::uint32_t w, std::uint32_t h, std::uint16_t compression,
     std::uint16_t photometric, std::uint32_t rowsPerStrip, std::uint16_t bits = 1)
 {
-    TIFF *tif = TIFFOpen(path.c_str(), "w");
-    if (!tif)
-        return false;
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, bits);
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, photometric);
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
-    TIFFSetField(tif, TIFFTAG_XRESOLUTION, 118.0);
-    TIFFSetField(tif, TIFFTAG_YRESOLUTION, 300.0);
-    TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, compression == COMPRESSION_PACKBITS ? RESUNIT_CENTIMETER : RESUNIT_INCH);
-    const auto px = Picture(w, h);
-    const std::size_t rowBytes = (std::size_t { w } * bits + 7) / 8;
-    std::vector<std::uint8_t> row(rowBytes);
-    bool ok = true;
-    for (std::uint32_t y = 0; y < h && ok; ++y) {
-        std::fill(row.begin(), row.end(), 0);
-        for (std::uint32_t x = 0; x < w; ++x) {
-            const bool black = px[std::size_t { y } * w + x] != 0;
-            if (bits == 8)
-                row[x] = black ? 0 : 255;
-            else if (black == (photometric == PHOTOMETRIC_MINISWHITE))
-                row[x / 8] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
-        }
-        ok = TIFFWriteScanline(tif, row.data(), y, 0) >= 0;
+    const auto px = SeedPicture(w, h);
+    TiffFixture desc;
+    if (bits == 8) {
+        desc.width = w;
+        desc.height = h;
+        desc.bitsPerSample = 8;
+        desc.photometric = photometric;
+        for (const auto black : px)
+            desc.bits.push_back(black ? 0 : 255);
+    } else {
+        desc = BilevelFixture(
+            w, h, [&](std::uint32_t x, std::uint32_t y) { return px[std::size_t { y } * w + x] != 0; },
+            photometric == PHOTOMETRIC_MINISWHITE ? 0 : 1);
     }
-    TIFFClose(tif);
-    return ok;
+    desc.compression = compression;
+    desc.rowsPerStrip = rowsPerStrip;
+    desc.xResolution = 118.0F;
+    desc.yResolution = 300.0F;
+    desc.resolutionUnit = compression == COMPRESSION_PACKBITS ? RESUNIT_CENTIMETER : RESUNIT_INCH;
+    try {
+        ::WriteTiff(path, desc);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return false;
+    }
+    return true;
 }
 
 bool WriteJpeg(const std::string &path, int w, int h, int components, bool progressive, bool jfif, int unit)
 {
-    std::FILE *f = std::fopen(path.c_str(), "wb");
-    if (!f)
+    JpegFixture desc;
+    desc.width = w;
+    desc.height = h;
+    desc.components = components;
+    desc.progressive = progressive;
+    desc.jfif = jfif;
+    desc.densityUnit = static_cast<std::uint8_t>(unit);
+    desc.xDensity = desc.yDensity = 118;
+    desc.quality = 60;
+    const auto px = SeedPicture(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h));
+    for (const auto black : px)
+        desc.pixels.insert(desc.pixels.end(), static_cast<std::size_t>(components), black ? 20 : 235);
+    try {
+        ::WriteJpeg(path, desc);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
         return false;
-    jpeg_compress_struct cinfo {};
-    jpeg_error_mgr err {};
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, f);
-    cinfo.image_width = static_cast<JDIMENSION>(w);
-    cinfo.image_height = static_cast<JDIMENSION>(h);
-    cinfo.input_components = components;
-    cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 60, TRUE);
-    cinfo.write_JFIF_header = jfif ? TRUE : FALSE;
-    cinfo.density_unit = static_cast<UINT8>(unit);
-    cinfo.X_density = cinfo.Y_density = 118;
-    if (progressive)
-        jpeg_simple_progression(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    const auto px = Picture(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h));
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(w) * static_cast<std::size_t>(components));
-    for (int y = 0; y < h; ++y) {
-        for (std::size_t i = 0; i < row.size(); ++i)
-            row[i] = px[static_cast<std::size_t>(y * w) + i / static_cast<std::size_t>(components)] ? 20 : 235;
-        JSAMPROW p = row.data();
-        jpeg_write_scanlines(&cinfo, &p, 1);
     }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::fclose(f);
     return true;
 }
 

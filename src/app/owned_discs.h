@@ -1,7 +1,7 @@
 #pragma once
-// The discs the user owns, as the settings record them: machine.ini "<short name>/Disks/<label>"
-// = 1 marks the disc with that label present. This stands in for the publication's disk list
-// until the CD-ROM disk registry reads it itself.
+// The discs the user owns, as the settings record them (disc_ownership.h), marked present in
+// the publications. This stands in for the publication's disk list until the CD-ROM disk
+// registry reads it itself.
 
 class Publication;
 class Registry;

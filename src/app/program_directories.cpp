@@ -1,5 +1,17 @@
 #include "program_directories.h"
 
+#include <cctype>
+
+namespace {
+bool IsIsoName(const std::string &name)
+{
+    std::string suffix = name.substr(name.size() - 4);
+    for (char &c : suffix)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return suffix == ".iso";
+}
+} // namespace
+
 CommandLine ParseCommandLine(const std::vector<std::string> &arguments)
 {
     CommandLine result;
@@ -17,8 +29,17 @@ CommandLine ParseCommandLine(const std::vector<std::string> &arguments)
                 return result;
             }
             result.databaseDir = a.substr(5);
+        } else if (a == "--disc" || a.rfind("--disc=", 0) == 0) {
+            std::string image = a == "--disc" ? (i + 1 < arguments.size() ? arguments[++i] : "") : a.substr(7);
+            if (image.empty()) {
+                result.error = "--disc needs a disc image file";
+                return result;
+            }
+            result.discImages.push_back(std::move(image));
         } else if (a == "--version") {
             result.version = true;
+        } else if (a.size() > 4 && a.front() != '-' && IsIsoName(a)) {
+            result.discImages.push_back(a); // an image opened from the file manager: a disc
         } else if (!a.empty() && a.front() != '-') {
             if (result.pageFile) {
                 result.error = "only one page file can be opened: " + a;

@@ -20,6 +20,8 @@ struct ProgramDirectories {
 struct CommandLine {
     std::optional<std::string> databaseDir;
     std::optional<std::string> pageFile;
+    /// --disc IMAGE (repeatable): disc image files that count as drives.
+    std::vector<std::string> discImages;
     /// --version: print the version and exit.
     bool version = false;
     /// Set when the command line cannot be used; the text says why.

@@ -12,10 +12,12 @@
 #include "sdi_dec_frame.h"
 #include "view_command.h"
 
+#include "cd_drive_list.h"
 #include "document_window.h"
 #include "help.h"
 #include "prompt.h"
 #include "registry.h"
+#include "result_window.h"
 #include "search_list_notify.h"
 #include "volume_change.h"
 
@@ -92,6 +94,7 @@ TSDIDecFrame *TScribApp::InitMainWindow()
     connect(m_toolbar, &ScribToolbar::WidthToggled, this, &TScribApp::OnWidthToggled);
 
     auto *status = new QStatusBar(m_frame.get());
+    status->setAccessibleName(QStringLiteral("Status bar"));
     status->setSizeGripEnabled(true);
     m_statusField = new MessageField(status);
     status->addWidget(m_statusField, 1);
@@ -109,7 +112,13 @@ TSDIDecFrame *TScribApp::InitMainWindow()
     }
 
     m_frame->AddPublicationHelpEntries(*m_menu);
-    connect(m_frame.get(), &TSDIDecFrame::CloseAllowed, this, [] { AppHelp().Quit(); });
+    connect(m_frame.get(), &TSDIDecFrame::CloseAllowed, this, [] {
+        AppHelp().Quit();
+        // The program ends with its main window, also while the results window is open (it
+        // is closed first, so it saves its placement and column widths).
+        ResultWindow::CloseOpen();
+        QCoreApplication::quit();
+    });
 
     qApp->installEventFilter(this);
     if (QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance())
@@ -203,14 +212,27 @@ void TScribApp::ExecuteCommand(int id)
             return;
 }
 
+bool TScribApp::HelpInsteadOfCommand(int context)
+{
+    if (!m_helpMode && !m_f1Down)
+        return false;
+    LeaveHelpMode();
+    AppHelp().ShowContext(context);
+    return true;
+}
+
 void TScribApp::ChooseCommand(int id)
 {
-    if (m_helpMode || m_f1Down) {
-        LeaveHelpMode();
-        const CommandInfo *info = FindCommand(id);
-        AppHelp().ShowContext(info ? info->helpContext : id);
+    const CommandInfo *info = FindCommand(id);
+    if (HelpInsteadOfCommand(info ? info->helpContext : id))
         return;
-    }
+    for (CommandTarget *t : RouteChain())
+        if (t->ProcessCommand(id))
+            return;
+}
+
+void TScribApp::SendCommand(int id)
+{
     for (CommandTarget *t : RouteChain())
         if (t->ProcessCommand(id))
             return;
@@ -451,6 +473,8 @@ bool TScribApp::eventFilter(QObject *watched, QEvent *event)
             if (press && !key->isAutoRepeat()) {
                 if (mods & Qt::ShiftModifier)
                     EnterHelpMode();
+                else if (const int topic = Pane() ? Pane()->PageHelpTopic(QApplication::focusWidget()) : 0)
+                    AppHelp().ShowContext(topic); // a page's help request
                 else
                     AppHelp().ShowContents();
             }
@@ -509,4 +533,20 @@ void TScribApp::SetStatusText(const QString &text)
 Prompt &TScribApp::Prompter()
 {
     return AppPrompt();
+}
+
+QWidget *TScribApp::MainWindow() const
+{
+    return m_frame.get();
+}
+
+QStringList TScribApp::InsertedDiscLabels()
+{
+    QStringList labels;
+    if (!m_volumes)
+        return labels;
+    for (auto label = CdDrives().CdLabels(CdDriveList::kRebuild, *m_volumes); label;
+         label = CdDrives().CdLabels(0, *m_volumes))
+        labels.push_back(*label);
+    return labels;
 }

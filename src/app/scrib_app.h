@@ -88,6 +88,10 @@ public:
     const Volumes *Drives() const override { return m_volumes; }
     void SetStatusText(const QString &text) override;
     Prompt &Prompter() override;
+    QWidget *MainWindow() const override;
+    QStringList InsertedDiscLabels() override;
+    bool HelpInsteadOfCommand(int context) override;
+    void SendCommand(int id) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -19,12 +19,14 @@
 #include "message_box_prompt.h"
 #include "page.h"
 #include "prompt.h"
+#include "registry_values.h"
 #include "resources.h"
 #include "scrib_version.h"
 #include "single_instance.h"
 #include "system_volumes.h"
 #include "tiff_warning_handler.h"
 #include "volume_watcher.h"
+#include "word_root_table.h"
 #include "xmsg.h"
 
 #include <QApplication>
@@ -35,6 +37,20 @@
 #include <string_view>
 
 namespace {
+// Disc image files from --disc and from the "Images" setting (";"-separated).
+QStringList DiscImagesToUse(const CommandLine &commandLine, const Registry &registry)
+{
+    QStringList images;
+    for (const std::string &image : commandLine.discImages)
+        images << QFileInfo(QString::fromStdString(image)).absoluteFilePath();
+    const QString setting
+        = registry.ReadString(Hive::CurrentUser, QString(), QString::fromLatin1(RegistryValues::kImages))
+              .value_or(QString());
+    for (const QString &image : setting.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        images << QFileInfo(image.trimmed()).absoluteFilePath();
+    return images;
+}
+
 QString Fatal()
 {
     return QStringLiteral("Scrib Fatal Error");
@@ -66,19 +82,29 @@ int ScribMain(int argc, char **argv)
 
     // 1. Single copy: hand over to a running one before any setting or disc is touched.
     SingleInstance instance;
-    if (instance.HandOverToRunningCopy(pageFile))
+    SingleInstance::HandOver handOver = instance.HandOverToRunningCopy(pageFile);
+    if (handOver == SingleInstance::HandOver::NoRunningCopy && !instance.Listen())
+        handOver = instance.HandOverToRunningCopy(pageFile); // another copy started in between
+    if (handOver == SingleInstance::HandOver::Taken)
         return 0;
-    if (!instance.Listen() && instance.HandOverToRunningCopy(pageFile))
-        return 0; // another copy started in between
+    if (handOver == SingleInstance::HandOver::NotTaken) {
+        std::fprintf(
+            stderr, "scrib: the running copy did not take the request (%s)\n", qPrintable(instance.ServerName()));
+        return 4;
+    }
     // Listening may fail for other reasons (no runtime directory); the program runs anyway.
 
     MessageBoxPrompt prompt;
-    SetAppPrompt(&prompt);
+    const ScopedAppPrompt installedPrompt(prompt); // uninstalled on every return below
+    // The word-root table that cannot be held in memory says so in a "Scrib" box.
+    WordRootTable::Instance().SetWarningHandler(
+        [](const std::string &text) { ShowScribWarning(QString::fromStdString(text)); });
     IniRegistry registry(ConfigDirectory());
     const QString programDir = QCoreApplication::applicationDirPath();
 
     // 2. CD-ROM drives.
-    const VolumeSources sources = DefaultVolumeSources(programDir);
+    VolumeSources sources = DefaultVolumeSources(programDir);
+    sources.discImages = DiscImagesToUse(commandLine, registry);
     SystemVolumes volumes(sources);
     BuildCdDriveList(registry, volumes);
 
@@ -151,6 +177,5 @@ int ScribMain(int argc, char **argv)
     Plugins().Clear();
     SetAppHelp(nullptr);
     help.reset();
-    SetAppPrompt(nullptr);
     return result;
 }

@@ -21,6 +21,9 @@ ScribToolbar::ScribToolbar(QWidget *parent)
     setIconSize(QSize(20, 20));
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     setContextMenuPolicy(Qt::PreventContextMenu);
+    // Qt's own overflow button (shown when the window is too narrow for every gadget).
+    if (auto *more = findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral("More toolbar buttons"));
 
     for (const GadgetSpec &g : ToolbarGadgets()) {
         switch (g.kind) {
@@ -39,6 +42,7 @@ ScribToolbar::ScribToolbar(QWidget *parent)
             field->setMaxLength(38);
             field->setAlignment(Qt::AlignCenter);
             field->setEnabled(false);
+            field->setAccessibleName(QStringLiteral("Page"));
             // Three times the font height wide, half as high, as the field always was; never
             // lower than the edit frame needs.
             const int w = 3 * QFontMetrics(font()).height();
@@ -89,6 +93,8 @@ void ScribToolbar::AddButton(int command, bool toggle)
     m_buttons[command] = action;
     if (QWidget *w = widgetForAction(action)) {
         w->setObjectName(QStringLiteral("button%1").arg(command));
+        // Screen readers name a button by its text; the toggle has no tip text of its own.
+        w->setAccessibleName(toggle ? QStringLiteral("Toggle Full Width") : action->toolTip());
         w->installEventFilter(this);
         m_buttonOfWidget[w] = command;
     }
@@ -116,6 +122,8 @@ QToolButton *ScribToolbar::Button(int command) const
 
 void ScribToolbar::SetPageField(QLineEdit *field)
 {
+    if (field->accessibleName().isEmpty())
+        field->setAccessibleName(QStringLiteral("Page"));
     QAction *newAction = insertWidget(m_pageFieldAction, field);
     removeAction(m_pageFieldAction);
     delete m_pageField;

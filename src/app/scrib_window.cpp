@@ -3,10 +3,11 @@
 #include "browse_page.h"
 #include "command_ids.h"
 #include "current_result_cursor.h"
-#include "item_page.h"
 #include "plugin.h"
 #include "plugin_tabs.h"
-#include "search_page.h"
+#include "result_dialog.h"
+#include "result_window.h"
+#include "search_dialog.h"
 #include "tab_child.h"
 #include "tab_window.h"
 #include "view_command.h"
@@ -35,8 +36,8 @@ TScribWindow::TScribWindow(QWidget *parent, const QString &caption)
     setBackgroundRole(QPalette::Button);
 
     AddTab(std::make_unique<BrowsePage>(), m_browseTab, QStringLiteral("&Browse"), true);
-    AddTab(std::make_unique<SearchPage>(), m_searchTab, QStringLiteral("&Search"), false);
-    AddTab(std::make_unique<ItemPage>(), m_itemTab, QStringLiteral("&Item"), false);
+    AddTab(std::make_unique<SearchDialog>(), m_searchTab, QStringLiteral("&Search"), false);
+    AddTab(std::make_unique<ResultDialog>(), m_itemTab, QStringLiteral("&Item"), false);
     AddPluginTabs(*this, Plugins());
 
     setMinimumSize(MinPaneWidth(), MinPaneHeight());
@@ -103,6 +104,16 @@ bool TScribWindow::SelectChild(TabChild *child)
     return m_tabs->SelectChild(child);
 }
 
+int TScribWindow::PageHelpTopic(const QWidget *focus) const
+{
+    TabChild *current = m_tabs->CurrentChild();
+    const TabDialog *dialog = current ? current->Dialog() : nullptr;
+    const QWidget *page = dialog ? dialog->Window() : nullptr;
+    if (!focus || !page || (focus != page && !page->isAncestorOf(focus)))
+        return 0;
+    return dialog->HelpContext();
+}
+
 bool TScribWindow::CanClose()
 {
     TabChild *current = m_tabs->CurrentChild();
@@ -126,8 +137,7 @@ bool TScribWindow::ProcessCommand(int id)
 {
     switch (id) {
     case Cmd::SearchResults:
-        // The results window comes with the results list; until then there is never a result
-        // set, and the command is disabled.
+        ResultWindow::Open();
         return true;
     case Cmd::PrevItem:
         StepCurrentResult(ItemStep::Previous);

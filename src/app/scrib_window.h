@@ -44,6 +44,10 @@ public:
     int MinPaneHeight() const;
     bool SelectChild(TabChild *child);
 
+    /// The help topic of the selected page when it holds `focus` (its dialog's HelpContext:
+    /// Browse 1203, Search 1202, Item 1201); 0 when the focus is elsewhere.
+    int PageHelpTopic(const QWidget *focus) const;
+
     /// Adds a tab after the pane's own ones (a plug-in's page; not stretched).
     void AddExtraTab(std::unique_ptr<TabDialog> dialog, const QString &text);
     /// The tabs added by AddExtraTab, in order.

@@ -1,6 +1,7 @@
 #include "sdi_dec_frame.h"
 
 #include "command_ids.h"
+#include "frame_placement.h"
 #include "main_menu.h"
 #include "scrib_window.h"
 
@@ -50,7 +51,7 @@ TSDIDecFrame::TSDIDecFrame(Registry &registry, TScribWindow *client, unsigned ap
     m_placement = RestorePlacement(stored.toStdString(), { work.x(), work.y(), work.width(), work.height() },
         work.width() * 3 / 4, work.height() * 3 / 4, applicationShowCommand);
     const PlacementRect &r = m_placement.rect;
-    setGeometry(r.left, r.top, r.width, r.height);
+    PlaceFrame(this, QRect(r.left, r.top, r.width, r.height));
 }
 
 TSDIDecFrame::~TSDIDecFrame() = default;
@@ -82,10 +83,7 @@ void TSDIDecFrame::ShowAsPlaced()
 
 QString TSDIDecFrame::PlacementText() const
 {
-    const bool restored = !isMaximized() && !isMinimized() && !isFullScreen();
-    const QRect n = restored ? geometry() : normalGeometry();
-    // A window never shown normal has no normal geometry yet: its creation rectangle stands.
-    const QRect r = n.isValid() ? n : geometry();
+    const QRect r = NormalFrameRect(this);
     return QString::fromStdString(FormatMainWin({ r.x(), r.y(), r.width(), r.height() }, ShowCommandOf(this)));
 }
 

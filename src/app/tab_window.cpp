@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QStyleOptionTabWidgetFrame>
 
 TabStrip::TabStrip(QWidget *parent)
@@ -108,7 +109,7 @@ void TabWindow::AddChild(TabChild *child)
         SelectPage(0);
     } else if (TabChild *current = ChildAt(selectedBefore)) {
         if (current->Dialog() && current->Dialog()->Window())
-            current->Dialog()->Window()->setFocus();
+            FocusFirstControl(current->Dialog()->Window());
     }
     // The fixed tab width depends on the number of tabs.
     LayoutPage();
@@ -177,7 +178,7 @@ void TabWindow::ShowSelected()
     LayoutPage();
     if (QWidget *w = d->Window()) {
         w->show();
-        w->setFocus();
+        FocusFirstControl(w);
     }
 }
 
@@ -218,6 +219,16 @@ void TabWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     LayoutPage();
+}
+
+void TabWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The first page was selected before the frame had its window; so that the frame's first
+    // activation does not put the focus on the tab strip, the page's first control takes it now.
+    TabChild *child = CurrentChild();
+    if (!window()->focusWidget() && child && child->Dialog())
+        FocusFirstControl(child->Dialog()->Window());
 }
 
 void TabWindow::paintEvent(QPaintEvent *)

@@ -9,6 +9,9 @@
 class QTreeWidget;
 
 class BrowsePage : public TabDialog {
+public:
+    int HelpContext() const override { return 1203; }
+
 protected:
     QWidget *MakeWindow(QWidget *parent) override;
     QSize DesignSize(const QWidget *window) const override;

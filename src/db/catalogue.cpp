@@ -45,16 +45,28 @@ Publication *Catalogue::FindByShortName(const std::string &shortName)
 
 void Catalogue::BuildColumnTable()
 {
-    m_columnsBuilt = true;
-    for (auto &pub : m_publications) {
-        MasterFile &f = pub->Master();
-        f.EnsureOpen();
-        constexpr std::string_view kColumns = "columns section";
-        f.SeekSection(kColumns, f.ColumnsOffset(), 4);
-        const std::int32_t n = f.ReadCount(kColumns, 1);
-        for (std::int32_t i = 0; i < n; ++i)
-            m_columns.push_back({ pub.get(), std::string(TrimLine(f.ReadLine(kColumns))) });
+    try {
+        for (auto &pub : m_publications) {
+            MasterFile &f = pub->Master();
+            f.EnsureOpen();
+            constexpr std::string_view kColumns = "columns section";
+            f.SeekSection(kColumns, f.ColumnsOffset(), 4);
+            // A negative count reads no entries.
+            const std::int32_t n = f.ReadCount(kColumns, 1, MasterFile::NegativeCount::ReadsNone);
+            for (std::int32_t i = 0; i < n; ++i) {
+                // An empty name is no column: a section of empty lines costs no entries.
+                const std::string line = f.ReadLine(kColumns);
+                const std::string_view name = TrimLine(line);
+                if (!name.empty())
+                    m_columns.push_back({ pub.get(), std::string(name) });
+            }
+        }
+    } catch (...) {
+        // A table that failed is not built: the next call reads again and meets the same error.
+        m_columns.clear();
+        throw;
     }
+    m_columnsBuilt = true;
 }
 
 const std::string *Catalogue::FirstColumn(Publication **pub)

@@ -10,6 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+constexpr off_t kHugePageWorthFrom = off_t { 8 } << 20;
+} // namespace
+
 // The open file: either a read-only mapping of the file or a view of in-memory bytes.
 struct DatabaseFile::Mapping {
     const std::byte *data = nullptr;
@@ -32,10 +36,17 @@ DatabaseFile::DatabaseFile(std::string name)
 
 DatabaseFile::~DatabaseFile() = default;
 
-void DatabaseFile::SetMemoryContents(std::string bytes)
+void DatabaseFile::SetMemoryContents(std::string bytes, std::optional<std::int64_t> failAfter)
 {
     Close();
     m_memory = std::make_shared<const std::string>(std::move(bytes));
+    m_failAfter = failAfter;
+}
+
+void DatabaseFile::CheckReadable(const char *operation, std::size_t count) const
+{
+    if (m_failAfter && count > 0 && m_position + static_cast<std::int64_t>(count) > *m_failAfter)
+        ThrowFileError(operation, EIO);
 }
 
 bool DatabaseFile::Open()
@@ -53,7 +64,9 @@ bool DatabaseFile::Open()
         map->data = reinterpret_cast<const std::byte *>(m_memory->data());
         map->size = m_memory->size();
     } else {
-        const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+        // Not blocking: open() of a FIFO would wait for a writer for ever. Anything but a
+        // regular file is refused before a byte is read.
+        const int fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             ThrowFileError("Open", errno);
         struct stat st { };
@@ -66,6 +79,10 @@ bool DatabaseFile::Open()
             ::close(fd);
             ThrowFileError("Open", EISDIR);
         }
+        if (!S_ISREG(st.st_mode)) {
+            ::close(fd);
+            ThrowFileText("Open", kNotRegularText);
+        }
         if (st.st_size > 0) {
             void *p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
             if (p == MAP_FAILED) {
@@ -74,6 +91,10 @@ bool DatabaseFile::Open()
                 ThrowFileError("Open", error);
             }
             map->mapped = p;
+            // Searches read records all over a master file: mapped in 2 MB pages where the
+            // kernel can (pages it reads in for this mapping), a walk misses the TLB far less.
+            if (st.st_size >= kHugePageWorthFrom)
+                ::madvise(p, static_cast<std::size_t>(st.st_size), MADV_HUGEPAGE);
             map->data = static_cast<const std::byte *>(p);
             map->size = static_cast<std::size_t>(st.st_size);
         }
@@ -120,7 +141,11 @@ void DatabaseFile::ThrowNotOpen(const char *operation) const
 
 void DatabaseFile::ThrowFileError(const char *operation, int error) const
 {
-    std::string text = std::strerror(error);
+    ThrowFileText(operation, std::strerror(error));
+}
+
+void DatabaseFile::ThrowFileText(const char *operation, std::string text) const
+{
     if (auto nl = text.find('\n'); nl != std::string::npos)
         text.resize(nl);
     throw xmsg(m_path + ": " + text + " in " + operation);
@@ -134,6 +159,7 @@ std::size_t DatabaseFile::Read(std::span<std::byte> buffer)
         return 0;
     const auto available = static_cast<std::size_t>(size - m_position);
     const std::size_t n = buffer.size() < available ? buffer.size() : available;
+    CheckReadable("Read", n);
     if (n > 0)
         std::memcpy(buffer.data(), m_map->data + m_position, n);
     m_position += static_cast<std::int64_t>(n);
@@ -176,6 +202,7 @@ bool DatabaseFile::Gets(std::string &line)
     const auto available = static_cast<std::size_t>(size - m_position);
     const void *lf = std::memchr(begin, '\n', available);
     const std::size_t n = lf ? static_cast<std::size_t>(static_cast<const char *>(lf) - begin) + 1 : available;
+    CheckReadable("Gets", n);
     line.assign(begin, n);
     m_position += static_cast<std::int64_t>(n);
     return true;
@@ -186,6 +213,7 @@ bool DatabaseFile::ReadInt32(std::int32_t &value)
     CheckOpen("Read");
     if (m_position < 0 || m_position + 4 > static_cast<std::int64_t>(m_map->size))
         return false;
+    CheckReadable("Read", 4);
     value = LittleEndianInt32(m_map->data + m_position);
     m_position += 4;
     return true;

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ inline std::int32_t LittleEndianInt32(const void *p)
 
 class DatabaseFile {
 public:
+    /// The error text for a path that is not a regular file (a FIFO, a device, a socket).
+    static constexpr const char *kNotRegularText = "Not a regular file";
+
     explicit DatabaseFile(std::string name);
     virtual ~DatabaseFile();
     DatabaseFile(const DatabaseFile &) = delete;
@@ -55,8 +59,11 @@ public:
     std::span<const std::byte> Bytes() const;
 
     /// Serve the file from these bytes instead of the file system (tests, fuzzing). The path
-    /// still resolves as for a real file, so texts stay the same.
-    void SetMemoryContents(std::string bytes);
+    /// still resolves as for a real file, so texts stay the same. With `failAfter`, a read
+    /// (Read, Gets, ReadInt32) that would deliver a byte at or past that position fails as a
+    /// stream's read error does: "<path>: Input/output error in <op>", as a disc that fails
+    /// in the middle of a section. The bytes read in place (Bytes()) are not affected.
+    void SetMemoryContents(std::string bytes, std::optional<std::int64_t> failAfter = std::nullopt);
 
     /// Reads a little-endian 32-bit integer; false when fewer than 4 bytes remain (position
     /// unchanged then).
@@ -65,7 +72,12 @@ public:
 protected:
     [[noreturn]] void ThrowNotOpen(const char *operation) const;
     [[noreturn]] void ThrowFileError(const char *operation, int error) const;
+    /// As ThrowFileError, with a text of ours in place of the system's.
+    [[noreturn]] void ThrowFileText(const char *operation, std::string text) const;
     void CheckOpen(const char *operation) const;
+    /// Throws the read error of SetMemoryContents' `failAfter` when [m_position, m_position +
+    /// count) reaches it.
+    void CheckReadable(const char *operation, std::size_t count) const;
 
 private:
     struct Mapping;
@@ -74,5 +86,6 @@ private:
     bool m_pathResolved = false;
     std::unique_ptr<Mapping> m_map;
     std::shared_ptr<const std::string> m_memory;
+    std::optional<std::int64_t> m_failAfter;
     std::int64_t m_position = 0;
 };

@@ -1,7 +1,7 @@
 #include "freq_file.h"
 
 #include "master_file.h"
-#include "padded_word.h"
+#include "word_section.h"
 
 #include <cstring>
 
@@ -19,19 +19,10 @@ void FreqFile::Load()
         m_loaded = true;
         return;
     }
-    m_master.SeekSection(kSection, offset, 8);
-    const std::int32_t count = m_master.ReadInt(kSection);
-    const std::int32_t width = m_master.ReadInt(kSection);
-    if (count < 0)
-        m_master.FormatError(kSection, offset, "negative entry count");
-    if (width < 0)
-        m_master.FormatError(kSection, offset + 4, "negative word width");
-    const std::int64_t entries = std::int64_t(count) * (std::int64_t(width) + 4);
-    if (entries > m_master.Size() - (offset + 8))
-        m_master.FormatError(kSection, offset, std::to_string(count) + " entries do not fit in the file");
-    m_count = count;
-    m_width = width;
-    m_entryStart = offset + 8;
+    const WordSection section = ReadWordSection(m_master, kSection, offset);
+    m_count = section.count;
+    m_width = section.width;
+    m_entryStart = section.entryStart;
     m_present = true;
     m_loaded = true;
 }

@@ -6,16 +6,16 @@
 #include <cstring>
 
 namespace {
-const char *SectionName(IndexFile::Kind kind)
+const char *SectionName(IndexKind kind)
 {
     switch (kind) {
-    case IndexFile::Author:
+    case IndexKind::Author:
         return "author index";
-    case IndexFile::CallSign:
+    case IndexKind::CallSign:
         return "call-sign index";
-    case IndexFile::Date:
+    case IndexKind::Date:
         return "date index";
-    case IndexFile::Word:
+    case IndexKind::Word:
         return "word index";
     }
     return "index";
@@ -28,16 +28,16 @@ void IndexFile::Load()
         return;
     m_master.EnsureOpen();
     switch (m_kind) {
-    case Author:
+    case IndexKind::Author:
         m_sectionOffset = m_master.AuthorIndexOffset();
         break;
-    case CallSign:
+    case IndexKind::CallSign:
         m_sectionOffset = m_master.CallSignIndexOffset();
         break;
-    case Date:
+    case IndexKind::Date:
         m_sectionOffset = m_master.DateIndexOffset();
         break;
-    case Word:
+    case IndexKind::Word:
         m_sectionOffset = m_master.WordIndexOffset();
         break;
     }

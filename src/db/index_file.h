@@ -2,6 +2,8 @@
 // IndexFile: a key-index section of a master file (author, call sign or date order): a count K
 // and K record offsets. Loaded once, on first use.
 
+#include "index_kind.h"
+
 #include <cstdint>
 
 class MasterFile;
@@ -9,15 +11,13 @@ class Rec;
 
 class IndexFile {
 public:
-    enum Kind { Author = 0, CallSign = 1, Date = 2, Word = 3 };
-
-    IndexFile(MasterFile &master, Kind kind)
+    IndexFile(MasterFile &master, IndexKind kind)
         : m_master(master)
         , m_kind(kind)
     {
     }
 
-    Kind IndexKind() const { return m_kind; }
+    IndexKind Kind() const { return m_kind; }
     MasterFile &Master() const { return m_master; }
     std::int32_t Count();
     /// The record offset of entry i; throws dbxmsg when i is outside [0, Count()).
@@ -32,7 +32,7 @@ private:
     void Load();
 
     MasterFile &m_master;
-    Kind m_kind;
+    IndexKind m_kind;
     std::int32_t m_count = 0;
     std::int64_t m_sectionOffset = 0;
     bool m_loaded = false;

@@ -39,10 +39,12 @@ std::int32_t MasterFile::ReadInt(std::string_view section)
     return value;
 }
 
-std::int32_t MasterFile::ReadCount(std::string_view section, std::int64_t minEntryBytes)
+std::int32_t MasterFile::ReadCount(std::string_view section, std::int64_t minEntryBytes, NegativeCount negative)
 {
     const std::int64_t at = Tell();
     const std::int32_t count = ReadInt(section);
+    if (count < 0 && negative == NegativeCount::ReadsNone)
+        return 0;
     if (count < 0)
         FormatError(section, at, "negative count " + std::to_string(count));
     const std::int64_t rest = Size() - Tell();

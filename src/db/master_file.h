@@ -48,9 +48,13 @@ public:
     /// Seeks to a section offset after checking that `minBytes` bytes fit there.
     void SeekSection(std::string_view section, std::int64_t offset, std::int64_t minBytes);
     std::int32_t ReadInt(std::string_view section);
+    /// What a negative count means: a damaged file, or (where a loop over the entries simply
+    /// runs no times) no entries.
+    enum class NegativeCount { IsAnError, ReadsNone };
     /// Reads a count of entries of at least `minEntryBytes` each and checks that they can fit
     /// in the rest of the file.
-    std::int32_t ReadCount(std::string_view section, std::int64_t minEntryBytes);
+    std::int32_t ReadCount(
+        std::string_view section, std::int64_t minEntryBytes, NegativeCount negative = NegativeCount::IsAnError);
     /// Reads one text line (its line end cut, not trimmed); a missing line is a format error.
     std::string ReadLine(std::string_view section);
 

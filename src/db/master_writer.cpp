@@ -5,13 +5,9 @@
 #include "xmsg.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <limits>
 #include <numeric>
-#include <sys/stat.h>
-#include <unistd.h>
 
 void AppendInt32(std::string &out, std::int32_t value)
 {
@@ -238,40 +234,4 @@ std::string BuildMasterFile(const MasterSpec &spec, MasterLayout *layoutOut)
     if (layoutOut)
         *layoutOut = std::move(layout);
     return out;
-}
-
-void WriteFileAtomically(const std::string &path, std::string_view bytes)
-{
-    std::string temp = path + ".tmp-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        throw xmsg(path + ": " + std::strerror(errno) + " in Open");
-    auto fail = [&](const char *operation) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        throw xmsg(path + ": " + std::strerror(error) + " in " + operation);
-    };
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            fail("Write");
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0)
-        fail("Write");
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        throw xmsg(path + ": " + std::strerror(error) + " in Write");
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        throw xmsg(path + ": " + std::strerror(error) + " in Rename");
-    }
 }

@@ -3,6 +3,8 @@
 // writes files atomically. Used by `scrib-tool mkdb`, the sample archive and the tests, whose
 // fixtures are writer output (optionally damaged afterwards).
 
+#include "atomic_file.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -88,10 +90,6 @@ struct MasterLayout {
 /// The bytes of a master file. Throws xmsg when the input cannot be written (a text with a line
 /// end in it, a label longer than 11 characters, a file over 2 GiB).
 std::string BuildMasterFile(const MasterSpec &spec, MasterLayout *layout = nullptr);
-
-/// Writes `bytes` to `path` through a temporary file in the same directory that is renamed
-/// over the target, so a failure never leaves a half-written file. Throws xmsg.
-void WriteFileAtomically(const std::string &path, std::string_view bytes);
 
 /// Appends a little-endian 32-bit integer.
 void AppendInt32(std::string &out, std::int32_t value);

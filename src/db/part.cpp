@@ -2,6 +2,7 @@
 
 #include "text_line.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -102,7 +103,10 @@ std::int32_t Part::OrdinalOfLabel(std::string_view text) const
 {
     const auto len = static_cast<std::size_t>(LabelPrefixLength(text));
     const std::string_view prefix = text.substr(0, len);
-    const std::int64_t number = ParseLeadingInt(text.substr(len));
+    // No sequence holds a number beyond 2^32 (first label and count are 32-bit), so a longer
+    // number, which the conversion saturates, is cut to one that still matches none and leaves
+    // the subtraction below far from overflowing.
+    const std::int64_t number = std::min<std::int64_t>(ParseLeadingInt(text.substr(len)), std::int64_t(1) << 40);
     for (const auto &s : m_sequences) {
         const bool prefixMatches = len == 0 ? s.prefix.empty() : StartsWithNoCase(s.prefix, prefix);
         if (!prefixMatches)

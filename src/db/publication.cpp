@@ -7,9 +7,9 @@
 
 Publication::Publication(std::string fileName)
     : m_master(std::make_unique<MasterFile>(std::move(fileName)))
-    , m_authorIndex(*m_master, IndexFile::Author)
-    , m_callSignIndex(*m_master, IndexFile::CallSign)
-    , m_dateIndex(*m_master, IndexFile::Date)
+    , m_authorIndex(*m_master, IndexKind::Author)
+    , m_callSignIndex(*m_master, IndexKind::CallSign)
+    , m_dateIndex(*m_master, IndexKind::Date)
     , m_freqFile(*m_master)
 {
 }
@@ -62,7 +62,6 @@ void Publication::LoadContents()
     m_master->EnsureOpen();
     if (m_master->ContentsOffset() < 1)
         return;
-    m_contentsLoaded = true;
     ReadContents();
 }
 
@@ -72,7 +71,8 @@ void Publication::ReadContents()
     constexpr std::string_view kDisks = "contents section, disk table";
     constexpr std::string_view kIssues = "contents section, issue table";
     f.SeekSection(kDisks, f.ContentsOffset(), 4);
-    const std::int32_t diskCount = f.ReadCount(kDisks, 16);
+    // Negative disk and sequence counts read no entries.
+    const std::int32_t diskCount = f.ReadCount(kDisks, 16, MasterFile::NegativeCount::ReadsNone);
     for (std::int32_t i = 0; i < diskCount; ++i) {
         const std::int32_t year = f.ReadInt(kDisks);
         std::array<char, 12> label {};
@@ -87,12 +87,16 @@ void Publication::ReadContents()
 
     // An issue entry takes at least 12 bytes of numbers and a line end.
     const std::int32_t issueCount = f.ReadCount(kIssues, 13);
+    // The issue array exists from here on: a failure further on keeps the issues read so far,
+    // and the load is not repeated. One before this point (in the disk table) is met again on
+    // the next call instead of passing for a publication without discs and issues.
+    m_contentsLoaded = true;
     m_parts.reserve(static_cast<std::size_t>(issueCount));
     for (std::int32_t i = 0; i < issueCount; ++i) {
         const std::int64_t at = f.Tell();
         const std::int32_t year = f.ReadInt(kIssues);
         const std::int32_t month = f.ReadInt(kIssues);
-        const std::int32_t sequenceCount = f.ReadCount(kIssues, 13);
+        const std::int32_t sequenceCount = f.ReadCount(kIssues, 13, MasterFile::NegativeCount::ReadsNone);
         const std::string line = f.ReadLine(kIssues);
         auto directory = NormalizeIssueDirectory(TrimLine(line));
         if (!directory)

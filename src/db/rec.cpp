@@ -54,7 +54,7 @@ bool Rec::Parse(std::int32_t offset, std::string_view line)
         return false;
     m_number = ParseInt32(fields[0]);
     m_year = ParseInt32(fields[1]);
-    SetMonth(To16(ParseLeadingInt(fields[2])));
+    SetMonth(To16(ParseInt32(fields[2])));
     SetStartPage(std::string(fields[3]));
     SetPageList(std::string(fields[4]));
     m_title = fields[5];
@@ -75,7 +75,7 @@ void Rec::SetMonth(std::int16_t month)
 
 void Rec::SetStartPage(std::string text)
 {
-    m_startPageNumber = To16(ParseLeadingInt(text));
+    m_startPageNumber = To16(ParseInt32(text));
     m_startPageText = std::move(text);
     m_pageLabels.reset();
 }
@@ -89,7 +89,7 @@ void Rec::SetStartPageNumber(std::int32_t n)
 void Rec::SetPageList(std::string text)
 {
     m_pageLabels.reset();
-    m_pageListNumber = To16(ParseLeadingInt(text));
+    m_pageListNumber = To16(ParseInt32(text));
     m_pageListText = std::move(text);
 }
 

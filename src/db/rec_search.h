@@ -4,11 +4,14 @@
 // numbers; Run picks one sorted index per publication (call sign, author, the rarest title
 // word, or date), walks it while the key matches and collects every record that passes all
 // criteria, without duplicates.
+//
+// The query, its criteria and Run are in rec_search.cpp; the planning of the walks and their
+// judging on the worker pool in rec_search_walk.cpp (design: docs/word-index.md).
 
 #include "bin_search.h"
+#include "index_kind.h"
 #include "rec.h"
 #include "rec_search_progress.h"
-#include "record_word_matcher.h"
 #include "word_list.h"
 
 #include <cstdint>
@@ -17,12 +20,20 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class IndexFile;
 class MasterFile;
 class Publication;
+class SeenOffsets;
+struct EntryOffsets;
+struct JudgeScratch;
+struct RecordView;
+struct SoughtWord;
+struct WalkPlan;
+struct WalkVerdict;
+struct WordAnswer;
+struct WordTest;
 
 /// One result: a record is identified by its publication and its record offset.
 struct SearchResult {
@@ -32,11 +43,9 @@ struct SearchResult {
 
 class RecSearch : public Rec, public BinSearch {
 public:
-    enum Kind : int { AuthorKind = 0, CallSignKind = 1, DateKind = 2, WordKind = 3, CombinedKind = 4 };
-
-    /// `requestedKind`: CombinedKind (the search form's), or 0-3 to walk that index and test
-    /// only its criterion.
-    explicit RecSearch(int requestedKind = CombinedKind);
+    /// `requestedKind`: none for the search form's combined query, or the index to walk,
+    /// testing only its criterion.
+    explicit RecSearch(std::optional<IndexKind> requestedKind = std::nullopt);
     ~RecSearch() override;
     RecSearch(const RecSearch &) = delete;
     RecSearch &operator=(const RecSearch &) = delete;
@@ -63,12 +72,12 @@ public:
     const std::vector<std::string> &Columns() const { return m_columns; }
     bool LastNamePrefix() const { return m_lastNamePrefix; }
     bool FirstNamePrefix() const { return m_firstNamePrefix; }
-    int RequestedKind() const { return m_requestedKind; }
+    std::optional<IndexKind> RequestedKind() const { return m_requestedKind; }
     /// Whether long walks are judged on the worker pool (on by default). The results, their
     /// order and the progress calls are the same either way.
     void SetParallel(bool on) { m_parallel = on; }
-    /// The index kind Run chose (valid after Run).
-    int IndexKind() const { return m_indexKind; }
+    /// The index Run walked (valid after a Run that did not answer -1).
+    IndexKind WalkedKind() const { return m_indexKind; }
 
     // --- running it ------------------------------------------------------------------------
 
@@ -111,20 +120,8 @@ public:
     int Compare(std::int32_t index) override;
 
 private:
-    struct RecordView;
-    /// What the walk does with the record of one index entry, decided by reading and testing
-    /// it alone (so entries can be judged on several threads at once).
-    struct Verdict {
-        enum Kind : std::uint8_t { Damaged, WalkEnds, Rejected, Accepted, Failed };
-        Kind kind = Damaged;
-        std::int32_t year = 0; ///< of an accepted record (the present-disc test)
-    };
-    /// A root the word test looks for, with the keys of the word-root table whose root it is
-    /// (null when the table is not indexed in memory: then every record word is looked up).
-    struct SoughtWord {
-        std::string_view root;
-        const std::vector<std::string_view> *keys = nullptr;
-    };
+    // --- the criteria (rec_search.cpp) -----------------------------------------------------
+
     /// The root as a SoughtWord, its keys found once per run.
     SoughtWord Sought(std::string_view root);
     /// Whether a record word with this key (its first letters in upper case; `padded`: the key
@@ -132,47 +129,31 @@ private:
     static bool KeyHasRoot(std::string_view key, std::string_view padded, const SoughtWord &word);
     /// Criterion tests with the word test's answer already known (`words`: the record has
     /// every query word).
-    bool Matches(const RecordView &rec, int kind, bool walking, bool words) const;
+    bool Matches(const RecordView &rec, IndexKind kind, bool walking, bool words) const;
     bool Accept(const RecordView &rec, bool words) const;
     /// Accept's tests other than the title words (the cheap ones, made first).
     bool AcceptOtherThanWords(const RecordView &rec) const;
-    /// Which of `words` the record's title and keyword words (unfiltered, normalised) contain;
-    /// stops reading the record once all are found. The slow path, for a table read from the
-    /// file: it looks every word up.
-    void FindRecordWords(const RecordView &rec, const std::vector<SoughtWord> &words, std::vector<bool> &found);
-    /// The word test of a walk: the roots sought (the walking word first, in word walks,
-    /// then the query words) and the matcher for them when the table allows one.
-    struct alignas(64) WordTest { // read by the helpers on every record
-        std::vector<SoughtWord> words;
-        std::optional<RecordWordMatcher> matcher;
-        std::uint64_t walkBit = 0; ///< the walking word's (1 in word walks, else 0)
-        std::uint64_t queryBits = 0; ///< the query words' matcher bits
-    };
+    /// Which of `words` the record's title and keyword words (unfiltered, normalised) contain,
+    /// into `scratch.found`; stops reading the record once all are found. The slow path, for a
+    /// table read from the file: it looks every word up.
+    static void FindRecordWords(const RecordView &rec, const std::vector<SoughtWord> &words, JudgeScratch &scratch);
     /// Whether the record's words have the walking word and every query word.
-    struct WordAnswer {
-        bool walking = false;
-        bool query = false;
-    };
-    WordAnswer RecordWords(const RecordView &rec, const WordTest &test);
+    static WordAnswer RecordWords(const RecordView &rec, const WordTest &test, JudgeScratch &scratch);
     /// The test of the walking word (word walks) and the query words; the last one again when
     /// it tests the same words.
     const WordTest *MakeWordTest(bool withWalkingWord);
-    /// Reads and tests the record at `offset` (`test`: null when no title word is tested),
-    /// into the caller's `rec` (reused: setting up a fresh one per record costs). Touches no
-    /// state of the search unless the word test has no matcher.
-    Verdict Judge(MasterFile &master, std::int32_t offset, const WordTest *test, RecordView &rec);
+    /// Reads and tests the record at `offset` (`test`: null when no title word is tested) in
+    /// `scratch`, which is the calling thread's own; the master file must be open.
+    /// @warning Runs on the worker pool's helper threads when the word test has a matcher
+    /// (reading the search and the mapped file only); without one, on the calling thread alone.
+    WalkVerdict Judge(const MasterFile &master, std::int32_t offset, const WordTest *test, JudgeScratch &scratch) const;
     IndexFile *IndexInUse(Publication &pub) const;
+    /// RootOf, remembered in `scratch` for the run: the root depends only on the word's first
+    /// 10 letters.
+    static std::string_view Root(std::string_view word, JudgeScratch &scratch);
 
-    /// One publication's walk: index entries [first, end), of which [first, planEnd) are read
-    /// ahead, their record offsets at `at` in m_planOffsets.
-    struct WalkPlan {
-        Publication *pub = nullptr;
-        const WordTest *words = nullptr;
-        std::int32_t first = 0;
-        std::int32_t end = 0;
-        std::int32_t planEnd = 0;
-        std::size_t at = 0;
-    };
+    // --- the walk (rec_search_walk.cpp) ----------------------------------------------------
+
     /// Walks the publications in order; false when the query turned out unsearchable (-1).
     bool WalkPublications(
         const std::vector<Publication *> &publications, RecSearchProgress *progress, bool onlyPresent);
@@ -183,8 +164,7 @@ private:
         RecSearchProgress *progress, bool onlyPresent);
     /// Where the walk of a key index is expected to end: the first entry past those whose key
     /// still fits the query.
-    std::int32_t WalkHint(IndexFile &index, std::int32_t first, std::int32_t count);
-    struct SeenOffsets;
+    std::int32_t WalkHint(IndexFile &index, std::int32_t first, std::int32_t count) const;
     /// Judges the planned entries (their record offsets in `offsets`) on the pool while taking
     /// their verdicts in order here; true when the last plan's walk ended within its entries.
     bool ConsumeInPipeline(const std::vector<WalkPlan> &plans, const std::vector<std::int32_t> &offsets,
@@ -193,25 +173,24 @@ private:
     /// `usePool`, else one entry at a time.
     void ContinueWalk(
         const WalkPlan &plan, SeenOffsets &seen, bool usePool, RecSearchProgress *progress, bool onlyPresent);
-    /// Walks entries [from, to) on this thread, one at a time, whose record offsets `offsetAt`
-    /// gives; the records up to `expectedEnd` are loaded ahead. False once the walk has ended.
-    template <class OffsetAt>
+    /// Walks entries [from, to) on this thread, one at a time, their record offsets from
+    /// `offsets`; the records up to `expectedEnd` are loaded ahead. False once the walk has
+    /// ended.
     bool WalkOneByOne(Publication &pub, SeenOffsets &seen, const WordTest *words, std::int32_t from, std::int32_t to,
-        std::int32_t expectedEnd, const OffsetAt &offsetAt, RecSearchProgress *progress, bool onlyPresent);
+        std::int32_t expectedEnd, const EntryOffsets &offsets, RecSearchProgress *progress, bool onlyPresent);
     /// What the walk does with a judged entry; false ends the walk.
-    bool Take(Publication &pub, SeenOffsets &seen, std::int32_t offset, const Verdict &verdict,
+    bool Take(Publication &pub, SeenOffsets &seen, std::int32_t offset, const WalkVerdict &verdict,
         RecSearchProgress *progress, bool onlyPresent);
     /// Appends the record unless it is already a result (`seen`: the publication's records
     /// found so far); false when Found asked to stop.
     bool AddResult(Publication &pub, SeenOffsets &seen, std::int32_t offset, RecSearchProgress *progress);
-    /// RootOf, remembered for the run: the root depends only on the word's first 10 letters.
-    std::string_view Root(std::string_view word);
+    SeenOffsets &SeenFor(const Publication &pub);
 
-    int m_requestedKind;
+    std::optional<IndexKind> m_requestedKind;
     bool m_parallel = true;
     /// Whether the walk's tests need the records' year and month (date tests, present discs).
     bool m_needNumbers = true;
-    int m_indexKind = CombinedKind;
+    IndexKind m_indexKind = IndexKind::Word;
     std::int32_t m_position = 0;
     /// On a cache line of its own: it grows while the helpers read the query fields around it.
     alignas(64) std::vector<SearchResult> m_results;
@@ -224,46 +203,11 @@ private:
     std::vector<std::string> m_columns;
     /// The title word walked; carried from one publication to the next.
     std::string m_walkingWord;
-
-    // Walk state for Compare(): the index in use and the fields of the record last compared.
+    /// The index in use, for Compare().
     IndexFile *m_index = nullptr;
-    std::unique_ptr<RecordView> m_scratch;
 
-    // Run state: the roots met so far (words the table does not hold in memory), the records
-    // already found per publication (a hash set, then a bitmap over the file's byte offsets
-    // once that is the cheaper; the order of discovery stays in m_results), scratch buffers.
-    struct StringHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
-    };
-    std::unordered_map<std::string, std::string, StringHash, std::equal_to<>> m_roots;
-    /// The table keys of every root sought in this run (the word test's fast path).
-    std::unordered_map<std::string, std::vector<std::string_view>, StringHash, std::equal_to<>> m_rootKeys;
-    std::vector<SoughtWord> m_queryRoots;
-    std::string m_paddedKey;
-    /// The record offsets of one publication's results: an open-addressing set, as the
-    /// order of discovery stays in m_results.
-    struct alignas(64) SeenOffsets { // written on every result: kept off the helpers' lines
-        std::vector<std::int32_t> table; ///< -1 = free; a power of two in size once used
-        std::size_t size = 0;
-        /// False when `offset` (0 or more) was in the set already.
-        bool Insert(std::int32_t offset);
-        /// Room for `count` offsets without growing (before the first insert).
-        void Reserve(std::size_t count);
-        /// Starts loading the slot where `offset` would be looked up first.
-        void Prefetch(std::int32_t offset) const;
-        std::size_t Slot(std::int32_t offset) const;
-    };
-    /// Per publication walked; reserved for the run's publications, so references stay.
-    std::vector<std::pair<const Publication *, SeenOffsets>> m_seen;
-    SeenOffsets &SeenFor(const Publication &pub);
-    std::string m_tokenScratch;
-    std::vector<bool> m_found;
-    std::string m_keyScratch;
-    /// The title words left by every filter (the word walk's candidates), made on first use.
-    std::optional<WordList> m_filteredTitle;
-    /// The word tests of the run's walks (a walk keeps a pointer to its own).
-    std::vector<std::unique_ptr<WordTest>> m_wordTests;
-    /// The record offsets of the planned entries of every walk.
-    std::vector<std::int32_t> m_planOffsets;
+    /// The state of a run (rec_search_walk.h): the calling thread's scratch space, the word
+    /// tests, the duplicate sets, the planned offsets.
+    struct RunState;
+    std::unique_ptr<RunState> m_run;
 };

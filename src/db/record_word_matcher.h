@@ -45,11 +45,22 @@ private:
     };
     static Packed Pack(std::string_view key);
     void AddKey(Packed packed, bool exactLength, std::size_t length, std::uint64_t root);
+    /// The key of the token whose first character is at `i` (periods left out), compared with
+    /// the keys sought; `i` moves past the token.
+    std::uint64_t MatchTokenAt(const char *p, std::size_t n, std::size_t &i) const;
     std::uint64_t FindIn(std::string_view text, std::uint64_t found) const;
+    /// FindIn for a few first bytes: the text is searched 16 bytes at a time for them, and
+    /// only tokens that start with one are keyed.
+    std::uint64_t FindFirstBytesIn(std::string_view text, std::uint64_t found) const;
 
     std::vector<Key> m_keys;
     std::uint64_t m_all = 0;
     std::size_t m_keyWidth = 0;
     /// The first bytes of the keys, a bit each.
     std::uint64_t m_firstBytes[4] = {};
+    /// The bytes a token may start with to be keyed (both letter cases), when there are at
+    /// most kMaxFirstBytes of them; else none, and every token is looked at.
+    static constexpr std::size_t kMaxFirstBytes = 6;
+    std::uint8_t m_firstByteList[kMaxFirstBytes] = {};
+    std::size_t m_firstByteCount = 0;
 };

@@ -1,5 +1,7 @@
 #include "text_line.h"
 
+#include <algorithm>
+
 #include <limits>
 
 std::string_view TrimLine(std::string_view text)
@@ -71,5 +73,6 @@ std::int64_t ParseLeadingInt(std::string_view text)
 
 std::int32_t ParseInt32(std::string_view text)
 {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(ParseLeadingInt(text))));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        ParseLeadingInt(text), std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }

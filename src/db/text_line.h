@@ -30,5 +30,5 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 /// Decimal conversion as atol does it: leading blanks skipped, optional sign, digits up to the
 /// first non-digit, 0 without digits. Saturates instead of overflowing.
 std::int64_t ParseLeadingInt(std::string_view text);
-/// ParseLeadingInt narrowed to 32 bits the way a 32-bit store keeps it (wrapping).
+/// Decimal conversion as a 32-bit atol does it: ParseLeadingInt saturated at the 32-bit limits.
 std::int32_t ParseInt32(std::string_view text);

@@ -99,15 +99,20 @@ void WordRootTable::ReadTable()
         else
             std::fprintf(stderr, "Scrib: %s\n", kShortOfMemoryText);
     }
-    // A table out of order would make the binary search miss words silently: refuse it.
+    // Keys out of order do not matter to the lookup in memory (a hash index); the binary search
+    // of the file fallback may miss words near them, as any binary search would. Said once.
     std::string a;
     std::string b;
+    std::int32_t misordered = 0;
     for (std::int32_t i = 1; i < m_entryCount; ++i) {
         const std::string_view prev = EntryKey(i - 1, a);
         const std::string_view next = EntryKey(i, b);
         if (prev.compare(next) > 0)
-            Invalid();
+            ++misordered;
     }
+    if (misordered > 0)
+        std::fprintf(stderr, "Scrib: %s: %d key%s out of order\n", m_file->Path().c_str(), misordered,
+            misordered == 1 ? "" : "s");
     // The constant-time index costs some 40 bytes an entry: only for tables of sane size.
     constexpr std::int32_t kMaxIndexedEntries = 4 * 1024 * 1024;
     if (inMemory && m_entryCount > 0 && m_entryCount <= kMaxIndexedEntries) {
@@ -224,6 +229,25 @@ void WordRootTable::KeysOfRoot(std::string_view root, std::vector<std::string_vi
     Load();
     if (m_slots.empty())
         return;
+    const auto kw = static_cast<std::size_t>(m_keyWidth);
+    const auto entrySize = kw + static_cast<std::size_t>(m_valueWidth);
+    // A scan of the table costs a small part of building the reverse index, so the first roots
+    // are found by a scan each, remembered for repeated asks (a search asks once per
+    // publication); the index is built once that many scans have cost about as much (a viewer
+    // asking for root after root).
+    constexpr std::size_t kScansBeforeIndex = 16;
+    if (m_byRoot.empty()) {
+        const std::string upper = ToUpperAscii(root);
+        auto it = m_scannedRoots.find(upper);
+        if (it == m_scannedRoots.end() && m_scannedRoots.size() < kScansBeforeIndex)
+            it = m_scannedRoots.emplace(upper, ScanForRoot(upper)).first;
+        if (it != m_scannedRoots.end()) {
+            for (const std::int32_t entry : it->second)
+                keys.emplace_back(m_table.data() + std::size_t(entry) * entrySize, kw);
+            return;
+        }
+        m_scannedRoots.clear();
+    }
     if (m_byRoot.empty()) {
         // Each occupied slot holds the entry FindRoot answers for its key (the first of equal
         // keys), so later duplicates never appear here.
@@ -233,13 +257,30 @@ void WordRootTable::KeysOfRoot(std::string_view root, std::vector<std::string_vi
                 m_byRoot.emplace_back(HashRoot(EntryValueView(entry)), entry);
         std::sort(m_byRoot.begin(), m_byRoot.end());
     }
-    const auto kw = static_cast<std::size_t>(m_keyWidth);
-    const auto entrySize = kw + static_cast<std::size_t>(m_valueWidth);
     const std::uint64_t h = HashRoot(root);
     auto it = std::lower_bound(m_byRoot.begin(), m_byRoot.end(), std::pair<std::uint64_t, std::int32_t>(h, -1));
     for (; it != m_byRoot.end() && it->first == h; ++it)
         if (EqualsNoCase(EntryValueView(it->second), root))
             keys.emplace_back(m_table.data() + std::size_t(it->second) * entrySize, kw);
+}
+
+std::vector<std::int32_t> WordRootTable::ScanForRoot(std::string_view upperRoot) const
+{
+    // In entry order, as the index answers; of equal keys (adjacent in the sorted table) only
+    // the first, the one FindRoot answers.
+    std::vector<std::int32_t> entries;
+    const auto kw = static_cast<std::size_t>(m_keyWidth);
+    const auto entrySize = kw + static_cast<std::size_t>(m_valueWidth);
+    const char first = upperRoot.empty() ? '\0' : upperRoot[0];
+    for (std::int32_t i = 0; i < m_entryCount; ++i) {
+        const char *key = m_table.data() + std::size_t(i) * entrySize;
+        if (ToUpperAscii(key[kw]) != first || !EqualsNoCase(EntryValueView(i), upperRoot))
+            continue;
+        if (i > 0 && std::memcmp(key - entrySize, key, kw) == 0)
+            continue;
+        entries.push_back(i);
+    }
+    return entries;
 }
 
 std::string WordRootTable::RootOf(std::string_view word, bool *found)

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -34,7 +35,8 @@ public:
     DatabaseFile &File() { return *m_file; }
 
     /// Loads the header and the table on first use. Throws the "Open" file error when the file
-    /// is missing and dbxmsg "w2r.bin invalid" when it is damaged.
+    /// is missing and dbxmsg "w2r.bin invalid" when it is damaged. Keys out of order are
+    /// accepted (said once on stderr).
     void Load();
 
     /// The root of `word`; `found` tells whether the table knew it. Words whose key is longer
@@ -50,7 +52,8 @@ public:
     bool Indexed() const { return !m_slots.empty(); }
     /// The keys whose root FindRoot answers as `root` (ignoring case), each KeyWidth() bytes as
     /// stored (zero-padded), in no particular order; views valid until Reset. Empty unless
-    /// Indexed(). The reverse index is built on first use, 16 bytes an indexed key.
+    /// Indexed(). The first calls scan the table; later ones use a reverse index built then,
+    /// 16 bytes an indexed key.
     void KeysOfRoot(std::string_view root, std::vector<std::string_view> &keys);
 
     /// Where the stop list starts (after Load).
@@ -97,8 +100,12 @@ private:
     std::string_view EntryValueView(std::int32_t i) const;
     static std::uint64_t HashRoot(std::string_view root);
     /// (HashRoot of the root, entry) of every entry FindRoot can answer, sorted: built by
-    /// KeysOfRoot on first use.
+    /// KeysOfRoot once scanning has cost about as much.
     std::vector<std::pair<std::uint64_t, std::int32_t>> m_byRoot;
+    /// Upper-case root -> its entries, for the roots KeysOfRoot found by a scan before the
+    /// reverse index was built (emptied then).
+    std::unordered_map<std::string, std::vector<std::int32_t>> m_scannedRoots;
+    std::vector<std::int32_t> ScanForRoot(std::string_view upperRoot) const;
     std::string m_padded;
     WarningHandler m_warning;
     std::size_t m_memoryLimit = std::numeric_limits<std::size_t>::max();

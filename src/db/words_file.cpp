@@ -1,13 +1,14 @@
 #include "words_file.h"
 
 #include "catalogue.h"
+#include "galloping_search.h"
 #include "index_file.h"
 #include "master_file.h"
-#include "padded_word.h"
 #include "publication.h"
 #include "rec.h"
 #include "text_line.h"
 #include "word_root_table.h"
+#include "word_section.h"
 
 #include <algorithm>
 #include <cstring>
@@ -42,19 +43,10 @@ void WordsFile::Load()
     MasterFile &f = *m_master;
     f.EnsureOpen();
     m_sectionOffset = f.WordIndexOffset();
-    f.SeekSection(kSection, m_sectionOffset, 8);
-    const std::int32_t count = f.ReadInt(kSection);
-    const std::int32_t width = f.ReadInt(kSection);
-    if (count < 0)
-        f.FormatError(kSection, m_sectionOffset, "negative entry count");
-    if (width < 0)
-        f.FormatError(kSection, m_sectionOffset + 4, "negative word width");
-    const std::int64_t entries = std::int64_t(count) * (std::int64_t(width) + 4);
-    if (entries > f.Size() - (m_sectionOffset + 8))
-        f.FormatError(kSection, m_sectionOffset, std::to_string(count) + " entries do not fit in the file");
-    m_count = count;
-    m_width = width;
-    m_entryStart = m_sectionOffset + 8;
+    const WordSection section = ReadWordSection(f, kSection, m_sectionOffset);
+    m_count = section.count;
+    m_width = section.width;
+    m_entryStart = section.entryStart;
     m_loaded = true;
 }
 
@@ -98,26 +90,9 @@ std::int32_t WordsFile::UpperBound(std::string_view word, std::int32_t from) con
 {
     if (!m_master || !m_loaded)
         return 0;
-    const auto after = [&](std::int32_t i) { return CompareWordAt(i, word) > 0; };
-    std::int32_t low = std::max<std::int32_t>(from, 0);
-    std::int32_t high = m_count;
     // Galloping from `from` first: a word's entries are usually few.
-    for (std::int64_t step = 1; low < high; step *= 2) {
-        const auto probe = static_cast<std::int32_t>(std::min<std::int64_t>(low + step, high) - 1);
-        if (after(probe)) {
-            high = probe;
-            break;
-        }
-        low = probe + 1;
-    }
-    while (low < high) {
-        const std::int32_t mid = low + (high - low) / 2;
-        if (!after(mid))
-            low = mid + 1;
-        else
-            high = mid;
-    }
-    return low;
+    return GallopToFirst(
+        std::max<std::int32_t>(from, 0), m_count, [&](std::int32_t i) { return CompareWordAt(i, word) > 0; });
 }
 
 int RecWordSearch::Compare(std::int32_t index)

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
+
+#include <sched.h>
 
 WorkerPool::WorkerPool(std::size_t threads)
 {
@@ -32,7 +35,7 @@ WorkerPool &WorkerPool::Shared()
 
 std::size_t WorkerPool::DefaultThreads()
 {
-    // hardware_concurrency reads /sys on every call: far dearer than a short search.
+    // Read once: the affinity call and the environment are dearer than a short search.
     static const std::size_t threads = [] {
         if (const char *text = std::getenv("SCRIB_SEARCH_THREADS")) {
             char *end = nullptr;
@@ -40,30 +43,70 @@ std::size_t WorkerPool::DefaultThreads()
             if (end != text && *end == '\0' && n >= 0 && n <= 64)
                 return static_cast<std::size_t>(n);
         }
-        const std::size_t hardware = std::thread::hardware_concurrency();
-        return hardware > 1 ? std::min<std::size_t>(hardware - 1, 7) : std::size_t { 0 };
+        return HelpersFor(UsableCpus());
     }();
     return threads;
+}
+
+std::size_t WorkerPool::UsableCpus()
+{
+    // The hardware count ignores `taskset` and container CPU sets: helpers beyond the CPUs
+    // the process may use only take turns with the caller.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int n = CPU_COUNT(&set);
+        if (n > 0)
+            return static_cast<std::size_t>(n);
+    }
+    return std::max<std::size_t>(std::thread::hardware_concurrency(), 1);
+}
+
+std::size_t WorkerPool::HelpersFor(std::size_t cpus)
+{
+    return cpus > 1 ? std::min<std::size_t>(cpus - 1, 7) : std::size_t { 0 };
+}
+
+bool WorkerPool::RunSlice(std::unique_lock<std::mutex> &lock)
+{
+    if (!m_body || m_next >= m_count)
+        return false;
+    const std::size_t begin = m_next;
+    const std::size_t end = std::min(m_count, begin + m_slice);
+    m_next = end;
+    ++m_busy;
+    const auto *body = m_body;
+    std::atomic<bool> *done = m_sliceDone ? m_sliceDone + begin / m_slice : nullptr;
+    const bool catching = m_catch;
+    lock.unlock();
+    if (catching) {
+        try {
+            (*body)(begin, end);
+        } catch (...) {
+            lock.lock();
+            if (begin < m_failedAt) {
+                m_failedAt = begin;
+                m_failure = std::current_exception();
+                // Later slices cannot fail first any more; earlier ones still run.
+                m_count = std::min(m_count, m_next);
+            }
+            lock.unlock();
+        }
+    } else {
+        (*body)(begin, end);
+    }
+    if (done)
+        done->store(true, std::memory_order_release);
+    lock.lock();
+    if (--m_busy == 0 && m_next >= m_count)
+        m_done.notify_all();
+    return true;
 }
 
 void WorkerPool::RunSlices()
 {
     std::unique_lock lock(m_mutex);
-    while (m_body && m_next < m_count) {
-        const std::size_t begin = m_next;
-        const std::size_t end = std::min(m_count, begin + m_slice);
-        m_next = end;
-        ++m_busy;
-        const auto *body = m_body;
-        std::atomic<bool> *done = m_sliceDone ? m_sliceDone + begin / m_slice : nullptr;
-        lock.unlock();
-        (*body)(begin, end);
-        if (done)
-            done->store(true, std::memory_order_release);
-        lock.lock();
-        if (--m_busy == 0 && m_next >= m_count)
-            m_done.notify_all();
-    }
+    while (RunSlice(lock)) { }
 }
 
 void WorkerPool::Work()
@@ -115,18 +158,33 @@ void WorkerPool::Finish()
 }
 
 void WorkerPool::ForEach(
-    std::size_t count, std::size_t slice, const std::function<void(std::size_t, std::size_t)> &body)
+    std::size_t count, std::size_t slice, const std::function<void(std::size_t, std::size_t)> &body, Failures failures)
 {
     if (count == 0)
         return;
     if (m_threads.empty()) {
+        // In order on this thread: the first failure is the lowest by construction.
         body(0, count);
         return;
     }
     std::lock_guard turn(m_callers);
+    {
+        std::lock_guard lock(m_mutex);
+        m_catch = failures == Failures::RethrowFirst;
+        m_failedAt = count;
+        m_failure = nullptr;
+    }
     Begin(count, slice, body);
     RunSlices();
     Finish();
+    std::exception_ptr failure;
+    {
+        std::lock_guard lock(m_mutex);
+        m_catch = false;
+        failure = std::exchange(m_failure, nullptr);
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void WorkerPool::Pipeline(std::size_t count, std::size_t slice,
@@ -164,11 +222,20 @@ void WorkerPool::Pipeline(std::size_t count, std::size_t slice,
                     mine = true;
                 }
             }
-            if (mine)
+            if (mine) {
                 body(begin, end);
-            else
-                while (!done[k].load(std::memory_order_acquire))
-                    std::this_thread::yield();
+            } else {
+                // While a helper finishes this slice, the caller works ahead on the next one
+                // nobody has taken, rather than wait idle (with one helper it would otherwise
+                // only ever take).
+                while (!done[k].load(std::memory_order_acquire)) {
+                    std::unique_lock lock(m_mutex);
+                    if (!RunSlice(lock)) {
+                        lock.unlock();
+                        std::this_thread::yield();
+                    }
+                }
+            }
             take(begin, end);
         }
     } catch (...) {

@@ -1,10 +1,14 @@
 #include "jpegc.h"
 
+#include "page_file_source.h"
+
 #include "image_limits.h"
+#include "regular_file.h"
 
 #include <cerrno>
 #include <csetjmp>
 #include <cstring>
+#include <unistd.h>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -18,6 +22,8 @@ struct jpegc::Decoder {
     std::jmp_buf jumpTarget;
     bool tooManyScans;
     int scans;
+    bool tooMuchWork;
+    std::uint64_t maxWork;
 };
 
 namespace {
@@ -38,14 +44,21 @@ void IgnoreMessage(j_common_ptr)
 {
 }
 
-// Warnings are dropped, except the end of the file arriving early: libjpeg would pad a cut
-// file with gray and call it decoded; a truncated page is an error here.
+// Warnings are dropped, the end of the file arriving early among them: libjpeg shows what it
+// could decode of a cut page and pads the rest with gray.
 void EmitMessage(j_common_ptr cinfo, int level)
 {
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
-        std::longjmp(DecoderOf(cinfo)->jumpTarget, 1);
     if (level < 0)
         ++cinfo->err->num_warnings;
+}
+
+// The 8x8 blocks of all components of the image: what one scan over everything decodes.
+std::uint64_t ImageBlocks(const jpeg_decompress_struct &cinfo)
+{
+    std::uint64_t blocks = 0;
+    for (int c = 0; c < cinfo.num_components; ++c)
+        blocks += std::uint64_t(cinfo.comp_info[c].width_in_blocks) * cinfo.comp_info[c].height_in_blocks;
+    return blocks;
 }
 
 void CountScans(j_common_ptr cinfo)
@@ -55,6 +68,13 @@ void CountScans(j_common_ptr cinfo)
     if (scan > jpegc::kMaxScans) {
         d->scans = scan;
         d->tooManyScans = true;
+        std::longjmp(d->jumpTarget, 1);
+    }
+    // Each scan may touch every block (a refinement scan does even when it carries no data),
+    // so the work grows with scans x blocks, far beyond what the file's size suggests.
+    if (scan > 0 && std::uint64_t(scan) * ImageBlocks(d->cinfo) > d->maxWork) {
+        d->scans = scan;
+        d->tooMuchWork = true;
         std::longjmp(d->jumpTarget, 1);
     }
 }
@@ -130,13 +150,16 @@ void jpegc::Close()
         std::fclose(m_file);
         m_file = nullptr;
     }
+    m_imageBytes.reset();
 }
 
 void jpegc::Fail()
 {
     char text[JMSG_LENGTH_MAX] = {};
     const bool tooManyScans = m_cinfo->tooManyScans;
+    const bool tooMuchWork = m_cinfo->tooMuchWork;
     const int scans = m_cinfo->scans;
+    const std::uint64_t blocks = ImageBlocks(m_cinfo->cinfo);
     // The message lives in the error manager, which outlives the decompressor's memory.
     jpeg_error_mgr err = m_cinfo->err;
     jpeg_destroy_decompress(&m_cinfo->cinfo);
@@ -147,6 +170,9 @@ void jpegc::Fail()
     std::string message;
     if (tooManyScans) {
         message = "Scan number " + std::to_string(scans) + " exceeds maximum scans (" + std::to_string(kMaxScans) + ")";
+    } else if (tooMuchWork) {
+        message = "Scan number " + std::to_string(scans) + " of " + std::to_string(blocks)
+            + " blocks exceeds the decoding work limit (" + std::to_string(m_maxWork) + " block scans)";
     } else {
         jpeg_decompress_struct shell {};
         shell.err = &err;
@@ -174,11 +200,27 @@ void jpegc::Open(const std::string &name)
     if (!Guarded(d, CreateStep, nullptr))
         Fail();
 
-    m_file = std::fopen(name.c_str(), "rb");
+    std::string reason;
+    int fd = -1;
+    if (auto inImage = ReadPageFileInDiscImage(name)) {
+        m_imageBytes = std::move(inImage->bytes);
+        reason = inImage->reason;
+        if (m_imageBytes && m_imageBytes->empty())
+            m_imageBytes->push_back(0); // fmemopen refuses nothing; one byte fails as "not a JPEG" would
+        m_file = m_imageBytes ? fmemopen(m_imageBytes->data(), m_imageBytes->size(), "rb") : nullptr;
+        if (m_imageBytes && !m_file)
+            reason = std::strerror(errno);
+    } else {
+        fd = OpenRegularFile(name, reason);
+        m_file = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
+    }
     if (!m_file) {
-        const int error = errno;
+        if (fd >= 0) {
+            reason = std::strerror(errno);
+            ::close(fd);
+        }
         Close();
-        throw tiff_except(name + ": " + std::strerror(error) + "\n");
+        throw tiff_except(name + ": " + reason + "\n");
     }
     if (!Guarded(d, HeaderStep, m_file))
         Fail();
@@ -215,6 +257,7 @@ void jpegc::ReadImage(std::span<std::uint8_t> buffer, std::size_t stride)
     if (stride < width || buffer.size() < (height - 1) * stride + width)
         throw tiff_except("jpegc::ReadImage: buffer too small for the image");
 
+    d->maxWork = m_maxWork;
     Target target { buffer.data(), stride };
     if (!Guarded(d, DecodeStep, &target))
         Fail();

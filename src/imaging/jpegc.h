@@ -13,8 +13,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 class jpegc {
 public:
@@ -44,6 +46,13 @@ public:
     /// refused (as djpeg -maxscans does).
     static constexpr long kMaxMemory = 320L * 1024 * 1024;
     static constexpr int kMaxScans = 100;
+    /// The decoding work allowed for one image, counted as scans x 8x8 blocks of the image: a
+    /// progressive file may repeat costly scans within the scan limit. 24 Mi block scans take
+    /// about 1.5 s here; the largest image allowed may still have 15 scans, a letter page at
+    /// 300 dpi all 100.
+    static constexpr std::uint64_t kMaxWork = 24ULL * 1024 * 1024;
+    /// Lowers the work limit of this reader (tests); kMaxWork until then.
+    void SetMaxWork(std::uint64_t blockScans) { m_maxWork = blockScans; }
 
     /// The libjpeg state (plain C data); public only so the C callbacks can name it.
     struct Decoder;
@@ -54,6 +63,8 @@ private:
 
     std::unique_ptr<Decoder> m_cinfo;
     std::FILE *m_file = nullptr;
+    std::optional<std::vector<std::uint8_t>> m_imageBytes; // a page file read from a disc image
     std::int32_t m_width = 0;
     std::int32_t m_height = 0;
+    std::uint64_t m_maxWork = kMaxWork;
 };

@@ -1,6 +1,8 @@
 #include "page.h"
 
 #include "jpegc.h"
+#include "page_file_source.h"
+#include "regular_file.h"
 #include "scale_to_gray.h"
 #include "tiffc.h"
 
@@ -51,11 +53,13 @@ BilevelImage BilevelOf(const tiffc &tiff)
     return image;
 }
 
-// A name ending in ".TIF" becomes ".jpg": its last three characters are replaced (all of a
-// shorter name).
+// A name ending in ".TIF" becomes ".jpg": the last three characters of the file's own name are
+// replaced (all of a shorter name); the folders above it are never touched.
 std::string JpegNameFor(const std::string &name)
 {
-    return name.substr(0, name.size() - std::min<std::size_t>(3, name.size())) + "jpg";
+    const std::size_t slash = name.rfind('/');
+    const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+    return name.substr(0, name.size() - std::min<std::size_t>(3, name.size() - base)) + "jpg";
 }
 
 } // namespace
@@ -88,8 +92,13 @@ void page::Load(const std::string &name)
         if (!name.empty())
             m_tiff->ReadImage();
         return;
-    } catch (const tiff_except &) {
+    } catch (const tiff_except &tiffError) {
         m_tiff.reset(); // whatever the cause, the JPEG of the same name is tried
+        // ... when there is one: otherwise the TIFF's own error tells what is wrong with the
+        // page (a truncated or foreign file), not that some other file is missing.
+        const std::string jpeg = JpegNameFor(name);
+        if (!PageFileInDiscImageExists(jpeg).value_or(PathExists(jpeg)))
+            throw;
     }
     try {
         m_jpeg = std::make_unique<jpegc>();

@@ -38,7 +38,7 @@ public:
     explicit page(const std::string &name);
     page(const page &) = delete;
     page &operator=(const page &) = delete;
-    virtual ~page();
+    ~page();
 
     /// Build the gray image through the scale-to-gray filter. Set before any bitmap is built.
     bool Gray = false;
@@ -46,9 +46,11 @@ public:
     std::int32_t ZoomWidth = 0;
 
     /// Opens a page image file: the TIFF file, or when that cannot be read, the file of the
-    /// same name whose last three characters are replaced by "jpg". A TIFF is decoded at once
-    /// (as 1 bit per pixel); a JPEG is decoded by BuildGrayImage. Throws the JPEG reader's
-    /// tiff_except when neither can be read; the page is then empty.
+    /// same name whose last three characters are replaced by "jpg" (within the file name, never
+    /// the folder). A TIFF is decoded at once (as 1 bit per pixel); a JPEG is decoded by
+    /// BuildGrayImage. Throws the TIFF reader's tiff_except when there is no such JPEG file and
+    /// the JPEG reader's when it cannot be read either; the page is then empty. Anything that
+    /// is not a regular file is refused without being waited on.
     void Load(const std::string &name);
 
     /// A TIFF file is open, or a JPEG reader exists.

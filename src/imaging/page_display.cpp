@@ -89,8 +89,13 @@ std::uint8_t *page::Resample(
         || buffer.size() / (stride ? stride : 1) < static_cast<std::uint64_t>(n))
         throw tiff_except("Resample: buffer too small for the bitmap asked");
     BuildGrayImage();
-    if (outW == 0 || n == 0)
+    if (n == 0)
         return buffer.data();
+    if (outW == 0) {
+        // No column to sample: the rows asked for are all padding, white as the rest.
+        std::memset(buffer.data(), 255, static_cast<std::size_t>(n) * stride);
+        return buffer.data();
+    }
 
     const PageDib &gray = *m_grayImage;
     const std::int64_t W = gray.Width();

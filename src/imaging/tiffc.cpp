@@ -1,6 +1,9 @@
 #include "tiffc.h"
 
+#include "page_file_source.h"
+
 #include "image_limits.h"
+#include "regular_file.h"
 #include "tiff_codecs.h"
 
 #include <tiffio.h>
@@ -10,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -68,21 +72,23 @@ tiffc::tiffc()
     TIFFSetErrorHandler(TiffErrorHandler);
 }
 
-tiffc::~tiffc()
+tiffc::~tiffc() = default;
+
+void tiffc::TiffCloser::operator()(TIFF *tif) const
 {
-    Close();
+    TIFFClose(tif);
+}
+
+void tiffc::RasterFree::operator()(std::uint8_t *raster) const
+{
+    _TIFFfree(raster);
 }
 
 void tiffc::Close()
 {
-    if (m_image) {
-        _TIFFfree(m_image);
-        m_image = nullptr;
-    }
-    if (m_tif) {
-        TIFFClose(m_tif);
-        m_tif = nullptr;
-    }
+    m_image.reset();
+    m_tif.reset();
+    m_imageBytes.reset(); // after the TIFF that reads from it
     m_scanlineSize = 0;
 }
 
@@ -96,9 +102,30 @@ void tiffc::Open(const std::string &name)
     if (!options)
         throw tiff_except("Out of memory");
     TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxLibtiffAlloc);
-    m_tif = TIFFOpenExt(name.c_str(), "r", options.get());
-    if (!m_tif)
+    if (auto inImage = ReadPageFileInDiscImage(name)) {
+        if (!inImage->bytes) {
+            tiffErrorText = "(TIFFOpen) " + name + ": " + inImage->reason; // as libtiff words it
+            ThrowLibraryError();
+        }
+        m_imageBytes = std::move(inImage->bytes);
+        m_tif.reset(OpenTiffInMemory(name, *m_imageBytes, options.get()));
+        if (!m_tif)
+            ThrowLibraryError();
+        CacheTags();
+        return;
+    }
+    // Opened here, not by libtiff, so that a FIFO or device is refused instead of waited on.
+    std::string reason;
+    const int fd = OpenRegularFile(name, reason);
+    if (fd < 0) {
+        tiffErrorText = "(TIFFOpen) " + name + ": " + reason; // as libtiff words it
         ThrowLibraryError();
+    }
+    m_tif.reset(TIFFFdOpenExt(fd, name.c_str(), "r", options.get()));
+    if (!m_tif) {
+        ::close(fd);
+        ThrowLibraryError();
+    }
     CacheTags();
 }
 
@@ -106,31 +133,31 @@ void tiffc::CacheTags()
 {
     // Every output starts at the format's default, so an absent tag (or a failed read) leaves it.
     std::uint16_t bits = 1;
-    if (TIFFGetField(m_tif, TIFFTAG_BITSPERSAMPLE, &bits) != 1)
+    if (TIFFGetField(m_tif.get(), TIFFTAG_BITSPERSAMPLE, &bits) != 1)
         bits = 1;
     m_bitsPerSample = bits;
     std::uint16_t samples = 1;
-    if (TIFFGetField(m_tif, TIFFTAG_SAMPLESPERPIXEL, &samples) != 1)
+    if (TIFFGetField(m_tif.get(), TIFFTAG_SAMPLESPERPIXEL, &samples) != 1)
         samples = 1;
     m_samplesPerPixel = samples;
     std::uint32_t length = 0;
-    if (TIFFGetField(m_tif, TIFFTAG_IMAGELENGTH, &length) != 1)
+    if (TIFFGetField(m_tif.get(), TIFFTAG_IMAGELENGTH, &length) != 1)
         length = 0;
     m_imageLength = length;
     std::uint32_t rows = 0;
-    if (TIFFGetField(m_tif, TIFFTAG_ROWSPERSTRIP, &rows) != 1 || rows == 0)
+    if (TIFFGetField(m_tif.get(), TIFFTAG_ROWSPERSTRIP, &rows) != 1 || rows == 0)
         rows = length; // all rows in one strip
     m_rowsPerStrip = rows;
     std::uint32_t width = 0;
-    if (TIFFGetField(m_tif, TIFFTAG_IMAGEWIDTH, &width) != 1)
+    if (TIFFGetField(m_tif.get(), TIFFTAG_IMAGEWIDTH, &width) != 1)
         width = 0;
     m_imageWidth = width;
     std::uint16_t planar = PLANARCONFIG_CONTIG;
-    if (TIFFGetField(m_tif, TIFFTAG_PLANARCONFIG, &planar) != 1)
+    if (TIFFGetField(m_tif.get(), TIFFTAG_PLANARCONFIG, &planar) != 1)
         planar = PLANARCONFIG_CONTIG;
     m_planarConfig = planar;
     std::uint16_t compression = COMPRESSION_NONE;
-    if (TIFFGetField(m_tif, TIFFTAG_COMPRESSION, &compression) != 1)
+    if (TIFFGetField(m_tif.get(), TIFFTAG_COMPRESSION, &compression) != 1)
         compression = COMPRESSION_NONE;
     m_compression = compression;
 }
@@ -181,7 +208,7 @@ std::uint16_t tiffc::GetResolutionUnit() const
 {
     RequireOpen("GetResolutionUnit");
     std::uint16_t unit = RESUNIT_INCH;
-    if (TIFFGetField(m_tif, TIFFTAG_RESOLUTIONUNIT, &unit) != 1)
+    if (TIFFGetField(m_tif.get(), TIFFTAG_RESOLUTIONUNIT, &unit) != 1)
         unit = RESUNIT_INCH;
     return unit;
 }
@@ -190,7 +217,7 @@ float tiffc::GetXResolution() const
 {
     RequireOpen("GetXResolution");
     float value = 0;
-    if (TIFFGetField(m_tif, TIFFTAG_XRESOLUTION, &value) != 1)
+    if (TIFFGetField(m_tif.get(), TIFFTAG_XRESOLUTION, &value) != 1)
         value = 0;
     return value;
 }
@@ -199,7 +226,7 @@ float tiffc::GetYResolution() const
 {
     RequireOpen("GetYResolution");
     float value = 0;
-    if (TIFFGetField(m_tif, TIFFTAG_YRESOLUTION, &value) != 1)
+    if (TIFFGetField(m_tif.get(), TIFFTAG_YRESOLUTION, &value) != 1)
         value = 0;
     return value;
 }
@@ -208,7 +235,7 @@ std::uint16_t tiffc::GetPhotometric() const
 {
     RequireOpen("GetPhotometric");
     std::uint16_t value = 0;
-    if (TIFFGetField(m_tif, TIFFTAG_PHOTOMETRIC, &value) != 1)
+    if (TIFFGetField(m_tif.get(), TIFFTAG_PHOTOMETRIC, &value) != 1)
         value = 0;
     return value;
 }
@@ -218,7 +245,7 @@ std::uint32_t tiffc::ScanlineSize() const
     RequireOpen("ScanlineSize");
     if (m_image)
         return m_scanlineSize;
-    const tmsize_t size = TIFFScanlineSize(m_tif);
+    const tmsize_t size = TIFFScanlineSize(m_tif.get());
     return size > 0 && static_cast<std::uint64_t>(size) <= std::numeric_limits<std::uint32_t>::max()
         ? static_cast<std::uint32_t>(size)
         : 0;
@@ -229,16 +256,13 @@ const std::uint8_t *tiffc::GetScanLine(std::uint32_t row) const
     RequireOpen("GetScanLine");
     if (!m_image)
         throw tiff_except("Image data not read yet");
-    return m_image + static_cast<std::size_t>(row) * m_scanlineSize;
+    return m_image.get() + static_cast<std::size_t>(row) * m_scanlineSize;
 }
 
 void tiffc::ReadImage()
 {
     RequireOpen("ReadImage");
-    if (m_image) {
-        _TIFFfree(m_image);
-        m_image = nullptr;
-    }
+    m_image.reset();
     m_scanlineSize = 0;
 
     const std::uint64_t width = m_imageWidth;
@@ -252,16 +276,16 @@ void tiffc::ReadImage()
         // Same text libtiff gives for a codec it was built without.
         const TIFFCodec *codec = TIFFFindCODEC(m_compression);
         const std::string name = codec ? codec->name : std::to_string(m_compression);
-        TIFFErrorExtR(m_tif, TIFFFileName(m_tif), "%s compression support is not configured", name.c_str());
+        TIFFErrorExtR(m_tif.get(), TIFFFileName(m_tif.get()), "%s compression support is not configured", name.c_str());
         ThrowLibraryError();
     }
-    if (TIFFIsTiled(m_tif))
+    if (TIFFIsTiled(m_tif.get()))
         throw tiff_except("Tiled TIFFs are not supported");
 
     tiffErrorText.clear();
-    const tmsize_t scanline = TIFFScanlineSize(m_tif);
-    const tmsize_t stripSize = TIFFStripSize(m_tif);
-    const std::uint32_t strips = TIFFNumberOfStrips(m_tif);
+    const tmsize_t scanline = TIFFScanlineSize(m_tif.get());
+    const tmsize_t stripSize = TIFFStripSize(m_tif.get());
+    const std::uint32_t strips = TIFFNumberOfStrips(m_tif.get());
     if (scanline <= 0 || stripSize <= 0 || strips == 0) {
         if (tiffErrorText.empty())
             throw tiff_except("Image has no strips");
@@ -282,26 +306,25 @@ void tiffc::ReadImage()
         throw tiff_except("Image rows are shorter than the image width");
 
     // Zeroed, so rows a damaged strip leaves undecoded read the same every time.
-    auto *image = static_cast<std::uint8_t *>(_TIFFmalloc(static_cast<tmsize_t>(total)));
+    std::unique_ptr<std::uint8_t, RasterFree> image(
+        static_cast<std::uint8_t *>(_TIFFmalloc(static_cast<tmsize_t>(total))));
     if (!image)
         throw tiff_except("Out of memory");
-    std::memset(image, 0, total);
-    m_image = image;
-    m_scanlineSize = static_cast<std::uint32_t>(scanBytes);
+    std::memset(image.get(), 0, total);
     for (std::uint32_t i = 0; i < strips; ++i) {
         const std::uint64_t row = static_cast<std::uint64_t>(i) * m_rowsPerStrip;
         const tstrip_t strip = row <= std::numeric_limits<std::uint32_t>::max()
-            ? TIFFComputeStrip(m_tif, static_cast<std::uint32_t>(row), 0)
+            ? TIFFComputeStrip(m_tif.get(), static_cast<std::uint32_t>(row), 0)
             : i;
-        if (TIFFReadEncodedStrip(m_tif, strip, image + static_cast<std::size_t>(i) * stripBytes, stripSize) < 0) {
+        if (TIFFReadEncodedStrip(m_tif.get(), strip, image.get() + static_cast<std::size_t>(i) * stripBytes, stripSize)
+            < 0) {
             // A half-read image is never handed out.
-            _TIFFfree(m_image);
-            m_image = nullptr;
-            m_scanlineSize = 0;
             if (tiffErrorText.empty()) // some decoders give up with only a warning
                 throw tiff_except(
-                    "(" + std::string(TIFFFileName(m_tif)) + ") Read error on strip " + std::to_string(strip));
+                    "(" + std::string(TIFFFileName(m_tif.get())) + ") Read error on strip " + std::to_string(strip));
             ThrowLibraryError();
         }
     }
+    m_image = std::move(image);
+    m_scanlineSize = static_cast<std::uint32_t>(scanBytes);
 }

@@ -11,7 +11,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 typedef struct tiff TIFF;
 
@@ -24,12 +27,11 @@ public:
     tiffc();
     tiffc(const tiffc &) = delete;
     tiffc &operator=(const tiffc &) = delete;
-    /// Virtual only because Open is (the warning flags insist); nothing derives from it.
-    virtual ~tiffc();
+    ~tiffc();
 
     /// Closes any open file, then opens `name` and caches its tags. An empty name leaves the
     /// reader closed without error.
-    virtual void Open(const std::string &name);
+    void Open(const std::string &name);
 
     bool IsOpen() const { return m_tif != nullptr; }
 
@@ -55,11 +57,20 @@ public:
     const std::uint8_t *GetScanLine(std::uint32_t row) const;
 
 private:
+    struct TiffCloser {
+        void operator()(TIFF *tif) const;
+    };
+    struct RasterFree {
+        void operator()(std::uint8_t *raster) const;
+    };
+
     void RequireOpen(const char *methodName) const;
     void Close();
     void CacheTags();
 
-    TIFF *m_tif = nullptr;
+    // Declared first, so destroyed after the TIFF that reads from it.
+    std::optional<std::vector<std::uint8_t>> m_imageBytes; // a page file read from a disc image
+    std::unique_ptr<TIFF, TiffCloser> m_tif;
     std::uint16_t m_bitsPerSample = 1;
     std::uint16_t m_samplesPerPixel = 1;
     std::uint32_t m_imageLength = 0;
@@ -67,6 +78,6 @@ private:
     std::uint32_t m_rowsPerStrip = 0;
     std::uint16_t m_planarConfig = 1;
     std::uint16_t m_compression = 1;
-    std::uint8_t *m_image = nullptr; // _TIFFmalloc'ed raster
+    std::unique_ptr<std::uint8_t, RasterFree> m_image; // _TIFFmalloc'ed raster
     std::uint32_t m_scanlineSize = 0;
 };

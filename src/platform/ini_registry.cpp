@@ -6,8 +6,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStringDecoder>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -30,16 +39,12 @@ bool ClearStaleLock(const QString &path)
     return true;
 }
 
-// A settings file is well-formed when it is UTF-8 text without control characters in which
-// every line is blank, a comment, a [section] or a key=value pair. QSettings itself recovers
-// what it can from a damaged file and reports the damage only on its first read in a process,
-// so the check is ours.
-bool IsWellFormedIni(const QByteArray &bytes)
+// A settings file is well-formed when it is text without control characters in which every
+// line is blank, a comment, a [section] or a key=value pair. QSettings itself recovers what it
+// can from a damaged file and reports the damage only on its first read in a process, so the
+// check is ours.
+bool IsWellFormedIni(const QString &text)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return false;
     for (const QChar c : text) {
         if (c.unicode() < 0x20 && c != QLatin1Char('\n') && c != QLatin1Char('\r') && c != QLatin1Char('\t'))
             return false;
@@ -103,6 +108,7 @@ QStringList MatchingNames(const QSettings &settings, const QString &name)
 
 struct IniRegistry::File {
     QString path;
+    bool warned = false; // said once on stderr what became of a file that could not be used
 };
 
 IniRegistry::IniRegistry(QString configDir)
@@ -128,28 +134,97 @@ QString IniRegistry::FilePath(Hive hive) const
 
 namespace {
 
-enum class FileState { Missing, Good, Bad };
+// Latin1: well-formed once read as Latin-1 rather than UTF-8 (a file written by another editor);
+// it is kept, converted to UTF-8. NotRegular: a FIFO, device or socket, never opened for
+// reading or replaced.
+enum class FileState { Missing, Good, Latin1, Bad, NotRegular };
+
+struct FileContents {
+    FileState state = FileState::Missing;
+    QByteArray bytes;
+};
+
+FileContents ReadContents(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st { };
+    if (::lstat(native.constData(), &st) != 0)
+        return { errno == ENOENT ? FileState::Missing : FileState::Bad, {} };
+    // Not blocking: a FIFO would hold open() until someone writes to it.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return { FileState::Bad, {} };
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || !S_ISREG(st.st_mode) || st.st_size > kMaxFileBytes) {
+        ::close(fd);
+        const bool regularOrFolder = S_ISREG(st.st_mode) || S_ISDIR(st.st_mode);
+        return { regularOrFolder ? FileState::Bad : FileState::NotRegular, {} };
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return { FileState::Bad, {} };
+    }
+    FileContents contents;
+    // Sized by the file (checked above), not by the limit: a settings file is a few hundred
+    // bytes, and it is read for every value.
+    contents.bytes = file.read(std::min<qint64>(st.st_size, kMaxFileBytes) + 1);
+    if (file.error() != QFileDevice::NoError || contents.bytes.size() > kMaxFileBytes)
+        return { FileState::Bad, {} };
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(contents.bytes);
+    if (!decoder.hasError())
+        contents.state = IsWellFormedIni(text) ? FileState::Good : FileState::Bad;
+    else
+        contents.state = IsWellFormedIni(QString::fromLatin1(contents.bytes)) ? FileState::Latin1 : FileState::Bad;
+    return contents;
+}
+
+// Converts a Latin-1 file to UTF-8 in place (through a temporary file and a rename), so that
+// QSettings, which reads UTF-8, sees every character as it was meant. False when the file
+// cannot be replaced (a read-only folder): it is then read as it is.
+bool ConvertToUtf8(const QString &path, const QByteArray &latin1)
+{
+    if (!ClearStaleLock(path))
+        return false;
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.tryLock(kLockWaitMs))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray utf8 = QString::fromLatin1(latin1).toUtf8();
+    return file.write(utf8) == utf8.size() && file.commit();
+}
 
 FileState StateOf(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return FileState::Missing;
-    if (!info.isFile() || info.size() > kMaxFileBytes)
-        return FileState::Bad;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return FileState::Bad;
-    const QByteArray bytes = file.read(kMaxFileBytes + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > kMaxFileBytes)
-        return FileState::Bad;
-    return IsWellFormedIni(bytes) ? FileState::Good : FileState::Bad;
+    const FileContents contents = ReadContents(path);
+    if (contents.state == FileState::Latin1 && ConvertToUtf8(path, contents.bytes))
+        return FileState::Good;
+    return contents.state;
+}
+
+bool IsReadable(FileState state)
+{
+    return state == FileState::Good || state == FileState::Latin1;
+}
+
+QString DamagedPath(const QString &path)
+{
+    return path + QStringLiteral(".damaged");
+}
+
+// Moves a file that cannot be read out of the way before a new one is written, so that nothing
+// of it is lost: one copy, the latest, as <file>.damaged.
+bool KeepDamagedFile(const QString &path)
+{
+    return ::rename(QFile::encodeName(path).constData(), QFile::encodeName(DamagedPath(path)).constData()) == 0;
 }
 
 // Reads one value; invalid QVariant when the file, the key or the value is missing or bad.
 QVariant ReadRaw(const QString &path, const QString &key, const QString &name)
 {
-    if (!Registry::IsValidKey(key) || !Registry::IsValidName(name) || StateOf(path) != FileState::Good)
+    if (!Registry::IsValidKey(key) || !Registry::IsValidName(name) || !IsReadable(StateOf(path)))
         return {};
     QSettings settings(path, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError)
@@ -179,7 +254,7 @@ bool IniRegistry::HasValue(Hive hive, const QString &key, const QString &name) c
 QStringList IniRegistry::ValueNames(Hive hive, const QString &key) const
 {
     const QString &path = FileOf(hive).path;
-    if (!IsValidKey(key) || StateOf(path) != FileState::Good)
+    if (!IsValidKey(key) || !IsReadable(StateOf(path)))
         return {};
     QSettings settings(path, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError)
@@ -195,13 +270,25 @@ bool IniRegistry::Write(Hive hive, const QString &key, const QString &name, cons
     const QString &path = FileOf(hive).path;
     if (!QDir().mkpath(m_configDir))
         return false;
-    const FileState state = StateOf(path);
+    FileState state = StateOf(path);
+    if (state == FileState::NotRegular) {
+        // Replacing a FIFO or device with a file is not ours to do; opening it would block.
+        if (!std::exchange(FileOf(hive).warned, true))
+            std::fprintf(stderr, "Scrib: %s is not a regular file; settings are not saved there\n", qPrintable(path));
+        return false;
+    }
     if ((state == FileState::Bad && QFileInfo(path).isDir()) || !ClearStaleLock(path))
         return false;
+    if (state == FileState::Bad && KeepDamagedFile(path)) {
+        if (!std::exchange(FileOf(hive).warned, true))
+            std::fprintf(stderr, "Scrib: %s could not be read; it is kept as %s and a new one is written\n",
+                qPrintable(path), qPrintable(DamagedPath(path)));
+        state = FileState::Missing;
+    }
     {
         QSettings settings(path, QSettings::IniFormat);
-        // A damaged file read as empty; writing starts it afresh, so that what is read later is
-        // what was written.
+        // A damaged file that could not be kept aside read as empty; writing starts it afresh,
+        // so that what is read later is what was written.
         if (state == FileState::Bad)
             settings.clear();
         const QString group = ResolveKey(settings, key);

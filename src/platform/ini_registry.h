@@ -3,7 +3,10 @@
 // user and machine.ini for the local machine. Top-level values live under [General], subkeys are
 // groups ("MAG/Disks/MAG_1995=1"). Every write is synced at once; QSettings saves through a
 // temporary file and a rename, so a crash never leaves a torn file. A file that is missing,
-// unreadable or malformed reads as empty (every value takes its default).
+// unreadable or malformed reads as empty (every value takes its default); before a new one is
+// written, a malformed file is kept as <file>.damaged. A file that is not UTF-8 is read as
+// Latin-1 text (and stored as UTF-8). Anything but a regular file is never opened for reading
+// nor replaced.
 
 #include "registry.h"
 

@@ -1,5 +1,8 @@
 #include "prompt.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <cstdio>
 
 namespace {
@@ -62,4 +65,15 @@ PromptAnswer ShowMessage(
 void Beep(PromptIcon icon)
 {
     AppPrompt().Beep(icon);
+}
+
+void ShowScribWarning(const QString &text)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        QMetaObject::invokeMethod(
+            app, [text] { ShowScribWarning(text); }, Qt::QueuedConnection);
+        return;
+    }
+    ShowMessage(QStringLiteral("Scrib"), text, PromptButtons::Ok, PromptIcon::None, nullptr);
 }

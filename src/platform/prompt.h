@@ -42,8 +42,13 @@ Prompt *SetAppPrompt(Prompt *prompt);
 PromptAnswer ShowMessage(const QString &caption, const QString &text, PromptButtons buttons = PromptButtons::Ok,
     PromptIcon icon = PromptIcon::None, QWidget *owner = nullptr);
 void Beep(PromptIcon icon = PromptIcon::None);
+/// A warning of a lower layer (such as the word-root table's "Warning: Short of memory") in a
+/// "Scrib" box with OK and no owner. Called on another thread, the box is shown from the main
+/// thread's event loop and the caller goes on at once.
+void ShowScribWarning(const QString &text);
 
-/// Installs a prompt for the lifetime of the scope (tests), then restores the previous one.
+/// Installs a prompt for the lifetime of the scope (the program, tests), then restores the
+/// previous one, so the global never outlives the prompt it points at.
 class ScopedAppPrompt {
 public:
     explicit ScopedAppPrompt(Prompt &prompt)

@@ -15,6 +15,9 @@ inline constexpr char kNoAutoResults[] = "NoAutoResults"; // current user, DWORD
 inline constexpr char kPromptCD[] = "PromptCD"; // current user, DWORD
 inline constexpr char kAutoCD[] = "AutoCD"; // local machine, DWORD
 inline constexpr char kCD[] = "CD"; // local machine, string (a drive root)
+// Disc image files that count as drives, separated by ";" (current user, string). Our
+// addition: the discs of people who keep them as .iso files.
+inline constexpr char kImages[] = "Images";
 
 inline constexpr std::uint32_t kSearchAvailableDefault = 0;
 inline constexpr std::uint32_t kNoAutoResultsDefault = 0;

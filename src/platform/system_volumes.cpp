@@ -2,12 +2,15 @@
 
 #include "config_paths.h"
 
+#include "disc_image.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -105,6 +108,25 @@ QStringList SystemVolumes::DiscFolders() const
     return roots;
 }
 
+QStringList SystemVolumes::DiscImages() const
+{
+    QStringList roots;
+    QSet<QString> seen;
+    const auto add = [&](const QFileInfo &file) {
+        // A FIFO or a device named .iso would block the read of its label: files only.
+        if (file.isFile() && HasDiscImageSuffix(file.fileName().toStdString()))
+            AppendUnique(roots, seen, AsDriveRoot(file.absoluteFilePath()));
+    };
+    for (const QString &base : m_sources.discFolderBases) {
+        const QDir dir(base);
+        for (const QFileInfo &file : dir.entryInfoList(QDir::Files | QDir::Readable, QDir::Name))
+            add(file);
+    }
+    for (const QString &image : m_sources.discImages)
+        add(QFileInfo(image));
+    return roots;
+}
+
 QStringList SystemVolumes::CdRomRoots() const
 {
     QStringList roots;
@@ -115,6 +137,8 @@ QStringList SystemVolumes::CdRomRoots() const
     }
     for (const QString &folder : DiscFolders())
         AppendUnique(roots, seen, folder);
+    for (const QString &image : DiscImages())
+        AppendUnique(roots, seen, image);
     return roots;
 }
 
@@ -126,7 +150,27 @@ QStringList SystemVolumes::AllRoots() const
         AppendUnique(roots, seen, AsDriveRoot(entry.mountPoint));
     for (const QString &folder : DiscFolders())
         AppendUnique(roots, seen, folder);
+    for (const QString &image : DiscImages())
+        AppendUnique(roots, seen, image);
     return roots;
+}
+
+std::optional<QString> SystemVolumes::ImageLabel(const QString &image) const
+{
+    try {
+        const auto disc = DiscImage::Open(image.toStdString());
+        const QString label = QString::fromLatin1(disc->Label().c_str());
+        if (!label.isEmpty())
+            return label.left(kMaxLabelLength);
+    } catch (const DiscImageError &e) {
+        // An image that cannot be read is an empty drive; say why once.
+        if (!m_noted.contains(image)) {
+            m_noted.insert(image);
+            std::fprintf(stderr, "scrib: disc image skipped: %s\n", e.what());
+        }
+        return std::nullopt;
+    }
+    return QFileInfo(image).completeBaseName(); // an image without a volume identifier
 }
 
 std::optional<QString> SystemVolumes::FileSystemLabel(const MountEntry &entry) const
@@ -154,6 +198,9 @@ std::optional<QString> SystemVolumes::FileSystemLabel(const MountEntry &entry) c
 std::optional<QString> SystemVolumes::VolumeLabel(const QString &root) const
 {
     const QString wanted = AsDriveRoot(root);
+    const QString image = wanted.chopped(1);
+    if (HasDiscImageSuffix(image.toStdString()) && QFileInfo(image).isFile())
+        return ImageLabel(image);
     if (!QFileInfo(wanted).isDir())
         return std::nullopt;
     std::optional<QString> label;

@@ -5,10 +5,13 @@
 #include "mount_table.h"
 #include "volumes.h"
 
+#include <QSet>
+
 struct VolumeSources {
     QString mountInfoPath = QStringLiteral("/proc/self/mountinfo");
     QString byLabelDir = QStringLiteral("/dev/disk/by-label"); ///< symlinks named by label to devices
-    QStringList discFolderBases; ///< each subfolder is a disc folder
+    QStringList discFolderBases; ///< each subfolder is a disc folder, each *.iso file a disc image
+    QStringList discImages; ///< disc image files given by name (--disc, the "Images" setting)
 };
 
 /// The real sources: the kernel's mount table, udev's labels and DiscFolderBases(programDir).
@@ -25,12 +28,17 @@ public:
     /// The disc folders as roots, base by base, each base's subfolders sorted by name; hidden
     /// folders are skipped.
     QStringList DiscFolders() const;
+    /// The disc images as roots ("<image>/"): each base's *.iso files sorted by name, then the
+    /// images given by name. Only regular files count.
+    QStringList DiscImages() const;
     /// The mount table as read now; empty when it cannot be read.
     std::vector<MountEntry> Mounts() const;
     const VolumeSources &Sources() const { return m_sources; }
 
 private:
     std::optional<QString> FileSystemLabel(const MountEntry &entry) const;
+    std::optional<QString> ImageLabel(const QString &image) const;
 
     VolumeSources m_sources;
+    mutable QSet<QString> m_noted; // images already reported as unreadable
 };

@@ -8,7 +8,7 @@ namespace {
 struct CurrentResults {
     std::unique_ptr<RecSearch> search;
     std::unique_ptr<Reclist> order;
-    QString sortDescription;
+    std::string sortDescription;
 };
 
 CurrentResults &Current()
@@ -51,14 +51,14 @@ bool MakeResultCurrent(int row)
     return true;
 }
 
-const QString &SortDescription()
+const std::string &SortDescription()
 {
     return Current().sortDescription;
 }
 
-void SetSortDescription(const QString &text)
+void SetSortDescription(std::string text)
 {
-    Current().sortDescription = text;
+    Current().sortDescription = std::move(text);
 }
 
 void ClearCurrentResults()

@@ -3,9 +3,8 @@
 // its display order (Reclist), replaced together by each successful search, and the text that
 // tells how the set is sorted.
 
-#include <QString>
-
 #include <memory>
+#include <string>
 
 class RecSearch;
 class Reclist;
@@ -26,8 +25,8 @@ void SetCurrentSearch(std::unique_ptr<RecSearch> search);
 bool MakeResultCurrent(int row);
 
 /// How the current result set is ordered ("" after a new search).
-const QString &SortDescription();
-void SetSortDescription(const QString &text);
+const std::string &SortDescription();
+void SetSortDescription(std::string text);
 
 /// Drops the current search and order and empties the sort text (tests, program end).
 void ClearCurrentResults();

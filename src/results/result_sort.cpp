@@ -4,89 +4,114 @@
 #include "rec.h"
 #include "rec_search.h"
 #include "reclist.h"
+#include "text_collator.h"
 #include "worker_pool.h"
-
-#include <QLocale>
-#include <QString>
-
-#include <unicode/ucol.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
-#include <exception>
-#include <mutex>
 #include <optional>
 #include <vector>
 
 namespace {
 
 // Case is folded before comparing: a collator's sort keys honour case sensitivity only in some
-// back ends, folded text makes them case-insensitive everywhere.
-QString FoldedText(std::string_view text)
+// back ends, folded text makes them case-insensitive everywhere. The texts are Latin-1, whose
+// simple case folding is A-Z and U+00C0-U+00DE (but the multiplication sign) to their small
+// letters, and the micro sign to the Greek small mu.
+std::u16string FoldedText(std::string_view text)
 {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())).toCaseFolded();
+    std::u16string folded(text.size(), u'\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        char16_t unit = c;
+        if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+            unit = static_cast<char16_t>(c + 0x20);
+        else if (c == 0xB5)
+            unit = u'\u03BC';
+        folded[i] = unit;
+    }
+    return folded;
 }
 
-// The text order of the results list: the current locale's collation (ICU) of the folded
-// texts, or, in the C locale (which has no collation), the order of their UTF-16 code units.
-// Keys are byte strings in collated order, so sorting compares bytes.
+// The locale that orders texts, as the C library chooses the collation: LC_ALL, else
+// LC_COLLATE, else LANG, without its character set and modifier ("en_US.UTF-8" -> "en_US").
+// Empty for the C locale, which has no collation.
+std::string CollationLocaleName()
+{
+    std::string_view name;
+    for (const char *variable : { "LC_ALL", "LC_COLLATE", "LANG" })
+        if (const char *value = std::getenv(variable); value && *value) {
+            name = value;
+            break;
+        }
+    name = name.substr(0, name.find_first_of(".@"));
+    if (name.empty() || name == "C" || name == "POSIX")
+        return {};
+    return std::string(name);
+}
+
+// Plain order (the C locale) compares the case-folded texts by UTF-16 code unit. Every Latin-1
+// character folds to one unit, the same wherever it stands, so a text's key is the rank of
+// each character's folded unit among all folded units (from 1, so that a shorter text sorts
+// first however the keys are padded): comparing keys bytewise gives the order of the folded
+// texts, without building them.
+const std::array<unsigned char, 256> &PlainRanks()
+{
+    static const std::array<unsigned char, 256> ranks = [] {
+        std::array<char16_t, 256> folded {};
+        for (int b = 0; b < 256; ++b) {
+            const char c = static_cast<char>(b);
+            folded[static_cast<std::size_t>(b)] = FoldedText(std::string_view(&c, 1))[0];
+        }
+        std::array<char16_t, 256> units = folded;
+        std::sort(units.begin(), units.end());
+        const auto end = std::unique(units.begin(), units.end());
+        std::array<unsigned char, 256> r {};
+        for (std::size_t b = 0; b < 256; ++b)
+            r[b] = static_cast<unsigned char>(std::lower_bound(units.begin(), end, folded[b]) - units.begin() + 1);
+        return r;
+    }();
+    return ranks;
+}
+
+// The text order of the results list: the current locale's collation (MakeTextCollator) of the
+// folded texts, or, in the C locale (which has no collation), the plain order above. Keys are
+// byte strings in that order, so sorting compares bytes.
 class TextOrder {
 public:
     TextOrder()
     {
-        if (QLocale().language() == QLocale::C)
-            return;
-        UErrorCode status = U_ZERO_ERROR;
-        m_collator = ucol_open(QLocale().name().toLatin1().constData(), &status);
-        if (U_FAILURE(status) && m_collator) {
-            ucol_close(m_collator);
-            m_collator = nullptr;
-        }
+        if (const std::string locale = CollationLocaleName(); !locale.empty())
+            m_collator = MakeTextCollator(locale);
     }
-    ~TextOrder()
-    {
-        if (m_collator)
-            ucol_close(m_collator);
-    }
-    TextOrder(const TextOrder &) = delete;
-    TextOrder &operator=(const TextOrder &) = delete;
 
     struct Key {
-        QString folded; ///< plain order
-        std::string bytes; ///< collated order: the collator's sort key
-        bool collated = false; ///< which of the two orders the key is for
+        std::string bytes; ///< the collator's sort key, or the plain order's ranks
     };
-    bool Plain() const { return m_collator == nullptr; }
     Key MakeKey(std::string_view text) const
     {
-        Key key { FoldedText(text), {}, m_collator != nullptr };
-        if (m_collator) {
-            const auto *units = reinterpret_cast<const UChar *>(key.folded.utf16());
-            const auto length = static_cast<std::int32_t>(key.folded.size());
-            // Sort keys rarely exceed three bytes a unit: one call in the usual case.
-            key.bytes.resize(static_cast<std::size_t>(length) * 3 + 32);
-            auto *out = reinterpret_cast<std::uint8_t *>(key.bytes.data());
-            std::int32_t needed
-                = ucol_getSortKey(m_collator, units, length, out, static_cast<std::int32_t>(key.bytes.size()));
-            if (needed > static_cast<std::int32_t>(key.bytes.size())) {
-                key.bytes.resize(static_cast<std::size_t>(needed));
-                out = reinterpret_cast<std::uint8_t *>(key.bytes.data());
-                needed = ucol_getSortKey(m_collator, units, length, out, needed);
-            }
-            key.bytes.resize(static_cast<std::size_t>(needed > 0 ? needed - 1 : 0)); // without its terminating zero
+        Key key;
+        if (!m_collator) {
+            const auto &ranks = PlainRanks();
+            key.bytes.resize(text.size());
+            for (std::size_t i = 0; i < text.size(); ++i)
+                key.bytes[i] = static_cast<char>(ranks[static_cast<unsigned char>(text[i])]);
+            return key;
         }
+        key.bytes = m_collator->SortKey(FoldedText(text));
         return key;
     }
     static int Compare(const Key &a, const Key &b)
     {
-        const int c = a.collated ? a.bytes.compare(b.bytes) : QString::compare(a.folded, b.folded, Qt::CaseSensitive);
+        const int c = a.bytes.compare(b.bytes);
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     int Compare(std::string_view a, std::string_view b) const { return Compare(MakeKey(a), MakeKey(b)); }
 
 private:
-    UCollator *m_collator = nullptr;
+    std::unique_ptr<TextCollator> m_collator;
 };
 
 // The keys of a column in comparison order: 'T' a text, 'N' a number.
@@ -218,21 +243,15 @@ struct ResultSortKey::Keys {
     }
 
     // The leading keys packed so that comparing two prefixes as numbers agrees with Compare
-    // whenever they differ: 8 UTF-16 units of a leading text in plain order (zero-padded), or
-    // the first two numbers. Zero (always a tie) where no such packing exists.
-    std::array<std::uint64_t, 2> Prefix(bool plainText) const
+    // whenever they differ: the first 16 bytes of a leading text's key (zero-padded), or the
+    // first two numbers.
+    std::array<std::uint64_t, 2> Prefix() const
     {
         std::array<std::uint64_t, 2> p {};
         if (pattern[0] == 'N') {
             p[0] = static_cast<std::uint64_t>(numbers[0]) ^ (std::uint64_t { 1 } << 63);
             if (pattern[1] == 'N')
                 p[1] = static_cast<std::uint64_t>(numbers[1]) ^ (std::uint64_t { 1 } << 63);
-        } else if (pattern[0] == 'T' && plainText) {
-            const QString &s = texts[0].folded;
-            for (qsizetype i = 0; i < 8; ++i) {
-                const std::uint64_t unit = i < s.size() ? s[i].unicode() : 0;
-                p[static_cast<std::size_t>(i / 4)] |= unit << (16 * (3 - i % 4));
-            }
         } else if (pattern[0] == 'T') {
             const std::string &b = texts[0].bytes;
             for (std::size_t i = 0; i < 16; ++i) {
@@ -258,6 +277,72 @@ int ResultSortKey::Compare(const ResultSortKey &other) const
     return m_keys->Compare(*other.m_keys);
 }
 
+namespace {
+// All keys of a result as one byte string whose byte order is the key-by-key order: each text
+// as its key bytes and a zero byte (neither a collation key nor the plain order's ranks holds a
+// zero byte, so a text that is a prefix of another sorts first), each number as 8 big-endian
+// bytes with the sign bit flipped. One allocation a result, compared with memcmp: a sort of a
+// million results stays small and in cache.
+std::string EncodedKey(int column, std::string_view shortName, const Rec &rec, const TextOrder &order)
+{
+    const std::string title = DisplayTitle(rec);
+    const KeyList list = KeyParts(column, shortName, rec, title);
+    std::string out;
+    out.reserve(48 + title.size());
+    for (std::size_t i = 0; list.pattern[i]; ++i) {
+        if (list.pattern[i] == 'T') {
+            out += order.MakeKey(list.parts[i].text).bytes;
+            out += '\0';
+            continue;
+        }
+        const auto v = static_cast<std::uint64_t>(list.parts[i].number) ^ (std::uint64_t { 1 } << 63);
+        for (int shift = 56; shift >= 0; shift -= 8)
+            out += static_cast<char>((v >> shift) & 0xFF);
+    }
+    return out;
+}
+
+// A stable sort of large arrays on the worker pool: equal slices sorted on their own, then
+// merged pairwise (each merge keeps the left slice's element first on ties, so the order is
+// the stable sort's). Small arrays are sorted on the caller.
+template <class T, class Less> void ParallelStableSort(std::vector<T> &items, const Less &less)
+{
+    constexpr std::size_t kParallelFrom = 32768;
+    WorkerPool &pool = WorkerPool::Shared();
+    std::size_t slices = 1;
+    while (slices < pool.Threads() + 1 && slices < 16)
+        slices *= 2;
+    const std::size_t n = items.size();
+    if (n < kParallelFrom || slices < 2) {
+        std::stable_sort(items.begin(), items.end(), less);
+        return;
+    }
+    std::vector<std::size_t> bounds(slices + 1);
+    for (std::size_t i = 0; i <= slices; ++i)
+        bounds[i] = n * i / slices;
+    const auto at = [](std::vector<T> &v, std::size_t i) { return v.begin() + static_cast<std::ptrdiff_t>(i); };
+    pool.ForEach(slices, 1, [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            std::stable_sort(at(items, bounds[i]), at(items, bounds[i + 1]), less);
+    });
+    std::vector<T> other(n);
+    std::vector<T> *src = &items, *dst = &other;
+    for (std::size_t width = 1; width < slices; width *= 2) {
+        const std::size_t merges = slices / (2 * width);
+        pool.ForEach(merges, 1, [&](std::size_t from, std::size_t to) {
+            for (std::size_t m = from; m < to; ++m) {
+                const std::size_t a = bounds[2 * m * width], mid = bounds[(2 * m + 1) * width],
+                                  e = bounds[(2 * m + 2) * width];
+                std::merge(at(*src, a), at(*src, mid), at(*src, mid), at(*src, e), at(*dst, a), less);
+            }
+        });
+        std::swap(src, dst);
+    }
+    if (src != &items)
+        items.swap(*src);
+}
+} // namespace
+
 bool SortReclist(RecSearch &search, Reclist &list, ResultSortState state)
 {
     if (!IsSortableColumn(state.column))
@@ -269,11 +354,11 @@ bool SortReclist(RecSearch &search, Reclist &list, ResultSortState state)
             return false;
     const std::int32_t noted = list.Count() > 0 ? list.ItemAt(list.Current()) : -1;
 
-    // One record read per result, however many comparisons the sort makes; most comparisons
-    // are decided by the packed prefix of the leading keys, the rest by the whole keys.
-    // The keys are made on the search's worker pool, each from its own record; the files are
-    // opened here first, as opening is not for several threads at once.
-    std::vector<ResultSortKey::Keys> keys(static_cast<std::size_t>(count));
+    // One record read per result, however many comparisons the sort makes: each result's keys
+    // become one byte string (EncodedKey), made on the search's worker pool from its own
+    // record; the files are opened here first, as opening is not for several threads at once.
+    // Most comparisons are decided by the strings' first 16 bytes packed into two numbers.
+    std::vector<std::string> keys(static_cast<std::size_t>(count));
     std::vector<char> wanted(static_cast<std::size_t>(count));
     std::vector<std::int32_t> todo;
     for (auto r : rows)
@@ -288,52 +373,54 @@ bool SortReclist(RecSearch &search, Reclist &list, ResultSortState state)
             lastOpened = result.publication;
         }
     // A record that cannot be read stops the sort with its error, the first in row order.
-    std::mutex failureMutex;
-    std::size_t failedAt = todo.size();
-    std::exception_ptr failure;
     const auto makeKeys = [&](std::size_t from, std::size_t to) {
+        const TextOrder &order = TheTextOrder();
         for (std::size_t k = from; k < to; ++k) {
             const std::int32_t r = todo[k];
-            try {
-                Rec rec;
-                Publication *pub = search.ReadResult(r, rec);
-                keys[static_cast<std::size_t>(r)] = ResultSortKey::Keys(
-                    state.column, pub ? std::string_view(pub->ShortName()) : std::string_view(), rec);
-            } catch (...) {
-                std::lock_guard lock(failureMutex);
-                if (k < failedAt) {
-                    failedAt = k;
-                    failure = std::current_exception();
-                }
-            }
+            Rec rec;
+            Publication *pub = search.ReadResult(r, rec);
+            keys[static_cast<std::size_t>(r)]
+                = EncodedKey(state.column, pub ? std::string_view(pub->ShortName()) : std::string_view(), rec, order);
         }
     };
     constexpr std::size_t kPoolFrom = 2048;
     if (todo.size() >= kPoolFrom)
-        WorkerPool::Shared().ForEach(todo.size(), 256, makeKeys);
+        WorkerPool::Shared().ForEach(todo.size(), 256, makeKeys, WorkerPool::Failures::RethrowFirst);
     else
         makeKeys(0, todo.size());
-    if (failure)
-        std::rethrow_exception(failure);
 
     struct Row {
         std::array<std::uint64_t, 2> prefix;
+        const std::string *key;
         std::int32_t result;
     };
-    std::vector<Row> order;
-    order.reserve(rows.size());
-    const bool plain = TheTextOrder().Plain();
-    for (auto r : rows)
-        order.push_back({ keys[static_cast<std::size_t>(r)].Prefix(plain), r });
-    const auto compare = [&](const Row &a, const Row &b) {
+    std::vector<Row> order(rows.size());
+    const auto makeRows = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            const std::int32_t r = rows[i];
+            const std::string &key = keys[static_cast<std::size_t>(r)];
+            Row row { {}, &key, r };
+            for (std::size_t b = 0; b < 16 && b < key.size(); ++b)
+                row.prefix[b / 8] |= std::uint64_t { static_cast<unsigned char>(key[b]) } << (8 * (7 - b % 8));
+            order[i] = row;
+        }
+    };
+    if (rows.size() >= kPoolFrom)
+        WorkerPool::Shared().ForEach(rows.size(), 4096, makeRows);
+    else
+        makeRows(0, rows.size());
+    const auto compare = [](const Row &a, const Row &b) {
         if (a.prefix != b.prefix)
             return a.prefix < b.prefix ? -1 : 1;
-        return keys[static_cast<std::size_t>(a.result)].Compare(keys[static_cast<std::size_t>(b.result)]);
+        // Equal first 16 bytes (shorter strings padded with zeros): the whole strings decide.
+        const int c = a.key->compare(*b.key);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
     };
-    std::stable_sort(order.begin(), order.end(), [&](const Row &a, const Row &b) {
+    const auto less = [&](const Row &a, const Row &b) {
         const int c = compare(a, b);
         return state.descending ? c > 0 : c < 0;
-    });
+    };
+    ParallelStableSort(order, less);
     for (std::size_t i = 0; i < order.size(); ++i)
         rows[i] = order[i].result;
 
@@ -344,5 +431,11 @@ bool SortReclist(RecSearch &search, Reclist &list, ResultSortState state)
             break;
         }
     list.SetCurrent(current);
+    // A million keys take a while to free; the helpers share that too.
+    if (keys.size() >= kPoolFrom)
+        WorkerPool::Shared().ForEach(keys.size(), 8192, [&](std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i)
+                std::string().swap(keys[i]);
+        });
     return true;
 }

@@ -69,7 +69,7 @@ std::string BareColumnName(std::string_view entry)
 
 std::unique_ptr<RecSearch> BuildSearchQuery(const SearchFormInput &input)
 {
-    auto query = std::make_unique<RecSearch>(RecSearch::CombinedKind);
+    auto query = std::make_unique<RecSearch>();
     query->SetTitle(input.title);
     query->SetLastName(input.lastName);
     query->SetFirstName(input.firstName);

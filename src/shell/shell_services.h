@@ -5,8 +5,10 @@
 // itself for its lifetime; tests install a double.
 
 #include <QString>
+#include <QStringList>
 
 class Prompt;
+class QWidget;
 class Registry;
 class Volumes;
 
@@ -21,6 +23,24 @@ public:
     virtual void SetStatusText(const QString &text) = 0;
     /// The prompt through which every message box and beep goes.
     virtual Prompt &Prompter() = 0;
+    /// Sends command `id` to the main window: it runs as if chosen there, without the help
+    /// check (the Search tab opens the results window with 3003 this way).
+    virtual void SendCommand(int id) { (void)id; }
+
+    // For the windows beside the main window (the results window); defaults for doubles.
+
+    /// The main window, or null.
+    virtual QWidget *MainWindow() const { return nullptr; }
+    /// Rebuilds the inserted-label list and returns it: the volume labels of the discs now in
+    /// the CD-ROM drives (an unreadable drive gives an empty label).
+    virtual QStringList InsertedDiscLabels() { return {}; }
+    /// The help check of a menu command: in context-help mode (or with F1 held down) help mode
+    /// ends, the help topic `context` opens and true is returned: the command is not carried out.
+    virtual bool HelpInsteadOfCommand(int context)
+    {
+        (void)context;
+        return false;
+    }
 };
 
 /// The services of the running program, or null (no application object yet, or a test

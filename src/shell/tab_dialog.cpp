@@ -40,3 +40,17 @@ QSize TabDialog::DesignSize(const QWidget *window) const
 {
     return window->sizeHint();
 }
+
+void FocusFirstControl(QWidget *page)
+{
+    if (!page)
+        return;
+    // The page's controls follow it in the window's focus chain, in tab order.
+    for (QWidget *w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(page)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    page->setFocus(Qt::OtherFocusReason);
+}

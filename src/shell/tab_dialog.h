@@ -25,6 +25,8 @@ public:
     /// The close query: may the window go now? Pages that remember something on leaving do it
     /// here.
     virtual bool CanClose() { return true; }
+    /// The page's own help topic (F1 while the focus is inside it); 0: none.
+    virtual int HelpContext() const { return 0; }
 
 protected:
     /// Builds the window with its controls (the dialog template and its setup).
@@ -35,3 +37,7 @@ protected:
 private:
     QPointer<QWidget> m_window;
 };
+
+/// Gives the focus to the first control of `page` that takes the focus by Tab (in tab order),
+/// as a dialog does when it is shown; to the page itself when it has none.
+void FocusFirstControl(QWidget *page);

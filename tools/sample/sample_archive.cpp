@@ -182,7 +182,7 @@ SampleSummary WriteSampleArchive(const std::string &outDir)
 
     WriteFileAtomically(outDir + "/page-truth.tsv", s.truth);
     CreateDirectory(outDir + "/config");
-    WriteMachineConfig(outDir + "/config/machine.ini", titles);
+    WriteMachineConfig(outDir + "/config", titles);
 
     s.publications = static_cast<int>(titles.size());
     for (const auto &t : titles)

@@ -1,5 +1,6 @@
 #include "sample_image_writer.h"
 
+#include "atomic_file.h"
 #include "xmsg.h"
 
 #include <bit>
@@ -8,8 +9,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 #include <jpeglib.h>
@@ -19,19 +20,13 @@ namespace {
 
 constexpr int kDpi = 300;
 
-std::string TempName(const std::string &path)
+// A descriptor of the file's own for a library that closes what it is given.
+int OwnDescriptor(const AtomicFile &file)
 {
-    return path + ".tmp";
-}
-
-void RenameIntoPlace(const std::string &temp, const std::string &path)
-{
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        throw xmsg(path + ": cannot be written (rename failed)");
-    }
+    const int fd = ::dup(file.Descriptor());
+    if (fd < 0)
+        throw xmsg(file.Path() + ": cannot be created: " + std::strerror(errno));
+    return fd;
 }
 
 void CheckGray(const QImage &gray, const std::string &path)
@@ -113,11 +108,14 @@ void WriteBilevelTiff(const QImage &gray, const std::string &path)
     CheckGray(gray, path);
     const int width = gray.width();
     const int height = gray.height();
-    const std::string temp = TempName(path);
+    AtomicFile file(path);
     {
-        std::unique_ptr<TIFF, TiffCloser> tif(TIFFOpen(temp.c_str(), "w"));
-        if (!tif)
-            throw xmsg(path + ": cannot be created: " + std::strerror(errno));
+        const int fd = OwnDescriptor(file);
+        std::unique_ptr<TIFF, TiffCloser> tif(TIFFFdOpen(fd, path.c_str(), "w"));
+        if (!tif) {
+            ::close(fd);
+            throw xmsg(path + ": cannot be created");
+        }
         TIFF *t = tif.get();
         TIFFSetField(t, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(width));
         TIFFSetField(t, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(height));
@@ -144,32 +142,28 @@ void WriteBilevelTiff(const QImage &gray, const std::string &path)
                 if (src[x] < 128)
                     dst[x >> 3] = static_cast<unsigned char>(dst[x >> 3] | (0x80u >> (x & 7)));
         }
-        if (TIFFWriteEncodedStrip(t, 0, bits.data(), static_cast<tmsize_t>(bits.size())) < 0
-            || !TIFFWriteDirectory(t)) {
-            tif.reset();
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
+        if (TIFFWriteEncodedStrip(t, 0, bits.data(), static_cast<tmsize_t>(bits.size())) < 0 || !TIFFWriteDirectory(t))
             throw xmsg(path + ": cannot be written");
-        }
+        tif.reset();
     }
-    RenameIntoPlace(temp, path);
+    file.Commit();
 }
 
 void WriteGrayJpeg(const QImage &gray, const std::string &path, int quality)
 {
     CheckGray(gray, path);
-    const std::string temp = TempName(path);
-    std::FILE *file = std::fopen(temp.c_str(), "wb");
-    if (!file)
+    AtomicFile file(path);
+    const int fd = OwnDescriptor(file);
+    std::FILE *stream = ::fdopen(fd, "wb");
+    if (!stream) {
+        ::close(fd);
         throw xmsg(path + ": cannot be created: " + std::strerror(errno));
+    }
     char message[JMSG_LENGTH_MAX] = {};
     const bool ok
-        = WriteJpegFile(file, gray.constBits(), gray.width(), gray.height(), gray.bytesPerLine(), quality, message);
-    const bool closed = std::fclose(file) == 0;
-    if (!ok || !closed) {
-        std::error_code ec;
-        std::filesystem::remove(temp, ec);
+        = WriteJpegFile(stream, gray.constBits(), gray.width(), gray.height(), gray.bytesPerLine(), quality, message);
+    const bool closed = std::fclose(stream) == 0;
+    if (!ok || !closed)
         throw xmsg(path + ": cannot be written" + (ok ? std::string() : std::string(": ") + message));
-    }
-    RenameIntoPlace(temp, path);
+    file.Commit();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Page image files as the archive discs hold them: bilevel CCITT Group 4 TIFF, or grayscale
-// JPEG. Each file is written under a temporary name and renamed into place, so an interrupted
-// run never leaves a torn page behind.
+// JPEG. Each file is written through an AtomicFile, so an interrupted run never leaves a torn
+// page behind and nothing but a regular file is replaced.
 
 #include <QImage>
 

@@ -1,18 +1,18 @@
 #include "sample_machine_config.h"
 
+#include "disc_ownership.h"
+#include "ini_registry.h"
+#include "registry_values.h"
 #include "xmsg.h"
 
-#include <QSettings>
-#include <QString>
-
-void WriteMachineConfig(const std::string &path, const std::vector<SampleTitle> &titles)
+void WriteMachineConfig(const std::string &configDir, const std::vector<SampleTitle> &titles)
 {
-    QSettings s(QString::fromStdString(path), QSettings::IniFormat);
-    s.setValue(QStringLiteral("AutoCD"), 1);
+    IniRegistry registry(QString::fromStdString(configDir));
+    bool ok = registry.WriteDword(
+        Hive::LocalMachine, RegistryValues::ScribKey(), QString::fromLatin1(RegistryValues::kAutoCD), 1);
     for (const auto &t : titles)
         for (const auto &d : t.spec.disks)
-            s.setValue(QString::fromStdString(t.spec.shortName + "/Disks/" + d.label), 1);
-    s.sync();
-    if (s.status() != QSettings::NoError)
-        throw xmsg(path + ": cannot be written");
+            ok = ok && SetDiscOwned(registry, t.spec.shortName, d.label);
+    if (!ok)
+        throw xmsg(registry.FilePath(Hive::LocalMachine).toStdString() + ": cannot be written");
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-/// Writes (or updates) the QSettings INI file `path`: "AutoCD" = 1 under [General], and for
-/// every disc of every title "<SHORT NAME>/Disks/<LABEL>" = 1. Other values already in the
+/// Writes (or updates) machine.ini of the configuration directory `configDir` through the
+/// registry: "AutoCD" = 1, and every disc of every title owned. Other values already in the
 /// file are kept. Throws xmsg when the file cannot be written.
-void WriteMachineConfig(const std::string &path, const std::vector<SampleTitle> &titles);
+void WriteMachineConfig(const std::string &configDir, const std::vector<SampleTitle> &titles);

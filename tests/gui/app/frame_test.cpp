@@ -5,8 +5,10 @@
 
 #include "command_ids.h"
 #include "command_table.h"
+#include "dialog_units.h"
 #include "main_menu.h"
 #include "message_field.h"
+#include "result_window.h"
 #include "scrib_app.h"
 #include "scrib_toolbar.h"
 #include "scrib_window.h"
@@ -32,11 +34,14 @@
 #include "search_list_notify.h"
 #include "volumes.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -114,6 +119,7 @@ private slots:
 
     void cleanup()
     {
+        ResultWindow::CloseOpen();
         ClearCurrentResults();
         m_app.reset();
         SetAppHelp(nullptr);
@@ -229,6 +235,14 @@ private slots:
                 break;
             }
         }
+        // What a screen reader gets: every button and field of the toolbar has a name.
+        for (QWidget *w : tb->findChildren<QWidget *>()) {
+            if (!qobject_cast<QToolButton *>(w) && !qobject_cast<QLineEdit *>(w))
+                continue;
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+            QVERIFY(iface);
+            QVERIFY2(!iface->text(QAccessible::Name).isEmpty(), qPrintable(w->objectName()));
+        }
     }
 
     void enableAndCheckRulesWithNothingLoaded()
@@ -334,9 +348,29 @@ private slots:
         QVERIFY(frame->close());
         const auto stored = m_registry->ReadString(Hive::CurrentUser, QString(), kMainWin);
         QVERIFY(stored);
-        const QRect g = frame->geometry();
+        // The outer rectangle, frame included.
+        const QRect g = frame->frameGeometry();
         QCOMPARE(*stored, QStringLiteral("%1,%2,%3,%4,1").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()));
         QCOMPARE(m_help.calls.back(), QStringLiteral("quit"));
+    }
+
+    void storedPlacementIsTheFramesOuterRectangleAndRoundTripsExactly()
+    {
+        // The offscreen platform draws a frame of a few pixels: the client is smaller.
+        const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+        const QSize least = Make()->minimumSizeHint();
+        m_app.reset();
+        const QRect outer(work.left() + 10, work.top() + 20, least.width() + 10, least.height() + 10);
+        QVERIFY(work.contains(outer));
+        const QString stored
+            = QStringLiteral("%1,%2,%3,%4,1").arg(outer.left()).arg(outer.top()).arg(outer.width()).arg(outer.height());
+        m_registry->WriteString(Hive::CurrentUser, QString(), kMainWin, stored);
+        TSDIDecFrame *frame = Make();
+        frame->ShowAsPlaced();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        QTRY_COMPARE(frame->frameGeometry(), outer);
+        QVERIFY(frame->geometry().top() > outer.top());
+        QCOMPARE(frame->PlacementText(), stored);
     }
 
     void oversizedMaximizedPlacementOpensMaximizedOverTheWorkArea()
@@ -476,6 +510,73 @@ private slots:
         QVERIFY(!pane->ItemTab()->Dialog()->Window());
     }
 
+    void focusStartsOnTheFirstPageFollowsAltSAndF1OpensTheFocusedPagesTopic()
+    {
+        TSDIDecFrame *frame = Make();
+        frame->show();
+        frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frame));
+        TScribWindow *pane = m_app->Pane();
+        const auto focusId = [] {
+            const QWidget *f = QApplication::focusWidget();
+            return f ? f->property("controlId").toInt() : -1;
+        };
+        // At start the first page's first control has the focus, not the tab strip.
+        QVERIFY(pane->BrowseTab()->Dialog()->Window()->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(focusId(), 101);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QCOMPARE(m_help.calls.back(), QStringLiteral("context 1203"));
+
+        // Alt+S, then the title words can be typed at once.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+        QCOMPARE(focusId(), 101);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("yagi"));
+        auto *title = qobject_cast<QLineEdit *>(FindControl(pane->SearchTab()->Dialog()->Window(), 101));
+        QVERIFY(title);
+        QCOMPARE(title->text(), QStringLiteral("yagi"));
+        QTest::keyClick(title, Qt::Key_F1);
+        QCOMPARE(m_help.calls.back(), QStringLiteral("context 1202"));
+
+        // The Item page has no enabled control without a result: the page itself has the focus.
+        QTest::keyClick(title, Qt::Key_I, Qt::AltModifier);
+        QWidget *item = pane->ItemTab()->Dialog()->Window();
+        QVERIFY(QApplication::focusWidget() == item || item->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QCOMPARE(m_help.calls.back(), QStringLiteral("context 1201"));
+
+        // Outside the pages F1 opens the contents.
+        pane->Tabs()->Strip()->setFocus();
+        QTest::keyClick(pane->Tabs()->Strip(), Qt::Key_F1);
+        QCOMPARE(m_help.calls.back(), QStringLiteral("contents"));
+    }
+
+    void enterOnTheSearchTabSearchesAndTheItemTabTakesOverItsWindow()
+    {
+        m_catalogue->AddPublication("AAA", "Alpha", false);
+        m_catalogue->AddPublication("BBB", "Beta", false);
+        TSDIDecFrame *frame = Make();
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        TScribWindow *pane = m_app->Pane();
+        CodeRecorder listener;
+        QTest::keyClick(frame, Qt::Key_S, Qt::AltModifier);
+        auto *last = qobject_cast<QLineEdit *>(FindControl(pane->SearchTab()->Dialog()->Window(), 102));
+        QVERIFY(last);
+        last->setText(QStringLiteral("Smith"));
+        // The new result set brings the Item tab to the front while the search is still on the
+        // stack of the Search tab's key handler, whose window goes with it.
+        QTest::keyClick(last, Qt::Key_Return);
+        // 1, then 66 from the results window that 3003 opened: it shows the set sorted.
+        QCOMPARE(listener.codes, (std::vector<int> { 1, 66 }));
+        QVERIFY(ResultWindow::Find());
+        QCOMPARE(CurrentSearch()->ResultCount(), 2);
+        QCOMPARE(pane->Tabs()->CurrentChild(), pane->ItemTab());
+        QVERIFY(!pane->SearchTab()->Dialog()->Window());
+        // "Found 2" at the end of the search, then the Item tab's position in the set.
+        QCOMPARE(m_app->StatusField()->Message(), QStringLiteral("1 of 2"));
+        QVERIFY(frame->isEnabled());
+    }
+
     void keysWithoutResultsOrIssueDoNothing()
     {
         TSDIDecFrame *frame = Make();
@@ -508,6 +609,31 @@ private slots:
         QVERIFY(listener.codes.empty());
         m_app->OnVolumesChanged({}, { QStringLiteral("/media/cd") });
         QCOMPARE(listener.codes, std::vector<int> { 8 });
+    }
+
+    void theProgramEndsWithTheMainWindowAlsoWhileTheResultsWindowIsOpen()
+    {
+        m_catalogue->AddPublication("AAA", "Alpha", false);
+        auto search = TestCatalogue::SearchEveryPublication();
+        QCOMPARE(search->ResultCount(), 1);
+        TSDIDecFrame *frame = Make();
+        ClearCurrentResults();
+        SetCurrentSearch(std::move(search));
+        NotifySearchList(1);
+        m_app->ExecuteCommand(Cmd::SearchResults);
+        QPointer<ResultWindow> results = ResultWindow::Find();
+        QVERIFY(results && results->isVisible());
+        m_app->ExecuteCommand(Cmd::SearchResults); // a second time: the same window
+        QCOMPARE(ResultWindow::Find(), results.data());
+
+        frame->show();
+        QTimer::singleShot(0, frame, [frame] { frame->close(); });
+        // Without the rule the loop would run on while the results window is visible.
+        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(7); });
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!results); // closed (saving its placement) and gone
+        QVERIFY(m_registry->ReadString(Hive::CurrentUser, QString(), QStringLiteral("ResultWin")));
+        ClearCurrentResults();
     }
 
     void resultCommandsFollowTheCurrentResultSet()

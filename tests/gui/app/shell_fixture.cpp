@@ -3,6 +3,7 @@
 #include "catalogue.h"
 #include "database_directory.h"
 #include "master_writer.h"
+#include "rec_search.h"
 
 #include <QFile>
 
@@ -36,4 +37,16 @@ void TestCatalogue::AddPublication(const std::string &shortName, const std::stri
         if (help.open(QIODevice::WriteOnly))
             help.write("<html><body>About</body></html>");
     }
+}
+
+std::unique_ptr<RecSearch> TestCatalogue::SearchEveryPublication()
+{
+    std::vector<Publication *> pubs;
+    for (auto &p : Catalogue::Instance())
+        pubs.push_back(p.get());
+    auto search = std::make_unique<RecSearch>();
+    search->SetYear(1990);
+    search->SetYearTo(2000);
+    search->Run(nullptr, &pubs);
+    return search;
 }

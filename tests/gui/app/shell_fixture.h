@@ -7,8 +7,11 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+class RecSearch;
 
 /// A catalogue of publications written to a fresh temporary directory, which becomes the
 /// database directory. The catalogue is cleared when the object goes.
@@ -19,6 +22,9 @@ public:
     /// Writes <shortName>.DAT with one disc for 1995 and one issue, and adds it to the catalogue.
     void AddPublication(const std::string &shortName, const std::string &title, bool withHelpFile);
     QString Path() const { return m_dir.path(); }
+    /// A search of every publication of the catalogue over 1990-2000 (each publication's one
+    /// record), run but not made current.
+    static std::unique_ptr<RecSearch> SearchEveryPublication();
 
 private:
     QTemporaryDir m_dir;

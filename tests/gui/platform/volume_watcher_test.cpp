@@ -4,6 +4,8 @@
 #include "system_volumes.h"
 #include "volume_watcher.h"
 
+#include "disc_image_writer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -54,6 +56,23 @@ private slots:
         QTRY_COMPARE(changed.count(), 2);
         QCOMPARE(changed.at(1).at(0).toStringList(), QStringList {});
         QCOMPARE(changed.at(1).at(1).toStringList(), QStringList { Path("discs/MAG_1994/") });
+    }
+
+    void aDiscImageCopiedInOrTakenAwayIsAVolumeChange()
+    {
+        if (!DiscImageWriterAvailable())
+            QSKIP("xorriso is not installed");
+        QVERIFY(QDir().mkpath(Path("tree/MAG")));
+        WriteDiscImage(Path("tree").toStdString(), "MAG_1996", Path("MAG_1996.iso").toStdString());
+        const SystemVolumes volumes(Sources());
+        VolumeWatcher watcher(volumes, Sources().mountInfoPath, Sources().discFolderBases);
+        QSignalSpy changed(&watcher, &VolumeWatcher::RootsChanged);
+        QVERIFY(QFile::copy(Path("MAG_1996.iso"), Path("discs/MAG_1996.iso")));
+        QTRY_COMPARE(changed.count(), 1);
+        QCOMPARE(changed.at(0).at(0).toStringList(), QStringList { Path("discs/MAG_1996.iso/") });
+        QVERIFY(QFile::remove(Path("discs/MAG_1996.iso")));
+        QTRY_COMPARE(changed.count(), 2);
+        QCOMPARE(changed.at(1).at(1).toStringList(), QStringList { Path("discs/MAG_1996.iso/") });
     }
 
     void mountsAndUnmountsAreReportedOnRescan()

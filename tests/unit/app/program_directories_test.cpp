@@ -16,6 +16,18 @@ TEST(ProgramDirectories, CommandLine)
     EXPECT_TRUE(ParseCommandLine({ "--db=" }).error);
 }
 
+TEST(ProgramDirectories, CommandLineDiscImages)
+{
+    const CommandLine cl = ParseCommandLine({ "--disc", "/i/a.iso", "--disc=b.iso", "p.TIF" });
+    EXPECT_EQ(cl.discImages, (std::vector<std::string> { "/i/a.iso", "b.iso" }));
+    EXPECT_EQ(cl.pageFile, "p.TIF") << "a --disc value is not a page file";
+    EXPECT_EQ(ParseCommandLine({ "/i/C.ISO" }).discImages, (std::vector<std::string> { "/i/C.ISO" }))
+        << "an image given as a file (from the desktop entry) is a disc, not a page";
+    EXPECT_FALSE(ParseCommandLine({ "/i/C.ISO" }).pageFile);
+    EXPECT_TRUE(ParseCommandLine({ "--disc" }).error);
+    EXPECT_TRUE(ParseCommandLine({ "--disc=" }).error);
+}
+
 TEST(ProgramDirectories, CommandLinePageFile)
 {
     // Qt has taken its own options (-platform xcb ...) out of argv before this runs.

@@ -76,6 +76,26 @@ TEST(PartLabels, OrdinalOfLabel)
         EXPECT_EQ(p.OrdinalOfLabel(label), ordinal) << label;
 }
 
+// A typed label of any length, against sequences numbered from anywhere a 32-bit field allows,
+// finds the page or nothing (the sanitizer build catches an overflow on the way).
+TEST(PartLabels, HugeLabelsAndExtremeFirstNumbersFindNothingWithoutOverflow)
+{
+    Part p(1995, 1, "MAG");
+    p.AppendSequence(10, -5, 0, "");
+    p.AppendSequence(10, 2147483640, 0, "C");
+    const std::vector<std::pair<std::string, std::int32_t>> cases = {
+        { "99999999999999999999999", -1 },
+        { "9223372036854775807", -1 },
+        { "4294967296", -1 },
+        { "C99999999999999999999999", -1 },
+        { "C2147483647", 18 },
+        { "C2147483640", 11 },
+        { "4", 10 },
+    };
+    for (const auto &[label, ordinal] : cases)
+        EXPECT_EQ(p.OrdinalOfLabel(label), ordinal) << label;
+}
+
 TEST(PartLabels, NamedPageAndPrefixes)
 {
     Part p(2000, 12, "D");

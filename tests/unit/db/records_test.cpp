@@ -1,4 +1,5 @@
 #include "rec.h"
+#include "text_line.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,25 @@ TEST(RecParse, StoresEveryFieldAndKeepsOldFieldsOnRejection)
     EXPECT_FALSE(r.Parse(99, "too\tfew"));
     EXPECT_EQ(r.Title(), "A Title");
     EXPECT_EQ(r.RecordOffset(), 77);
+}
+
+// Numbers past 2^31 saturate as a 32-bit atol does; the 16-bit fields then keep the low half
+// of the saturated value, as a 16-bit store does.
+TEST(RecParse, NumbersPastThirtyTwoBitsSaturate)
+{
+    Rec r;
+    ASSERT_TRUE(r.Parse(0,
+        "4294967297	-99999999999	4294967297	4294967297	65537	T				"
+        "	"));
+    EXPECT_EQ(r.Number(), 2147483647);
+    EXPECT_EQ(r.Year(), -2147483647 - 1);
+    EXPECT_EQ(r.Month(), -1); // 0x7fffffff kept as 16 bits
+    EXPECT_EQ(r.MonthName(), "-1");
+    EXPECT_EQ(r.StartPageNumber(), -1);
+    EXPECT_EQ(r.PageListNumber(), 1); // 65537 fits 32 bits: its low half
+    EXPECT_EQ(ParseInt32("2147483648"), 2147483647);
+    EXPECT_EQ(ParseInt32("-2147483649"), -2147483647 - 1);
+    EXPECT_EQ(ParseInt32("-2147483648"), -2147483647 - 1);
 }
 
 TEST(RecMonth, NamesOnlyOneToTwelve)

@@ -74,7 +74,7 @@ TEST_F(WriterTest, AFailedWriteLeavesTheOldFileAndNothingElse)
     WriteFileAtomically(path, "old");
     std::filesystem::create_directory(dir.File("locked"));
     EXPECT_THROW(WriteFileAtomically(dir.File("locked/missing/Y.DAT"), "data"), xmsg);
-    // A target that is a directory cannot be replaced by rename: the temporary goes away.
+    // A target that is a directory is refused: nothing is created.
     EXPECT_THROW(WriteFileAtomically(dir.File("locked"), "data"), xmsg);
     std::size_t count = 0;
     for ([[maybe_unused]] const auto &e : std::filesystem::directory_iterator(dir.Path()))

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -112,9 +114,15 @@ TEST(BadInput, BrokenTiffFilesGiveReadableErrors)
                 WriteRawTiff(p, 9000, 9000, COMPRESSION_PACKBITS, { 0, 0 }, 16);
             },
             false, "Image of 9000 x 9000 pixels is beyond the limit of 100000000 bytes" },
+        // Nobody writes into it: opening it for reading would wait for ever.
+        { "FIFO", [](const fs::path &p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, true,
+            "(TIFFOpen) " + (dir / "bad.tif").string() + ": Not a regular file" },
+        { "folder", [](const fs::path &p) { fs::create_directory(p); }, true,
+            "(TIFFOpen) " + (dir / "bad.tif").string() + ": Is a directory" },
     };
     for (const auto &c : cases) {
         const auto path = dir / "bad.tif";
+        fs::remove(path);
         c.make(path);
         tiffc tiff;
         std::string text = "(nothing thrown)";
@@ -154,8 +162,23 @@ TEST(BadInput, BrokenPagesGiveReadableErrorsAtLoadOrWhenBuilt)
                 WriteBytes(j, { 'G', 'I', 'F', '8', '9', 'a' });
             },
             false, "Not a JPEG file: starts with 0x47 0x49" },
+        // Without a JPEG the TIFF's own error tells what is wrong with the page.
         { "garbage TIFF, no JPEG", [](const fs::path &t, const fs::path &) { WriteBytes(t, { 'x' }); }, false,
-            (dir / "page.jpg").string() + ": No such file or directory\n" },
+            "(" + tif.string() + ") Cannot read TIFF header" },
+        { "truncated TIFF, no JPEG",
+            [](const fs::path &t, const fs::path &) {
+                WriteTiff(t, BilevelFixture(kText));
+                WriteBytes(t, Cut(ReadBytes(t), 20));
+            },
+            false, "(TIFFReadDirectory) Failed to read directory at offset 24" },
+        { "garbage TIFF, JPEG a FIFO",
+            [](const fs::path &t, const fs::path &j) {
+                WriteBytes(t, { 'x' });
+                ASSERT_EQ(::mkfifo(j.c_str(), 0600), 0);
+            },
+            false, jpg.string() + ": Not a regular file\n" },
+        { "TIFF a FIFO, no JPEG", [](const fs::path &t, const fs::path &) { ASSERT_EQ(::mkfifo(t.c_str(), 0600), 0); },
+            false, "(TIFFOpen) " + tif.string() + ": Not a regular file" },
         { "8-bit TIFF",
             [](const fs::path &t, const fs::path &) {
                 TiffFixture desc;

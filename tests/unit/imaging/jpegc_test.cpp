@@ -1,4 +1,5 @@
 #include "image_fixtures.h"
+#include "image_limits.h"
 #include "jpegc.h"
 
 #include <gtest/gtest.h>
@@ -104,8 +105,7 @@ TEST(jpegc, ErrorTexts)
         { "missing.jpg", true, (dir / "missing.jpg").string() + ": No such file or directory\n" },
         { "text.jpg", true, "Not a JPEG file: starts with 0x68 0x65" },
         { "empty.jpg", true, "Empty input file" },
-        { "cut-in-header.jpg", true, "Premature end of JPEG file" },
-        { "cut.jpg", false, "Premature end of JPEG file" },
+        { "cut-in-header.jpg", true, "JPEG datastream contains no image" },
     };
     for (const auto &c : cases) {
         jpegc jpeg;
@@ -142,6 +142,49 @@ TEST(jpegc, ProgressiveFileIsStoppedAfterTheScanLimit)
     EXPECT_EQ(ThrownText([&] { jpeg.ReadImage(buffer, 16); }), "Scan number 101 exceeds maximum scans (100)");
     jpeg.Open((dir / "few.jpg").string());
     EXPECT_NO_THROW(jpeg.ReadImage(buffer, 16));
+}
+
+// A page cut short shows what could be decoded and gray for the rest, as libjpeg pads it; its
+// warning is not shown.
+TEST(jpegc, ATruncatedFileShowsWhatWasDecodedAndGrayForTheRest)
+{
+    TempDir dir;
+    JpegFixture desc;
+    desc.width = desc.height = 256;
+    desc.pixels.assign(256 * 256, 255);
+    WriteJpeg(dir / "white.jpg", desc);
+    auto bytes = ReadBytes(dir / "white.jpg");
+    bytes.resize(bytes.size() / 2);
+    WriteBytes(dir / "cut.jpg", bytes);
+    jpegc jpeg;
+    ASSERT_NO_THROW(jpeg.Open((dir / "cut.jpg").string()));
+    std::vector<std::uint8_t> buffer(256 * 256, 7);
+    ASSERT_NO_THROW(jpeg.ReadImage(buffer, 256));
+    EXPECT_GE(buffer.front(), 250); // decoded: white
+    EXPECT_NEAR(buffer.back(), 128, 2); // padded: gray
+}
+
+// Within the scan limit a file may still ask for endless work: each scan may touch every block.
+// The limit counts scans x blocks (a 64 x 64 image has 64 blocks, the usual progression six
+// scans) and stops the decoder at the scan that passes it.
+TEST(jpegc, ProgressiveFileIsStoppedPastTheWorkLimit)
+{
+    TempDir dir;
+    JpegFixture desc;
+    desc.width = desc.height = 64;
+    desc.progressive = true;
+    WriteJpeg(dir / "p.jpg", desc);
+    std::vector<std::uint8_t> buffer(64 * 64);
+    jpegc jpeg;
+    jpeg.Open((dir / "p.jpg").string());
+    jpeg.SetMaxWork(64 * 3);
+    EXPECT_EQ(ThrownText([&] { jpeg.ReadImage(buffer, 64); }),
+        "Scan number 4 of 64 blocks exceeds the decoding work limit (192 block scans)");
+    jpeg.Open((dir / "p.jpg").string());
+    jpeg.SetMaxWork(64 * 6);
+    EXPECT_NO_THROW(jpeg.ReadImage(buffer, 64));
+    // The largest image allowed still decodes with the usual progression.
+    EXPECT_GE(jpegc::kMaxWork, 6 * (kMaxPixels / 64));
 }
 
 // Dimensions are checked against the pixel limit after the header, before anything is decoded.
@@ -186,6 +229,8 @@ TEST(jpegc, FailuresLeaveNoFileOpen)
     auto bytes = ReadBytes(dir / "gray.jpg");
     bytes.resize(bytes.size() - 40);
     WriteBytes(dir / "cut.jpg", bytes);
+    gray.progressive = true;
+    WriteJpeg(dir / "progressive.jpg", gray);
 
     const int before = OpenFileCount();
     std::vector<std::uint8_t> buffer(64 * 64);
@@ -193,8 +238,12 @@ TEST(jpegc, FailuresLeaveNoFileOpen)
         jpegc a;
         EXPECT_THROW(a.Open((dir / "text.jpg").string()), tiff_except);
         jpegc b;
-        b.Open((dir / "cut.jpg").string());
+        b.Open((dir / "progressive.jpg").string());
+        b.SetMaxWork(1);
         EXPECT_THROW(b.ReadImage(buffer, 64), tiff_except);
+        jpegc cut;
+        cut.Open((dir / "cut.jpg").string());
+        cut.ReadImage(buffer, 64);
         jpegc c;
         c.Open((dir / "gray.jpg").string());
         c.ReadImage(buffer, 64);

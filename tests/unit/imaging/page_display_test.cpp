@@ -167,6 +167,10 @@ TEST_F(DisplayTest, ResampleFillsRowPaddingWhiteAndHonoursTheStride)
         ThrownText([&] { m_page.Resample(3, 3, 5, buffer, 0); }), "Resample: buffer too small for the bitmap asked");
     EXPECT_EQ(
         ThrownText([&] { m_page.Resample(6, 1, 5, buffer, 0); }), "Resample: buffer too small for the bitmap asked");
+    // No column at all: the rows are all padding, white.
+    std::fill(buffer.begin(), buffer.end(), 7);
+    m_page.Resample(0, -2, 5, buffer, 1);
+    EXPECT_EQ(buffer, std::vector<std::uint8_t>(10, 255));
 }
 
 TEST_F(DisplayTest, OversizedDisplayBitmapIsRefusedBeforeAllocating)

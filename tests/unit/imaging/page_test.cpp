@@ -74,16 +74,32 @@ TEST(page, FallsBackToTheJpegOfTheSameName)
     }
 }
 
-TEST(page, BothFilesMissingThrowsTheJpegOpenError)
+TEST(page, BothFilesMissingThrowsTheTiffOpenError)
 {
     TempDir dir;
     page p;
     EXPECT_EQ(ThrownText([&] { p.Load((dir / "gone.tif").string()); }),
-        (dir / "gone.jpg").string() + ": No such file or directory\n");
+        "(TIFFOpen) " + (dir / "gone.tif").string() + ": No such file or directory");
     EXPECT_FALSE(p.HasImage());
     EXPECT_EQ(p.GetWidth(), 0);
     EXPECT_EQ(p.MakeDisplayBitmap(10, -10, 0), nullptr);
     EXPECT_EQ(p.GetFullBitmap(), nullptr);
+}
+
+// The JPEG of a page whose name is shorter than ".TIF" is looked for in the page's folder,
+// never in a name made from the folder's ("scrib/b" is not "scrijpg").
+TEST(page, AShortNameKeepsItsFolderWhenTheJpegIsLookedFor)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir / "scrib");
+    JpegFixture desc;
+    desc.width = 5;
+    WriteJpeg(dir / "scrib" / "jpg", desc);
+    WriteJpeg(dir / "scrijpg", JpegFixture {});
+    page p;
+    ASSERT_NO_THROW(p.Load((dir / "scrib" / "b").string()));
+    EXPECT_TRUE(p.IsJpeg());
+    EXPECT_EQ(p.GetWidth(), 5);
 }
 
 TEST(page, EmptyNameLeavesAClosedTiffReader)

@@ -5,9 +5,15 @@
 #include "tool_run.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <tiffio.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -87,7 +93,7 @@ TEST(RenderTool, BadPagesAndOptionsGiveOneLineErrors)
     const std::vector<std::pair<std::string, std::string>> cases = {
         { (dir / "junk.tif").string() + out, "scrib-tool: Not a JPEG file: starts with 0x6a 0x75\n" },
         { (dir / "none.tif").string() + out,
-            "scrib-tool: " + (dir / "none.jpg").string() + ": No such file or directory\n" },
+            "scrib-tool: (TIFFOpen) " + (dir / "none.tif").string() + ": No such file or directory\n" },
         { (dir / "ok.tif").string() + out + " --fit sideways",
             "scrib-tool: --fit must be window, width, height, actual or zoom, not sideways\n" },
         { (dir / "ok.tif").string() + out + " --fit zoom", "scrib-tool: --fit zoom needs --zoom-width\n" },
@@ -100,5 +106,54 @@ TEST(RenderTool, BadPagesAndOptionsGiveOneLineErrors)
         EXPECT_EQ(r.exitCode, 1) << args;
         EXPECT_EQ(r.err, err) << args;
         EXPECT_FALSE(std::filesystem::exists(dir / "out.png")) << args;
+    }
+}
+
+// --out cannot be turned against the user: a link planted at the old temporary name is never
+// written through, and nothing but a regular file is replaced.
+TEST(RenderTool, OutputIsWrittenSafely)
+{
+    TempDir dir;
+    WriteTiff(dir / "ok.tif", BilevelFixture({ "X.", ".X" }));
+    const std::string page = (dir / "ok.tif").string();
+    const auto victim = dir / "victim.txt";
+    WriteBytes(victim, { 'k', 'e', 'e', 'p' });
+
+    const auto out = dir / "out.png";
+    std::filesystem::create_symlink(victim, dir / "out.png.part");
+    ToolRun r = Render(page + " --out " + out.string(), dir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(ReadBytes(victim), (std::vector<std::uint8_t> { 'k', 'e', 'e', 'p' }));
+    EXPECT_EQ(ReadPngHeader(out).width, 800u);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "out.png.part"));
+
+    struct NodeCase {
+        const char *name;
+        std::function<bool(const std::filesystem::path &)> make;
+        const char *kind;
+        std::filesystem::file_type type;
+    };
+    const NodeCase nodes[] = {
+        { "FIFO", [](const std::filesystem::path &p) { return ::mkfifo(p.c_str(), 0600) == 0; }, "a FIFO",
+            std::filesystem::file_type::fifo },
+        { "folder", [](const std::filesystem::path &p) { return std::filesystem::create_directory(p); }, "a folder",
+            std::filesystem::file_type::directory },
+        // A copy of /dev/null; making one needs privileges the test may not have.
+        { "device",
+            [](const std::filesystem::path &p) { return ::mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0; },
+            "a device", std::filesystem::file_type::character },
+    };
+    for (const auto &n : nodes) {
+        const auto node = dir / (std::string("node-") + n.name);
+        if (!n.make(node)) {
+            std::printf("(%s case skipped: %s)\n", n.name, std::strerror(errno));
+            continue;
+        }
+        r = Render(page + " --out " + node.string(), dir);
+        EXPECT_EQ(r.exitCode, 1) << n.name;
+        EXPECT_EQ(
+            r.err, "scrib-tool: " + node.string() + ": is " + n.kind + ", not a regular file; it is not replaced\n")
+            << n.name;
+        EXPECT_EQ(std::filesystem::symlink_status(node).type(), n.type) << n.name;
     }
 }

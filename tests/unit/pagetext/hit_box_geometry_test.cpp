@@ -2,8 +2,9 @@
 // the box computed for a word covers exactly the black pixels page::Resample makes of it.
 
 #include "hit_box_geometry.h"
-#include "image_fixtures.h"
 #include "page.h"
+#include "page_fixtures.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -50,8 +51,8 @@ TEST(HitBoxGeometry, BoxCoversTheWordAtEveryFitModeAndRotation)
         for (int x = kWord.x; x < kWord.x + kWord.width; ++x)
             picture[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = 'X';
     TempDir dir;
-    WriteTiff(dir / "page.TIF", BilevelFixture(picture));
-    page p((dir / "page.TIF").string());
+    WriteTiff(dir.File("page.TIF"), BilevelFixture(picture));
+    page p(dir.File("page.TIF"));
     p.ZoomWidth = 450;
 
     struct Fit {

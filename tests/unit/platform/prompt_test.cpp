@@ -48,3 +48,18 @@ TEST(PromptTest, ProgramWidePromptIsTheInstalledOneForItsScope)
     // Nothing installed: the console prompt answers at once, as Escape would.
     EXPECT_EQ(ShowMessage("Scrib", "no window yet", PromptButtons::OkCancel), PromptAnswer::Cancel);
 }
+
+// The lower layers' warnings ("Warning: Short of memory") come as the message box of searching:
+// caption "Scrib", OK, no owner window.
+TEST(PromptTest, ScribWarningsAreATaskModalScribBoxWithOk)
+{
+    RecordingPrompt prompt;
+    ScopedAppPrompt scoped(prompt);
+    ShowScribWarning(QStringLiteral("Warning: Short of memory"));
+    ASSERT_EQ(prompt.Requests().size(), 1u);
+    const PromptRequest &r = prompt.Requests()[0];
+    EXPECT_EQ(r.caption, "Scrib");
+    EXPECT_EQ(r.text, "Warning: Short of memory");
+    EXPECT_EQ(r.buttons, PromptButtons::Ok);
+    EXPECT_EQ(r.owner, nullptr);
+}

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -156,7 +157,7 @@ TEST_F(IniRegistryTest, DamagedFilesReadAsEmptyAndAreReplacedByTheNextWrite)
         { "unclosed section", "[General\nAutoCD=0\n" },
         { "line without '='", "[General]\nAutoCD=0\nthis is not a setting\n" },
         { "NUL bytes", QByteArray("[General]\nAutoCD=0\n\0\0\0", 22) },
-        { "not UTF-8", "[General]\nAutoCD=0\nCD=\xff\xfe\n" },
+        { "not UTF-8 nor Latin-1 text", "[General]\nAutoCD=0\nCD=\xff\x01\n" },
         { "binary", QByteArray(300, '\x01') },
         { "too large", "[General]\nAutoCD=0\n" + QByteArray(2 << 20, 'x') },
     };
@@ -169,12 +170,61 @@ TEST_F(IniRegistryTest, DamagedFilesReadAsEmptyAndAreReplacedByTheNextWrite)
         EXPECT_EQ(registry.Dword(Hive::LocalMachine, ScribKey(), kAutoCD, kAutoCDDefault), 1u);
         EXPECT_TRUE(registry.ValueNames(Hive::LocalMachine, ScribKey()).isEmpty());
 
+        testing::internal::CaptureStderr();
         ASSERT_TRUE(registry.WriteDword(Hive::LocalMachine, ScribKey(), kPromptCD, 0));
+        ASSERT_TRUE(registry.WriteDword(Hive::LocalMachine, ScribKey(), kAutoCD, 1));
+        const std::string said = testing::internal::GetCapturedStderr();
         IniRegistry again(caseDir.path());
         EXPECT_EQ(again.ReadDword(Hive::LocalMachine, ScribKey(), kPromptCD), 0u);
-        // What was read as missing stays missing: the damaged content is not revived.
-        EXPECT_FALSE(again.HasValue(Hive::LocalMachine, ScribKey(), kAutoCD));
+        EXPECT_EQ(again.ReadDword(Hive::LocalMachine, ScribKey(), kAutoCD), 1u);
+        // Nothing of the damaged file is lost: it is kept aside, and the user is told, once.
+        const QString kept = caseDir.filePath("machine.ini.damaged");
+        EXPECT_EQ(ReadFile(kept), c.bytes);
+        EXPECT_EQ(said,
+            "Scrib: " + caseDir.filePath("machine.ini").toStdString() + " could not be read; it is kept as "
+                + kept.toStdString() + " and a new one is written\n");
     }
+}
+
+// A byte that is not UTF-8 (a comment or value saved by an editor in Latin-1) does not cost the
+// user their settings: the file is read as Latin-1 text, and every value survives the next write.
+TEST_F(IniRegistryTest, ALatin1FileIsReadAsLatin1AndKeepsEveryValue)
+{
+    WriteFile(User(),
+        "; Einstellungen f\xfcr Scrib\n[General]\nMainWin=\"10,10,900,700,1\"\nNoAutoResults=1\n"
+        "ResultColumns=\"100,50,60,50,50,150,50,100\"\n");
+    WriteFile(Machine(), "[General]\nCD=/media/caf\xe9/\nAutoCD=0\n");
+    IniRegistry registry(dir.path());
+    EXPECT_EQ(registry.ReadString(Hive::CurrentUser, ScribKey(), kMainWin), QStringLiteral("10,10,900,700,1"));
+    EXPECT_EQ(registry.ReadString(Hive::LocalMachine, ScribKey(), kCD), QStringLiteral("/media/caf\u00e9/"));
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(registry.WriteString(Hive::CurrentUser, ScribKey(), kMainWin, "0,0,1200,750,1"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    IniRegistry again(dir.path());
+    EXPECT_EQ(again.ReadString(Hive::CurrentUser, ScribKey(), kMainWin), QStringLiteral("0,0,1200,750,1"));
+    EXPECT_EQ(again.ReadDword(Hive::CurrentUser, ScribKey(), kNoAutoResults), 1u);
+    EXPECT_EQ(
+        again.ReadString(Hive::CurrentUser, ScribKey(), kResultColumns), QStringLiteral("100,50,60,50,50,150,50,100"));
+    EXPECT_EQ(again.ReadDword(Hive::LocalMachine, ScribKey(), kAutoCD), 0u);
+    EXPECT_FALSE(QFile::exists(User() + ".damaged"));
+}
+
+// A FIFO (or device) in place of a settings file is never opened for reading, which would wait
+// for a writer for ever, nor replaced by a file.
+TEST_F(IniRegistryTest, AFifoInPlaceOfASettingsFileIsNeitherWaitedOnNorReplaced)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(User()).constData(), 0600), 0);
+    IniRegistry registry(dir.path());
+    EXPECT_EQ(registry.Dword(Hive::CurrentUser, ScribKey(), kPromptCD, kPromptCDDefault), 1u);
+    EXPECT_TRUE(registry.ValueNames(Hive::CurrentUser, ScribKey()).isEmpty());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(registry.WriteDword(Hive::CurrentUser, ScribKey(), kPromptCD, 0));
+    EXPECT_FALSE(registry.WriteDword(Hive::CurrentUser, ScribKey(), kPromptCD, 0));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+        "Scrib: " + User().toStdString() + " is not a regular file; settings are not saved there\n");
+    struct stat st { };
+    ASSERT_EQ(::lstat(QFile::encodeName(User()).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(IniRegistryTest, AnUnreadableFileGivesDefaultsAndRefusesWrites)

@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "disc_image_writer.h"
+
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -117,6 +121,30 @@ TEST_F(VolumesTest, AnUnreadableMountTableLeavesOnlyDiscFolders)
     EXPECT_EQ(volumes.CdRomRoots(), (QStringList { Root("base1/A_DISC"), Root("base1/B_DISC"), Root("base2/C_DISC") }));
     EXPECT_EQ(volumes.AllRoots(), volumes.CdRomRoots());
     EXPECT_EQ(volumes.VolumeLabel(Root("media/cd1")), QString("cd1"));
+}
+
+TEST_F(VolumesTest, DiscImagesAreDrivesLabelledWithTheirVolumeIdentifier)
+{
+    if (!DiscImageWriterAvailable())
+        GTEST_SKIP() << "xorriso is not installed";
+    QDir(root).mkpath("tree/MAG");
+    Touch("tree/MAG/0001.TIF", "page");
+    WriteDiscImage(Path("tree").toStdString(), "MAG_1995", Path("base2/z.iso").toStdString());
+    WriteDiscImage(Path("tree").toStdString(), "MAG_1996", Path("elsewhere.ISO").toStdString());
+    Touch("base2/damaged.iso", QByteArray(40000, 'x')); // listed, but an empty drive
+    ASSERT_EQ(::mkfifo(Path("base2/pipe.iso").toUtf8().constData(), 0600), 0); // never listed: it would block
+    Touch("base2/notes.txt", "not a disc");
+    sources.discImages = { Path("elsewhere.ISO"), Path("missing.iso") };
+    const SystemVolumes volumes(sources);
+
+    const QStringList cd = volumes.CdRomRoots();
+    const QStringList images = { Root("base2/damaged.iso"), Root("base2/z.iso"), Root("elsewhere.ISO") };
+    EXPECT_EQ(cd.mid(cd.size() - 3), images);
+    EXPECT_EQ(volumes.AllRoots().mid(volumes.AllRoots().size() - 3), images);
+    EXPECT_EQ(volumes.VolumeLabel(Root("base2/z.iso")), QString("MAG_1995"));
+    EXPECT_EQ(volumes.VolumeLabel(Path("elsewhere.ISO")), QString("MAG_1996"));
+    EXPECT_EQ(volumes.VolumeLabel(Root("base2/damaged.iso")), std::nullopt);
+    EXPECT_EQ(volumes.VolumeLabel(Root("base2/pipe.iso")), std::nullopt);
 }
 
 TEST(DriveRootTest, RootsEndInOneSlash)

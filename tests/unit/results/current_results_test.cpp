@@ -61,7 +61,7 @@ TEST_F(CurrentResultsTest, ANewSearchGetsAFreshOrderAndAnEmptySortText)
     ASSERT_NE(CurrentReclist(), nullptr);
     EXPECT_EQ(CurrentReclist()->Items(), (std::vector<std::int32_t> { 0, 1, 2, 3 }));
     EXPECT_EQ(CurrentReclist()->Current(), 0);
-    EXPECT_TRUE(SortDescription().isEmpty());
+    EXPECT_TRUE(SortDescription().empty());
 }
 
 TEST_F(CurrentResultsTest, ASearchThatFoundNothingHasNoOrder)

@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QLocale>
+#include <QString>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -76,13 +78,18 @@ TEST(ResultCompareTest, PubSortsByShortNameThenAsYear)
     EXPECT_LT(CompareResults({ kPubColumn, false }, "MAG", early, "mag", late), 0);
 }
 
-// The text order is made once per thread from the default locale, so each locale is tried on a
-// thread of its own.
-template <class F> void OnThreadWithLocale(const QLocale &locale, F &&f)
+// The text order is made once per thread from the locale variables, so each locale is tried on
+// a thread of its own.
+template <class F> void OnThreadWithLocale(const char *locale, F &&f)
 {
-    QLocale::setDefault(locale);
+    const char *old = std::getenv("LC_ALL");
+    const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+    ::setenv("LC_ALL", locale, 1);
     std::thread(std::forward<F>(f)).join();
-    QLocale::setDefault(QLocale::c());
+    if (saved)
+        ::setenv("LC_ALL", saved->c_str(), 1);
+    else
+        ::unsetenv("LC_ALL");
 }
 
 TEST(ResultCompareTest, TextsCollateInTheLocaleOrderIgnoringCase)
@@ -91,7 +98,7 @@ TEST(ResultCompareTest, TextsCollateInTheLocaleOrderIgnoringCase)
     int collated = 0;
     int collatedCase = 1;
     int keysAgree = 0;
-    OnThreadWithLocale(QLocale(QLocale::English, QLocale::UnitedStates), [&] {
+    OnThreadWithLocale("en_US.UTF-8", [&] {
         collated = CompareResultText(ete, "fa");
         collatedCase = CompareResultText("Apple", "aPPLE");
         const Rec a = MakeRec(1995, 1, ete);
@@ -100,11 +107,61 @@ TEST(ResultCompareTest, TextsCollateInTheLocaleOrderIgnoringCase)
             == CompareResults({ kTitleColumn, false }, "M", a, "M", b);
     });
     int plain = 0;
-    OnThreadWithLocale(QLocale::c(), [&] { plain = CompareResultText(ete, "fa"); });
+    OnThreadWithLocale("C", [&] { plain = CompareResultText(ete, "fa"); });
     EXPECT_LT(collated, 0); // e-acute sorts with e, before f
     EXPECT_EQ(collatedCase, 0);
     EXPECT_TRUE(keysAgree);
     EXPECT_GT(plain, 0); // the C locale orders by code unit: 0xE9 after f
+}
+
+TEST(ResultCompareTest, PlainOrderIsThatOfTheCaseFoldedTextsByCodeUnit)
+{
+    // Every Latin-1 byte alone, and texts where folding, prefixes and the one byte that folds
+    // outside Latin-1 (micro sign) decide.
+    std::vector<std::string> texts;
+    for (int b = 0; b < 256; ++b)
+        texts.emplace_back(1, static_cast<char>(b));
+    for (const char *t : { "", "a", "A", "ab", "aB", "Ab", "abc", "STRASSE",
+             "stra\xDF"
+             "e",
+             "stra\xDF", "\xB5m", "\xB5", "\xFF", "\xDE", "\xFE", "z", "Z\xB5", "zz", "The Yagi", "the yagi antenna",
+             "THE YAGI" })
+        texts.emplace_back(t);
+    const auto folded = [](const std::string &t) {
+        return QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size())).toCaseFolded();
+    };
+    const auto sign = [](int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); };
+    int wrong = 0;
+    OnThreadWithLocale("POSIX", [&] {
+        for (const auto &a : texts)
+            for (const auto &b : texts)
+                if (sign(CompareResultText(a, b)) != sign(QString::compare(folded(a), folded(b), Qt::CaseSensitive)))
+                    ++wrong;
+    });
+    EXPECT_EQ(wrong, 0);
+}
+
+// Without a collation, every pair of Latin-1 characters compares as Qt's case folding and UTF-16
+// order compares them (the order the results list had when it folded with Qt).
+TEST(ResultCompareTest, PlainOrderIsTheCodeUnitOrderOfQtsCaseFolding)
+{
+    int mismatches = 0;
+    std::string first;
+    OnThreadWithLocale("POSIX", [&] {
+        for (int a = 1; a < 256; ++a)
+            for (int b = 1; b < 256; ++b) {
+                const std::string ta(1, static_cast<char>(a)), tb(1, static_cast<char>(b));
+                const int qt = QString::compare(
+                    QString::fromLatin1(ta).toCaseFolded(), QString::fromLatin1(tb).toCaseFolded(), Qt::CaseSensitive);
+                const int ours = CompareResultText(ta, tb);
+                if ((qt < 0) != (ours < 0) || (qt > 0) != (ours > 0)) {
+                    if (first.empty())
+                        first = std::to_string(a) + " vs " + std::to_string(b);
+                    ++mismatches;
+                }
+            }
+    });
+    EXPECT_EQ(mismatches, 0) << "first: " << first;
 }
 
 TEST(SortStateTest, HeaderClicks)

@@ -79,7 +79,7 @@ TEST_F(SampleDatabase, EveryRecordReadsBackThroughEachKeyIndexInKeyOrder)
         const std::pair<IndexFile *, const Less *> indexes[]
             = { { &pub.AuthorIndex(), &author }, { &pub.CallSignIndex(), &callSign }, { &pub.DateIndex(), &date } };
         for (const auto &[index, order] : indexes) {
-            SCOPED_TRACE(t.spec.shortName + " index " + std::to_string(index->IndexKind()));
+            SCOPED_TRACE(t.spec.shortName + " index " + std::to_string(static_cast<int>(index->Kind())));
             ASSERT_EQ(index->Count(), static_cast<std::int32_t>(t.articles.size()));
             std::vector<int> seen(t.articles.size(), 0);
             Rec previous;
@@ -194,7 +194,7 @@ TEST(SampleMachineConfig, MarksEveryDiscOwnedAndKeepsOtherValues)
         before.setValue(QStringLiteral("CD"), QStringLiteral("/media/cdrom/"));
     }
     const auto titles = BuildSampleSpecs();
-    WriteMachineConfig(path, titles);
+    WriteMachineConfig(dir.Path(), titles);
     QSettings s(QString::fromStdString(path), QSettings::IniFormat);
     EXPECT_EQ(s.value(QStringLiteral("AutoCD")).toInt(), 1);
     EXPECT_EQ(s.value(QStringLiteral("CD")).toString(), QStringLiteral("/media/cdrom/"));
@@ -211,7 +211,7 @@ TEST(SampleMachineConfig, UnwritableFileIsAnError)
 {
     SampleTempDir dir;
     std::ofstream(dir.Path("plain-file")) << "not a directory";
-    EXPECT_THROW(WriteMachineConfig(dir.Path("plain-file/machine.ini"), BuildSampleSpecs()), xmsg);
+    EXPECT_THROW(WriteMachineConfig(dir.Path("plain-file"), BuildSampleSpecs()), xmsg);
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 
 #include <limits>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -95,7 +97,7 @@ TEST_F(RecSearchTest, TitleWordsFindRecordsInPublicationThenWordIndexOrder)
     EXPECT_EQ(Titles(q, pubs),
         (Found { "MAG:A Yagi antenna for two meters", "MAG:Antenna tuners", "MAG:Simple dipoles",
             "REV:Antennas reviewed" }));
-    EXPECT_EQ(q.IndexKind(), RecSearch::WordKind);
+    EXPECT_EQ(q.WalkedKind(), IndexKind::Word);
 }
 
 TEST_F(RecSearchTest, EveryQueryWordMustBeInTitleOrKeywords)
@@ -142,7 +144,7 @@ TEST_F(RecSearchTest, AuthorNamesWithAndWithoutPrefix)
         q.SetLastName(c.last);
         q.SetFirstName(c.first);
         EXPECT_EQ(Titles(q, mag), c.found) << c.last << " / " << c.first;
-        EXPECT_EQ(q.IndexKind(), RecSearch::AuthorKind);
+        EXPECT_EQ(q.WalkedKind(), IndexKind::Author);
     }
 }
 
@@ -261,7 +263,7 @@ TEST_F(RecSearchTest, OnlyPresentLeavesOutRecordsOfDiscsNotPresent)
 
 TEST_F(RecSearchTest, RequestedKindWalksThatIndexAndTestsOnlyItsCriterion)
 {
-    RecSearch q(RecSearch::CallSignKind);
+    RecSearch q(IndexKind::CallSign);
     q.SetCallSign("Q1ABC");
     q.SetTitle("nothing");
     q.SetYear(2000);
@@ -527,6 +529,33 @@ TEST_F(WordTestPathsTest, InMemoryAndFromTheFileGiveTheSameResults)
         EXPECT_FALSE(WordRootTable::Instance().Indexed());
         WordRootTable::Instance().SetMemoryLimit(std::numeric_limits<std::size_t>::max());
         WordRootTable::Instance().SetWarningHandler({});
+    }
+}
+
+TEST_F(SearchTest, AWalkOverAnIndexOfMoreThan2To30EntriesCountsItsStepsWithoutOverflow)
+{
+    // A master file of 4 GiB, sparse: an author index of 2^30 + 4096 entries, of which the
+    // first 100 are Smith records, the 101st the Zebra record that ends the walk, and the rest
+    // zeros (the first record again). The walk's end is probed by doubling steps up to 2^30,
+    // and one more doubling.
+    std::vector<std::string> records;
+    for (int i = 0; i < 100; ++i)
+        records.push_back(Article(i + 1, 1995, 1, "Title " + std::to_string(i), "Smith", "John"));
+    records.push_back(Article(101, 1995, 1, "Last", "Zebra", "Zoe"));
+    MasterLayout layout;
+    std::string bytes = BuildMasterFile(PublicationSpec("BIG", records), &layout);
+    constexpr std::int64_t kEntries = (std::int64_t { 1 } << 30) + 4096;
+    bytes.resize(static_cast<std::size_t>(layout.authorIndex + 4 + 4 * 101));
+    bytes.replace(static_cast<std::size_t>(layout.authorIndex), 4, std::string("\0\x10\0\x40", 4));
+    Publication &pub = AddPublication("BIG.DAT", bytes);
+    ASSERT_EQ(::truncate(dir.File("BIG.DAT").c_str(), layout.authorIndex + 4 + 4 * kEntries), 0);
+    ASSERT_EQ(pub.AuthorIndex().Count(), kEntries);
+    const std::vector<Publication *> pubs = { &pub };
+    for (const bool parallel : { false, true }) {
+        RecSearch q;
+        q.SetLastName("Smith");
+        q.SetParallel(parallel);
+        EXPECT_EQ(q.Run(nullptr, &pubs), 100) << (parallel ? "parallel" : "one by one");
     }
 }
 

@@ -71,7 +71,7 @@ TEST(BuildSearchQueryTest, FieldsBecomeTheCombinedQuery)
     input.columns = ColumnChoice::Selected;
     input.selectedColumns = { "Antennas [MAG]", "Antennas [REV]", "Technical [MAG]" };
     const auto q = BuildSearchQuery(input);
-    EXPECT_EQ(q->RequestedKind(), RecSearch::CombinedKind);
+    EXPECT_EQ(q->RequestedKind(), std::nullopt);
     EXPECT_EQ(q->Title(), "yagi antennas");
     EXPECT_EQ(q->LastName(), "Sm");
     EXPECT_TRUE(q->LastNamePrefix());

@@ -72,6 +72,23 @@ TEST_F(SearchToolTest, OrdersAndFormats)
     }
 }
 
+// The title order follows the locale's collation (loaded by the tool only then) and is the
+// order of code units in the C locale.
+TEST_F(SearchToolTest, SortsInTheLocalesCollation)
+{
+    const MasterSpec loc = PublicationSpec("LOC",
+        { Article(1, 1995, 3, "Zebra antenna", "Smith", "Jo"), Article(2, 1995, 3, "\xC9tude antenna", "Roe", "Al") });
+    dir.Write("loc.cat", FormatCatalogueText(loc, "LOC.DAT"));
+    ASSERT_EQ(Run("mkdb --out " + dir.File("locdb") + " " + dir.File("loc.cat")).exitCode, 0);
+    const std::string search = "search --db " + dir.File("locdb") + " --title antenna --format cite";
+    const ToolRun plain = Run(search, "LC_ALL=C");
+    const ToolRun collated = Run(search, "LC_ALL=en_US.UTF-8");
+    EXPECT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_EQ(collated.exitCode, 0) << collated.err;
+    EXPECT_EQ(plain.out.substr(0, 7), "\"Zebra ") << plain.out;
+    EXPECT_EQ(collated.out.substr(0, 7), "\"\xC9tude ") << collated.out;
+}
+
 TEST_F(SearchToolTest, OnlyPresentUsesMachineIniAndOwnedDiscs)
 {
     dir.Write("config/machine.ini", "[MAG]\nDisks\\MAG_1995=1\nDisks\\MAG_1990=0\n");
@@ -98,6 +115,10 @@ TEST_F(SearchToolTest, ConfigDirectoryFromTheEnvironment)
     run = Run(args, "SCRIB_CONFIG_DIR= XDG_CONFIG_HOME= HOME=" + dir.File("nohome"));
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, "");
+    // A relative XDG_CONFIG_HOME is ignored, as the viewer ignores it: ~/.config it is.
+    dir.Write("home/.config/VELD/Scrib/machine.ini", "[MAG]\nDisks\\MAG_1990=1\n");
+    run = Run(args, "cd " + dir.Path() + " && SCRIB_CONFIG_DIR= XDG_CONFIG_HOME=xdg HOME=" + dir.File("home"));
+    EXPECT_EQ(run.out, "Simple dipoles\tMAG\t1990\tMarch\t1-2\tSmith, Jim\tQ1ABCX\tTechnical\n") << run.err;
 }
 
 TEST_F(SearchToolTest, ExitCodes)

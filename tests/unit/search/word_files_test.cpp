@@ -5,6 +5,7 @@
 #include "catalogue.h"
 #include "freq_file.h"
 #include "master_file.h"
+#include "record_word_matcher.h"
 #include "stop_file.h"
 #include "word_indexer.h"
 #include "word_list.h"
@@ -41,6 +42,37 @@ TEST_F(WordRootTest, RootOfLooksUpTheFirstTenLettersInUpperCase)
         EXPECT_EQ(RootOf(c.word, &found), c.root) << c.word;
         EXPECT_EQ(found, c.found) << c.word;
     }
+}
+
+// The keys of a root: the first of equal keys only, roots matched ignoring case, the same
+// answer from a scan of the table, from its remembered result and from the reverse index.
+TEST_F(WordRootTest, KeysOfRootAnswerTheSameFromTheScanAndFromTheIndex)
+{
+    WriteW2R(RawW2R(10, 8,
+        { { "ANTENNA", "ANTENN" }, { "ANTENNAS", "ANTENN" }, { "ANTENNAS", "OTHER" }, { "BEAM", "BEAM" },
+            { "BEAMS", "beam" }, { "YAGI", "YAGI" } },
+        {}));
+    WordRootTable &table = WordRootTable::Instance();
+    auto keys = [&](std::string_view root) {
+        std::vector<std::string_view> found;
+        table.KeysOfRoot(root, found);
+        std::vector<std::string> texts;
+        for (const auto k : found)
+            texts.emplace_back(k.substr(0, k.find('\0')));
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    };
+    auto check = [&](const char *when) {
+        EXPECT_EQ(keys("antenn"), (std::vector<std::string> { "ANTENNA", "ANTENNAS" })) << when;
+        EXPECT_EQ(keys("BEAM"), (std::vector<std::string> { "BEAM", "BEAMS" })) << when;
+        EXPECT_TRUE(keys("OTHER").empty()) << when; // a later duplicate key never answers
+        EXPECT_TRUE(keys("YAG").empty()) << when;
+    };
+    check("scanned");
+    check("remembered");
+    for (int i = 0; i < 40; ++i) // enough other roots to have the index built
+        EXPECT_TRUE(keys("ROOT" + std::to_string(i)).empty());
+    check("indexed");
 }
 
 TEST_F(WordRootTest, AWordLongerThanTheKeyWidthIsReturnedUnchanged)
@@ -86,7 +118,6 @@ TEST_F(WordRootTest, DamagedFilesAreRefusedWithOneText)
         { "count beyond the file", patch(12, 1000) },
         { "negative count", patch(12, -1) },
         { "huge count and widths", patch(12, 0x7fffffff) },
-        { "unsorted table", RawW2R(10, 8, { { "BEAM", "BEAM" }, { "ANTENNAS", "ANTENNA" } }, {}) },
     };
     for (const auto &[name, bytes] : cases) {
         ResetWordIndexState();
@@ -98,6 +129,32 @@ TEST_F(WordRootTest, DamagedFilesAreRefusedWithOneText)
             EXPECT_EQ(e.why(), "w2r.bin invalid") << name;
         }
     }
+}
+
+// One pair of keys out of order does not make every title search fail: the lookup in memory
+// does not need the order. The file fallback's binary search keeps to the order it finds.
+TEST_F(WordRootTest, KeysOutOfOrderAreAcceptedAndSaidOnce)
+{
+    WriteW2R(RawW2R(
+        10, 8, { { "ANTENNAS", "ANTENNA" }, { "YAGIS", "YAGI" }, { "BEAM", "BEAM" }, { "ZEPP", "ZEPP" } }, { "THE" }));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RootOf("beam"), "BEAM");
+    EXPECT_EQ(RootOf("yagis"), "YAGI");
+    EXPECT_EQ(RootOf("antennas"), "ANTENNA");
+    EXPECT_EQ(RootOf("zepp"), "ZEPP");
+    EXPECT_TRUE(IsStopWord("the"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+        "Scrib: " + WordRootTable::Instance().File().Path() + ": 1 key out of order\n");
+
+    ResetWordIndexState();
+    WordRootTable::Instance().SetWarningHandler([](const std::string &) {});
+    WordRootTable::Instance().SetMemoryLimit(0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RootOf("antennas"), "ANTENNA");
+    EXPECT_EQ(RootOf("zepp"), "ZEPP");
+    testing::internal::GetCapturedStderr();
+    WordRootTable::Instance().SetMemoryLimit(std::numeric_limits<std::size_t>::max());
+    WordRootTable::Instance().SetWarningHandler({});
 }
 
 TEST_F(WordRootTest, DamagedStopListsAreRefused)
@@ -378,6 +435,39 @@ TEST_F(WordSectionTest, WordIndexEntryPointingOutsideTheRecordsIsAFormatError)
     RecWordSearch beam("BEAM");
     Rec rec;
     EXPECT_THROW(beam.First(rec, &pub), dbxmsg);
+}
+
+TEST_F(WordRootTest, MatcherFindsAWordAtTheSameTokensWhetherItScansForFirstLettersOrNot)
+{
+    // A matcher for one root looks only at tokens that start with its keys' first letters;
+    // with seven roots of seven first letters it keys every token. Both must find MERER in
+    // the same texts, wherever the periods and the 16-byte blocks fall.
+    WriteW2R(
+        BuildW2RFile({ { "MERERS", "MERER" }, { "MERERING", "MERER" }, { "ANTENNAS", "ANTENNA" }, { "BEAM", "BEAM" },
+                         { "COIL", "COIL" }, { "DIPOLE", "DIPOLE" }, { "ECHO", "ECHO" }, { "FEED", "FEED" } },
+            { "THE" }));
+    const std::vector<std::string_view> one = { "MERER" };
+    const std::vector<std::string_view> seven = { "MERER", "ANTENNA", "BEAM", "COIL", "DIPOLE", "ECHO", "FEED" };
+    const auto few = RecordWordMatcher::Build(one, WordRootTable::Instance());
+    const auto every = RecordWordMatcher::Build(seven, WordRootTable::Instance());
+    ASSERT_TRUE(few && every);
+    std::vector<std::string> texts = { "merer", "Merers", "MERERING", "A.MERER", "A..MERER", ".MERER", "..merer",
+        " .Merering", "a.b.merer", "xmerer", "merer.", "mere.r", "me..rer", "MERERX", "(merer)", "beam,merer", "m", "",
+        "mer", "merer!", "a...merer", "Merer's", "m.e.r.e.r" };
+    for (const char *word : { "merer", ".merer", "..merer", "x.merer", "x..merer", "mere.rs" })
+        for (std::size_t pad = 10; pad <= 20; ++pad) {
+            texts.push_back(std::string(pad, ' ') + word);
+            texts.push_back(std::string(pad, 'x') + word);
+            texts.push_back(std::string(pad, '.') + word);
+        }
+    int found = 0;
+    for (const auto &t : texts) {
+        const bool a = few->Find(t, "") & 1;
+        EXPECT_EQ(a, (every->Find(t, "") & 1) != 0) << "\"" << t << "\"";
+        EXPECT_EQ(a, (few->Find("", t) & 1) != 0) << "keywords \"" << t << "\"";
+        found += a;
+    }
+    EXPECT_GT(found, 40);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
+#include <vector>
 
 namespace {
 
@@ -95,6 +97,47 @@ TEST_F(ScribToolTest, BadInputAndUsage)
     r = RunTool("info --bogus x", dir);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "scrib-tool: unknown option --bogus\n");
+}
+
+// The commands that read the database start no Qt, imaging, graphics or ICU library (the
+// dynamic loader's own account of what it initialised); only --only-present brings QtCore, for
+// the settings, and still nothing that draws.
+TEST_F(ScribToolTest, DatabaseCommandsLoadNoGraphicsOrQtLibrary)
+{
+    const std::string db = dir.File("db");
+    const std::vector<std::string> commands = {
+        "--help",
+        "info " + db,
+        "resolve --db " + db + " --pub mag --year 1995 --month 1 --label 1",
+        "search --db " + db + " --title beam --order title",
+        "mkdb --out " + dir.File("db2") + " " + dir.File("mag.cat"),
+    };
+    const char *const heavy[] = { "libQt6", "libicu", "libtiff", "libjpeg", "libspng", "libX11", "libGL", "libEGL",
+        "libfontconfig", "libfreetype" };
+    auto initialised = [&](const std::string &command) {
+        const ToolRun r = RunCommand(
+            "LD_DEBUG=libs LC_ALL=C " + std::string(SCRIB_TOOL_PATH) + " " + command, dir.File("stderr.txt"));
+        EXPECT_LE(r.exitCode, 1) << command;
+        std::vector<std::string> libs;
+        std::istringstream lines(r.err);
+        for (std::string line; std::getline(lines, line);)
+            if (const auto at = line.find("calling init: "); at != std::string::npos)
+                libs.push_back(line.substr(at + 14));
+        EXPECT_FALSE(libs.empty()) << command << ": no loader output";
+        return libs;
+    };
+    for (const auto &command : commands)
+        for (const auto &lib : initialised(command))
+            for (const char *h : heavy)
+                EXPECT_EQ(lib.find(h), std::string::npos) << command << " loads " << lib;
+    dir.Write("config/machine.ini", "[MAG]\nDisks\\MAG_1995=1\n");
+    bool qtCore = false;
+    for (const auto &lib :
+        initialised("search --db " + db + " --title beam --only-present --config-dir " + dir.File("config"))) {
+        qtCore = qtCore || lib.find("libQt6Core") != std::string::npos;
+        EXPECT_EQ(lib.find("libQt6Gui"), std::string::npos) << lib;
+    }
+    EXPECT_TRUE(qtCore);
 }
 
 } // namespace

@@ -1,33 +1,12 @@
 #include "test_pages.h"
 
-#include <tiffio.h>
+#include "page_fixtures.h"
 
-#include <cstdio>
-// libjpeg's header needs FILE and size_t declared first.
-#include <jpeglib.h>
+#include <tiffio.h>
 
 #include <algorithm>
 #include <fstream>
-#include <memory>
 #include <stdexcept>
-#include <vector>
-
-namespace {
-
-struct TiffCloser {
-    void operator()(TIFF *tiff) const { TIFFClose(tiff); }
-};
-using TiffFile = std::unique_ptr<TIFF, TiffCloser>;
-
-TiffFile OpenForWriting(const std::string &path)
-{
-    TiffFile tiff(TIFFOpen(path.c_str(), "w"));
-    if (!tiff)
-        throw std::runtime_error("cannot write " + path);
-    return tiff;
-}
-
-} // namespace
 
 bool TestPageIsBlack(const TestPageSpec &spec, std::int32_t x, std::int32_t y)
 {
@@ -76,76 +55,45 @@ bool TestPageIsBlack(const TestPageSpec &spec, std::int32_t x, std::int32_t y)
 
 void WriteTestPage(const std::string &path, const TestPageSpec &spec)
 {
-    TiffFile tiff = OpenForWriting(path);
-    TIFF *t = tiff.get();
-    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(spec.width));
-    TIFFSetField(t, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(spec.height));
-    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 1);
-    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
-    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
-    TIFFSetField(t, TIFFTAG_COMPRESSION, spec.compression);
-    TIFFSetField(t, TIFFTAG_FILLORDER, FILLORDER_MSB2LSB);
-    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, static_cast<std::uint32_t>(spec.height));
-    TIFFSetField(t, TIFFTAG_XRESOLUTION, spec.dpi);
-    TIFFSetField(t, TIFFTAG_YRESOLUTION, spec.dpi);
-    TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-    const std::size_t rowBytes = (static_cast<std::size_t>(spec.width) + 7) / 8;
-    std::vector<unsigned char> image(rowBytes * static_cast<std::size_t>(spec.height), 0);
-    for (std::int32_t y = 0; y < spec.height; ++y) {
-        unsigned char *row = image.data() + rowBytes * static_cast<std::size_t>(y);
-        for (std::int32_t x = 0; x < spec.width; ++x) {
-            if (TestPageIsBlack(spec, x, y)) // MinIsWhite: a set bit is black
-                row[x / 8] = static_cast<unsigned char>(row[x / 8] | (0x80 >> (x % 8)));
-        }
-    }
-    if (TIFFWriteEncodedStrip(t, 0, image.data(), static_cast<tmsize_t>(image.size())) < 0)
-        throw std::runtime_error("cannot encode " + path);
+    TiffFixture desc = BilevelFixture(
+        static_cast<std::uint32_t>(spec.width), static_cast<std::uint32_t>(spec.height),
+        [&](std::uint32_t x, std::uint32_t y) {
+            return TestPageIsBlack(spec, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
+        },
+        PHOTOMETRIC_MINISWHITE);
+    desc.compression = spec.compression;
+    desc.xResolution = desc.yResolution = spec.dpi;
+    desc.resolutionUnit = RESUNIT_INCH;
+    WriteTiff(path, desc);
 }
 
 void WriteEightBitTiff(const std::string &path, std::int32_t width, std::int32_t height)
 {
-    TiffFile tiff = OpenForWriting(path);
-    TIFF *t = tiff.get();
-    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(width));
-    TIFFSetField(t, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(height));
-    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
-    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
-    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
-    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, static_cast<std::uint32_t>(height));
-    std::vector<unsigned char> image(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 128);
-    if (TIFFWriteEncodedStrip(t, 0, image.data(), static_cast<tmsize_t>(image.size())) < 0)
-        throw std::runtime_error("cannot encode " + path);
+    TiffFixture desc;
+    desc.width = static_cast<std::uint32_t>(width);
+    desc.height = static_cast<std::uint32_t>(height);
+    desc.bitsPerSample = 8;
+    desc.photometric = PHOTOMETRIC_MINISBLACK;
+    desc.bits.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 128);
+    WriteTiff(path, desc);
 }
 
 void WriteTestJpeg(const std::string &path, const TestPageSpec &spec)
 {
-    std::unique_ptr<FILE, int (*)(FILE *)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-    if (!file)
-        throw std::runtime_error("cannot write " + path);
-    jpeg_compress_struct info {};
-    jpeg_error_mgr errors {};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, file.get());
-    info.image_width = static_cast<JDIMENSION>(spec.width);
-    info.image_height = static_cast<JDIMENSION>(spec.height);
-    info.input_components = 1;
-    info.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(spec.width));
-    for (std::int32_t y = 0; y < spec.height; ++y) {
+    JpegFixture desc;
+    desc.width = spec.width;
+    desc.height = spec.height;
+    desc.quality = 90;
+    // libjpeg's defaults: an aspect ratio, no resolution.
+    desc.densityUnit = 0;
+    desc.xDensity = desc.yDensity = 1;
+    desc.pixels.resize(static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(spec.height));
+    for (std::int32_t y = 0; y < spec.height; ++y)
         for (std::int32_t x = 0; x < spec.width; ++x)
-            row[static_cast<std::size_t>(x)] = TestPageIsBlack(spec, x, y) ? 0 : 255;
-        JSAMPROW rows[] = { row.data() };
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
+            desc.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(spec.width)
+                + static_cast<std::size_t>(x)]
+                = TestPageIsBlack(spec, x, y) ? 0 : 255;
+    WriteJpeg(path, desc);
 }
 
 void WriteNotAnImage(const std::string &path)

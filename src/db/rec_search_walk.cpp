@@ -1,0 +1,371 @@
+#include "rec_search_walk.h"
+
+#include "galloping_search.h"
+#include "master_file.h"
+#include "publication.h"
+#include "text_line.h"
+#include "worker_pool.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+
+namespace {
+// The walk of a title word starts from this frequency; only a rarer word replaces the
+// walking word.
+constexpr std::int32_t kFrequencyThreshold = 100000;
+
+// The walks reach records in index order, scattered over the file, so every record read would
+// wait for memory; the walk starts loading the record this many entries ahead of the one it
+// reads.
+constexpr std::int32_t kLookahead = 48;
+constexpr std::int64_t kPrefetchBytes = 256;
+
+// Starts loading the first bytes of the record line at `recordOffset` (a hint only: offsets
+// outside the file are ignored here and rejected by the read itself).
+void PrefetchRecord(const MasterFile &master, std::int32_t recordOffset)
+{
+    const auto bytes = master.Bytes();
+    const std::int64_t at = std::int64_t(master.RecordsOffset()) + recordOffset;
+    if (recordOffset < 0 || at < 0 || at >= static_cast<std::int64_t>(bytes.size()))
+        return;
+    const auto *line = reinterpret_cast<const char *>(bytes.data()) + at;
+    const std::int64_t rest = static_cast<std::int64_t>(bytes.size()) - at;
+    // A record line is about 200 bytes: the scan reads every cache line of it.
+    for (std::int64_t k = 0; k < kPrefetchBytes && k < rest; k += 64)
+        __builtin_prefetch(line + k);
+}
+} // namespace
+
+SeenOffsets &RecSearch::SeenFor(const Publication &pub)
+{
+    auto &all = m_run->seen;
+    for (auto &[p, seen] : all)
+        if (p == &pub)
+            return seen;
+    return all.emplace_back(&pub, SeenOffsets {}).second;
+}
+
+bool RecSearch::AddResult(Publication &pub, SeenOffsets &seen, std::int32_t offset, RecSearchProgress *progress)
+{
+    if (!seen.Insert(offset))
+        return true;
+    m_results.push_back({ &pub, offset });
+    if (progress && ResultCount() % progress->Interval() == 0)
+        return progress->Found(ResultCount());
+    return true;
+}
+
+bool RecSearch::Take(Publication &pub, SeenOffsets &seen, std::int32_t offset, const WalkVerdict &verdict,
+    RecSearchProgress *progress, bool onlyPresent)
+{
+    switch (verdict.kind) {
+    case WalkVerdict::WalkEnds:
+        return false;
+    case WalkVerdict::Accepted:
+        if (onlyPresent && !pub.IsDiskPresent(verdict.year))
+            return true;
+        return AddResult(pub, seen, offset, progress);
+    case WalkVerdict::Damaged:
+    case WalkVerdict::Rejected:
+    case WalkVerdict::Failed: // judged again before it is taken
+        break;
+    }
+    return true;
+}
+
+std::int32_t RecSearch::WalkHint(IndexFile &index, std::int32_t first, std::int32_t count) const
+{
+    // The first entry past those whose key still fits the query: the walk tests more than the
+    // key, so it may end sooner, and (on an index out of order) later.
+    const auto past = [&](const RecordView &rec) {
+        switch (m_indexKind) {
+        case IndexKind::Author: {
+            const std::string_view last = m_lastNamePrefix
+                ? rec.lastName.substr(0, std::min(rec.lastName.size(), LastName().size()))
+                : rec.lastName;
+            return CompareNoCase(last, LastName()) > 0;
+        }
+        case IndexKind::CallSign:
+            return CompareNoCase(rec.callSign.substr(0, std::min(rec.callSign.size(), CallSign().size())), CallSign())
+                > 0;
+        case IndexKind::Date:
+            if (Month() != 0)
+                return rec.year > Year() || (rec.year == Year() && rec.month > Month());
+            return rec.year > m_yearTo;
+        case IndexKind::Word:
+            break;
+        }
+        return true;
+    };
+    const MasterFile &master = index.Master();
+    RecordView rec;
+    try {
+        // Galloping first: most walks are short, and the entries near the start are the ones
+        // the walk reads anyway.
+        return GallopToFirst(
+            first, count, [&](std::int32_t i) { return rec.Read(master, index.RecordOffsetAt(i)) && past(rec); });
+    } catch (const std::exception &) {
+        // A damaged entry: the walk reports it when it gets there.
+        return first;
+    }
+}
+
+bool RecSearch::WalkOneByOne(Publication &pub, SeenOffsets &seen, const WordTest *words, std::int32_t from,
+    std::int32_t to, std::int32_t expectedEnd, const EntryOffsets &offsets, RecSearchProgress *progress,
+    bool onlyPresent)
+{
+    MasterFile &master = pub.Master();
+    master.EnsureOpen();
+    // The first records start loading together, then each one the look-ahead further on.
+    for (std::int32_t i = from; i < std::min(expectedEnd, from + kLookahead); ++i)
+        PrefetchRecord(master, offsets(i));
+    JudgeScratch &scratch = m_run->scratch;
+    for (std::int32_t i = from; i < to; ++i) {
+        if (i + kLookahead < expectedEnd)
+            PrefetchRecord(master, offsets(i + kLookahead));
+        const std::int32_t offset = offsets(i);
+        if (!Take(pub, seen, offset, Judge(master, offset, words, scratch), progress, onlyPresent))
+            return false;
+    }
+    return true;
+}
+
+bool RecSearch::PlanPublication(Publication &pub, const WordTest *keyWalkTest, std::vector<WalkPlan> &plans,
+    RecSearchProgress *progress, bool onlyPresent)
+{
+    // A plan's entries are judged ahead, as far as the key is expected to reach; a walk that
+    // goes on past that is continued block by block.
+    constexpr std::int32_t kMostPlanned = 1 << 20;
+    constexpr std::int32_t kWalkAtOnce = 64;
+    constexpr std::int32_t kFirstBlock = 1024;
+    m_currentPublication = &pub;
+    WalkPlan plan;
+    plan.pub = &pub;
+    IndexFile *index = nullptr;
+    std::int32_t rangeEnd = -1; // a word's entries and the one after them
+    if (m_indexKind == IndexKind::Word) {
+        std::optional<WordList> &filteredTitle = m_run->filteredTitle;
+        if (!filteredTitle)
+            filteredTitle = SplitWords(Title(), kDropAll);
+        if (filteredTitle->Count() == 0)
+            return false;
+        std::int32_t best = kFrequencyThreshold;
+        for (const auto &word : filteredTitle->Words()) {
+            if (best <= 0)
+                break;
+            std::string root(Root(word, m_run->scratch));
+            const std::int32_t f = pub.Frequencies().Frequency(root);
+            if (f < best) {
+                best = f;
+                m_walkingWord = std::move(root);
+            }
+        }
+        if (best == 0)
+            return true;
+        plan.words = MakeWordTest(true);
+        RecWordSearch walk(m_walkingWord);
+        if (!walk.FirstEntry(&pub))
+            return true;
+        const WordsFile &words = WordsFile::Instance();
+        plan.first = walk.CurrentEntry();
+        plan.end = words.Count();
+        rangeEnd = std::min(plan.end, words.UpperBound(walk.Word(), plan.first) + 1);
+    } else {
+        plan.words = keyWalkTest;
+        index = IndexInUse(pub);
+        m_index = index;
+        const std::int32_t count = index->Count();
+        const std::int32_t position = Search(0, count);
+        if (position < 0 || position >= count)
+            return true;
+        plan.first = position;
+        plan.end = count;
+    }
+    const EntryOffsets offsetAt { index, index ? nullptr : &WordsFile::Instance() };
+
+    // With nothing waiting to be walked before this publication, its first entries are walked
+    // at once: all that a short walk (a rare word, a call sign) needs.
+    if (plans.empty()) {
+        const std::int32_t stop = std::min(plan.end, plan.first + kWalkAtOnce);
+        const std::int32_t expected = rangeEnd > plan.first ? std::min(stop, rangeEnd) : stop;
+        if (!WalkOneByOne(pub, SeenFor(pub), plan.words, plan.first, stop, expected, offsetAt, progress, onlyPresent)
+            || stop >= plan.end)
+            return true;
+        plan.first = stop;
+    }
+    std::int32_t planEnd = 0;
+    if (index)
+        planEnd = WalkHint(*index, plan.first, plan.end) + 1;
+    else
+        planEnd = rangeEnd > plan.first ? rangeEnd : plan.first + kFirstBlock;
+    plan.planEnd = std::min({ plan.end, planEnd, plan.first + kMostPlanned });
+    std::vector<std::int32_t> &planOffsets = m_run->planOffsets;
+    plan.at = planOffsets.size();
+    for (std::int32_t i = plan.first; i < plan.planEnd; ++i)
+        planOffsets.push_back(offsetAt(i));
+    plans.push_back(plan);
+    return true;
+}
+
+bool RecSearch::WalkPublications(
+    const std::vector<Publication *> &publications, RecSearchProgress *progress, bool onlyPresent)
+{
+    std::vector<std::int32_t> &planOffsets = m_run->planOffsets;
+    planOffsets.clear();
+    std::vector<WalkPlan> plans;
+    std::exception_ptr planError;
+    try {
+        const bool wordTested = m_requestedKind == IndexKind::Word || (!m_requestedKind && !Title().empty());
+        const WordTest *keyWalkTest = wordTested && m_indexKind != IndexKind::Word ? MakeWordTest(false) : nullptr;
+        for (Publication *pub : publications)
+            if (pub && !PlanPublication(*pub, keyWalkTest, plans, progress, onlyPresent))
+                return false;
+    } catch (...) {
+        // The publications before the failing one are still walked, and then the error leaves.
+        planError = std::current_exception();
+    }
+
+    // Short walks are judged here, one entry at a time, so nothing past a walk's end is read.
+    constexpr std::size_t kParallelFrom = 512;
+    const bool parallelSafe
+        = std::all_of(plans.begin(), plans.end(), [](const WalkPlan &p) { return !p.words || p.words->matcher; });
+    const bool parallel = m_parallel && parallelSafe && planOffsets.size() >= kParallelFrom;
+    if (parallel)
+        ConsumeInPipeline(plans, planOffsets, progress, onlyPresent);
+    else
+        for (const WalkPlan &plan : plans) {
+            m_currentPublication = plan.pub;
+            SeenOffsets &seen = SeenFor(*plan.pub);
+            const EntryOffsets planned { nullptr, nullptr, planOffsets.data() + plan.at, plan.first };
+            if (WalkOneByOne(
+                    *plan.pub, seen, plan.words, plan.first, plan.planEnd, plan.planEnd, planned, progress, onlyPresent)
+                && plan.planEnd < plan.end)
+                ContinueWalk(plan, seen, parallelSafe, progress, onlyPresent);
+        }
+    planOffsets = {};
+    if (planError)
+        std::rethrow_exception(planError);
+    return true;
+}
+
+bool RecSearch::ConsumeInPipeline(const std::vector<WalkPlan> &plans, const std::vector<std::int32_t> &offsets,
+    RecSearchProgress *progress, bool onlyPresent)
+{
+    // The helpers judge ahead while this thread takes the verdicts in order; a walk that has
+    // ended tells the helpers to pass over the rest of its entries. A verdict is a byte (and
+    // the year only when the present-disc test needs it): they are written on other cores and
+    // read here, line by line.
+    std::vector<WalkVerdict::Kind> kinds(offsets.size(), WalkVerdict::Damaged);
+    std::vector<std::int32_t> years(onlyPresent ? offsets.size() : 0);
+    std::vector<std::atomic<bool>> ended(plans.size());
+    const auto planStop = [&](std::size_t p) { return plans[p].at + std::size_t(plans[p].planEnd - plans[p].first); };
+    const auto judge = [&](std::size_t from, std::size_t to) {
+        auto p = static_cast<std::size_t>(std::upper_bound(plans.begin(), plans.end(), from,
+                                              [](std::size_t at, const WalkPlan &w) { return at < w.at; })
+            - plans.begin() - 1);
+        JudgeScratch scratch;
+        for (std::size_t j = from; j < to; ++j) {
+            while (j >= planStop(p))
+                ++p;
+            if (ended[p].load(std::memory_order_relaxed))
+                continue;
+            MasterFile &master = plans[p].pub->Master();
+            if (j + kLookahead < to)
+                PrefetchRecord(master, offsets[j + kLookahead]);
+            try {
+                const WalkVerdict v = Judge(master, offsets[j], plans[p].words, scratch);
+                kinds[j] = v.kind;
+                if (onlyPresent)
+                    years[j] = v.year;
+            } catch (...) {
+                // Raised when the walk reaches the entry, if it does.
+                kinds[j] = WalkVerdict::Failed;
+            }
+        }
+    };
+
+    std::size_t p = 0;
+    SeenOffsets *seen = nullptr;
+    bool walkEnded = false;
+    const auto startPlan = [&] {
+        m_currentPublication = plans[p].pub;
+        seen = &SeenFor(*plans[p].pub);
+        seen->Reserve(std::size_t(plans[p].planEnd - plans[p].first));
+        walkEnded = false;
+    };
+    // Past its planned entries a walk goes on here, one entry at a time: the pool is busy.
+    const auto finishPlan = [&](bool usePool) {
+        if (!walkEnded && plans[p].planEnd < plans[p].end)
+            ContinueWalk(plans[p], *seen, usePool, progress, onlyPresent);
+    };
+    const auto take = [&](std::size_t from, std::size_t to) {
+        for (std::size_t j = from; j < to; ++j) {
+            while (j >= planStop(p)) {
+                finishPlan(false);
+                ++p;
+                startPlan();
+            }
+            if (walkEnded)
+                continue;
+            if (j + 16 < to)
+                seen->Prefetch(offsets[j + 16]);
+            if (j + 128 < to)
+                __builtin_prefetch(kinds.data() + j + 128);
+            WalkVerdict verdict { kinds[j], onlyPresent ? years[j] : 0 };
+            if (verdict.kind == WalkVerdict::Failed)
+                verdict = Judge(plans[p].pub->Master(), offsets[j], plans[p].words, m_run->scratch);
+            if (!Take(*plans[p].pub, *seen, offsets[j], verdict, progress, onlyPresent)) {
+                walkEnded = true;
+                ended[p].store(true, std::memory_order_relaxed);
+            }
+        }
+    };
+    m_results.reserve(m_results.size() + offsets.size());
+    startPlan();
+    WorkerPool &pool = WorkerPool::Shared();
+    const std::size_t slice = std::clamp<std::size_t>(offsets.size() / (8 * (pool.Threads() + 1)), 64, 2048);
+    pool.Pipeline(offsets.size(), slice, judge, take);
+    finishPlan(true);
+    return walkEnded;
+}
+
+void RecSearch::ContinueWalk(
+    const WalkPlan &plan, SeenOffsets &seen, bool usePool, RecSearchProgress *progress, bool onlyPresent)
+{
+    Publication &pub = *plan.pub;
+    MasterFile &master = pub.Master();
+    EntryOffsets offsetAt;
+    if (m_indexKind == IndexKind::Word) {
+        // The one word index reader may be bound to a later publication by now.
+        WordsFile &words = WordsFile::Instance();
+        words.Bind(master);
+        words.Load();
+        offsetAt.words = &words;
+    } else {
+        offsetAt.index = IndexInUse(pub);
+    }
+    std::int32_t position = plan.planEnd;
+    if (!m_parallel || !usePool) {
+        WalkOneByOne(pub, seen, plan.words, position, plan.end, plan.end, offsetAt, progress, onlyPresent);
+        return;
+    }
+    // Blocks that double, so at most about as much is judged in vain as was walked.
+    constexpr std::int32_t kFirstBlock = 1024;
+    constexpr std::int32_t kLargestBlock = 1 << 16;
+    std::int32_t block = kFirstBlock;
+    std::vector<std::int32_t> offsets;
+    while (position < plan.end) {
+        WalkPlan part = plan;
+        part.first = position;
+        part.planEnd = part.end = position + std::min(block, plan.end - position);
+        part.at = 0;
+        offsets.clear();
+        for (std::int32_t i = part.first; i < part.planEnd; ++i)
+            offsets.push_back(offsetAt(i));
+        if (ConsumeInPipeline({ part }, offsets, progress, onlyPresent))
+            return;
+        position = part.planEnd;
+        block = std::min(block * 2, kLargestBlock);
+    }
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The discs the user owns, as the settings record them: machine.ini "<short name>/Disks/<label>"
+// holds a DWORD, and any value but 0 marks the disc with that label owned.
+
+#include <string>
+
+class Registry;
+
+/// Whether the disc `label` of the publication `shortName` is owned. False for names the
+/// registry cannot hold.
+bool IsDiscOwned(const Registry &registry, const std::string &shortName, const std::string &label);
+
+/// Records the disc as owned (1). False when it could not be stored or the names are invalid.
+bool SetDiscOwned(Registry &registry, const std::string &shortName, const std::string &label);

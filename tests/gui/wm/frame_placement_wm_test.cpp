@@ -1,0 +1,115 @@
+// Placement under a real window manager: "MainWin" and "ResultWin" hold the frame's outer
+// rectangle, title bar and borders included. A stored rectangle puts the frame exactly there
+// (the title bar on the screen, where the user can grab it) and is saved back unchanged; a
+// first start puts the frame's corner at the work area's corner. Run by run_wm_test.sh on
+// the xcb platform with openbox; the offscreen tests cover the same rules without a frame.
+
+#include "shell_fixture.h"
+
+#include "current_results.h"
+#include "memory_registry.h"
+#include "rec_search.h"
+#include "recording_prompt.h"
+#include "registry_values.h"
+#include "result_window.h"
+#include "scrib_app.h"
+#include "sdi_dec_frame.h"
+#include "search_list_notify.h"
+
+#include "catalogue.h"
+#include "prompt.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+
+#include <memory>
+
+class FramePlacementWmTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestCatalogue> m_catalogue;
+    std::unique_ptr<MemoryRegistry> m_registry;
+    std::unique_ptr<TScribApp> m_app;
+    RecordingPrompt m_prompt;
+
+    static bool Framed(const QWidget *w) { return w->frameGeometry() != w->geometry(); }
+
+private slots:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            QSKIP("needs the xcb platform and a window manager");
+        SetAppPrompt(&m_prompt);
+    }
+    void init()
+    {
+        m_catalogue = std::make_unique<TestCatalogue>();
+        m_registry = std::make_unique<MemoryRegistry>();
+    }
+    void cleanup()
+    {
+        ResultWindow::CloseOpen();
+        m_app.reset();
+        ClearCurrentResults();
+        m_registry.reset();
+        m_catalogue.reset();
+    }
+
+    void mainWindowFrameGoesWhereStoredAndRoundTrips()
+    {
+        const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect outer(work.left() + 37, work.top() + 45, 1100, 760);
+        const QString stored
+            = QStringLiteral("%1,%2,%3,%4,1").arg(outer.left()).arg(outer.top()).arg(outer.width()).arg(outer.height());
+        m_registry->WriteString(Hive::CurrentUser, QString(), QString::fromLatin1(RegistryValues::kMainWin), stored);
+        m_app = std::make_unique<TScribApp>(*m_registry);
+        TSDIDecFrame *frame = m_app->InitMainWindow();
+        frame->ShowAsPlaced();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        QTRY_VERIFY_WITH_TIMEOUT(Framed(frame), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(frame->frameGeometry(), outer, 3000);
+        QVERIFY(frame->geometry().top() > outer.top()); // the title bar is above the client
+        QCOMPARE(frame->PlacementText(), stored);
+    }
+
+    void firstStartPutsTheTitleBarOnTheScreen()
+    {
+        m_app = std::make_unique<TScribApp>(*m_registry);
+        TSDIDecFrame *frame = m_app->InitMainWindow();
+        frame->ShowAsPlaced();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        QTRY_VERIFY_WITH_TIMEOUT(Framed(frame), 3000);
+        const QRect work = frame->WorkArea();
+        QTRY_COMPARE_WITH_TIMEOUT(frame->frameGeometry().topLeft(), work.topLeft(), 3000);
+        QVERIFY(work.contains(frame->frameGeometry()));
+    }
+
+    void resultsWindowFrameGoesWhereStoredAndRoundTrips()
+    {
+        m_catalogue->AddPublication("AAA", "Alpha", false);
+        SetCurrentSearch(TestCatalogue::SearchEveryPublication());
+        QCOMPARE(CurrentSearch()->ResultCount(), 1);
+        m_app = std::make_unique<TScribApp>(*m_registry);
+        m_app->InitMainWindow();
+        NotifySearchList(1);
+
+        const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect outer(work.left() + 300, work.top() + 120, 640, 420);
+        const QString stored
+            = QStringLiteral("%1,%2,%3,%4,1").arg(outer.left()).arg(outer.top()).arg(outer.width()).arg(outer.height());
+        m_registry->WriteString(Hive::CurrentUser, QString(), QString::fromLatin1(RegistryValues::kResultWin), stored);
+        ResultWindow *w = ResultWindow::Open();
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTRY_VERIFY_WITH_TIMEOUT(Framed(w), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->frameGeometry(), outer, 3000);
+        w->close();
+        QCOMPARE(m_registry->ReadString(Hive::CurrentUser, QString(), QString::fromLatin1(RegistryValues::kResultWin))
+                     .value_or(QString()),
+            stored);
+    }
+};
+
+QTEST_MAIN(FramePlacementWmTest)
+#include "frame_placement_wm_test.moc"
