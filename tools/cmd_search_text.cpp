@@ -107,8 +107,13 @@ int RunTextSearch(const TextSearchRequest &request)
             continue; // not recognised yet: no page of it can match
         try {
             indexes[i] = std::make_unique<PageTextIndex>(PageTextIndex::Open(path));
+            const std::vector<Posting> found = FindPages(*indexes[i], queryRoots);
+            // The records are read for the article map only when some page of this
+            // publication holds the words.
+            if (found.empty())
+                continue;
             maps[i] = std::make_unique<PageArticleMap>(pub);
-            for (const Posting &posting : FindPages(*indexes[i], queryRoots)) {
+            for (const Posting &posting : found) {
                 const PageKey &key = indexes[i]->Pages()[posting.page].key;
                 if (!InDates(key, years, request.input.month))
                     continue;
