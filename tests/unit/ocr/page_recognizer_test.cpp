@@ -2,6 +2,7 @@
 // font, written as the discs hold pages (Group 4 TIFF), gives those words with boxes where
 // they were drawn. A missing language file names the package to install.
 
+#include "gui_scope.h"
 #include "ocr_run.h"
 #include "page_recognizer.h"
 #include "sample_image_writer.h"
@@ -9,7 +10,6 @@
 #include "xmsg.h"
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -18,22 +18,9 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
-
-QGuiApplication &Gui()
-{
-    static int argc = 3;
-    static char name[] = "ocr_tests", option[] = "-platform", platform[] = "offscreen";
-    static char *argv[] = { name, option, platform, nullptr };
-    static QGuiApplication app(argc, argv);
-    return app;
-}
-
-} // namespace
-
 TEST(PageRecognizer, KnownWordsOfASmallPageAreFoundWhereTheyWereDrawn)
 {
-    Gui();
+    GuiScope gui;
     // 12 points at 300 dpi are 50 pixels.
     QImage image(1400, 260, QImage::Format_Grayscale8);
     image.fill(255);

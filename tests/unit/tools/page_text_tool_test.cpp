@@ -5,11 +5,11 @@
 
 #include "catalogue_text.h"
 #include "db_fixture.h"
+#include "gui_scope.h"
 #include "sample_image_writer.h"
 #include "tool_run.h"
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -29,10 +29,7 @@ protected:
         std::filesystem::create_directories(dir.File("discs/MAG_1995/MAG/95"));
         std::filesystem::create_directories(dir.File("config"));
         // "Grounding basics" starts on page 12 of 1995/1 (ordinal 16, after C1-C4).
-        static int argc = 3;
-        static char name[] = "tool_tests", option[] = "-platform", platform[] = "offscreen";
-        static char *argv[] = { name, option, platform, nullptr };
-        static QGuiApplication app(argc, argv);
+        GuiScope gui;
         QImage image(1500, 300, QImage::Format_Grayscale8);
         image.fill(255);
         {
