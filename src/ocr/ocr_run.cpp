@@ -1,6 +1,7 @@
 #include "ocr_run.h"
 
 #include "page.h"
+#include "page_file_source.h"
 #include "page_recognizer.h"
 #include "page_text_store.h"
 #include "xmsg.h"
@@ -35,6 +36,15 @@ bool Stat(const std::string &path, PageSource &source)
     return true;
 }
 
+// The disc image a page path runs through: the longest leading part that is a regular file.
+bool StatImageOf(const std::string &pagePath, PageSource &source)
+{
+    for (std::size_t cut = pagePath.rfind('/'); cut != std::string::npos && cut > 0; cut = pagePath.rfind('/', cut - 1))
+        if (Stat(pagePath.substr(0, cut), source))
+            return true;
+    return false;
+}
+
 struct Finished {
     std::size_t job = 0;
     std::optional<PageText> page;
@@ -45,12 +55,22 @@ struct Finished {
 
 bool PageSourceOf(const std::string &tiffPath, PageSource &source, std::string *used)
 {
-    for (const std::string &path : { tiffPath, JpegPath(tiffPath) })
-        if (Stat(path, source)) {
+    for (const std::string &path : { tiffPath, JpegPath(tiffPath) }) {
+        bool found = false;
+        if (const auto inImage = ReadPageFileInDiscImage(path)) {
+            // A page inside a disc image: its own size, and the time of the image file.
+            found = inImage->bytes && StatImageOf(path, source);
+            if (found)
+                source.fileSize = static_cast<std::int64_t>(inImage->bytes->size());
+        } else {
+            found = Stat(path, source);
+        }
+        if (found) {
             if (used)
                 *used = path;
             return true;
         }
+    }
     return false;
 }
 

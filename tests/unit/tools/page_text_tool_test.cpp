@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -122,6 +123,20 @@ TEST_F(PageTextToolTest, DamagedIndexFailsTheTextSearchOnly)
     const ToolRun ocr = Ocr();
     EXPECT_EQ(ocr.exitCode, 1);
     EXPECT_NE(ocr.err.find("page-text index damaged"), std::string::npos) << ocr.err;
+}
+
+TEST_F(PageTextToolTest, PagesInsideADiscImageAreRecognisedAndKnownAgain)
+{
+    std::filesystem::create_directories(dir.File("images"));
+    const std::string make = "xorriso -as mkisofs -quiet -V MAG_1995 -o " + dir.File("images/MAG_1995.iso") + " "
+        + dir.File("discs/MAG_1995") + " 2>/dev/null";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    const std::string env = "SCRIB_DISCS_DIR=" + dir.File("images");
+    const std::string args = "ocr --db " + dir.File("db") + " --config-dir " + dir.File("config") + " --jobs 1";
+    const ToolRun first = Run(args, env);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_NE(first.out.find("MAG: 1 pages recognised"), std::string::npos) << first.out;
+    EXPECT_NE(Run(args, env).out.find("MAG: 0 pages recognised (0 words), 1 unchanged"), std::string::npos);
 }
 
 TEST_F(PageTextToolTest, MissingLanguageDataIsAnErrorNamingThePackage)
