@@ -20,6 +20,7 @@ need bin/scrib
 need bin/scrib-tool
 need bin/scrib-tool-render
 need bin/scrib-tool-sample
+need bin/scrib-tool-print
 need lib/scrib/scrib-tool-settings.so
 need lib/scrib/scrib-tool-collation.so
 need bin/scrib-tool-render
@@ -50,6 +51,7 @@ echo "installed programs run: $version"
 # The commands that scrib-tool hands to the programs and modules beside it.
 "$prefix/bin/scrib-tool" render --help >/dev/null || { echo "scrib-tool render does not start"; exit 1; }
 "$prefix/bin/scrib-tool" sample --help >/dev/null || { echo "scrib-tool sample does not start"; exit 1; }
+"$prefix/bin/scrib-tool" print --help >/dev/null || { echo "scrib-tool print does not start"; exit 1; }
 grep -q "^Exec=scrib %f$" "$prefix/share/applications/org.veld.Scrib.desktop" || { echo "desktop entry: bad Exec"; exit 1; }
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix/share/applications/org.veld.Scrib.desktop"

@@ -13,4 +13,5 @@ int RunMkdb(CommandArgs args);
 int RunSample(CommandArgs args);
 int RunSearch(CommandArgs args);
 int RunRender(CommandArgs args);
+int RunPrint(CommandArgs args);
 int RunOcr(CommandArgs args);

@@ -1,9 +1,10 @@
 // scrib-tool: the command-line face of Scrib's core (build, inspect, search, render, sample).
 //
 // The commands that read the database run in this process, which loads no graphics library.
-// The two that need one are programs of their own beside it, started in its place: render
-// (scrib-tool-render: the imaging and PNG libraries) and sample (scrib-tool-sample: the sample
-// pages are drawn with QtGui). Each of those also runs on its own with the same arguments.
+// The ones that need one are programs of their own beside it, started in its place: render
+// (scrib-tool-render: the imaging and PNG libraries), sample (scrib-tool-sample: the sample
+// pages are drawn with QtGui) and print (scrib-tool-print: the printout draws with QtGui into
+// QPrinter's PDF output). Each of those also runs on its own with the same arguments.
 
 #include "commands.h"
 #include "scrib_version.h"
@@ -29,6 +30,7 @@ constexpr Command kCommands[] = {
     { "sample", nullptr, "scrib-tool-sample", "write the sample archive (database, disc folders, config)" },
     { "search", RunSearch, nullptr, "run a catalogue query as the Search tab builds it" },
     { "render", nullptr, "scrib-tool-render", "render a page image file to PNG as the viewer shows it" },
+    { "print", nullptr, "scrib-tool-print", "print pages of an issue to a PDF file as the viewer prints them" },
     { "ocr", nullptr, "scrib-tool-ocr", "recognise page images into the page-text index of each publication" },
 };
 

@@ -4,10 +4,10 @@
 // publications without a progress object, a fresh Reclist and its sort by Title, ascending.
 // From the tab: the program's own frame (TScribApp, status bar and all) with the Search tab in
 // front and 1900-2049 in its Year field; a click on Search runs the whole step ("Found %d"
-// every 10 results, the main window disabled and enabled, the new current search, code 1),
-// and a listener that sorts the delivered result set by Title stands in for the results list,
-// which shows a new result set sorted so. The time is taken when the click has returned (the
-// delivery is synchronous) and again once the events it left behind (repaints) are handled.
+// every 10 results, the main window disabled and enabled, the new current search, code 1, then
+// command 3003: the results window opens, or refills, and shows the set sorted by Title). The
+// time is taken when the click has returned (the delivery is synchronous) and again once the
+// events it left behind (repaints) are handled.
 //
 // Usage: search_tab_bench DIR [REPETITIONS]   (DIR as written by bench/search/make_data.sh)
 
@@ -17,7 +17,10 @@
 #include "rec_search.h"
 #include "reclist.h"
 #include "resources.h"
+#include "result_list_model.h"
+#include "result_list_window.h"
 #include "result_sort.h"
+#include "result_window.h"
 #include "scrib_app.h"
 #include "scrib_window.h"
 #include "sdi_dec_frame.h"
@@ -64,18 +67,6 @@ double SearchAndSortInProcess(std::int32_t &count)
     return static_cast<double>(t.nsecsElapsed()) / 1e6;
 }
 
-// Stands in for the results list: a new result set is shown sorted by Title.
-class SortingListener : public SearchListNotify {
-public:
-    void Notify(int code) override
-    {
-        if (!(code & 1) || !CurrentSearch() || !CurrentReclist())
-            return;
-        SortReclist(*CurrentSearch(), *CurrentReclist(), ResultSortState {});
-        ++sorted;
-    }
-    int sorted = 0;
-};
 } // namespace
 
 int main(int argc, char **argv)
@@ -115,7 +106,6 @@ int main(int argc, char **argv)
         return 1;
     }
     year->setText(QString::fromLatin1(kFullRange));
-    SortingListener results;
 
     std::vector<double> inProcess, tabDelivered, tabPainted;
     std::int32_t count = 0;
@@ -134,14 +124,17 @@ int main(int argc, char **argv)
         tabPainted.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
     }
     const std::int32_t tabCount = CurrentSearch() ? CurrentSearch()->ResultCount() : -1;
-    std::printf("platform %s, %d results (tab: %d, sorted deliveries %d), median of %d\n",
-        qPrintable(QGuiApplication::platformName()), count, tabCount, results.sorted, reps);
+    const ResultWindow *window = ResultWindow::Find();
+    const int rows = window ? window->List()->Model()->rowCount() : -1;
+    std::printf("platform %s, %d results (tab: %d, rows in the results window %d), median of %d\n",
+        qPrintable(QGuiApplication::platformName()), count, tabCount, rows, reps);
     std::printf("in process, search + sort by Title:        %8.1f ms\n", Median(inProcess));
     std::printf("Search tab, click to sorted set delivered: %8.1f ms (%.2fx)\n", Median(tabDelivered),
         Median(tabDelivered) / Median(inProcess));
     std::printf("Search tab, click to events handled:       %8.1f ms (%.2fx)\n", Median(tabPainted),
         Median(tabPainted) / Median(inProcess));
     std::printf("status bar: %s\n", qPrintable(app.StatusField() ? app.StatusField()->text() : QString()));
+    ResultWindow::CloseOpen();
     ClearCurrentResults();
-    return tabCount == count ? 0 : 1;
+    return tabCount == count && rows == count ? 0 : 1;
 }

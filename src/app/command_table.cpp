@@ -32,6 +32,9 @@ constexpr CommandInfo kCommands[] = {
     { RotateLeft, "Rotate Le&ft", "", nullptr, nullptr, RotateLeft },
     { RotateRight, "Rotate R&ight", "", nullptr, nullptr, RotateRight },
     { ScaleToGray, "Scale to &Gray", "", nullptr, nullptr, ScaleToGray },
+    { Invert, "In&vert\tCtrl+I", "White text on black, for reading in the dark", nullptr, nullptr, Invert },
+    { FullScreen, "F&ull Screen\tF11", "Show the page alone on the whole screen (Esc leaves)", nullptr, nullptr,
+        FullScreen },
     { HelpContents, "Scrib &Help", "Help table of contents", "Scrib Help", ":/toolbar/help.svg", HelpContents },
     { HelpOnHelp, "&Using help", "Help on using online Help", nullptr, nullptr, HelpOnHelp },
     { HelpPrinting, "Help with &printing", "", nullptr, nullptr, HelpPrinting },
@@ -77,6 +80,9 @@ constexpr MenuItemSpec kViewMenu[] = {
     { RotateRight, false },
     { kSeparator, false },
     { ScaleToGray, false },
+    { Invert, false },
+    { kSeparator, false },
+    { FullScreen, false },
 };
 constexpr MenuItemSpec kHelpMenu[] = {
     { HelpContents, false },
@@ -105,6 +111,13 @@ constexpr AcceleratorSpec kAccelerators[] = {
     { "Ctrl+P", Qt::Key_P, true, false, false, false, Print },
     { "Ctrl+Num +", Qt::Key_Plus, true, false, false, true, ZoomIn },
     { "Ctrl+Num -", Qt::Key_Minus, true, false, false, true, ZoomOut },
+    // The main keyboard's keys as well: plus (shifted or not, by layout), equals and minus.
+    { "Ctrl++", Qt::Key_Plus, true, false, false, false, ZoomIn },
+    { "Ctrl+Shift++", Qt::Key_Plus, true, true, false, false, ZoomIn },
+    { "Ctrl+=", Qt::Key_Equal, true, false, false, false, ZoomIn },
+    { "Ctrl+-", Qt::Key_Minus, true, false, false, false, ZoomOut },
+    { "Ctrl+I", Qt::Key_I, true, false, false, false, Invert },
+    { "F11", Qt::Key_F11, false, false, false, false, FullScreen },
     { "Ctrl+Left", Qt::Key_Left, true, false, false, false, RotateLeft },
     { "Ctrl+Right", Qt::Key_Right, true, false, false, false, RotateRight },
     { "Alt+S", Qt::Key_S, false, false, true, false, ShowSearchTab },

@@ -46,7 +46,8 @@ QAction *MainMenu::MakeItem(QMenu *popup, int command, const QString &text)
     auto *a = new QAction(text, popup);
     a->setObjectName(QString::number(command));
     a->setData(command);
-    const bool checkable = command == Cmd::FitWindow || command == Cmd::FitWidth || command == Cmd::ScaleToGray;
+    const bool checkable = command == Cmd::FitWindow || command == Cmd::FitWidth || command == Cmd::ScaleToGray
+        || command == Cmd::Invert || command == Cmd::FullScreen;
     a->setCheckable(checkable);
     popup->addAction(a);
     m_items[command] = a;

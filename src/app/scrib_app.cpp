@@ -6,19 +6,27 @@
 #include "message_field.h"
 #include "page_commands.h"
 #include "project_rc_version.h"
+#include "result_page_commands.h"
 #include "scrib_about_dlg.h"
 #include "scrib_toolbar.h"
 #include "scrib_window.h"
 #include "sdi_dec_frame.h"
 #include "view_command.h"
 
+#include "a_printer.h"
+#include "a_printout.h"
 #include "cd_drive_list.h"
 #include "document_window.h"
 #include "help.h"
+#include "page.h"
+#include "page_caption.h"
+#include "print_discs.h"
 #include "prompt.h"
 #include "registry.h"
+#include "registry_values.h"
 #include "result_window.h"
 #include "search_list_notify.h"
+#include "system_volumes.h"
 #include "volume_change.h"
 
 #include <QAbstractEventDispatcher>
@@ -27,6 +35,7 @@
 #include <QCursor>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -98,6 +107,9 @@ TSDIDecFrame *TScribApp::InitMainWindow()
     status->setSizeGripEnabled(true);
     m_statusField = new MessageField(status);
     status->addWidget(m_statusField, 1);
+    m_pageCount = new QLabel(status);
+    m_pageCount->setAccessibleName(QStringLiteral("Page of the issue"));
+    status->addPermanentWidget(m_pageCount);
     m_frame->setStatusBar(status);
     connect(m_menu.get(), &MainMenu::HintChanged, m_statusField, &MessageField::SetHint);
     connect(m_toolbar, &ScribToolbar::HintChanged, m_statusField, &MessageField::SetHint);
@@ -106,9 +118,17 @@ TSDIDecFrame *TScribApp::InitMainWindow()
     pane->SetWidthButtonSource([this] { return WidthButtonDown(); });
     pane->SetFitGroupSink([this](int command) { m_toolbar->SetFitGroup(command); });
     m_toolbar->SetFitGroup(ViewCommand());
+    pane->SetPageCommandsSource([this] { return m_pages; });
+    m_invert
+        = m_registry
+              .ReadDword(Hive::CurrentUser, RegistryValues::ScribKey(), QString::fromLatin1(RegistryValues::kInvert))
+              .value_or(0)
+        != 0;
     if (DocumentWindow *doc = pane->Document()) {
         doc->SetGray(m_gray);
+        doc->SetInvert(m_invert);
         doc->SetViewMenu(m_menu->ViewMenu());
+        connect(doc, &DocumentWindow::ViewChanged, this, &TScribApp::UpdateCaption);
     }
 
     m_frame->AddPublicationHelpEntries(*m_menu);
@@ -278,18 +298,23 @@ bool TScribApp::ProcessCommand(int id)
 {
     switch (id) {
     case Cmd::Print:
-        CheckDefaultPrinter();
-        if (m_pages && m_pages->HasIssue())
-            NotAvailable(QStringLiteral("Printing articles"));
+        PrintCurrentArticle();
         return true;
     case Cmd::PrintSetup:
-        NotAvailable(QStringLiteral("Printer setup"));
+        CheckDefaultPrinter();
+        Printer().Setup(m_frame.get());
         return true;
     case Cmd::Preferences:
         NotAvailable(QStringLiteral("The preferences sheet"));
         return true;
     case Cmd::ScaleToGray:
         ToggleGray();
+        return true;
+    case Cmd::Invert:
+        ToggleInvert();
+        return true;
+    case Cmd::FullScreen:
+        SetFullScreen(!m_fullScreen);
         return true;
     case Cmd::HelpContents:
         AppHelp().ShowContents();
@@ -337,12 +362,12 @@ bool TScribApp::QueryCommand(int id, CommandState &state)
     switch (id) {
     case Cmd::Print:
         state.enabled = false;
-        if (m_pages && m_pages->HasIssue()) {
-            // As the printer object is made on first need, the default printer is looked up
-            // on first need; without one the printer reports an error.
+        if (PageCommands *pages = PrintPages(); pages && pages->HasIssue()) {
+            // The printer object is made on first need; a PDF file is always usable, so a
+            // machine without printers can still print.
             if (!m_printerChecked)
                 CheckDefaultPrinter();
-            state.enabled = !m_printerName.isEmpty();
+            state.enabled = Printer().IsUsable();
         }
         return true;
     case Cmd::PrintSetup:
@@ -356,6 +381,14 @@ bool TScribApp::QueryCommand(int id, CommandState &state)
     case Cmd::ScaleToGray:
         state.enabled = true;
         state.checked = m_gray;
+        return true;
+    case Cmd::Invert:
+        state.enabled = true;
+        state.checked = m_invert;
+        return true;
+    case Cmd::FullScreen:
+        state.enabled = m_frame != nullptr;
+        state.checked = m_fullScreen;
         return true;
     case Cmd::FirstPage:
     case Cmd::PrevPage:
@@ -392,6 +425,59 @@ void TScribApp::ToggleGray()
     }
 }
 
+void TScribApp::ToggleInvert()
+{
+    m_invert = !m_invert;
+    m_registry.WriteDword(Hive::CurrentUser, RegistryValues::ScribKey(), QString::fromLatin1(RegistryValues::kInvert),
+        m_invert ? 1U : 0U);
+    if (TScribWindow *pane = Pane(); pane && pane->Document())
+        pane->Document()->SetInvert(m_invert);
+}
+
+void TScribApp::SetFullScreen(bool on)
+{
+    if (!m_frame || on == m_fullScreen)
+        return;
+    m_fullScreen = on;
+    m_frame->menuBar()->setVisible(!on);
+    if (m_toolbar)
+        m_toolbar->setVisible(!on);
+    if (m_frame->statusBar())
+        m_frame->statusBar()->setVisible(!on);
+    TScribWindow *pane = Pane();
+    if (pane)
+        pane->SetPageAlone(on);
+    if (on) {
+        m_wasMaximized = m_frame->isMaximized();
+        m_frame->showFullScreen();
+        if (pane && pane->Document())
+            pane->Document()->setFocus(); // the reading keys work at once
+    } else if (m_wasMaximized) {
+        m_frame->showMaximized();
+    } else {
+        m_frame->showNormal();
+    }
+}
+
+void TScribApp::SetPagePlace(const PagePlace &place)
+{
+    if (TScribWindow *pane = Pane(); pane && pane->Document())
+        pane->Document()->SetPagePlace(place);
+    if (m_pageCount)
+        m_pageCount->setText(QString::fromStdString(PageOfTotalText(place)));
+    UpdateCaption();
+}
+
+void TScribApp::UpdateCaption()
+{
+    TScribWindow *pane = Pane();
+    if (!m_frame || !pane || !pane->Document())
+        return;
+    const QString caption = pane->Document()->CaptionText();
+    if (m_frame->windowTitle() != caption)
+        m_frame->setWindowTitle(caption);
+}
+
 void TScribApp::OnWidthToggled(bool down)
 {
     if (m_helpMode || m_f1Down) {
@@ -416,12 +502,56 @@ void TScribApp::NotAvailable(const QString &what)
 
 void TScribApp::CheckDefaultPrinter()
 {
-    const QString name = QPrinterInfo::defaultPrinterName();
+    const QString name = m_defaultPrinterSource ? m_defaultPrinterSource() : QPrinterInfo::defaultPrinterName();
     if (m_printerChecked && name == m_printerName)
         return;
     // The printer object (article printing) is made anew for the new default when next needed.
     m_printerName = name;
     m_printerChecked = true;
+    m_printer.reset();
+}
+
+PageCommands *TScribApp::PrintPages()
+{
+    if (m_pages)
+        return m_pages;
+    if (!m_resultPages)
+        m_resultPages = std::make_unique<ResultPageCommands>();
+    return m_resultPages.get();
+}
+
+APrinter &TScribApp::Printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<APrinter>();
+    return *m_printer;
+}
+
+void TScribApp::PrintCurrentArticle()
+{
+    CheckDefaultPrinter();
+    // A printer whose setup went bad (its printer was removed) is replaced as well.
+    if (m_printer && !m_printer->IsUsable())
+        m_printer.reset();
+    PageCommands *pages = PrintPages();
+    if (!pages || !pages->HasIssue())
+        return;
+    Publication *publication = pages->PagePublication();
+    const Part *issue = pages->PageIssue();
+    if (!publication || !issue)
+        return;
+    std::optional<SystemVolumes> ownVolumes;
+    if (!m_volumes)
+        ownVolumes.emplace(DefaultVolumeSources(QCoreApplication::applicationDirPath()));
+    const Volumes &volumes = m_volumes ? *m_volumes : *ownVolumes;
+    CdPrintDiscs discs(CdDrives(), volumes, m_registry, Prompter());
+    APrintout printout(
+        *publication, *issue, pages->PageOrdinal(), pages->PageArticle(), discs, Prompter(), &CurrentPage);
+    try {
+        Printer().Print(QApplication::activeWindow(), printout, true);
+    } catch (const std::exception &e) {
+        ShowMessage(QStringLiteral("Scrib"), QString::fromLocal8Bit(e.what()));
+    }
 }
 
 void TScribApp::OnVolumesChanged(const QStringList &arrived, const QStringList &departed)
@@ -436,6 +566,13 @@ bool TScribApp::InMainWindow(QObject *watched) const
 {
     const auto *w = qobject_cast<QWidget *>(watched);
     return w && m_frame && w->window() == m_frame.get();
+}
+
+bool TScribApp::InResultsWindow(QObject *watched) const
+{
+    const auto *w = qobject_cast<QWidget *>(watched);
+    const ResultWindow *results = ResultWindow::Find();
+    return w && results && w->window() == results;
 }
 
 void TScribApp::EnterHelpMode()
@@ -465,7 +602,9 @@ bool TScribApp::eventFilter(QObject *watched, QEvent *event)
         // "F1 held down" counts wherever the key went, an open menu included.
         if (key->key() == Qt::Key_F1 && event->type() == QEvent::KeyPress)
             m_f1Down = true;
-        if (!InMainWindow(watched))
+        // The results window shares F1, Shift+F1 and Esc of help mode, not the accelerators.
+        const bool inResults = InResultsWindow(watched);
+        if (!InMainWindow(watched) && !inResults)
             break;
         const bool press = event->type() == QEvent::KeyPress;
         const Qt::KeyboardModifiers mods = key->modifiers();
@@ -484,6 +623,14 @@ bool TScribApp::eventFilter(QObject *watched, QEvent *event)
         if (key->key() == Qt::Key_Escape && m_helpMode) {
             if (press)
                 LeaveHelpMode();
+            event->accept();
+            return true;
+        }
+        if (inResults)
+            break;
+        if (key->key() == Qt::Key_Escape && m_fullScreen && mods == Qt::NoModifier) {
+            if (press)
+                SetFullScreen(false);
             event->accept();
             return true;
         }

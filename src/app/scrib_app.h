@@ -12,11 +12,15 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+class APrinter;
 class MainMenu;
+class QLabel;
+struct PagePlace;
 class MessageField;
 class PageCommands;
 class Prompt;
@@ -58,6 +62,14 @@ public:
 
     /// The page-number field once it exists (not owned); null: page commands do nothing.
     void SetPageCommands(PageCommands *pages) { m_pages = pages; }
+    /// Where the page shown sits (the page state fills it in after each page it shows): the
+    /// caption, the page view's description and the status bar's "Page 45 of 120" follow.
+    void SetPagePlace(const PagePlace &place);
+
+    bool Invert() const { return m_invert; }
+    bool FullScreen() const { return m_fullScreen; }
+    /// The page alone on the whole screen (menu, toolbar, status bar and tabs hidden), or back.
+    void SetFullScreen(bool on);
 
     /// A command from a menu item or a toolbar button: in help mode (or with F1 held down) it
     /// opens its help context instead of running.
@@ -77,6 +89,12 @@ public:
     void CheckDefaultPrinter();
     /// The default printer the program works with now ("" when there is none).
     const QString &DefaultPrinterName() const { return m_printerName; }
+    /// The article printer, made on first need.
+    APrinter &Printer();
+    /// The printer object if one exists (tests).
+    APrinter *PrinterIfMade() const { return m_printer.get(); }
+    /// Where the default printer's name comes from (tests; default: QPrinterInfo).
+    void SetDefaultPrinterSource(std::function<QString()> source) { m_defaultPrinterSource = std::move(source); }
 
     /// A volume came or went: code 8 when it concerns a drive of the CD-ROM drive list.
     void OnVolumesChanged(const QStringList &arrived, const QStringList &departed);
@@ -101,11 +119,18 @@ private:
     QLineEdit *FocusedPaneEdit() const;
     bool EditCommand(int id, CommandState *state);
     bool InMainWindow(QObject *watched) const;
+    bool InResultsWindow(QObject *watched) const;
     void EnterHelpMode();
     void LeaveHelpMode();
     void ToggleGray();
+    void ToggleInvert();
+    void UpdateCaption();
     void OnWidthToggled(bool down);
     void NotAvailable(const QString &what);
+    void PrintCurrentArticle();
+    /// The page state printing works from: the page-number field's, or without one the
+    /// current result's.
+    PageCommands *PrintPages();
 
     Registry &m_registry;
     const Volumes *m_volumes;
@@ -119,8 +144,15 @@ private:
     bool m_helpCursor = false;
     bool m_f1Down = false;
     bool m_gray = true;
+    bool m_invert = false;
+    bool m_fullScreen = false;
+    bool m_wasMaximized = false;
+    QLabel *m_pageCount = nullptr;
     QString m_printerName;
     bool m_printerChecked = false;
+    std::unique_ptr<APrinter> m_printer;
+    std::function<QString()> m_defaultPrinterSource;
+    std::unique_ptr<PageCommands> m_resultPages;
     bool m_quitAfterPaint = false;
     bool m_inIdle = false;
     ScopedShell m_shell { *this }; // last: the pages see the application only while it is whole

@@ -88,8 +88,7 @@ int ScribMain(int argc, char **argv)
     if (handOver == SingleInstance::HandOver::Taken)
         return 0;
     if (handOver == SingleInstance::HandOver::NotTaken) {
-        std::fprintf(
-            stderr, "scrib: the running copy did not take the request (%s)\n", qPrintable(instance.ServerName()));
+        std::fprintf(stderr, "scrib: %s\n", qPrintable(instance.ErrorText()));
         return 4;
     }
     // Listening may fail for other reasons (no runtime directory); the program runs anyway.

@@ -3,6 +3,7 @@
 #include "browse_page.h"
 #include "command_ids.h"
 #include "current_result_cursor.h"
+#include "page_commands.h"
 #include "plugin.h"
 #include "plugin_tabs.h"
 #include "result_dialog.h"
@@ -34,6 +35,19 @@ TScribWindow::TScribWindow(QWidget *parent, const QString &caption)
     m_document->setObjectName(QStringLiteral("DocumentWindow"));
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
+
+    // Reading on: Space at the bottom of a page goes to the next one, Shift+Space at the top
+    // back to the previous one, through the page commands as PgDn and PgUp would.
+    connect(m_document, &DocumentWindow::NextPageWanted, this, [this] {
+        PageCommands *pages = m_pageCommands ? m_pageCommands() : nullptr;
+        if (pages && pages->HasIssue() && pages->CanGoForward())
+            pages->NextPage();
+    });
+    connect(m_document, &DocumentWindow::PreviousPageWanted, this, [this] {
+        PageCommands *pages = m_pageCommands ? m_pageCommands() : nullptr;
+        if (pages && pages->HasIssue() && pages->CanGoBack())
+            pages->PrevPage();
+    });
 
     AddTab(std::make_unique<BrowsePage>(), m_browseTab, QStringLiteral("&Browse"), true);
     AddTab(std::make_unique<SearchDialog>(), m_searchTab, QStringLiteral("&Search"), false);
@@ -78,7 +92,7 @@ void TScribWindow::LayoutPane()
         m_fullWidth = m_widthButtonDown();
     const int W = width(), H = height();
     int x = 0;
-    if (m_fullWidth) {
+    if (m_fullWidth || m_pageAlone) {
         m_tabs->hide();
     } else {
         m_tabs->show();
@@ -91,6 +105,12 @@ void TScribWindow::LayoutPane()
 void TScribWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    LayoutPane();
+}
+
+void TScribWindow::SetPageAlone(bool alone)
+{
+    m_pageAlone = alone;
     LayoutPane();
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 
 class DocumentWindow;
+class PageCommands;
 class TabChild;
 class TabDialog;
 class TabWindow;
@@ -38,6 +39,13 @@ public:
     void SetWidthButtonSource(std::function<bool()> isDown) { m_widthButtonDown = std::move(isDown); }
     /// Called with the new view command so the toolbar's fit group can follow it.
     void SetFitGroupSink(std::function<void(int)> sink) { m_fitGroup = std::move(sink); }
+
+    /// Full screen: the document window alone, the tabs hidden.
+    void SetPageAlone(bool alone);
+    bool PageAlone() const { return m_pageAlone; }
+    /// Where Space at the bottom of a page (and Shift+Space at its top) turns the page: the
+    /// application's page commands at the time of the key (none: nothing happens).
+    void SetPageCommandsSource(std::function<PageCommands *()> source) { m_pageCommands = std::move(source); }
 
     void ShowPageFile(const QString &path);
     int MinPaneWidth() const;
@@ -75,6 +83,8 @@ private:
     std::unique_ptr<TabChild> m_itemTab;
     std::vector<std::unique_ptr<TabChild>> m_extraTabs;
     bool m_fullWidth = false;
+    bool m_pageAlone = false;
+    std::function<PageCommands *()> m_pageCommands;
     std::function<bool()> m_widthButtonDown;
     std::function<void(int)> m_fitGroup;
 };

@@ -55,8 +55,7 @@ void Catalogue::BuildColumnTable()
             const std::int32_t n = f.ReadCount(kColumns, 1, MasterFile::NegativeCount::ReadsNone);
             for (std::int32_t i = 0; i < n; ++i) {
                 // An empty name is no column: a section of empty lines costs no entries.
-                const std::string line = f.ReadLine(kColumns);
-                const std::string_view name = TrimLine(line);
+                const std::string_view name = TrimLine(f.ReadLineView(kColumns));
                 if (!name.empty())
                     m_columns.push_back({ pub.get(), std::string(name) });
             }

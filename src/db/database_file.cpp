@@ -193,8 +193,16 @@ std::int64_t DatabaseFile::Tell()
 
 bool DatabaseFile::Gets(std::string &line)
 {
+    std::string_view view;
+    const bool got = GetsView(view);
+    line.assign(view);
+    return got;
+}
+
+bool DatabaseFile::GetsView(std::string_view &line)
+{
     CheckOpen("Gets");
-    line.clear();
+    line = {};
     const auto size = static_cast<std::int64_t>(m_map->size);
     if (m_position >= size)
         return false;
@@ -203,7 +211,7 @@ bool DatabaseFile::Gets(std::string &line)
     const void *lf = std::memchr(begin, '\n', available);
     const std::size_t n = lf ? static_cast<std::size_t>(static_cast<const char *>(lf) - begin) + 1 : available;
     CheckReadable("Gets", n);
-    line.assign(begin, n);
+    line = std::string_view(begin, n);
     m_position += static_cast<std::int64_t>(n);
     return true;
 }

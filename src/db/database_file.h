@@ -48,6 +48,9 @@ public:
     /// Reads one whole text line, its LF included when there is one. False at the end of file.
     /// Lines are never split, however long.
     virtual bool Gets(std::string &line);
+    /// As Gets, the line as a view into the open file's bytes (valid until Close): for
+    /// sections of many lines, which need no copy of each.
+    bool GetsView(std::string_view &line);
 
     const std::string &Name() const { return m_name; }
     /// The name until the first Open, then the database directory + "/" + name.

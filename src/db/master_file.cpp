@@ -55,9 +55,14 @@ std::int32_t MasterFile::ReadCount(std::string_view section, std::int64_t minEnt
 
 std::string MasterFile::ReadLine(std::string_view section)
 {
+    return std::string(ReadLineView(section));
+}
+
+std::string_view MasterFile::ReadLineView(std::string_view section)
+{
     const std::int64_t at = Tell();
-    std::string line;
-    if (!Gets(line))
+    std::string_view line;
+    if (!GetsView(line))
         FormatError(section, at, "text line missing");
     return line;
 }

@@ -57,6 +57,8 @@ public:
         std::string_view section, std::int64_t minEntryBytes, NegativeCount negative = NegativeCount::IsAnError);
     /// Reads one text line (its line end cut, not trimmed); a missing line is a format error.
     std::string ReadLine(std::string_view section);
+    /// ReadLine as a view into the file's bytes, valid until the file is closed.
+    std::string_view ReadLineView(std::string_view section);
 
 private:
     void ReadHeader();

@@ -56,6 +56,8 @@ void EmitMessage(j_common_ptr cinfo, int level)
 std::uint64_t ImageBlocks(const jpeg_decompress_struct &cinfo)
 {
     std::uint64_t blocks = 0;
+    if (!cinfo.comp_info) // a header that failed before its frame was read
+        return 0;
     for (int c = 0; c < cinfo.num_components; ++c)
         blocks += std::uint64_t(cinfo.comp_info[c].width_in_blocks) * cinfo.comp_info[c].height_in_blocks;
     return blocks;
@@ -159,7 +161,7 @@ void jpegc::Fail()
     const bool tooManyScans = m_cinfo->tooManyScans;
     const bool tooMuchWork = m_cinfo->tooMuchWork;
     const int scans = m_cinfo->scans;
-    const std::uint64_t blocks = ImageBlocks(m_cinfo->cinfo);
+    const std::uint64_t blocks = tooMuchWork ? ImageBlocks(m_cinfo->cinfo) : 0;
     // The message lives in the error manager, which outlives the decompressor's memory.
     jpeg_error_mgr err = m_cinfo->err;
     jpeg_destroy_decompress(&m_cinfo->cinfo);

@@ -1,7 +1,9 @@
-// The page's display geometry: the picture size for each fit mode, and nearest-neighbour
-// resampling of the gray image in four orientations.
+// The page's display geometry: the picture size for each fit mode, and resampling of the gray
+// image in four orientations (reduced by area below 1:1, sampled nearest-neighbour above).
 
 #include "page.h"
+
+#include "area_reduce.h"
 
 #include <algorithm>
 #include <array>
@@ -98,10 +100,26 @@ std::uint8_t *page::Resample(
     }
 
     const PageDib &gray = *m_grayImage;
-    const std::int64_t W = gray.Width();
-    const std::int64_t H = gray.Height();
-    const std::size_t pitch = gray.RowPitch();
+    std::int64_t W = gray.Width();
+    std::int64_t H = gray.Height();
+    std::size_t pitch = gray.RowPitch();
+    const std::uint8_t *pixels = gray.Bits();
     const bool sideways = rotation == 1 || rotation == 3;
+    // Shown smaller than the image: reduced by area first (upright), so that every image pixel
+    // counts; the sampling below then takes each reduced pixel once. At 1:1 and larger the
+    // image is sampled as it is.
+    std::vector<std::uint8_t> reduced;
+    const std::int64_t uprightW = sideways ? n : outW;
+    const std::int64_t uprightH = sideways ? outW : n;
+    if (uprightW < W && uprightH < H) {
+        reduced = ReduceByArea(std::span<const std::uint8_t>(gray.Bits(), gray.SizeBytes()),
+            static_cast<std::size_t>(W), static_cast<std::size_t>(H), pitch, static_cast<std::size_t>(uprightW),
+            static_cast<std::size_t>(uprightH));
+        W = uprightW;
+        H = uprightH;
+        pitch = static_cast<std::size_t>(uprightW);
+        pixels = reduced.data();
+    }
 
     // Output columns walk along image columns (upright, half turn) or image rows (quarter turns).
     std::vector<std::size_t> columns;
@@ -119,7 +137,6 @@ std::uint8_t *page::Resample(
     else
         SamplePositions(n, double(W) / n, W, 1, rows);
 
-    const std::uint8_t *pixels = gray.Bits();
     const std::size_t width = static_cast<std::size_t>(outW);
     // Where output row i goes: d is its index in picture order (top first); rotations 1 and 2
     // fill from the end.

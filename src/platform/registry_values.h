@@ -18,6 +18,8 @@ inline constexpr char kCD[] = "CD"; // local machine, string (a drive root)
 // Disc image files that count as drives, separated by ";" (current user, string). Our
 // addition: the discs of people who keep them as .iso files.
 inline constexpr char kImages[] = "Images";
+// White on black in the page view, 1 or 0 (current user, DWORD). Our addition.
+inline constexpr char kInvert[] = "Invert";
 
 inline constexpr std::uint32_t kSearchAvailableDefault = 0;
 inline constexpr std::uint32_t kNoAutoResultsDefault = 0;

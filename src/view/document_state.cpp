@@ -52,13 +52,21 @@ ViewSize DocumentState::BitmapSize() const
     return { static_cast<std::int32_t>(m_bitmap->Width()), static_cast<std::int32_t>(m_bitmap->Height()) };
 }
 
-void DocumentState::Rebuild(ViewSize client)
+void DocumentState::Rebuild(ViewSize area)
 {
-    if (!m_page || !m_page->HasImage())
+    if (!m_page || !m_page->HasImage()) {
+        m_client = area;
+        m_bars = {};
         return;
-    m_page->ZoomWidth = m_zoomWidth;
-    ViewSize unrotated;
-    m_page->ComputeDisplaySize(client.width, client.height, m_fitMode, &unrotated.width, &unrotated.height);
+    }
+    m_bars = NeededScrollBars(area, m_barExtents, [this](ViewSize c) {
+        const ViewSize b = RotatedSize(UnrotatedFor(c), m_rotation);
+        return ScrollBarNeed { b.width > c.width, b.height > c.height };
+    });
+    m_client = { area.width - (m_bars.vertical ? m_barExtents.width : 0),
+        area.height - (m_bars.horizontal ? m_barExtents.height : 0) };
+    const ViewSize client = m_client;
+    const ViewSize unrotated = UnrotatedFor(client);
     m_zoomWidth = unrotated.width;
     const ViewSize wanted = RotatedSize(unrotated, m_rotation);
     if (wanted.width <= 0 || wanted.height <= 0) {
@@ -90,12 +98,46 @@ void DocumentState::Rebuild(ViewSize client)
     m_builtRotation = m_rotation;
     try {
         m_bitmap = m_page->MakeDisplayBitmap(wanted.width, -wanted.height, m_rotation);
+        m_builtInvert = false;
+        ApplyInvert();
     } catch (...) {
         // A page that loads but cannot be drawn (a TIFF of more than one bit per sample) would
         // fail again on every resize; it is dropped, as if it had never loaded.
         Clear();
         throw;
     }
+}
+
+ViewSize DocumentState::UnrotatedFor(ViewSize client) const
+{
+    m_page->ZoomWidth = m_zoomWidth;
+    ViewSize unrotated;
+    m_page->ComputeDisplaySize(client.width, client.height, m_fitMode, &unrotated.width, &unrotated.height);
+    return unrotated;
+}
+
+ViewSize DocumentState::WantedSize(ViewSize client) const
+{
+    if (!m_page || !m_page->HasImage())
+        return {};
+    return RotatedSize(UnrotatedFor(client), m_rotation);
+}
+
+void DocumentState::SetInvert(bool invert)
+{
+    m_invert = invert;
+    ApplyInvert();
+}
+
+void DocumentState::ApplyInvert()
+{
+    if (!m_bitmap || m_builtInvert == m_invert)
+        return;
+    // Every bitmap of the window is 8-bit gray (or 1-bit): flipping the bytes inverts it.
+    std::uint8_t *bits = m_bitmap->Bits();
+    const std::size_t bytes = m_bitmap->RowPitch() * m_bitmap->Height();
+    std::transform(bits, bits + bytes, bits, [](std::uint8_t v) { return static_cast<std::uint8_t>(~v); });
+    m_builtInvert = m_invert;
 }
 
 void DocumentState::SetFitMode(std::int32_t mode, ViewSize client)
@@ -119,20 +161,32 @@ bool DocumentState::CanZoomOut() const
     return m_bitmap && m_page && CanZoomOutWidth(m_zoomWidth);
 }
 
-void DocumentState::ZoomIn(ViewSize client)
+void DocumentState::ZoomIn(ViewSize client, std::optional<ViewSize> anchor)
 {
     if (!CanZoomIn())
         return;
-    m_zoomWidth = ZoomedInWidth(m_zoomWidth, m_page->GetWidth());
-    SetFitMode(Zoom, client);
+    ZoomTo(ZoomedInWidth(m_zoomWidth, m_page->GetWidth()), client, anchor);
 }
 
-void DocumentState::ZoomOut(ViewSize client)
+void DocumentState::ZoomOut(ViewSize client, std::optional<ViewSize> anchor)
 {
     if (!CanZoomOut())
         return;
-    m_zoomWidth = ZoomedOutWidth(m_zoomWidth);
+    ZoomTo(ZoomedOutWidth(m_zoomWidth), client, anchor);
+}
+
+void DocumentState::ZoomTo(std::int32_t width, ViewSize client, std::optional<ViewSize> anchor)
+{
+    const ViewSize before = BitmapSize();
+    const ViewSize oldClient = m_client;
+    const ViewSize at = anchor.value_or(ViewSize { oldClient.width / 2, oldClient.height / 2 });
+    m_zoomWidth = width;
     SetFitMode(Zoom, client);
+    const ViewSize after = BitmapSize();
+    m_scrollX
+        = ScrollAfterZoom({ before.width, oldClient.width }, { after.width, m_client.width }, m_scrollX, at.width);
+    m_scrollY
+        = ScrollAfterZoom({ before.height, oldClient.height }, { after.height, m_client.height }, m_scrollY, at.height);
 }
 
 void DocumentState::RotateLeft(ViewSize client)
@@ -167,15 +221,33 @@ void DocumentState::Resize(ViewSize client)
     Rebuild(client);
     if (!m_bitmap)
         return;
+    // Cut to the bitmap, which resets an axis where it is now smaller, and closes the gap a
+    // larger client would open after the bitmap's end.
     const ViewSize bitmap = BitmapSize();
-    m_scrollX = ScrollAfterResize(bitmap.width, client.width, m_scrollX);
-    m_scrollY = ScrollAfterResize(bitmap.height, client.height, m_scrollY);
+    m_scrollX = ClampScroll(bitmap.width, m_client.width, m_scrollX);
+    m_scrollY = ClampScroll(bitmap.height, m_client.height, m_scrollY);
 }
 
-bool DocumentState::Pan(std::int32_t dx, std::int32_t dy, ViewSize client)
+bool DocumentState::ScrollTo(std::int32_t x, std::int32_t y)
 {
     if (!m_bitmap)
         return false;
+    const ViewSize client = m_client;
+    const ViewSize bitmap = BitmapSize();
+    x = ClampScroll(bitmap.width, client.width, x);
+    y = ClampScroll(bitmap.height, client.height, y);
+    if (x == m_scrollX && y == m_scrollY)
+        return false;
+    m_scrollX = x;
+    m_scrollY = y;
+    return true;
+}
+
+bool DocumentState::Pan(std::int32_t dx, std::int32_t dy)
+{
+    if (!m_bitmap)
+        return false;
+    const ViewSize client = m_client;
     const ViewSize bitmap = BitmapSize();
     const std::int32_t stepX = PanStep(bitmap.width, client.width, m_scrollX, dx);
     const std::int32_t stepY = PanStep(bitmap.height, client.height, m_scrollY, dy);

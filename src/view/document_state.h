@@ -3,6 +3,9 @@
 // owns, the display bitmap with the rotation and gray setting it was made with, the fit mode,
 // the zoom width and the scroll offsets. Every operation that changes the picture takes the
 // client size and rebuilds the bitmap only when its size, rotation or gray setting changed.
+// Sizes are in device pixels: the window converts its logical client size for the screen.
+// The `client` each operation takes is the space inside the frame; the scroll bars the page
+// needs there (SetScrollBarExtents) come off it, and Client() is what is left for the page.
 // Errors of the page object (tiff_except) pass through to the caller, who reports them.
 
 #include "view_geometry.h"
@@ -10,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class page;
@@ -42,8 +46,13 @@ public:
     void SetFitMode(std::int32_t mode, ViewSize client);
     bool CanZoomIn() const;
     bool CanZoomOut() const;
-    void ZoomIn(ViewSize client);
-    void ZoomOut(ViewSize client);
+    /// One zoom step keeping the bitmap point under `anchor` (a client point; the client's
+    /// centre when absent) in place, cut so that no gap opens and a page that now fits is
+    /// centred.
+    void ZoomIn(ViewSize client, std::optional<ViewSize> anchor = std::nullopt);
+    void ZoomOut(ViewSize client, std::optional<ViewSize> anchor = std::nullopt);
+    /// The zoom width the next rebuild starts from (a new screen ratio keeps the logical width).
+    void SetZoomWidth(std::int32_t width) { m_zoomWidth = width; }
     void RotateLeft(ViewSize client);
     void RotateRight(ViewSize client);
     void RefreshGray(ViewSize client);
@@ -51,7 +60,24 @@ public:
     /// bitmap is now smaller than the client.
     void Resize(ViewSize client);
     /// One drag step of (dx, dy); true when an offset changed.
-    bool Pan(std::int32_t dx, std::int32_t dy, ViewSize client);
+    bool Pan(std::int32_t dx, std::int32_t dy);
+    /// Moves to the offsets given, cut to the bitmap; true when an offset changed.
+    bool ScrollTo(std::int32_t x, std::int32_t y);
+    /// The bitmap size the page would get in `client` with the present fit mode, zoom and
+    /// rotation, without making it (for laying out the scroll bars); 0 x 0 without a page.
+    ViewSize WantedSize(ViewSize client) const;
+
+    /// White on black: the bitmap's pixels are inverted in place (no rebuild); every later
+    /// bitmap is made inverted until it is switched off.
+    void SetInvert(bool invert);
+    bool Invert() const { return m_invert; }
+
+    /// The width of the vertical bar and the height of the horizontal one; 0 x 0 (the
+    /// default) never shows a bar.
+    void SetScrollBarExtents(ViewSize bars) { m_barExtents = bars; }
+    ScrollBarNeed ScrollBars() const { return m_bars; }
+    /// The page's part of the last client given: without the scroll bars shown.
+    ViewSize Client() const { return m_client; }
 
     bool HasPage() const { return m_page != nullptr; }
     const PageDib *Bitmap() const { return m_bitmap.get(); }
@@ -77,4 +103,13 @@ private:
     std::int32_t m_scrollY = 0;
     std::string m_fileName;
     std::int32_t m_zoomWidth = 0;
+    ViewSize m_barExtents;
+    ScrollBarNeed m_bars;
+    ViewSize m_client;
+    bool m_invert = false;
+    bool m_builtInvert = false;
+
+    ViewSize UnrotatedFor(ViewSize client) const;
+    void ZoomTo(std::int32_t width, ViewSize client, std::optional<ViewSize> anchor);
+    void ApplyInvert();
 };

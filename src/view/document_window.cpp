@@ -8,12 +8,19 @@
 
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
+
+#include <cmath>
 
 #include <optional>
 
@@ -33,6 +40,12 @@ ViewSize ToViewSize(QSize size)
     return { size.width(), size.height() };
 }
 
+// One arrow or wheel line step, in logical pixels.
+constexpr int kLineStep = 40;
+// Wheel angle of one notch (eighths of a degree).
+constexpr int kWheelNotch = 120;
+constexpr int kWheelLines = 3;
+
 } // namespace
 
 DocumentWindow::DocumentWindow(QWidget *parent)
@@ -41,6 +54,22 @@ DocumentWindow::DocumentWindow(QWidget *parent)
 {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setAutoFillBackground(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(QStringLiteral("Page view"));
+    m_hbar = new QScrollBar(Qt::Horizontal, this);
+    m_vbar = new QScrollBar(Qt::Vertical, this);
+    m_hbar->setAccessibleName(QStringLiteral("Horizontal scroll bar"));
+    m_vbar->setAccessibleName(QStringLiteral("Vertical scroll bar"));
+    for (QScrollBar *bar : { m_hbar, m_vbar }) {
+        bar->hide();
+        bar->setFocusPolicy(Qt::NoFocus); // the keys go to the page
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            if (!m_syncing)
+                ScrollToDevice(m_hbar->value(), m_vbar->value());
+        });
+    }
+    m_ratio = devicePixelRatioF();
+    DescribePage();
     m_state->BuildHook = [](bool building) {
         if (building)
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -53,7 +82,88 @@ DocumentWindow::~DocumentWindow() = default;
 
 QSize DocumentWindow::ClientSize() const
 {
-    return contentsRect().size();
+    const ViewSize device = DeviceSize(ToViewSize(contentsRect().size()), m_ratio);
+    return { device.width, device.height };
+}
+
+QRect DocumentWindow::PageRect() const
+{
+    const ScrollBarNeed bars = m_state->ScrollBars();
+    QRect rect = contentsRect();
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (bars.vertical)
+        rect.setWidth(rect.width() - extent);
+    if (bars.horizontal)
+        rect.setHeight(rect.height() - extent);
+    return rect;
+}
+
+void DocumentWindow::SyncBars()
+{
+    m_syncing = true;
+    const ScrollBarNeed need = m_state->ScrollBars();
+    const QRect area = contentsRect();
+    const QRect page = PageRect();
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const ViewSize bitmap = m_state->BitmapSize();
+    const ViewSize client = m_state->Client();
+    const int line = DeviceExtent(kLineStep, m_ratio);
+    const auto set = [&](QScrollBar *bar, bool shown, QRect where, std::int32_t b, std::int32_t c, std::int32_t at) {
+        bar->setVisible(shown);
+        if (!shown)
+            return;
+        bar->setGeometry(where);
+        bar->setRange(0, MaxScroll(b, c));
+        bar->setPageStep(std::max(c, 1));
+        bar->setSingleStep(line);
+        bar->setValue(at);
+    };
+    set(m_hbar, need.horizontal && m_state->Bitmap(), QRect(area.left(), page.bottom() + 1, page.width(), extent),
+        bitmap.width, client.width, m_state->ScrollX());
+    set(m_vbar, need.vertical && m_state->Bitmap(), QRect(page.right() + 1, area.top(), extent, page.height()),
+        bitmap.height, client.height, m_state->ScrollY());
+    m_syncing = false;
+    update();
+}
+
+void DocumentWindow::FollowRatio()
+{
+    const double ratio = devicePixelRatioF();
+    if (ratio == m_ratio)
+        return;
+    // Offsets scale with the bitmap, so the same part of the page stays in view.
+    const double scale = ratio / m_ratio;
+    const auto sx = static_cast<std::int32_t>(std::lround(m_state->ScrollX() * scale));
+    const auto sy = static_cast<std::int32_t>(std::lround(m_state->ScrollY() * scale));
+    m_ratio = ratio;
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    m_state->SetScrollBarExtents(DeviceSize({ extent, extent }, m_ratio));
+    if (m_state->HasPage() && m_state->FitMode() == Zoom && m_state->ZoomWidth() > 0) {
+        // Zoom keeps its logical width: the device width follows the ratio.
+        Guarded(false, [&] { m_state->SetZoomWidth(DeviceExtent(m_state->ZoomWidth(), scale)); });
+    }
+    Guarded(true, [&] { m_state->Resize(ToViewSize(ClientSize())); });
+    m_state->ScrollTo(sx, sy);
+    SyncBars();
+}
+
+bool DocumentWindow::event(QEvent *event)
+{
+    const bool handled = QFrame::event(event);
+    // A move to a screen of another scale (or a change of the scale) changes the ratio.
+    if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::Show
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+        || event->type() == QEvent::DevicePixelRatioChange
+#endif
+    )
+        FollowRatio();
+    return handled;
+}
+
+void DocumentWindow::ScrollToDevice(int x, int y)
+{
+    if (m_state->ScrollTo(x, y))
+        SyncBars();
 }
 
 template <typename Change> bool DocumentWindow::Guarded(bool warning, Change &&change)
@@ -73,7 +183,10 @@ void DocumentWindow::SetPage(const QString &path)
     if (path.isEmpty()) {
         m_state->Clear();
         EndDrag();
-        update();
+        m_state->Resize(ToViewSize(ClientSize()));
+        DescribePage();
+        SyncBars();
+        emit ViewChanged();
         return;
     }
     const std::string name = QFile::encodeName(path).toStdString();
@@ -90,7 +203,13 @@ void DocumentWindow::SetPage(const QString &path)
     }
     if (error)
         ReportError(*error, true);
-    update();
+    else if (m_startAt == StartAt::Top)
+        m_state->ScrollTo(0, 0);
+    else if (m_startAt == StartAt::Bottom)
+        m_state->ScrollTo(0, MaxScroll(m_state->BitmapSize().height, m_state->Client().height));
+    DescribePage();
+    SyncBars();
+    emit ViewChanged();
 }
 
 QString DocumentWindow::FileName() const
@@ -101,7 +220,8 @@ QString DocumentWindow::FileName() const
 void DocumentWindow::SetFitMode(int mode)
 {
     Guarded(true, [&] { m_state->SetFitMode(mode, ToViewSize(ClientSize())); });
-    update();
+    SyncBars();
+    emit ViewChanged();
 }
 
 int DocumentWindow::FitMode() const
@@ -124,25 +244,45 @@ bool DocumentWindow::CanZoomOut() const
 void DocumentWindow::ZoomIn()
 {
     Guarded(false, [&] { m_state->ZoomIn(ToViewSize(ClientSize())); });
-    update();
+    SyncBars();
+    emit ViewChanged();
 }
 
 void DocumentWindow::ZoomOut()
 {
     Guarded(false, [&] { m_state->ZoomOut(ToViewSize(ClientSize())); });
-    update();
+    SyncBars();
+    emit ViewChanged();
+}
+
+void DocumentWindow::ZoomAbout(bool in, QPoint anchor)
+{
+    const QPoint at = anchor - PageRect().topLeft();
+    const ViewSize device = DeviceSize({ std::max(at.x(), 0), std::max(at.y(), 0) }, m_ratio);
+    if (in ? !CanZoomIn() : !CanZoomOut())
+        return;
+    Guarded(false, [&] {
+        if (in)
+            m_state->ZoomIn(ToViewSize(ClientSize()), device);
+        else
+            m_state->ZoomOut(ToViewSize(ClientSize()), device);
+    });
+    SyncBars();
+    emit ViewChanged();
 }
 
 void DocumentWindow::RotateLeft()
 {
     Guarded(true, [&] { m_state->RotateLeft(ToViewSize(ClientSize())); });
-    update();
+    SyncBars();
+    emit ViewChanged();
 }
 
 void DocumentWindow::RotateRight()
 {
     Guarded(true, [&] { m_state->RotateRight(ToViewSize(ClientSize())); });
-    update();
+    SyncBars();
+    emit ViewChanged();
 }
 
 int DocumentWindow::Rotation() const
@@ -153,6 +293,48 @@ int DocumentWindow::Rotation() const
 bool DocumentWindow::HasPage() const
 {
     return m_state->HasPage();
+}
+
+void DocumentWindow::SetInvert(bool invert)
+{
+    m_state->SetInvert(invert);
+    update();
+}
+
+bool DocumentWindow::Invert() const
+{
+    return m_state->Invert();
+}
+
+void DocumentWindow::SetPagePlace(const PagePlace &place)
+{
+    m_place = place;
+    DescribePage();
+}
+
+void DocumentWindow::DescribePage()
+{
+    const std::string file
+        = m_state->FileName().empty() ? std::string() : QFileInfo(FileName()).fileName().toStdString();
+    const QString text
+        = QString::fromStdString(PageDescriptionText(m_state->FileName().empty() ? PagePlace {} : m_place, file));
+    if (accessibleDescription() != text)
+        setAccessibleDescription(text);
+}
+
+QString DocumentWindow::CaptionText() const
+{
+    if (m_state->FileName().empty())
+        return QString::fromStdString(::CaptionText({}, {}, 0));
+    return QString::fromStdString(
+        ::CaptionText(m_place, QFileInfo(FileName()).fileName().toStdString(), ZoomPercent()));
+}
+
+int DocumentWindow::ZoomPercent() const
+{
+    if (!m_state->Bitmap() || !CurrentPage || CurrentPage->GetWidth() <= 0)
+        return 0;
+    return static_cast<int>(std::lround(100.0 * m_state->ZoomWidth() / CurrentPage->GetWidth()));
 }
 
 void DocumentWindow::SetGray(bool gray)
@@ -168,7 +350,8 @@ bool DocumentWindow::Gray() const
 void DocumentWindow::RefreshGray()
 {
     Guarded(true, [&] { m_state->RefreshGray(ToViewSize(ClientSize())); });
-    update();
+    SyncBars();
+    emit ViewChanged();
 }
 
 QSize DocumentWindow::BitmapSize() const
@@ -224,20 +407,30 @@ void DocumentWindow::paintEvent(QPaintEvent *event)
     const PageDib *bitmap = m_state->Bitmap();
     if (!bitmap)
         return;
-    const QRect client = contentsRect();
-    const ViewRect source
-        = VisibleSource(m_state->BitmapSize(), ToViewSize(client.size()), m_state->ScrollX(), m_state->ScrollY());
+    const QRect client = PageRect();
+    const ViewSize bitmapSize = m_state->BitmapSize();
+    const ViewSize deviceClient = m_state->Client();
+    const ViewRect source = VisibleSource(bitmapSize, deviceClient, m_state->ScrollX(), m_state->ScrollY());
     if (source.width == 0)
         return;
+    QImage image = PageImage(*bitmap);
+    image.setDevicePixelRatio(m_ratio);
+    // A page smaller than the client sits in its middle.
+    const QPointF origin(CentredOrigin(bitmapSize.width, deviceClient.width) / m_ratio,
+        CentredOrigin(bitmapSize.height, deviceClient.height) / m_ratio);
     QPainter painter(this);
     painter.setClipRect(client);
-    painter.drawImage(client.topLeft(), PageImage(*bitmap), QRect(source.x, source.y, source.width, source.height));
+    painter.drawImage(
+        QPointF(client.topLeft()) + origin, image, QRectF(source.x, source.y, source.width, source.height));
 }
 
 void DocumentWindow::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    m_state->SetScrollBarExtents(DeviceSize({ extent, extent }, m_ratio));
     Guarded(true, [&] { m_state->Resize(ToViewSize(ClientSize())); });
+    SyncBars();
 }
 
 void DocumentWindow::mousePressEvent(QMouseEvent *event)
@@ -267,8 +460,11 @@ void DocumentWindow::mouseMoveEvent(QMouseEvent *event)
     m_inScroll = true;
     const QPoint point = event->position().toPoint();
     const QPoint delta = point - m_lastPoint;
-    if (m_state->Pan(delta.x(), delta.y(), ToViewSize(ClientSize())))
+    const ViewSize device = DeviceSize({ std::abs(delta.x()), std::abs(delta.y()) }, m_ratio);
+    if (m_state->Pan(delta.x() < 0 ? -device.width : device.width, delta.y() < 0 ? -device.height : device.height)) {
+        SyncBars();
         repaint();
+    }
     m_lastPoint = point;
     m_inScroll = false;
 }
@@ -301,4 +497,86 @@ void DocumentWindow::contextMenuEvent(QContextMenuEvent *event)
     m_contextMenu->clear();
     m_contextMenu->addActions(m_viewMenu->actions());
     m_contextMenu->exec(event->globalPos());
+}
+
+void DocumentWindow::wheelEvent(QWheelEvent *event)
+{
+    if (!m_state->Bitmap()) {
+        QFrame::wheelEvent(event);
+        return;
+    }
+    event->accept();
+    if (event->modifiers() & Qt::ControlModifier) {
+        // Whole notches zoom; a touchpad's small steps add up to one.
+        m_wheelZoom += event->angleDelta().y();
+        const QPoint at = event->position().toPoint();
+        for (; m_wheelZoom >= kWheelNotch; m_wheelZoom -= kWheelNotch)
+            ZoomAbout(true, at);
+        for (; m_wheelZoom <= -kWheelNotch; m_wheelZoom += kWheelNotch)
+            ZoomAbout(false, at);
+        return;
+    }
+    // A touchpad reports pixels; a wheel notches of three lines.
+    QPoint delta = event->pixelDelta();
+    if (delta.isNull())
+        delta = event->angleDelta() * (kWheelLines * kLineStep) / kWheelNotch;
+    if ((event->modifiers() & Qt::ShiftModifier) && delta.x() == 0)
+        delta = QPoint(delta.y(), 0); // Shift+wheel scrolls sideways
+    const ViewSize device = DeviceSize({ std::abs(delta.x()), std::abs(delta.y()) }, m_ratio);
+    ScrollToDevice(m_state->ScrollX() - (delta.x() < 0 ? -device.width : device.width),
+        m_state->ScrollY() - (delta.y() < 0 ? -device.height : device.height));
+}
+
+void DocumentWindow::keyPressEvent(QKeyEvent *event)
+{
+    std::optional<ScrollKey> key;
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::NoModifier) {
+        switch (event->key()) {
+        case Qt::Key_Up:
+            key = ScrollKey::LineUp;
+            break;
+        case Qt::Key_Down:
+            key = ScrollKey::LineDown;
+            break;
+        case Qt::Key_Left:
+            key = ScrollKey::LineLeft;
+            break;
+        case Qt::Key_Right:
+            key = ScrollKey::LineRight;
+            break;
+        case Qt::Key_Space:
+            key = ScrollKey::PageDown;
+            break;
+        case Qt::Key_Home:
+            key = ScrollKey::Home;
+            break;
+        case Qt::Key_End:
+            key = ScrollKey::End;
+            break;
+        default:
+            break;
+        }
+    } else if (mods == Qt::ShiftModifier && event->key() == Qt::Key_Space) {
+        key = ScrollKey::PageUp;
+    }
+    if (!key || !m_state->Bitmap()) {
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    const KeyScroll to = ScrollForKey(*key, m_state->BitmapSize(), m_state->Client(), m_state->ScrollX(),
+        m_state->ScrollY(), DeviceExtent(kLineStep, m_ratio));
+    if (to.pastEnd || to.beforeStart) {
+        // The shell turns the page while the signal runs; the new page starts at its top (or,
+        // going back, at its bottom).
+        m_startAt = to.pastEnd ? StartAt::Top : StartAt::Bottom;
+        if (to.pastEnd)
+            emit NextPageWanted();
+        else
+            emit PreviousPageWanted();
+        m_startAt = StartAt::Kept;
+        return;
+    }
+    ScrollToDevice(to.scrollX, to.scrollY);
 }

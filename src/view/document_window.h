@@ -5,7 +5,16 @@
 // pane calls the operations below for the view commands, and its context menu is a copy of the
 // main window's View menu (the same QAction objects, so texts, enabling and check marks come
 // from the one command table of the shell). The frame is a sunken panel; the client area is
-// its contents rectangle.
+// its contents rectangle less the scroll bars, which show only while the page exceeds it.
+//
+// The bitmap is made for the screen's device pixels and painted with that ratio set, so a page
+// is as sharp at 200 % as at 100 %; fit and zoom keep their meaning in logical pixels. The view
+// takes the focus on click: arrows, Home/End and Space/Shift+Space move over the page, and Space
+// at its bottom asks for the next page (NextPageWanted). The wheel and the touchpad scroll both
+// ways; Ctrl+wheel zooms about the point under the pointer. A page smaller than the client is
+// centred.
+
+#include "page_caption.h"
 
 #include <QFrame>
 #include <QPoint>
@@ -17,6 +26,7 @@
 
 class QMenu;
 class QMenuBar;
+class QScrollBar;
 class DocumentState;
 
 class DocumentWindow : public QFrame {
@@ -39,6 +49,7 @@ public:
 
     bool CanZoomIn();
     bool CanZoomOut() const;
+    /// One zoom step about the client's centre (the point there stays in place).
     void ZoomIn();
     void ZoomOut();
 
@@ -54,6 +65,21 @@ public:
     bool Gray() const;
     void RefreshGray();
 
+    /// White on black (the night-reading toggle); applied at once, with no rebuild.
+    void SetInvert(bool invert);
+    bool Invert() const;
+
+    /// Where the page shown sits (publication, issue, page label, page count), as the page
+    /// state knows it; the accessible description says it (the file name while it is unknown).
+    void SetPagePlace(const PagePlace &place);
+    const PagePlace &Place() const { return m_place; }
+    /// The main window's caption for what is shown ("MAG, March 1995, page 45 (120 %) - Scrib").
+    QString CaptionText() const;
+
+    /// The displayed width against the image's own, in per cent (100: one device pixel per
+    /// image pixel); 0 without a bitmap.
+    int ZoomPercent() const;
+
     /// Uses a copy of `viewMenu` as the context menu: a popup holding the same actions (taken
     /// afresh each time it opens), so its commands go where the View menu's go. The copy's
     /// aboutToShow is forwarded to `viewMenu`'s, so the enable and check rules run exactly as
@@ -68,17 +94,43 @@ public:
     QSize BitmapSize() const;
     QPoint ScrollOffset() const;
     int ZoomWidth() const;
+    /// The page's part of the window in logical pixels: the contents rectangle less the scroll
+    /// bars shown.
+    QRect PageRect() const;
+    /// The device pixel ratio the bitmap was made for.
+    double Ratio() const { return m_ratio; }
+    QScrollBar *HorizontalBar() const { return m_hbar; }
+    QScrollBar *VerticalBar() const { return m_vbar; }
+
+signals:
+    /// Space at the bottom of the page: the reader goes on to the next page.
+    void NextPageWanted();
+    /// Shift+Space at the top of the page: back to the previous page (shown from its bottom).
+    void PreviousPageWanted();
+    /// The page, its zoom or its fit changed (for the caption).
+    void ViewChanged();
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    /// The space inside the frame in device pixels (the state takes the scroll bars off it).
     QSize ClientSize() const;
+    /// Shows, places and sets the scroll bars from the state, then repaints.
+    void SyncBars();
+    /// The screen's ratio changed (another screen, another scale): rebuild once for it.
+    void FollowRatio();
+    void ScrollToDevice(int x, int y);
+    void ZoomAbout(bool in, QPoint anchor);
+    void DescribePage();
     /// Runs one state change, reporting a page error in a "Scrib Error" box (with the warning
     /// icon for load and build errors, plain for zoom errors).
     template <typename Change> bool Guarded(bool warning, Change &&change);
@@ -88,6 +140,13 @@ private:
     std::unique_ptr<DocumentState> m_state;
     QPointer<QMenu> m_viewMenu;
     std::unique_ptr<QMenu> m_contextMenu;
+    QScrollBar *m_hbar;
+    QScrollBar *m_vbar;
+    double m_ratio = 1.0;
+    bool m_syncing = false;
+    int m_wheelZoom = 0; // wheel angle not yet spent on a zoom step
+    enum class StartAt { Kept, Top, Bottom } m_startAt = StartAt::Kept;
+    PagePlace m_place;
     bool m_inScroll = false;
     bool m_dragging = false;
     QPoint m_lastPoint;

@@ -3,11 +3,13 @@
 
 #include "shell_fixture.h"
 
+#include "a_printer.h"
 #include "command_ids.h"
 #include "command_table.h"
 #include "dialog_units.h"
 #include "main_menu.h"
 #include "message_field.h"
+#include "result_list_window.h"
 #include "result_window.h"
 #include "scrib_app.h"
 #include "scrib_toolbar.h"
@@ -35,6 +37,8 @@
 #include "volumes.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -626,6 +630,17 @@ private slots:
         m_app->ExecuteCommand(Cmd::SearchResults); // a second time: the same window
         QCOMPARE(ResultWindow::Find(), results.data());
 
+        // Help in the results window: F1 opens the contents, and in help mode (Shift+F1) a
+        // command of menu 200 opens its topic instead of running.
+        QTest::keyClick(results->List(), Qt::Key_F1);
+        QCOMPARE(m_help.calls.back(), QStringLiteral("contents"));
+        QTest::keyClick(results->List(), Qt::Key_F1, Qt::ShiftModifier);
+        QVERIFY(m_app->HelpMode());
+        results->ChooseCommand(ResultWindow::kCloseCommand);
+        QCOMPARE(m_help.calls.back(), QStringLiteral("context 702"));
+        QVERIFY(!m_app->HelpMode());
+        QVERIFY(results && results->isVisible());
+
         frame->show();
         QTimer::singleShot(0, frame, [frame] { frame->close(); });
         // Without the rule the loop would run on while the results window is visible.
@@ -707,9 +722,14 @@ private slots:
         QTest::keyClick(frame, Qt::Key_PageUp, Qt::ControlModifier);
         QTest::keyClick(frame, Qt::Key_PageDown); // gray on the last page: nothing
         QCOMPARE(pages.log, (QStringList { "next", "last", "first" }));
-        // Print needs an issue and a default printer.
+        // Print needs an issue and a usable printer; a PDF file always is one, so a machine
+        // without printers prints too.
         m_app->UpdatePopup(Popup(0));
-        QCOMPARE(Item(Cmd::Print)->isEnabled(), !m_app->DefaultPrinterName().isEmpty());
+        QVERIFY(Item(Cmd::Print)->isEnabled());
+        QVERIFY(m_app->PrinterIfMade() && m_app->PrinterIfMade()->IsUsable());
+        pages.issue = false;
+        m_app->UpdatePopup(Popup(0));
+        QVERIFY(!Item(Cmd::Print)->isEnabled());
         m_app->SetPageCommands(nullptr);
     }
 
@@ -739,12 +759,26 @@ private slots:
         QVERIFY(!Item(Cmd::PrintSetup)->isEnabled()); // gray as stored, until the File menu opens
         m_app->UpdatePopup(Popup(0));
         Item(Cmd::Preferences)->trigger();
+        QCOMPARE(m_prompt.Requests().size(), std::size_t(1));
+        QCOMPARE(m_prompt.Requests()[0].caption, QStringLiteral("Scrib"));
+        QVERIFY(m_prompt.Requests()[0].text.contains(QStringLiteral("not available")));
+    }
+
+    void printSetupOpensThePageSetupWithoutMargins()
+    {
+        Make();
+        m_app->UpdatePopup(Popup(0));
+        QString seen;
+        QTimer::singleShot(0, [&seen] {
+            if (QWidget *dialog = QApplication::activeModalWidget()) {
+                seen = dialog->objectName();
+                QVERIFY(dialog->findChildren<QDoubleSpinBox *>().isEmpty()); // no margin fields
+                dialog->close();
+            }
+        });
         Item(Cmd::PrintSetup)->trigger();
-        QCOMPARE(m_prompt.Requests().size(), std::size_t(2));
-        for (const PromptRequest &r : m_prompt.Requests()) {
-            QCOMPARE(r.caption, QStringLiteral("Scrib"));
-            QVERIFY(r.text.contains(QStringLiteral("not available")));
-        }
+        QCOMPARE(seen, QStringLiteral("PageSetup"));
+        QVERIFY(m_prompt.Requests().empty());
     }
 };
 

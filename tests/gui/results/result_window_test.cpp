@@ -117,6 +117,9 @@ private slots:
         QAccessibleInterface *cell = cells->cellAt(1, 0);
         QVERIFY(cell);
         QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("Simple Dipoles"));
+        // The state image is told in words: the first found (1994, present, current) is row 0.
+        QCOMPARE(cells->cellAt(0, 0)->text(QAccessible::Description),
+            QStringLiteral("current; disc present, not in a drive"));
         QAccessibleInterface *status = QAccessible::queryAccessibleInterface(w->StatusText());
         QCOMPARE(status->text(QAccessible::Name), QStringLiteral("4 items"));
     }

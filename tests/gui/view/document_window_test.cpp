@@ -14,8 +14,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <cmath>
@@ -85,6 +89,9 @@ private slots:
     void anEmptyPathClearsTheWindowAndDeletesThePage();
     void zoomCommandsFollowTheirLimits();
     void theContextMenuIsACopyOfTheViewMenu();
+    void scrollBarsShowOnlyWhileThePageExceedsTheWindow();
+    void theKeysMoveOverThePageAndSpaceAtTheBottomAsksForTheNextPage();
+    void theWheelScrollsBothWaysAndCtrlWheelZoomsAboutThePointer();
 
 private:
     QImage Client() const;
@@ -99,6 +106,7 @@ private:
     std::unique_ptr<RecordingPrompt> m_prompt;
     std::unique_ptr<ScopedAppPrompt> m_scopedPrompt;
     std::unique_ptr<DocumentWindow> m_window;
+    int m_bar = 0;
 };
 
 void DocumentWindowTest::initTestCase()
@@ -118,11 +126,13 @@ void DocumentWindowTest::init()
     m_prompt = std::make_unique<RecordingPrompt>();
     m_scopedPrompt = std::make_unique<ScopedAppPrompt>(*m_prompt);
     m_window = std::make_unique<DocumentWindow>();
-    // A client area of exactly 800 x 600 inside the sunken frame.
-    m_window->resize(800 + 2 * m_window->frameWidth(), 600 + 2 * m_window->frameWidth());
+    // Room for a page of exactly 800 x 600 beside the vertical scroll bar (a fit-width page is
+    // taller than the window) inside the sunken frame.
+    m_bar = m_window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_window.get());
+    m_window->resize(800 + m_bar + 2 * m_window->frameWidth(), 600 + 2 * m_window->frameWidth());
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QCOMPARE(m_window->contentsRect().size(), QSize(800, 600));
+    QCOMPARE(m_window->contentsRect().size(), QSize(800 + m_bar, 600));
 }
 
 void DocumentWindowTest::cleanup()
@@ -135,7 +145,7 @@ void DocumentWindowTest::cleanup()
 
 QImage DocumentWindowTest::Client() const
 {
-    return m_window->grab(m_window->contentsRect()).toImage().convertToFormat(QImage::Format_Grayscale8);
+    return m_window->grab(m_window->PageRect()).toImage().convertToFormat(QImage::Format_Grayscale8);
 }
 
 void DocumentWindowTest::SaveRendering(const QString &name) const
@@ -144,12 +154,15 @@ void DocumentWindowTest::SaveRendering(const QString &name) const
 }
 
 // Every client pixel that lies on the bitmap shows the page pixel the fit, rotation and scroll
-// offset put there; pixels beyond the bitmap show the background.
+// offset put there (a bitmap smaller than the client centred in it); pixels beyond the bitmap
+// show the background.
 void DocumentWindowTest::CheckShowsPage(const TestPageSpec &spec, const char *what)
 {
     const QImage shown = Client();
     const QSize bitmap = m_window->BitmapSize();
-    const QPoint scroll = m_window->ScrollOffset();
+    const QPoint origin(
+        std::max(shown.width() - bitmap.width(), 0) / 2, std::max(shown.height() - bitmap.height(), 0) / 2);
+    const QPoint scroll = m_window->ScrollOffset() - origin;
     const QColor background = m_window->palette().color(m_window->backgroundRole());
     const int radius = 2 * std::max(spec.width / std::min(bitmap.width(), bitmap.height()), 1) + 2;
     int checked = 0;
@@ -158,7 +171,7 @@ void DocumentWindowTest::CheckShowsPage(const TestPageSpec &spec, const char *wh
             const int level = qGray(shown.pixel(x, y));
             const int j = x + scroll.x();
             const int d = y + scroll.y();
-            if (j >= bitmap.width() || d >= bitmap.height()) {
+            if (j < 0 || d < 0 || j >= bitmap.width() || d >= bitmap.height()) {
                 QVERIFY2(std::abs(level - qGray(background.rgb())) <= 2, what);
                 continue;
             }
@@ -220,6 +233,8 @@ void DocumentWindowTest::paintsThePageAsFittedZoomedAndRotated()
     for (int i = 0; i > zoomSteps; --i)
         m_window->ZoomOut();
     if (!drag.isNull()) {
+        // Zooming kept the centre in place; Home goes back to the top-left corner.
+        QTest::keyClick(m_window.get(), Qt::Key_Home);
         const QPoint from = m_window->contentsRect().center();
         MouseEvent(m_window.get(), QEvent::MouseButtonPress, from, Qt::LeftButton);
         MouseEvent(m_window.get(), QEvent::MouseMove, from + drag, Qt::LeftButton);
@@ -352,7 +367,7 @@ void DocumentWindowTest::zoomCommandsFollowTheirLimits()
     QCOMPARE(m_window->FitMode(), kZoom);
     QVERIFY(!m_window->CanZoomOut());
     QVERIFY(m_window->CanZoomIn());
-    m_window->resize(2200 + 2 * m_window->frameWidth(), 600);
+    m_window->resize(2200 + m_bar + 2 * m_window->frameWidth(), 600);
     QCOMPARE(m_window->ZoomWidth(), 20); // zoom survives the resize
     m_window->SetFitMode(kFitWidth);
     QCOMPARE(m_window->ZoomWidth(), 2200);
@@ -415,6 +430,117 @@ void DocumentWindowTest::theContextMenuIsACopyOfTheViewMenu()
     QApplication::sendEvent(m_window.get(), &plain);
     QCoreApplication::processEvents();
     QVERIFY(!popped);
+}
+
+void DocumentWindowTest::scrollBarsShowOnlyWhileThePageExceedsTheWindow()
+{
+    QScrollBar *h = m_window->HorizontalBar();
+    QScrollBar *v = m_window->VerticalBar();
+    m_window->SetPage(m_portrait); // fit width: 800 x 1035 beside the vertical bar
+    QVERIFY(v->isVisible());
+    QVERIFY(!h->isVisible());
+    QCOMPARE(m_window->PageRect().size(), QSize(800, 600));
+    QCOMPARE(v->maximum(), 435);
+    QCOMPARE(v->pageStep(), 600);
+    v->setValue(200); // the bar moves the page
+    QCOMPARE(m_window->ScrollOffset(), QPoint(0, 200));
+    CheckShowsPage(m_spec, "moved by the bar");
+    m_window->SetFitMode(kFitWindow); // the whole page: no bars, centred
+    QVERIFY(!v->isVisible());
+    QVERIFY(!h->isVisible());
+    QCOMPARE(m_window->PageRect(), m_window->contentsRect());
+    CheckShowsPage(m_spec, "centred");
+    m_window->SetFitMode(kActualSize);
+    QVERIFY(v->isVisible() && h->isVisible());
+    QCOMPARE(h->maximum(), 2550 - m_window->PageRect().width());
+    // Dragging moves the bars along.
+    MouseEvent(m_window.get(), QEvent::MouseButtonPress, QPoint(300, 300), Qt::LeftButton);
+    MouseEvent(m_window.get(), QEvent::MouseMove, QPoint(200, 250), Qt::LeftButton);
+    MouseEvent(m_window.get(), QEvent::MouseButtonRelease, QPoint(200, 250), Qt::NoButton);
+    QCOMPARE(QPoint(h->value(), v->value()), QPoint(100, 50));
+    m_window->SetPage(QString());
+    QVERIFY(!v->isVisible() && !h->isVisible());
+}
+
+void DocumentWindowTest::theKeysMoveOverThePageAndSpaceAtTheBottomAsksForTheNextPage()
+{
+    m_window->SetPage(m_portrait); // 800 x 1035 in 800 x 600
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_window->clearFocus();
+    QVERIFY(!m_window->hasFocus());
+    // A click gives the page the focus.
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    QVERIFY(m_window->hasFocus());
+    QTest::keyClick(m_window.get(), Qt::Key_Down);
+    QCOMPARE(m_window->ScrollOffset(), QPoint(0, 40));
+    QTest::keyClick(m_window.get(), Qt::Key_Space);
+    QCOMPARE(m_window->ScrollOffset(), QPoint(0, 435)); // 40 + 560, cut to the bottom
+    QTest::keyClick(m_window.get(), Qt::Key_Home);
+    QCOMPARE(m_window->ScrollOffset(), QPoint(0, 0));
+    QTest::keyClick(m_window.get(), Qt::Key_End);
+    QCOMPARE(m_window->ScrollOffset(), QPoint(0, 435));
+
+    // Space at the bottom: the shell turns the page while the signal runs, and the new page
+    // starts at its top; Shift+Space at the top goes back and shows the page from its bottom.
+    QSignalSpy next(m_window.get(), &DocumentWindow::NextPageWanted);
+    QSignalSpy previous(m_window.get(), &DocumentWindow::PreviousPageWanted);
+    QString second = m_dir.filePath("second.tif");
+    QFile::copy(m_portrait, second);
+    connect(m_window.get(), &DocumentWindow::NextPageWanted, this, [&] { m_window->SetPage(second); });
+    connect(m_window.get(), &DocumentWindow::PreviousPageWanted, this, [&] { m_window->SetPage(m_portrait); });
+    QTest::keyClick(m_window.get(), Qt::Key_Space);
+    QCOMPARE(next.count(), 1);
+    QCOMPARE(m_window->FileName(), second);
+    QCOMPARE(m_window->ScrollOffset(), QPoint(0, 0));
+    QTest::keyClick(m_window.get(), Qt::Key_Space, Qt::ShiftModifier);
+    QCOMPARE(previous.count(), 1);
+    QCOMPARE(m_window->FileName(), m_portrait);
+    QCOMPARE(m_window->ScrollOffset(), QPoint(0, 435));
+    // A page set later, not through the keys, keeps the offsets as before.
+    m_window->SetPage(second);
+    QCOMPARE(m_window->ScrollOffset(), QPoint(0, 435));
+    // Sideways keys move only where there is room.
+    m_window->SetFitMode(kActualSize);
+    QTest::keyClick(m_window.get(), Qt::Key_Right);
+    QCOMPARE(m_window->ScrollOffset().x(), 40);
+    QTest::keyClick(m_window.get(), Qt::Key_Left);
+    QCOMPARE(m_window->ScrollOffset().x(), 0);
+}
+
+void DocumentWindowTest::theWheelScrollsBothWaysAndCtrlWheelZoomsAboutThePointer()
+{
+    m_window->SetFitMode(kActualSize);
+    m_window->SetPage(m_portrait); // 2550 x 3300
+    const auto wheel = [&](QPoint at, QPoint pixels, QPoint angle, Qt::KeyboardModifiers mods) {
+        QWheelEvent event(QPointF(at), QPointF(m_window->mapToGlobal(at)), pixels, angle, Qt::NoButton, mods,
+            Qt::NoScrollPhase, false);
+        QApplication::sendEvent(m_window.get(), &event);
+    };
+    wheel({ 300, 300 }, {}, { 0, -120 }, Qt::NoModifier); // one notch down: three lines of 40
+    QCOMPARE(m_window->ScrollOffset(), QPoint(0, 120));
+    wheel({ 300, 300 }, { -30, -7 }, { -60, -14 }, Qt::NoModifier); // a touchpad, both ways
+    QCOMPARE(m_window->ScrollOffset(), QPoint(30, 127));
+    wheel({ 300, 300 }, {}, { 0, -120 }, Qt::ShiftModifier); // Shift: sideways
+    QCOMPARE(m_window->ScrollOffset(), QPoint(150, 127));
+    wheel({ 300, 300 }, {}, { 0, 120 * 50 }, Qt::NoModifier); // never past the top
+    QCOMPARE(m_window->ScrollOffset(), QPoint(150, 0));
+
+    // Ctrl+wheel zooms about the pointer: the page point under it stays under it.
+    m_window->SetFitMode(kFitWidth); // 800 x 1035
+    QTest::keyClick(m_window.get(), Qt::Key_End);
+    const QPoint at = m_window->PageRect().topLeft() + QPoint(200, 500);
+    const QPoint inPage(200, 500);
+    QCOMPARE(m_window->ScrollOffset() + inPage, QPoint(200, 935)); // the page point under the pointer
+    wheel(at, {}, { 0, 60 }, Qt::ControlModifier); // half a notch: nothing yet
+    QCOMPARE(m_window->BitmapSize(), QSize(800, 1035));
+    wheel(at, {}, { 0, 60 }, Qt::ControlModifier);
+    QCOMPARE(m_window->BitmapSize(), QSize(960, 1242));
+    QCOMPARE(m_window->ScrollOffset() + inPage, QPoint(240, 1122)); // 200 * 1.2, 935 * 1.2
+    wheel(at, {}, { 0, -240 }, Qt::ControlModifier); // two notches out: 666 wide, smaller
+    QCOMPARE(m_window->BitmapSize(), QSize(666, 861));
+    QCOMPARE(m_window->ScrollOffset(), QPoint(0, 261)); // no gap after the page's end
+    CheckShowsPage(m_spec, "zoomed out by the wheel");
 }
 
 QTEST_MAIN(DocumentWindowTest)

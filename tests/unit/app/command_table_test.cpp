@@ -30,7 +30,8 @@ const std::vector<std::pair<std::string, std::vector<Item>>> kExpectedMenu = {
             { 3016, "Last Page\tCtrl+PgDn", false }, { 0, "", false }, { 3006, "Fit Win&dow", false },
             { 3005, "Fit &Width", false }, { 3010, "&Zoom in\tCtrl++", false }, { 3012, "Zoom &out\tCtrl+-", false },
             { 0, "", false }, { 51686, "Rotate Le&ft", false }, { 51688, "Rotate R&ight", false }, { 0, "", false },
-            { 51685, "Scale to &Gray", false } } },
+            { 51685, "Scale to &Gray", false }, { 51690, "In&vert\tCtrl+I", false }, { 0, "", false },
+            { 3020, "F&ull Screen\tF11", false } } },
     { "&Help",
         { { 2001, "Scrib &Help", false }, { 2002, "&Using help", false }, { 0, "", false },
             { 2003, "Help with &printing", false }, { 0, "", false }, { -1, "", false },
@@ -76,6 +77,8 @@ TEST(CommandTable, HintsAreTheStringTableTexts)
         { 3014, "Go to first page" },
         { 3016, "Go to last page" },
         { 3018, "Toggle full-width image display" },
+        { 3020, "Show the page alone on the whole screen (Esc leaves)" },
+        { 51690, "White text on black, for reading in the dark" },
         { 24310, "Quits Scrib and prompts to save the documents" },
         { 24337, "Prints the active document" },
         { 24338, "Sets print characteristics for the active document" },
@@ -196,9 +199,15 @@ TEST(CommandTable, AcceleratorTable100)
         { Qt::Key_Backspace, false, false, true, false, 24321 },
         // The navigation keys of the keypad are the same keys.
         { Qt::Key_PageUp, false, false, false, true, 3001 },
-        // The grey plus and minus only: the main keyboard's plus is another key.
-        { Qt::Key_Plus, true, false, false, false, 0 },
-        { Qt::Key_Minus, true, false, false, false, 0 },
+        // Zoom from the main keyboard too: plus (with or without Shift, by layout), equals, minus.
+        { Qt::Key_Plus, true, false, false, false, 3010 },
+        { Qt::Key_Plus, true, true, false, false, 3010 },
+        { Qt::Key_Equal, true, false, false, false, 3010 },
+        { Qt::Key_Minus, true, false, false, false, 3012 },
+        { Qt::Key_Equal, false, false, false, false, 0 },
+        { Qt::Key_I, true, false, false, false, 51690 },
+        { Qt::Key_F11, false, false, false, false, 3020 },
+        { Qt::Key_F11, true, false, false, false, 0 },
         // Modifiers must match exactly.
         { Qt::Key_PageUp, true, true, false, false, 0 },
         { Qt::Key_S, false, false, false, false, 0 },
@@ -208,7 +217,7 @@ TEST(CommandTable, AcceleratorTable100)
     for (const Case &c : cases)
         EXPECT_EQ(AcceleratorCommand(c.key, c.ctrl, c.shift, c.alt, c.keypad), c.command)
             << c.key << " ctrl " << c.ctrl << " shift " << c.shift << " alt " << c.alt << " keypad " << c.keypad;
-    EXPECT_EQ(Accelerators().size(), 20u);
+    EXPECT_EQ(Accelerators().size(), 26u);
 }
 
 TEST(CommandTable, EveryCommandIsItsOwnHelpContext)

@@ -95,6 +95,15 @@ TEST(jpegc, ErrorTexts)
     WriteBytes(dir / "cut.jpg", bytes);
     bytes.resize(20);
     WriteBytes(dir / "cut-in-header.jpg", bytes);
+    // A frame header that claims four components in the length of one: libjpeg gives up after
+    // reading the count, before it has made the components (found by the fuzzer).
+    bytes = ReadBytes(dir / "whole.jpg");
+    for (std::size_t i = 0; i + 9 < bytes.size(); ++i)
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
+            bytes[i + 9] = 4;
+            break;
+        }
+    WriteBytes(dir / "bad-frame.jpg", bytes);
 
     struct Case {
         std::string file;
@@ -106,6 +115,7 @@ TEST(jpegc, ErrorTexts)
         { "text.jpg", true, "Not a JPEG file: starts with 0x68 0x65" },
         { "empty.jpg", true, "Empty input file" },
         { "cut-in-header.jpg", true, "JPEG datastream contains no image" },
+        { "bad-frame.jpg", true, "Bogus marker length" },
     };
     for (const auto &c : cases) {
         jpegc jpeg;

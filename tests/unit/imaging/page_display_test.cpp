@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <cmath>
 #include <functional>
 #include <random>
 
@@ -144,15 +145,59 @@ TEST_F(DisplayTest, UnscaledRotationsAreExactQuarterTurns)
 }
 
 // Output column j samples image column trunc(j x W / outW), clamped; rows likewise.
-TEST_F(DisplayTest, NearestNeighbourSamplePositions)
+TEST_F(DisplayTest, NearestNeighbourSamplePositionsWhereTheBitmapIsNotSmallerBothWays)
 {
     Load({ "..X....X..", "XXXXXXXXXX", "..........", "XXXXXXXXXX" });
-    // Columns 0, 2, 5, 7 of rows 0 and 2 (4 rows to 2: rows 0, 2).
-    auto down = m_page.MakeDisplayBitmap(4, -2, 0);
-    EXPECT_EQ(AsPicture(*down), Picture({ ".X.X", "...." }));
+    // Narrower but taller: sampled. Columns 0, 2, 5, 7 (10 to 4); rows 0, 0, 1, 2, 3 (4 to 5).
+    auto mixed = m_page.MakeDisplayBitmap(4, -5, 0);
+    EXPECT_EQ(AsPicture(*mixed), Picture({ ".X.X", ".X.X", "XXXX", "....", "XXXX" }));
     // 4 rows to 7: rows 0, 0, 1, 1, 2, 2, 3 (trunc(i x 4/7)); 10 columns to 3: 0, 3, 6.
     auto up = m_page.MakeDisplayBitmap(3, -7, 0);
     EXPECT_EQ(AsPicture(*up), Picture({ "...", "...", "XXX", "XXX", "...", "...", "XXX" }));
+}
+
+// The box average of the source over output pixel (x, y) of a w x h reduction, in doubles:
+// each source pixel weighted by the area of it that the output pixel covers.
+double BoxAverage(const PageDib &src, int w, int h, int x, int y)
+{
+    const double sx = double(src.Width()) / w, sy = double(src.Height()) / h;
+    const double x0 = x * sx, x1 = (x + 1) * sx, y0 = y * sy, y1 = (y + 1) * sy;
+    double sum = 0;
+    for (int r = int(y0); r < int(std::ceil(y1)) && r < int(src.Height()); ++r)
+        for (int c = int(x0); c < int(std::ceil(x1)) && c < int(src.Width()); ++c) {
+            const double cover
+                = (std::min(x1, c + 1.0) - std::max(x0, double(c))) * (std::min(y1, r + 1.0) - std::max(y0, double(r)));
+            sum += cover * src.ScanLine(static_cast<std::uint32_t>(r))[c];
+        }
+    return sum / (sx * sy);
+}
+
+TEST_F(DisplayTest, BelowOneToOneEachPixelIsTheAreaAverageOfWhatItCovers)
+{
+    for (bool gray : { false, true }) {
+        SCOPED_TRACE(gray ? "gray" : "bilevel");
+        m_page.Gray = gray;
+        Load(RandomPicture(37, 23, 7));
+        m_page.BuildGrayImage();
+        const PageDib &src = *m_page.GrayImage();
+        for (const auto &[w, h] :
+            { std::pair { 10, 7 }, std::pair { 36, 22 }, std::pair { 1, 1 }, std::pair { 5, 20 } }) {
+            auto dib = m_page.MakeDisplayBitmap(w, -h, 0);
+            int worst = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const int want = int(std::lround(BoxAverage(src, w, h, x, y)));
+                    worst = std::max(worst, std::abs(want - dib->ScanLine(std::uint32_t(y))[x]));
+                }
+            // The filter works in fixed point (8-bit shares down, 15-bit across): within two levels.
+            EXPECT_LE(worst, 2) << w << " x " << h;
+            // Turned a quarter, the same pixels, turned.
+            auto left = m_page.MakeDisplayBitmap(h, -w, 1);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    ASSERT_EQ(left->ScanLine(std::uint32_t(w - 1 - x))[y], dib->ScanLine(std::uint32_t(y))[x]);
+        }
+    }
 }
 
 TEST_F(DisplayTest, ResampleFillsRowPaddingWhiteAndHonoursTheStride)

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 void PrintTo(const ViewSize &size, std::ostream *out)
 {
@@ -190,33 +192,93 @@ TEST_F(DocumentStateTest, ChoosingTheCurrentFitModeKeepsTheOffsetsOtherChangesRe
 {
     const ViewSize client { 800, 600 };
     state.Load(Portrait(), client);
-    ASSERT_TRUE(state.Pan(0, -200, client));
+    ASSERT_TRUE(state.Pan(0, -200));
     ASSERT_EQ(state.ScrollY(), 200);
     state.SetFitMode(kFitWidth, client);
     EXPECT_EQ(state.ScrollY(), 200);
-    state.ZoomIn(client); // zoom keeps the offsets
-    EXPECT_EQ(state.ScrollY(), 200);
+    state.ZoomIn(client); // zoom keeps the point at the centre in place: 960 x 1242 now
+    EXPECT_EQ(state.ScrollX(), 80); // 400 -> 480, less the 400 to the centre
+    EXPECT_EQ(state.ScrollY(), 300); // 500 -> 600, less 300
     state.SetFitMode(kFitWindow, client);
     EXPECT_EQ(state.ScrollY(), 0);
     state.SetFitMode(kFitWidth, client);
-    ASSERT_TRUE(state.Pan(0, -100, client));
+    ASSERT_TRUE(state.Pan(0, -100));
     state.RotateLeft(client);
     EXPECT_EQ(state.ScrollX(), 0);
     EXPECT_EQ(state.ScrollY(), 0);
+}
+
+TEST_F(DocumentStateTest, ZoomingAboutAPointKeepsItAndZoomingOutLeavesNoBlankView)
+{
+    const ViewSize client { 800, 600 };
+    state.Load(Portrait(), client); // 800 x 1035
+    ASSERT_TRUE(state.ScrollTo(0, 435)); // the bottom
+    state.ZoomIn(client, ViewSize { 800, 600 }); // about the bottom-right corner: 960 x 1242
+    EXPECT_EQ(state.ScrollX(), 160);
+    EXPECT_EQ(state.ScrollY(), 642);
+    state.ZoomOut(client, ViewSize { 0, 0 }); // back to 800 x 1035 about the top-left
+    EXPECT_EQ(state.ScrollX(), 0); // 160 * 800 / 960 = 133, but the page is as wide as the client
+    EXPECT_EQ(state.ScrollY(), 435); // 642 * 1035 / 1242 = 535, cut to the bottom: no blank band
+    for (int i = 0; i < 3; ++i)
+        state.ZoomOut(client);
+    EXPECT_EQ(state.BitmapSize(), (ViewSize { 462, 597 }));
+    EXPECT_EQ(state.ScrollY(), 0); // smaller than the client: shown whole, centred
+}
+
+TEST_F(DocumentStateTest, ScrollBarsComeOffTheClientOnlyWhenThePageNeedsThem)
+{
+    state.SetScrollBarExtents({ 16, 16 });
+    const ViewSize area { 800, 600 };
+    state.Load(Portrait(), area);
+    EXPECT_EQ(state.ScrollBars(), (ScrollBarNeed { false, true }));
+    EXPECT_EQ(state.Client(), (ViewSize { 784, 600 }));
+    EXPECT_EQ(state.BitmapSize(), (ViewSize { 784, 1014 })); // fit width beside the bar
+    state.SetFitMode(kFitWindow, area);
+    EXPECT_EQ(state.ScrollBars(), (ScrollBarNeed {}));
+    EXPECT_EQ(state.Client(), area);
+    EXPECT_EQ(state.BitmapSize(), (ViewSize { 463, 600 }));
+    state.SetFitMode(kActualSize, area);
+    EXPECT_EQ(state.ScrollBars(), (ScrollBarNeed { true, true }));
+    EXPECT_EQ(state.Client(), (ViewSize { 784, 584 }));
+    EXPECT_TRUE(state.ScrollTo(5000, 5000));
+    EXPECT_EQ(state.ScrollX(), 2550 - 784);
+    EXPECT_EQ(state.ScrollY(), 3300 - 584);
+    EXPECT_EQ(state.WantedSize(area), (ViewSize { 2550, 3300 }));
+}
+
+TEST_F(DocumentStateTest, InvertingFlipsTheBitmapInPlaceAndFollowsRebuilds)
+{
+    const ViewSize client { 400, 300 };
+    state.Load(Portrait(), client);
+    const PageDib *shown = state.Bitmap();
+    const std::size_t bytes = shown->RowPitch() * shown->Height();
+    const std::vector<std::uint8_t> plain(shown->Bits(), shown->Bits() + bytes);
+    state.SetInvert(true);
+    EXPECT_EQ(state.Bitmap(), shown); // no rebuild
+    for (std::size_t i = 0; i < bytes; i += 97)
+        ASSERT_EQ(shown->Bits()[i], 255 - plain[i]) << i;
+    // A rebuild while inverted is inverted too; switching off gives the plain picture again.
+    state.RotateLeft(client);
+    state.RotateRight(client);
+    ASSERT_EQ(state.Bitmap()->RowPitch() * state.Bitmap()->Height(), bytes);
+    for (std::size_t i = 0; i < bytes; i += 97)
+        ASSERT_EQ(state.Bitmap()->Bits()[i], 255 - plain[i]) << i;
+    state.SetInvert(false);
+    EXPECT_TRUE(std::equal(plain.begin(), plain.end(), state.Bitmap()->Bits()));
 }
 
 TEST_F(DocumentStateTest, PanningIsClampedToTheBitmap)
 {
     const ViewSize client { 800, 600 };
     state.Load(Portrait(), client); // 800 x 1035: no horizontal room, 435 vertical
-    EXPECT_FALSE(state.Pan(-50, 0, client));
-    EXPECT_TRUE(state.Pan(-50, -1000, client));
+    EXPECT_FALSE(state.Pan(-50, 0));
+    EXPECT_TRUE(state.Pan(-50, -1000));
     EXPECT_EQ(state.ScrollX(), 0);
     EXPECT_EQ(state.ScrollY(), 435);
-    EXPECT_TRUE(state.Pan(0, 1000, client));
+    EXPECT_TRUE(state.Pan(0, 1000));
     EXPECT_EQ(state.ScrollY(), 0);
     state.Resize({ 800, 2000 }); // now shorter than the client: the offset goes back to 0
-    EXPECT_FALSE(state.Pan(0, -30, { 800, 2000 }));
+    EXPECT_FALSE(state.Pan(0, -30));
     EXPECT_EQ(state.ScrollY(), 0);
 }
 

@@ -87,11 +87,127 @@ TEST(ViewGeometry, PanningFollowsTheMouseButNeverLeavesAGap)
         EXPECT_EQ(c.scroll - PanStep(c.bitmap, c.client, c.scroll, c.delta), c.newScroll) << c.what;
 }
 
-TEST(ViewGeometry, ResizeResetsOnlyTheAxisWhereTheBitmapIsNowSmaller)
+TEST(ViewGeometry, ScrollOffsetsAreCutSoThatNoGapOpens)
 {
-    EXPECT_EQ(ScrollAfterResize(500, 800, 120), 0);
-    EXPECT_EQ(ScrollAfterResize(800, 800, 120), 120);
-    EXPECT_EQ(ScrollAfterResize(2000, 800, 120), 120);
+    // bitmap, client, scroll -> clamped
+    const std::int32_t cases[][4] = {
+        { 500, 800, 120, 0 }, // smaller: back to the start (it is centred)
+        { 800, 800, 120, 0 }, // equal: nothing to scroll
+        { 2000, 800, 120, 120 }, // inside the range: kept
+        { 2000, 800, 1500, 1200 }, // past the end (a larger client after a resize): cut
+        { 2000, 800, -5, 0 },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ClampScroll(c[0], c[1], c[2]), c[3]) << c[0] << " " << c[1] << " " << c[2];
+    EXPECT_EQ(MaxScroll(2000, 800), 1200);
+    EXPECT_EQ(MaxScroll(700, 800), 0);
+}
+
+TEST(ViewGeometry, APageSmallerThanTheClientIsCentred)
+{
+    EXPECT_EQ(CentredOrigin(463, 800), 168); // (800 - 463) / 2, truncated
+    EXPECT_EQ(CentredOrigin(800, 800), 0);
+    EXPECT_EQ(CentredOrigin(1035, 600), 0);
+}
+
+TEST(ViewGeometry, DeviceExtentsRoundLikeQtAndNeverGoNegative)
+{
+    struct Case {
+        std::int32_t logical;
+        double ratio;
+        std::int32_t device;
+    };
+    const Case cases[] = {
+        { 800, 1.0, 800 },
+        { 800, 2.0, 1600 },
+        { 801, 1.5, 1202 }, // 1201.5 rounds up
+        { 799, 1.25, 999 }, // 998.75
+        { 0, 2.0, 0 },
+        { -4, 2.0, 0 },
+        { 100, 0.0, 0 },
+        { INT32_MAX, 2.0, INT32_MAX },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(DeviceExtent(c.logical, c.ratio), c.device) << c.logical << " at " << c.ratio;
+    EXPECT_EQ(DeviceSize({ 960, 540 }, 2.0), (ViewSize { 1920, 1080 }));
+}
+
+TEST(ViewGeometry, ZoomKeepsThePointUnderTheAnchorInPlace)
+{
+    struct Case {
+        const char *what;
+        ZoomExtent before, after;
+        std::int32_t scroll, anchor, expected;
+    };
+    const Case cases[] = {
+        // The bitmap point under the anchor is anchor + scroll; it moves to (point) * new / old.
+        { "in about the centre", { 1000, 600 }, { 1200, 600 }, 200, 300, 300 }, // 500 -> 600, 600 - 300
+        { "in about the top", { 1000, 600 }, { 1200, 600 }, 0, 0, 0 },
+        { "in about the bottom", { 1000, 600 }, { 1200, 600 }, 400, 600, 600 }, // 1000 -> 1200, cut to 600
+        { "out: cut so no gap opens", { 1200, 600 }, { 1000, 600 }, 600, 0, 400 }, // 600 -> 500, max 400
+        { "out to smaller than the client", { 700, 600 }, { 583, 600 }, 100, 300, 0 },
+        // From a centred page: the point under the anchor is measured from the page's origin.
+        { "in from a centred page", { 500, 800 }, { 1000, 800 }, 0, 400, 100 }, // origin 150: 250 -> 500
+        { "the client shrank by a bar", { 1000, 600 }, { 1200, 584 }, 200, 300, 300 },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ScrollAfterZoom(c.before, c.after, c.scroll, c.anchor), c.expected) << c.what;
+}
+
+// A fit-width page of height/width 1.294 (2550 x 3300) in the given space.
+ScrollBarNeed FitWidthOverflow(ViewSize client)
+{
+    const std::int32_t height = client.width * 3300 / 2550;
+    return { false, height > client.height };
+}
+
+TEST(ViewGeometry, ScrollBarsShowOnlyWhileThePageExceedsTheSpaceLeft)
+{
+    const ViewSize bars { 16, 16 };
+    // Tall window: the fit-width page fits; wide window: it does not, a vertical bar only.
+    EXPECT_EQ(NeededScrollBars({ 600, 900 }, bars, FitWidthOverflow), (ScrollBarNeed { false, false }));
+    EXPECT_EQ(NeededScrollBars({ 800, 600 }, bars, FitWidthOverflow), (ScrollBarNeed { false, true }));
+    // A page that overflows only once the vertical bar is there (the page 1 px too wide for
+    // the space beside it) gets both bars.
+    const auto wideAfterBar = [](ViewSize c) { return ScrollBarNeed { c.width < 800, c.height < 700 }; };
+    EXPECT_EQ(NeededScrollBars({ 800, 600 }, bars, wideAfterBar), (ScrollBarNeed { true, true }));
+    // Where the bar would make the page fit (fit width of a nearly square page), the bar stays:
+    // taking it away would make it needed again.
+    const auto fitsWithBar = [](ViewSize c) { return ScrollBarNeed { false, c.width > 790 && c.height < 1000 }; };
+    EXPECT_EQ(NeededScrollBars({ 800, 600 }, bars, fitsWithBar), (ScrollBarNeed { false, true }));
+    // No room for the page beside a bar: no bars.
+    EXPECT_EQ(NeededScrollBars({ 10, 600 }, bars, FitWidthOverflow), (ScrollBarNeed {}));
+    EXPECT_EQ(NeededScrollBars({ 0, 0 }, bars, FitWidthOverflow), (ScrollBarNeed {}));
+}
+
+TEST(ViewGeometry, ReadingKeysMoveWithinThePageAndSayWhenToTurnIt)
+{
+    const ViewSize bitmap { 800, 2000 };
+    const ViewSize client { 800, 600 };
+    struct Case {
+        const char *what;
+        ScrollKey key;
+        std::int32_t x, y;
+        KeyScroll expected;
+    };
+    const Case cases[] = {
+        { "line down", ScrollKey::LineDown, 0, 100, { 0, 140 } },
+        { "line up at the top", ScrollKey::LineUp, 0, 10, { 0, 0 } },
+        { "no room sideways", ScrollKey::LineRight, 0, 0, { 0, 0 } },
+        { "space: a screen less a line", ScrollKey::PageDown, 0, 100, { 0, 660 } },
+        { "space near the bottom stops at it", ScrollKey::PageDown, 0, 1300, { 0, 1400 } },
+        { "space at the bottom turns the page", ScrollKey::PageDown, 0, 1400, { 0, 1400, true, false } },
+        { "shift+space at the top goes back", ScrollKey::PageUp, 0, 0, { 0, 0, false, true } },
+        { "shift+space", ScrollKey::PageUp, 0, 1000, { 0, 440 } },
+        { "end", ScrollKey::End, 0, 0, { 0, 1400 } },
+        { "home", ScrollKey::Home, 0, 900, { 0, 0 } },
+        { "an offset past the end is cut first", ScrollKey::LineDown, 0, 5000, { 0, 1400 } },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ScrollForKey(c.key, bitmap, client, c.x, c.y, 40), c.expected) << c.what;
+    // A page that fits: space turns it at once.
+    EXPECT_TRUE(ScrollForKey(ScrollKey::PageDown, { 463, 600 }, client, 0, 0, 40).pastEnd);
+    EXPECT_EQ(ScrollForKey(ScrollKey::LineRight, { 1600, 600 }, client, 0, 0, 40), (KeyScroll { 40, 0 }));
 }
 
 struct SourceCase {

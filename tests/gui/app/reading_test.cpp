@@ -1,0 +1,224 @@
+// Reading in the main window: the zoom keys of the main keyboard, Space turning the page through
+// the page commands, full screen and Esc, the invert toggle kept across starts, the caption and
+// the status bar's page count.
+
+#include "shell_fixture.h"
+
+#include "command_ids.h"
+#include "main_menu.h"
+#include "scrib_app.h"
+#include "scrib_toolbar.h"
+#include "scrib_window.h"
+#include "sdi_dec_frame.h"
+#include "tab_window.h"
+#include "view_command.h"
+
+#include "document_window.h"
+#include "memory_registry.h"
+#include "page_caption.h"
+#include "page_commands.h"
+#include "recording_prompt.h"
+#include "registry_values.h"
+#include "resources.h"
+#include "test_pages.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+class FakePages : public PageCommands {
+public:
+    bool HasIssue() override { return true; }
+    bool CanGoBack() override { return page > 1; }
+    bool CanGoForward() override { return page < last; }
+    void FirstPage() override { log << QStringLiteral("first"); }
+    void PrevPage() override { log << QStringLiteral("prev"); }
+    void NextPage() override { log << QStringLiteral("next"); }
+    void LastPage() override { log << QStringLiteral("last"); }
+    int page = 1;
+    int last = 3;
+    QStringList log;
+};
+
+} // namespace
+
+class ReadingTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestCatalogue> m_catalogue;
+    std::unique_ptr<MemoryRegistry> m_registry;
+    RecordingHelp m_help;
+    RecordingPrompt m_prompt;
+    std::unique_ptr<TScribApp> m_app;
+    QTemporaryDir m_dir;
+    QString m_page;
+
+    TSDIDecFrame *Make()
+    {
+        m_app = std::make_unique<TScribApp>(*m_registry);
+        TSDIDecFrame *frame = m_app->InitMainWindow();
+        frame->resize(1200, 800);
+        frame->show();
+        if (!QTest::qWaitForWindowExposed(frame))
+            return nullptr;
+        return frame;
+    }
+    DocumentWindow *Document() const { return m_app->Pane()->Document(); }
+
+private slots:
+    void initTestCase()
+    {
+        InitScribResources();
+        m_page = m_dir.filePath("p045.tif");
+        WriteTestPage(m_page.toStdString());
+    }
+
+    void init()
+    {
+        m_catalogue = std::make_unique<TestCatalogue>();
+        m_registry = std::make_unique<MemoryRegistry>();
+        m_prompt.Clear();
+        SetAppHelp(&m_help);
+        SetAppPrompt(&m_prompt);
+        SetViewCommand(Cmd::DefaultViewCommand);
+    }
+
+    void cleanup()
+    {
+        if (m_app && Document())
+            Document()->SetPage(QString());
+        m_app.reset();
+        m_catalogue.reset();
+        SetAppHelp(nullptr);
+        SetAppPrompt(nullptr);
+    }
+
+    void zoomKeysWorkOnTheMainKeyboardAsWellAsTheKeypad()
+    {
+        TSDIDecFrame *frame = Make();
+        QVERIFY(frame);
+        m_app->Pane()->ShowPageFile(m_page);
+        const int fitted = Document()->ZoomWidth();
+        QVERIFY(fitted > 100);
+        QTest::keyClick(frame, Qt::Key_Equal, Qt::ControlModifier);
+        QCOMPARE(Document()->ZoomWidth(), fitted * 120 / 100);
+        QCOMPARE(ViewCommand(), Cmd::ZoomIn);
+        QTest::keyClick(frame, Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(Document()->ZoomWidth(), fitted * 120 / 100 * 100 / 120);
+        const int before = Document()->ZoomWidth();
+        QTest::keyClick(frame, Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier); // Ctrl+Shift+= on US keys
+        QCOMPARE(Document()->ZoomWidth(), before * 120 / 100);
+        QTest::keyClick(frame, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+        QCOMPARE(Document()->ZoomWidth(), before * 120 / 100 * 100 / 120);
+        QVERIFY(m_prompt.Requests().empty());
+    }
+
+    void spaceAtTheBottomOfAPageGoesToTheNextThroughThePageCommands()
+    {
+        TSDIDecFrame *frame = Make();
+        QVERIFY(frame);
+        FakePages pages;
+        m_app->SetPageCommands(&pages);
+        m_app->Pane()->ShowPageFile(m_page);
+        DocumentWindow *doc = Document();
+        doc->SetFitMode(4); // actual size: far taller than the window
+        QTest::keyClick(doc, Qt::Key_Space);
+        QVERIFY(pages.log.isEmpty()); // not at the bottom yet
+        QTest::keyClick(doc, Qt::Key_End);
+        QTest::keyClick(doc, Qt::Key_Space);
+        QCOMPARE(pages.log, QStringList { "next" });
+        pages.page = 3; // the last page: Space stays
+        QTest::keyClick(doc, Qt::Key_Space);
+        QCOMPARE(pages.log, QStringList { "next" });
+        QTest::keyClick(doc, Qt::Key_Home);
+        QTest::keyClick(doc, Qt::Key_Space, Qt::ShiftModifier);
+        QCOMPARE(pages.log, (QStringList { "next", "prev" }));
+        m_app->SetPageCommands(nullptr);
+        QTest::keyClick(doc, Qt::Key_Space, Qt::ShiftModifier); // no page field: nothing
+        QCOMPARE(pages.log.size(), 2);
+    }
+
+    void fullScreenShowsThePageAloneAndEscLeavesIt()
+    {
+        TSDIDecFrame *frame = Make();
+        QVERIFY(frame);
+        m_app->Pane()->ShowPageFile(m_page);
+        QTest::keyClick(frame, Qt::Key_F11);
+        QVERIFY(m_app->FullScreen());
+        QVERIFY(frame->windowState() & Qt::WindowFullScreen);
+        QVERIFY(!frame->menuBar()->isVisible());
+        QVERIFY(!m_app->Toolbar()->isVisible());
+        QVERIFY(!frame->statusBar()->isVisible());
+        QVERIFY(!m_app->Pane()->Tabs()->isVisible());
+        QCOMPARE(Document()->geometry(), m_app->Pane()->rect());
+        QVERIFY(Document()->hasFocus() || QApplication::focusWidget() == nullptr);
+        QTest::keyClick(frame, Qt::Key_Escape);
+        QVERIFY(!m_app->FullScreen());
+        QVERIFY(!(frame->windowState() & Qt::WindowFullScreen));
+        QVERIFY(frame->menuBar()->isVisible());
+        QVERIFY(m_app->Toolbar()->isVisible());
+        QVERIFY(m_app->Pane()->Tabs()->isVisible());
+        // The menu item does the same and carries the check mark.
+        m_app->ChooseCommand(Cmd::FullScreen);
+        m_app->UpdatePopup(m_app->Menu()->ViewMenu());
+        QVERIFY(m_app->Menu()->Action(Cmd::FullScreen)->isChecked());
+        m_app->ChooseCommand(Cmd::FullScreen);
+        QVERIFY(!m_app->FullScreen());
+        // Esc outside full screen is left to the windows.
+        QTest::keyClick(frame, Qt::Key_Escape);
+        QVERIFY(!m_app->FullScreen());
+    }
+
+    void invertIsRememberedAcrossStarts()
+    {
+        QVERIFY(Make());
+        QVERIFY(!Document()->Invert());
+        m_app->ChooseCommand(Cmd::Invert);
+        QVERIFY(Document()->Invert());
+        const QString name = QString::fromLatin1(RegistryValues::kInvert);
+        QCOMPARE(m_registry->ReadDword(Hive::CurrentUser, RegistryValues::ScribKey(), name),
+            std::optional<std::uint32_t>(1));
+        m_app.reset();
+        QVERIFY(Make()); // the next start
+        QVERIFY(Document()->Invert());
+        m_app->UpdatePopup(m_app->Menu()->ViewMenu());
+        QVERIFY(m_app->Menu()->Action(Cmd::Invert)->isChecked());
+        QTest::keyClick(m_app->Frame(), Qt::Key_I, Qt::ControlModifier);
+        QVERIFY(!Document()->Invert());
+        QCOMPARE(m_registry->ReadDword(Hive::CurrentUser, RegistryValues::ScribKey(), name),
+            std::optional<std::uint32_t>(0));
+    }
+
+    void theCaptionAndTheStatusBarSayWhereTheReaderIs()
+    {
+        TSDIDecFrame *frame = Make();
+        QVERIFY(frame);
+        QCOMPARE(frame->windowTitle(), QStringLiteral("Scrib"));
+        m_app->Pane()->ShowPageFile(m_page);
+        const int percent = Document()->ZoomPercent();
+        QVERIFY(percent > 0);
+        QCOMPARE(frame->windowTitle(), QStringLiteral("p045.tif (%1 %) - Scrib").arg(percent));
+        QCOMPARE(Document()->accessibleName(), QStringLiteral("Page view"));
+        QCOMPARE(Document()->accessibleDescription(), QStringLiteral("p045.tif"));
+        m_app->SetPagePlace({ "MAG", "March 1995", "45", 120 });
+        QCOMPARE(frame->windowTitle(), QStringLiteral("MAG, March 1995, page 45 (%1 %) - Scrib").arg(percent));
+        QCOMPARE(Document()->accessibleDescription(), QStringLiteral("MAG, March 1995, page 45"));
+        const QList<QLabel *> labels = frame->statusBar()->findChildren<QLabel *>();
+        QVERIFY(std::any_of(labels.begin(), labels.end(), [](QLabel *l) { return l->text() == "Page 45 of 120"; }));
+        QTest::keyClick(frame, Qt::Key_Equal, Qt::ControlModifier); // the zoom follows
+        QCOMPARE(frame->windowTitle(),
+            QStringLiteral("MAG, March 1995, page 45 (%1 %) - Scrib").arg(Document()->ZoomPercent()));
+        QVERIFY(Document()->ZoomPercent() > percent);
+        Document()->SetPage(QString());
+        QCOMPARE(frame->windowTitle(), QStringLiteral("Scrib"));
+    }
+};
+
+QTEST_MAIN(ReadingTest)
+#include "reading_test.moc"

@@ -1,0 +1,26 @@
+#pragma once
+// A small archive to print from, written in code: publication MAG ("Monthly Antenna
+// Gazette", no publisher line) with the disc MAG_1995 holding issue 1995/1 of eight pages
+// (C1, C2, 1-6), each a bilevel test page of 600 x 750 pixels at 100 dpi (6 x 7.5 in).
+
+#include "master_writer.h"
+#include "test_pages.h"
+
+#include <string>
+
+inline constexpr TestPageSpec kPrintTestPage { 600, 750, 100.0F, 4 };
+
+/// Records: 1 "A Yagi" on pages 2-3, 5 (ordinals 4, 5, 7); 2 "On the cover" starting on an
+/// unnumbered label; 3 "Lost page" on page 2 and page 9, which the issue does not have.
+MasterSpec PrintSpec();
+
+struct PrintArchive {
+    std::string db; ///< the database folder (MAG.DAT)
+    std::string discs; ///< the folder whose subfolder MAG_1995 is the disc
+    std::string disc; ///< the disc folder, a drive root
+    /// The image file of an ordinal of issue 1995/1.
+    std::string PagePath(int ordinal) const;
+};
+
+/// Writes the archive under `root`; pages of the ordinals in `skip` are left out.
+PrintArchive WritePrintArchive(const std::string &root, std::initializer_list<int> skip = {});

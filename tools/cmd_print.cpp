@@ -1,0 +1,248 @@
+// scrib-tool print: pages of an issue printed to a PDF file through the viewer's article
+// printout: an article as the print dialog's "Article" choice, a range of page labels, one
+// page or the whole issue, each page at its true size with its footer line.
+
+#include "a_printout.h"
+#include "arg_parser.h"
+#include "catalogue.h"
+#include "cd_drive_list.h"
+#include "commands.h"
+#include "config_paths.h"
+#include "index_file.h"
+#include "ini_registry.h"
+#include "pdf_output.h"
+#include "print_discs.h"
+#include "print_job.h"
+#include "prompt.h"
+#include "publication.h"
+#include "rec.h"
+#include "system_volumes.h"
+#include "tiff_warning_handler.h"
+#include "xmsg.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPrinter>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+const char kUsage[] = "Usage: scrib-tool print --db DIR [--config-dir DIR] [--discs DIR] --pub SHORT\n"
+                      "         (--record N | --year Y --month M (--pages FROM-TO | --label L | --all))\n"
+                      "         --out FILE.pdf [--paper letter|a4]\n"
+                      "Prints pages of an issue to a PDF file as the viewer prints them: each page image at its\n"
+                      "true size (from the resolution its file states), centred on the sheet, with the footer line\n"
+                      "\"Page ..., SHORT, Month Year, published by ...\".\n"
+                      "  --record N     the article whose record number is N (its pages, as the Article choice)\n"
+                      "  --pages A-B    the pages labelled A to B of the issue (labels as printed: C2-3, 12-14)\n"
+                      "  --label L      the one page labelled L;  --all  every page of the issue\n"
+                      "  --discs DIR    a folder whose subfolders are disc folders (default: as the viewer finds\n"
+                      "                 its drives); the disc is found by its label and never asked for\n"
+                      "  --config-dir   the settings (machine.ini: AutoCD, CD); default as the viewer's\n"
+                      "  --paper        letter (default) or a4; the PDF has no margins\n"
+                      "Prints one line: FILE, the number of sheets and how many of them are blank.\n"
+                      "Exit 0 when every page printed; 2 when the PDF was written but pages that could not be read\n"
+                      "were left blank (one warning line each on stderr); 1 on error, and then no file is left\n"
+                      "under the output name.\n";
+
+// The disc must be in a drive: nobody can be asked to insert it.
+class ToolPrintDiscs final : public PrintDiscs {
+public:
+    ToolPrintDiscs(CdDriveList drives, const Volumes &volumes)
+        : m_drives(std::move(drives))
+        , m_volumes(volumes)
+    {
+    }
+    bool FindDiscForPrinting(const QString &label) override
+    {
+        if (!m_drives.FindDriveWithLabel(label, m_volumes))
+            throw xmsg("the disc " + label.toStdString() + " is not in any drive (" + std::to_string(m_drives.Count())
+                + " drive" + (m_drives.Count() == 1 ? "" : "s") + " looked at)");
+        return true;
+    }
+    std::optional<QString> PrintRoot() const override { return m_drives.Current(); }
+
+private:
+    CdDriveList m_drives;
+    const Volumes &m_volumes;
+};
+
+// Messages of the printout become warning lines; the pages they concern stay blank.
+class WarningPrompt final : public Prompt {
+public:
+    PromptAnswer Ask(const PromptRequest &request) override
+    {
+        ++m_count;
+        QString text = request.text;
+        text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        std::fprintf(stderr, "scrib-tool: warning: %s\n", text.toLocal8Bit().constData());
+        return EscapeAnswer(request.buttons);
+    }
+    void Beep(PromptIcon) override { }
+    int Count() const { return m_count; }
+
+private:
+    int m_count = 0;
+};
+
+// The record whose number (field 0) is `number`; every valid record is in the date index.
+bool FindRecordByNumber(Publication &pub, std::int32_t number, Rec &rec)
+{
+    IndexFile &index = pub.DateIndex();
+    const std::int32_t count = index.Count();
+    for (std::int32_t i = 0; i < count; ++i)
+        if (index.ReadRecord(i, rec) && rec.Number() == number)
+            return true;
+    return false;
+}
+
+std::string IssueName(const Part &part)
+{
+    return std::to_string(part.Year()) + "/" + std::to_string(part.Month());
+}
+
+std::int32_t OrdinalOfLabelOrThrow(const Part &part, const std::string &label)
+{
+    const std::int32_t ordinal = part.OrdinalOfLabel(label);
+    if (ordinal <= 0 || ordinal > part.PageCount())
+        throw xmsg("issue " + IssueName(part) + " has no page " + (label.empty() ? "\"\"" : label));
+    return ordinal;
+}
+
+QPageSize PaperNamed(const std::string &name)
+{
+    if (name == "letter")
+        return QPageSize(QPageSize::Letter);
+    if (name == "a4")
+        return QPageSize(QPageSize::A4);
+    throw ArgError("--paper must be letter or a4, not " + name);
+}
+
+// Drawing text needs the GUI layer; no window is ever shown, so it runs on the offscreen
+// platform (given on its command line, whatever QT_QPA_PLATFORM says). It lives for the job
+// only, so its font caches are gone before the program ends.
+class DrawingApplication {
+public:
+    DrawingApplication()
+    {
+        // The tool reports its own errors, one line each: Qt's notes (a missing runtime
+        // folder, fonts) would only add lines.
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            if (type == QtCriticalMsg || type == QtFatalMsg)
+                std::fprintf(stderr, "scrib-tool: %s\n", text.toLocal8Bit().constData());
+        });
+        m_app = std::make_unique<QGuiApplication>(m_argc, m_argv);
+    }
+    DrawingApplication(const DrawingApplication &) = delete;
+    DrawingApplication &operator=(const DrawingApplication &) = delete;
+    ~DrawingApplication() { m_app.reset(); }
+
+private:
+    char m_name[11] = "scrib-tool";
+    char m_option[10] = "-platform";
+    char m_platform[10] = "offscreen";
+    char *m_argv[4] = { m_name, m_option, m_platform, nullptr };
+    int m_argc = 3;
+    std::unique_ptr<QGuiApplication> m_app;
+};
+
+} // namespace
+
+int RunPrint(CommandArgs args)
+{
+    ArgParser p(kUsage);
+    p.Value("db").Value("config-dir").Value("discs").Value("pub").Value("record").Value("year").Value("month");
+    p.Value("pages").Value("label").Flag("all").Value("out").Value("paper");
+    p.Parse(args);
+    if (p.HelpRequested()) {
+        std::fputs(p.Usage().c_str(), stdout);
+        return 0;
+    }
+    const std::string db = p.Require("db");
+    const std::string shortName = p.Require("pub");
+    const QString out = QString::fromLocal8Bit(p.Require("out").c_str());
+    const QPageSize paper = PaperNamed(p.Get("paper").value_or("letter"));
+    const bool byRecord = p.Has("record");
+    const int rangeOptions = int(p.Has("pages")) + int(p.Has("label")) + int(p.Has("all"));
+    if (byRecord && (rangeOptions > 0 || p.Has("year") || p.Has("month")))
+        throw ArgError("--record takes no --year, --month, --pages, --label or --all");
+    if (!byRecord && rangeOptions != 1)
+        throw ArgError("give --record N, or --year, --month and one of --pages, --label and --all");
+
+    if (OpenCatalogue(db) == 0)
+        throw xmsg(NoDataFilesMessage(db));
+    Publication *pub = Catalogue::Instance().FindByShortName(shortName);
+    if (!pub)
+        throw xmsg("no publication " + shortName + " in " + db);
+
+    Rec article;
+    const Part *part = nullptr;
+    PrintJobRange range;
+    std::int32_t current = 1;
+    if (byRecord) {
+        const auto number = static_cast<std::int32_t>(*p.GetInt("record", INT32_MIN, INT32_MAX));
+        if (!FindRecordByNumber(*pub, number, article))
+            throw xmsg(shortName + " has no record " + std::to_string(number));
+        part = pub->FindPart(article.Year(), article.Month());
+        if (!part)
+            throw xmsg("record " + std::to_string(number) + " belongs to issue " + std::to_string(article.Year()) + "/"
+                + std::to_string(article.Month()) + ", which " + shortName + " does not have");
+        if (article.PageCount() == 0)
+            throw xmsg("record " + std::to_string(number) + " lists no pages");
+        range = { 1, article.PageCount() };
+        current = std::max(1, part->OrdinalOfLabel(article.PageLabel(0).value_or("")));
+    } else {
+        const auto year = static_cast<std::int32_t>(ParseIntArg(p.Require("year"), INT32_MIN, INT32_MAX, "--year"));
+        const auto month = static_cast<std::int32_t>(ParseIntArg(p.Require("month"), INT32_MIN, INT32_MAX, "--month"));
+        part = pub->FindPart(year, month);
+        if (!part)
+            throw xmsg(shortName + " has no issue " + std::to_string(year) + "/" + std::to_string(month));
+        if (p.Has("all")) {
+            range = { 1, part->PageCount() };
+        } else if (auto label = p.Get("label")) {
+            range.fromPage = range.toPage = OrdinalOfLabelOrThrow(*part, *label);
+        } else {
+            const std::string pages = *p.Get("pages");
+            const auto dash = pages.find('-');
+            if (dash == std::string::npos)
+                throw ArgError("--pages must be FROM-TO, not " + pages);
+            range.fromPage = OrdinalOfLabelOrThrow(*part, pages.substr(0, dash));
+            range.toPage = OrdinalOfLabelOrThrow(*part, pages.substr(dash + 1));
+            if (range.fromPage > range.toPage)
+                throw xmsg("--pages " + pages + ": page " + pages.substr(0, dash) + " comes after page "
+                    + pages.substr(dash + 1) + " in the issue");
+        }
+        if (range.toPage < 1)
+            throw xmsg("issue " + IssueName(*part) + " has no pages");
+        current = range.fromPage;
+    }
+
+    const DrawingApplication gui;
+    InstallSilentTiffWarningHandler();
+    IniRegistry registry(
+        p.Has("config-dir") ? QString::fromLocal8Bit(p.Get("config-dir")->c_str()) : ConfigDirectory());
+    VolumeSources sources = DefaultVolumeSources(QCoreApplication::applicationDirPath());
+    if (auto discs = p.Get("discs"))
+        sources.discFolderBases = QStringList { QString::fromLocal8Bit(discs->c_str()) };
+    SystemVolumes volumes(sources);
+    ToolPrintDiscs discs(MakeCdDriveList(registry, volumes), volumes);
+    WarningPrompt warnings;
+
+    APrintout printout(*pub, *part, current, byRecord ? &article : nullptr, discs, warnings);
+    printout.ArticleMode = byRecord;
+    PdfOutput pdf(out, paper, printout.Title());
+    const PrintJobOutcome outcome = RunPrintJob(printout, pdf.Printer(), range);
+    if (outcome.sheets == 0)
+        throw xmsg("nothing was printed");
+    // Only blank sheets: the print failed as a whole, and no file is kept.
+    if (warnings.Count() >= outcome.sheets)
+        throw xmsg("no page could be read");
+    pdf.Commit();
+    std::printf("%s: %d sheet%s, %d blank\n", out.toLocal8Bit().constData(), outcome.sheets,
+        outcome.sheets == 1 ? "" : "s", warnings.Count());
+    return warnings.Count() > 0 ? 2 : 0;
+}
