@@ -8,8 +8,11 @@ std::string PageWordRoots::RootOfToken(std::string_view token)
 {
     bool found = false;
     std::string root = RootOf(token, &found);
-    if (!found && root.size() <= WordRootTable::kKeyLength)
-        root = m_stemmer.Root(root);
+    if (!found && root.size() <= WordRootTable::kKeyLength) {
+        if (!m_stemmer)
+            m_stemmer = std::make_unique<SnowballStemmer>();
+        root = m_stemmer->Root(root);
+    }
     if (root.size() > kPageRootWidth)
         root.resize(kPageRootWidth);
     return root;

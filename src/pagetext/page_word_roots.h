@@ -8,6 +8,7 @@
 #include "snowball_stemmer.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -35,5 +36,6 @@ public:
 private:
     void ForEachTokenOf(std::string_view text, std::string &scratch, const std::function<void(std::string_view)> &f);
 
-    SnowballStemmer m_stemmer;
+    /// Made for the first token w2r.bin does not know (the stemmer library is loaded then).
+    std::unique_ptr<SnowballStemmer> m_stemmer;
 };
