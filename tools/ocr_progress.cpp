@@ -1,5 +1,6 @@
 #include "ocr_progress.h"
 
+#include <cmath>
 #include <cstdio>
 
 OcrProgress::OcrProgress(bool terminal)
@@ -50,7 +51,7 @@ std::string OcrProgress::BarText(
     if (done > 0 && seconds > 0) {
         const double rate = double(done) / seconds;
         char text[64];
-        const auto left = static_cast<long long>(double(total - done) / rate + 0.5);
+        const long long left = std::llround(double(total - done) / rate);
         std::snprintf(text, sizeof text, "  %.2f pages/s  %lld:%02lld left", rate, left / 60, left % 60);
         bar += text;
     }
