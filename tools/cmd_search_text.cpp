@@ -2,40 +2,19 @@
 
 #include "catalogue.h"
 #include "database_directory.h"
-#include "page_article_map.h"
 #include "page_text_query.h"
 #include "rec.h"
 #include "rec_search.h"
 #include "result_row.h"
 #include "text_line.h"
+#include "text_search.h"
 #include "xmsg.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <memory>
-#include <set>
-#include <utility>
+#include <optional>
 
 namespace {
-
-struct PageResult {
-    std::size_t publication = 0; ///< position in the searched list
-    const PageTextIndex *index = nullptr;
-    Posting posting;
-};
-
-bool HasRecordCriteria(const SearchFormInput &in)
-{
-    return !in.title.empty() || !in.lastName.empty() || !in.callSign.empty() || in.columns != ColumnChoice::Any;
-}
-
-bool InDates(const PageKey &key, const YearRange &years, int month)
-{
-    if (years.year != 0 && (key.year < years.year || key.year > years.yearTo))
-        return false;
-    return month == 0 || key.month == month;
-}
 
 std::string Line(const ResultRowTexts &cells, const std::string &label, std::uint32_t hits, const std::string &snippet,
     const std::string &format, Publication &pub, const PageKey &key, bool article)
@@ -74,86 +53,37 @@ void EnableOnly(const std::vector<std::string> &shortNames)
 int RunTextSearch(const TextSearchRequest &request)
 {
     PageWordRoots roots;
-    const std::vector<std::string> queryRoots = QueryRoots(request.text, roots);
-    if (queryRoots.empty()) {
+    const std::vector<Publication *> publications = EnabledPublications();
+    const std::optional<TextSearch> found
+        = FindTextPages(request.text, request.input, publications, request.onlyPresent, roots);
+    if (!found || found->roots.empty()) {
         std::fputs("scrib-tool: nothing to search for\n", stderr);
         return 2;
     }
-    const std::vector<Publication *> publications = EnabledPublications();
-
-    // The catalogue criteria narrow the pages to those of the articles they find.
-    std::set<std::pair<const Publication *, std::int32_t>> articles;
-    const bool byArticle = HasRecordCriteria(request.input);
-    if (byArticle) {
-        auto query = BuildSearchQuery(request.input);
-        if (query->Run(nullptr, &publications, request.onlyPresent) < 0) {
-            std::fputs("scrib-tool: nothing to search for\n", stderr);
-            return 2;
-        }
-        for (const auto &r : query->Results())
-            articles.emplace(r.publication, r.recordOffset);
-    }
-    const YearRange years = ParseYearText(request.input.yearText);
-
     int status = 0;
-    std::vector<std::unique_ptr<PageTextIndex>> indexes(publications.size());
-    std::vector<std::unique_ptr<PageArticleMap>> maps(publications.size());
-    std::vector<PageResult> results;
-    for (std::size_t i = 0; i < publications.size(); ++i) {
-        Publication &pub = *publications[i];
-        const std::string path = PageTextIndexPath(DatabaseDirectory(), pub.FileName());
-        std::error_code ec;
-        if (!std::filesystem::exists(path, ec))
-            continue; // not recognised yet: no page of it can match
-        try {
-            indexes[i] = std::make_unique<PageTextIndex>(PageTextIndex::Open(path));
-            const std::vector<Posting> found = FindPages(*indexes[i], queryRoots);
-            // The records are read for the article map only when some page of this
-            // publication holds the words.
-            if (found.empty())
-                continue;
-            maps[i] = std::make_unique<PageArticleMap>(pub);
-            for (const Posting &posting : found) {
-                const PageKey &key = indexes[i]->Pages()[posting.page].key;
-                if (!InDates(key, years, request.input.month))
-                    continue;
-                if (request.onlyPresent && !pub.IsDiskPresent(key.year))
-                    continue;
-                if (byArticle) {
-                    const auto article = maps[i]->ArticleAt(key);
-                    if (!article || !articles.count({ &pub, *article }))
-                        continue;
-                }
-                results.push_back({ i, indexes[i].get(), posting });
-            }
-        } catch (const xmsg &e) {
-            // One damaged index costs only its own publication's pages.
-            std::fprintf(stderr, "scrib-tool: %s\n", e.what());
-            status = 1;
-        }
+    for (const std::string &error : found->errors) {
+        std::fprintf(stderr, "scrib-tool: %s\n", error.c_str());
+        status = 1;
     }
-    std::stable_sort(results.begin(), results.end(),
-        [](const PageResult &a, const PageResult &b) { return a.posting.hits > b.posting.hits; });
 
     Rec rec;
-    for (const PageResult &r : results) {
-        Publication &pub = *publications[r.publication];
-        const PageKey &key = r.index->Pages()[r.posting.page].key;
+    for (const TextPage &r : found->pages) {
+        Publication &pub = *r.publication;
+        const PageKey &key = r.key;
         ResultRowTexts cells;
-        const auto article = maps[r.publication]->ArticleAt(key);
-        const bool haveArticle = article && ReadRecordAt(pub.Master(), *article, rec);
+        const bool haveArticle = r.article && ReadRecordAt(pub.Master(), *r.article, rec);
         if (haveArticle)
             cells = ResultRowCells(pub, rec);
         const Part *part = pub.FindPart(key.year, key.month);
         const std::string label = part ? part->PageLabel(key.ordinal).value_or("") : "";
         std::string snippet;
         try {
-            snippet = Snippet(r.index->Words(r.posting.page), queryRoots, roots);
+            snippet = Snippet(r.index->Words(r.page), found->roots, roots);
         } catch (const xmsg &e) {
             std::fprintf(stderr, "scrib-tool: %s\n", e.what());
             status = 1;
         }
-        const std::string line = Line(cells, label, r.posting.hits, snippet, request.format, pub, key, haveArticle);
+        const std::string line = Line(cells, label, r.hits, snippet, request.format, pub, key, haveArticle);
         std::fwrite(line.data(), 1, line.size(), stdout);
     }
     return status;

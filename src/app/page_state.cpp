@@ -258,6 +258,11 @@ void PageState::LoadCurrentResult()
     if (m_publication) {
         m_issue = m_publication->FindPart(m_article.Year(), m_article.Month());
         m_ordinal = m_issue ? m_issue->OrdinalOfLabel(m_article.StartPageText()) : -1;
+        // A result found by text in the pages opens at the page of its hit.
+        const TextHitPage *hit = CurrentTextHit(CurrentSearch()->Position());
+        if (m_issue && hit && hit->year == m_article.Year() && hit->month == m_article.Month()
+            && m_issue->ValidOrdinal(hit->ordinal) != 0)
+            m_ordinal = hit->ordinal;
     } else {
         m_issue = nullptr;
     }

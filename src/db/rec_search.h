@@ -20,6 +20,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class IndexFile;
@@ -94,6 +95,13 @@ public:
     std::int32_t ResultCount() const { return static_cast<std::int32_t>(m_results.size()); }
     const std::vector<SearchResult> &Results() const { return m_results; }
     std::int32_t Position() const { return m_position; }
+    /// Replaces the result set with one found another way (the search inside the pages), the
+    /// query's fields kept; the position goes back to 0.
+    void SetResults(std::vector<SearchResult> results)
+    {
+        m_results = std::move(results);
+        m_position = 0;
+    }
     void SetPosition(std::int32_t position) { m_position = position; }
 
     /// Reads result i's record into `rec` and returns its publication; null outside

@@ -9,6 +9,7 @@ struct CurrentResults {
     std::unique_ptr<RecSearch> search;
     std::unique_ptr<Reclist> order;
     std::string sortDescription;
+    std::vector<TextHitPage> hits;
 };
 
 CurrentResults &Current()
@@ -30,7 +31,13 @@ Reclist *CurrentReclist()
 
 void SetCurrentSearch(std::unique_ptr<RecSearch> search)
 {
+    SetCurrentSearch(std::move(search), {});
+}
+
+void SetCurrentSearch(std::unique_ptr<RecSearch> search, std::vector<TextHitPage> hits)
+{
     CurrentResults &current = Current();
+    current.hits = std::move(hits);
     std::unique_ptr<Reclist> order;
     if (search && search->ResultCount() > 0)
         order = std::make_unique<Reclist>(search->ResultCount());
@@ -38,6 +45,12 @@ void SetCurrentSearch(std::unique_ptr<RecSearch> search)
     current.order = std::move(order);
     current.search = std::move(search);
     current.sortDescription.clear();
+}
+
+const TextHitPage *CurrentTextHit(std::int32_t i)
+{
+    const std::vector<TextHitPage> &hits = Current().hits;
+    return i >= 0 && static_cast<std::size_t>(i) < hits.size() ? &hits[static_cast<std::size_t>(i)] : nullptr;
 }
 
 bool MakeResultCurrent(int row)
@@ -67,4 +80,5 @@ void ClearCurrentResults()
     current.order.reset();
     current.search.reset();
     current.sortDescription.clear();
+    current.hits.clear();
 }

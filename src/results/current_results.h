@@ -3,8 +3,10 @@
 // its display order (Reclist), replaced together by each successful search, and the text that
 // tells how the set is sorted.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class RecSearch;
 class Reclist;
@@ -18,6 +20,19 @@ Reclist *CurrentReclist();
 /// order is 0..count-1 with entry 0 current, and exists only when the search found something.
 /// The sort description is emptied. Sends nothing: the caller broadcasts code 1.
 void SetCurrentSearch(std::unique_ptr<RecSearch> search);
+
+/// Where a result found by text in the pages has its hit: the page of its issue.
+struct TextHitPage {
+    std::int32_t year = 0;
+    std::int32_t month = 0;
+    std::int32_t ordinal = 0;
+    std::string label;
+};
+/// SetCurrentSearch with the hit page of each result (parallel to its Results(); empty for a
+/// catalogue search).
+void SetCurrentSearch(std::unique_ptr<RecSearch> search, std::vector<TextHitPage> hits);
+/// The hit page of result `i` (a Results() index) of the current search, or null.
+const TextHitPage *CurrentTextHit(std::int32_t i);
 
 /// Moves the current result to display row `row`: the display order's current entry becomes
 /// `row`, the search's Position becomes ItemAt(row), then code 2 is broadcast. A row outside

@@ -58,8 +58,11 @@ QVariant ResultListModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= m_rows || index.column() >= kResultColumnCount)
         return {};
     switch (role) {
-    case Qt::DisplayRole:
     case Qt::ToolTipRole:
+        if (index.column() == kPagesColumn)
+            return PagesTip(index.row());
+        return CellText(index.row(), index.column());
+    case Qt::DisplayRole:
         return CellText(index.row(), index.column());
     case StateImageRole:
         return index.column() == kTitleColumn ? QVariant(CachedRow(index.row()).state) : QVariant();
@@ -187,6 +190,17 @@ QString ResultListModel::CellText(int row, int column) const
     if (row < 0 || row >= m_rows || column < 0 || column >= kResultColumnCount)
         return {};
     return Latin1(CachedRow(row).texts[static_cast<std::size_t>(column)]);
+}
+
+QString ResultListModel::PagesTip(int row) const
+{
+    const QString pages = CellText(row, kPagesColumn);
+    const Reclist *order = CurrentReclist();
+    const TextHitPage *hit = order && row < order->Count() ? CurrentTextHit(order->ItemAt(row)) : nullptr;
+    if (!hit || hit->label.empty())
+        return pages;
+    // Found by text in the pages: the cell keeps the article's pages, the tip names the hit's.
+    return QStringLiteral("%1 (text found on page %2)").arg(pages, Latin1(hit->label));
 }
 
 std::string ResultListModel::CitationOfAllRows() const

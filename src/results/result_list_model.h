@@ -52,6 +52,8 @@ public:
     std::string CitationOfAllRows() const;
 
 private:
+    /// The Page(s) cell's tooltip: its text, and the page of the text hit when there is one.
+    QString PagesTip(int row) const;
     struct Row {
         int row = -1;
         ResultRowTexts texts;

@@ -2,6 +2,7 @@
 
 #include "scrib_progress.h"
 #include "search_busy.h"
+#include "text_result_set.h"
 
 #include "current_results.h"
 #include "dialog_units.h"
@@ -43,6 +44,7 @@ enum Id : int {
     ClearButton = 109,
     NoneRadio = 111,
     SearchButton = 113,
+    PageTextEdit = 114, // our addition: the words searched in the pages' text
     SelectionCount = 120,
 };
 
@@ -212,6 +214,12 @@ QWidget *SearchDialog::MakeWindow(QWidget *parent)
     grid->addWidget(titleLabel, 0, 0);
     grid->addWidget(title, 0, 1, 1, 3);
 
+    QLabel *pageTextLabel = RightLabel(QStringLiteral("Text in pages"), 214, w);
+    QLineEdit *pageText = Edit(PageTextEdit, QStringLiteral("Text in pages"), w);
+    pageTextLabel->setBuddy(pageText);
+    grid->addWidget(pageTextLabel, 1, 0);
+    grid->addWidget(pageText, 1, 1, 1, 3);
+
     QLabel *yearLabel = RightLabel(QStringLiteral("Year"), 207, w);
     QLineEdit *year = Edit(YearEdit, QStringLiteral("Year"), w);
     yearLabel->setBuddy(year);
@@ -225,10 +233,10 @@ QWidget *SearchDialog::MakeWindow(QWidget *parent)
     month->setContextMenuPolicy(Qt::NoContextMenu); // a right click asks for the list's help
     new ExtendedComboKeys(month);
     monthLabel->setBuddy(month);
-    grid->addWidget(yearLabel, 1, 0);
-    grid->addWidget(year, 1, 1);
-    grid->addWidget(monthLabel, 1, 2);
-    grid->addWidget(month, 1, 3);
+    grid->addWidget(yearLabel, 2, 0);
+    grid->addWidget(year, 2, 1);
+    grid->addWidget(monthLabel, 2, 2);
+    grid->addWidget(month, 2, 3);
 
     auto *columns = new QGroupBox(QStringLiteral("Columns"), w);
     SetControlId(columns, 112);
@@ -262,7 +270,7 @@ QWidget *SearchDialog::MakeWindow(QWidget *parent)
     cg->addWidget(count, 0, 2);
     cg->setColumnStretch(2, 1);
     cg->addWidget(list, 1, 0, 1, 3);
-    grid->addWidget(columns, 2, 0, 1, 4);
+    grid->addWidget(columns, 3, 0, 1, 4);
 
     auto *author = new QGroupBox(QStringLiteral("Author"), w);
     SetControlId(author, 110);
@@ -275,7 +283,7 @@ QWidget *SearchDialog::MakeWindow(QWidget *parent)
         Edit(FirstNameEdit, QStringLiteral("Author first name"), author));
     form->addRow(RightLabel(QStringLiteral("Call sign"), 204, author),
         Edit(CallSignEdit, QStringLiteral("Author call sign"), author));
-    grid->addWidget(author, 3, 0, 1, 4);
+    grid->addWidget(author, 4, 0, 1, 4);
 
     auto *buttons = new QHBoxLayout;
     auto *search = new QPushButton(QStringLiteral("Search"), w);
@@ -293,12 +301,13 @@ QWidget *SearchDialog::MakeWindow(QWidget *parent)
     buttons->addSpacing(8);
     buttons->addWidget(clear);
     buttons->addStretch(1);
-    grid->addLayout(buttons, 4, 0, 1, 4);
-    grid->setRowStretch(2, 1);
+    grid->addLayout(buttons, 5, 0, 1, 4);
+    grid->setRowStretch(3, 1);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
-    QWidget::setTabOrder(title, year);
+    QWidget::setTabOrder(title, pageText);
+    QWidget::setTabOrder(pageText, year);
     QWidget::setTabOrder(year, month);
     QWidget::setTabOrder(month, any);
     QWidget::setTabOrder(any, none);
@@ -331,6 +340,7 @@ SearchControls SearchDialog::ReadControls(const QWidget *w) const
     if (!w)
         return c;
     c.title = FieldText(w, TitleEdit);
+    c.pageText = FieldText(w, PageTextEdit);
     c.lastName = FieldText(w, LastNameEdit);
     c.firstName = FieldText(w, FirstNameEdit);
     c.callSign = FieldText(w, CallSignEdit);
@@ -352,6 +362,7 @@ SearchControls SearchDialog::ReadControls(const QWidget *w) const
 void SearchDialog::ShowControls(QWidget *w, const SearchControls &c)
 {
     SetFieldText(w, TitleEdit, c.title);
+    SetFieldText(w, PageTextEdit, c.pageText);
     SetFieldText(w, LastNameEdit, c.lastName);
     SetFieldText(w, FirstNameEdit, c.firstName);
     SetFieldText(w, CallSignEdit, c.callSign);
@@ -428,14 +439,22 @@ void SearchDialog::RunSearch()
         return;
     m_busy = true;
     m_progress = std::make_unique<ScribProgress>();
-    std::unique_ptr<RecSearch> query = BuildSearchQuery(m_form.Take(ReadControls(w), m_entries));
+    const SearchFormInput input = m_form.Take(ReadControls(w), m_entries);
+    const std::string pageText = m_form.Saved().pageText;
+    std::unique_ptr<RecSearch> query = BuildSearchQuery(input);
 
     SearchBusy busy(w->window(), [this] { CancelSearch(); });
     const std::vector<Publication *> publications = EnabledPublications();
     const bool onlyPresent = UserDword(RegistryValues::kSearchAvailable) != 0;
     std::int32_t count = -1;
+    TextResultSet byText;
     try {
-        count = query->Run(m_progress.get(), &publications, onlyPresent);
+        if (HasPageText(pageText)) {
+            byText = RunTextResultSet(*query, pageText, input, publications, onlyPresent);
+            count = byText.count;
+        } else {
+            count = query->Run(m_progress.get(), &publications, onlyPresent);
+        }
     } catch (const std::exception &e) {
         // A database error (xmsg, dbxmsg) or no memory for the result set: the current search
         // and its results stay as they were.
@@ -455,13 +474,21 @@ void SearchDialog::RunSearch()
     }
 
     // The new current search, a fresh display order, no sort description.
-    SetCurrentSearch(std::move(query));
+    SetCurrentSearch(std::move(query), std::move(byText.hits));
     // No events are handled between the new set and its broadcast: a view that reads its rows
     // on demand (the results list) still holds the old set's row count until code 1.
     ScribProgress::ShowCount(count);
     NotifySearchList(NotifyCode::kNewResultSet);
     m_progress.reset();
     m_busy = false;
+    if (!byText.errors.empty()) {
+        // A damaged index costs only its own pages; the user learns which file it was.
+        QStringList lines;
+        for (const std::string &error : byText.errors)
+            lines.append(QString::fromLocal8Bit(error.data(), static_cast<qsizetype>(error.size())));
+        Prompter().Ask(PromptRequest {
+            QStringLiteral("Scrib"), lines.join(QLatin1Char('\n')), PromptButtons::Ok, PromptIcon::Warning, nullptr });
+    }
     if (UserDword(RegistryValues::kNoAutoResults) == 0)
         if (ShellServices *shell = Shell())
             shell->SendCommand(kViewSearchResults);

@@ -1,15 +1,16 @@
 #pragma once
-// SearchDialog: the "&Search" page (dialog 2). Its window holds the title words, year and
-// month, the Columns group (Any, None, the column list and its selection count), the Author
-// group and the Search and Clear buttons, in that order, which is also the tab order. The
-// dialog object outlives its window: the saved query (SearchForm) is shown again whenever the
-// window is made anew.
+// SearchDialog: the "&Search" page (dialog 2). Its window holds the title words, the text in
+// pages (our addition: words searched in the page-text indexes), year and month, the Columns
+// group (Any, None, the column list and its selection count), the Author group and the Search
+// and Clear buttons, in that order, which is also the tab order. The dialog object outlives its
+// window: the saved query (SearchForm) is shown again whenever the window is made anew.
 //
 // Search (the button, or Enter in any field) builds the query from the controls and runs it
 // over the enabled publications with the main window disabled, "Found %d" in the status bar
 // and Escape to stop; a database error is shown in a "Scrib" box, a query that cannot be
 // searched gets a beep, and a search that ran becomes the current result set (code 1), after
-// which the results window is opened unless "NoAutoResults" is set.
+// which the results window is opened unless "NoAutoResults" is set. With text in pages the
+// result set is the articles covering the pages that hold every word, each with its hit page.
 
 #include "search_form.h"
 #include "tab_dialog.h"

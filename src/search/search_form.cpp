@@ -81,6 +81,7 @@ SearchControls SearchForm::Restore(const std::vector<std::string> &entries) cons
 {
     SearchControls c;
     c.title = m_saved.title;
+    c.pageText = m_saved.pageText;
     c.lastName = m_saved.lastName;
     c.firstName = m_saved.firstName;
     c.callSign = m_saved.callSign;
@@ -113,6 +114,7 @@ void SearchForm::Clear()
 SearchFormInput SearchForm::Take(const SearchControls &controls, const std::vector<std::string> &entries)
 {
     m_saved.title = controls.title;
+    m_saved.pageText = controls.pageText;
     m_saved.lastName = controls.lastName;
     m_saved.firstName = controls.firstName;
     m_saved.callSign = controls.callSign;

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
-/// The form's controls as values: the five text fields, the Any and None radios, the
+/// The form's controls as values: the six text fields (the words searched in the pages
+/// among them), the Any and None radios, the
 /// selection of each Columns entry (list order) and the month index (0 = Any).
 struct SearchControls {
     std::string title;
+    std::string pageText;
     std::string lastName;
     std::string firstName;
     std::string callSign;
@@ -27,6 +29,7 @@ struct SearchControls {
 /// The query as read at the last search.
 struct SavedQuery {
     std::string title;
+    std::string pageText;
     std::string lastName;
     std::string firstName;
     std::string callSign;
@@ -65,7 +68,8 @@ public:
     SearchControls Restore(const std::vector<std::string> &entries) const;
     /// Forgets the saved query (every text empty, no selection, Any, month Any).
     void Clear();
-    /// Reads the controls into the saved query and returns the search input they make.
+    /// Reads the controls into the saved query and returns the search input they make (the
+    /// page text is searched apart: Saved().pageText).
     SearchFormInput Take(const SearchControls &controls, const std::vector<std::string> &entries);
 
 private:

@@ -228,7 +228,7 @@ private slots:
 
     void controlsComeInTheDialogsTabOrder()
     {
-        const int order[] = { 101, 107, 108, 106, 111, 105, 102, 103, 104, 113, 109 };
+        const int order[] = { 101, 114, 107, 108, 106, 111, 105, 102, 103, 104, 113, 109 };
         QWidget *w = FindControl(Window(), order[0]);
         for (std::size_t i = 1; i < std::size(order); ++i) {
             w = w->nextInFocusChain();
@@ -245,7 +245,7 @@ private slots:
         QCOMPARE(month->currentIndex(), 0);
         QVERIFY(month->view()->isVisible());
         month->hidePopup();
-        for (int id : { 101, 102, 103, 104, 105, 106, 107, 108, 109, 111, 113 })
+        for (int id : { 101, 102, 103, 104, 105, 106, 107, 108, 109, 111, 113, 114 })
             QVERIFY2(!FindControl(Window(), id)->accessibleName().isEmpty(), qPrintable(QString::number(id)));
     }
 
