@@ -106,8 +106,9 @@ protected:
         view.field = text;
         state->TextChanged();
     }
-    // Every record, and the display entry of each record number.
-    void SearchAll()
+    // Every record, and the display entry of each record number; `hits`: the text hit page of
+    // some records, by record number, as a search inside the pages gives them.
+    void SearchAll(const std::map<int, TextHitPage> &hits = {})
     {
         auto search = std::make_unique<RecSearch>();
         search->SetYear(1990);
@@ -119,7 +120,14 @@ protected:
             search->GetResult(entry, rec); // the fresh display order is 0..3
             entryOf[rec.Number()] = entry;
         }
-        SetCurrentSearch(std::move(search));
+        std::vector<TextHitPage> hitPages;
+        for (int entry = 0; entry < 4 && !hits.empty(); ++entry) {
+            Rec rec;
+            search->GetResult(entry, rec);
+            const auto it = hits.find(rec.Number());
+            hitPages.push_back(it != hits.end() ? it->second : TextHitPage { 0, 0, 0, "" });
+        }
+        SetCurrentSearch(std::move(search), std::move(hitPages));
     }
 
     Publication *pub = nullptr;
@@ -363,6 +371,28 @@ TEST_F(PageStateTest, OpeningAResultShowsItsStartPageUnlessThePageIsNotInItsIssu
     const std::size_t shown = view.shown.size();
     NotifySearchList(NotifyCode::kSorted);
     EXPECT_EQ(view.shown.size(), shown);
+}
+
+TEST_F(PageStateTest, AResultFoundByTextOpensAtThePageOfItsHitWhenItIsInTheIssue)
+{
+    // The March issue's ordinal 14 is page 10, ordinal 20 page 16. Record 4's own start page
+    // is not in the issue; its hit page is.
+    SearchAll({ { 2, { 1995, 3, 14, "10" } }, { 4, { 1995, 3, 20, "16" } } });
+    ASSERT_TRUE(MakeResultCurrent(entryOf[2]));
+    EXPECT_EQ(state->CurrentOrdinal(), 14);
+    EXPECT_EQ(view.field, "10");
+    ASSERT_TRUE(MakeResultCurrent(entryOf[4]));
+    EXPECT_TRUE(state->HasIssue());
+    EXPECT_EQ(state->CurrentOrdinal(), 20);
+    EXPECT_EQ(view.field, "16");
+
+    // A hit naming another issue, or an ordinal the issue does not have, is not followed.
+    SearchAll({ { 2, { 1996, 1, 14, "14" } }, { 4, { 1995, 3, 500, "x" } } });
+    ASSERT_TRUE(MakeResultCurrent(entryOf[2]));
+    EXPECT_EQ(state->CurrentOrdinal(), 11);
+    EXPECT_EQ(view.field, "7");
+    ASSERT_TRUE(MakeResultCurrent(entryOf[4]));
+    EXPECT_FALSE(state->HasIssue());
 }
 
 TEST_F(PageStateTest, ANewResultSetMovesToTheFirstResultWhoseDiscIsIn)
