@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QWheelEvent>
 
 #include <benchmark/benchmark.h>
 
@@ -111,6 +113,63 @@ void ZoomStepRepaint(benchmark::State &state)
     }
 }
 BENCHMARK(ZoomStepRepaint)->Unit(benchmark::kMillisecond);
+
+void SendWheel(DocumentWindow *window, QPoint at, QPoint angle, Qt::KeyboardModifiers mods)
+{
+    QWheelEvent event(
+        QPointF(at), QPointF(window->mapToGlobal(at)), QPoint(), angle, Qt::NoButton, mods, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window, &event);
+}
+
+// Actual size (one bitmap pixel per image pixel): one wheel notch down or up, then the repaint.
+void WheelScrollStep(benchmark::State &state)
+{
+    ShownWindow shown;
+    shown.window->SetFitMode(ActualSize);
+    shown.window->SetPage(QFile::decodeName(QByteArray::fromStdString(g_pageFile)));
+    const QPoint at = shown.window->PageRect().center();
+    SendWheel(shown.window, at, QPoint(0, -1200), Qt::NoModifier); // away from the top
+    bool down = false;
+    for (auto _ : state) {
+        down = !down;
+        SendWheel(shown.window, at, QPoint(0, down ? -120 : 120), Qt::NoModifier);
+        shown.window->repaint();
+    }
+    if (shown.window->ScrollOffset().y() == 0)
+        state.SkipWithError("the page did not scroll");
+}
+BENCHMARK(WheelScrollStep)->Unit(benchmark::kMillisecond);
+
+// Actual size: the arrow keys, a line each, then the repaint.
+void KeyScrollStep(benchmark::State &state)
+{
+    ShownWindow shown;
+    shown.window->SetFitMode(ActualSize);
+    shown.window->SetPage(QFile::decodeName(QByteArray::fromStdString(g_pageFile)));
+    bool down = false;
+    for (auto _ : state) {
+        down = !down;
+        QKeyEvent key(QEvent::KeyPress, down ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
+        QApplication::sendEvent(shown.window, &key);
+        shown.window->repaint();
+    }
+}
+BENCHMARK(KeyScrollStep)->Unit(benchmark::kMillisecond);
+
+// Ctrl+wheel in and out alternately about a point off the centre, the gray image made once.
+void WheelZoomStep(benchmark::State &state)
+{
+    ShownWindow shown;
+    shown.window->SetPage(QFile::decodeName(QByteArray::fromStdString(g_pageFile)));
+    const QPoint at = shown.window->PageRect().topLeft() + QPoint(300, 200);
+    bool in = false;
+    for (auto _ : state) {
+        in = !in;
+        SendWheel(shown.window, at, QPoint(0, in ? 120 : -120), Qt::ControlModifier);
+        shown.window->repaint();
+    }
+}
+BENCHMARK(WheelZoomStep)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

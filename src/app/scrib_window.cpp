@@ -111,6 +111,8 @@ void TScribWindow::resizeEvent(QResizeEvent *event)
 void TScribWindow::SetPageAlone(bool alone)
 {
     m_pageAlone = alone;
+    // Without the tabs nothing needs their room: the page alone fits any screen.
+    setMinimumSize(alone ? QSize(0, 0) : QSize(MinPaneWidth(), MinPaneHeight()));
     LayoutPane();
 }
 

@@ -157,6 +157,7 @@ private slots:
         QVERIFY(!frame->statusBar()->isVisible());
         QVERIFY(!m_app->Pane()->Tabs()->isVisible());
         QCOMPARE(Document()->geometry(), m_app->Pane()->rect());
+        QCOMPARE(m_app->Pane()->minimumSize(), QSize(0, 0)); // fits any screen without the tabs
         QVERIFY(Document()->hasFocus() || QApplication::focusWidget() == nullptr);
         QTest::keyClick(frame, Qt::Key_Escape);
         QVERIFY(!m_app->FullScreen());
@@ -164,6 +165,7 @@ private slots:
         QVERIFY(frame->menuBar()->isVisible());
         QVERIFY(m_app->Toolbar()->isVisible());
         QVERIFY(m_app->Pane()->Tabs()->isVisible());
+        QCOMPARE(m_app->Pane()->minimumSize(), QSize(m_app->Pane()->MinPaneWidth(), m_app->Pane()->MinPaneHeight()));
         // The menu item does the same and carries the check mark.
         m_app->ChooseCommand(Cmd::FullScreen);
         m_app->UpdatePopup(m_app->Menu()->ViewMenu());
