@@ -6,6 +6,7 @@
 
 #include "document_window.h"
 #include "test_pages.h"
+#include "thumbnail_maker.h"
 
 #include "page.h"
 
@@ -16,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -170,6 +172,45 @@ void WheelZoomStep(benchmark::State &state)
     }
 }
 BENCHMARK(WheelZoomStep)->Unit(benchmark::kMillisecond);
+
+// Thumbnails (64 pixels wide) of a 100-page issue on the worker, from start to the last one.
+void ThumbnailsOfAnIssue(benchmark::State &state)
+{
+    const std::vector<std::string> paths(100, g_pageFile);
+    std::atomic<int> made { 0 };
+    ThumbnailMaker maker(64, [&](std::uint64_t, std::int32_t, Thumbnail) { ++made; });
+    for (auto _ : state) {
+        maker.Start(paths, 50);
+        maker.WaitIdle();
+    }
+    if (made.load() != 100 * static_cast<int>(state.iterations()))
+        state.SkipWithError("not every thumbnail was made");
+}
+BENCHMARK(ThumbnailsOfAnIssue)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A page turn (another page file shown and painted) while the worker makes thumbnails; compare
+// with PageTurn alone.
+void PageTurn(benchmark::State &state, bool withThumbnails)
+{
+    ShownWindow shown;
+    const QString a = QFile::decodeName(QByteArray::fromStdString(g_pageFile));
+    const QString b = QFile::decodeName(QByteArray::fromStdString(g_pageFile + ".copy.tif"));
+    std::filesystem::copy_file(g_pageFile, g_pageFile + ".copy.tif", std::filesystem::copy_options::overwrite_existing);
+    ThumbnailMaker maker(64, {});
+    const std::vector<std::string> paths(100000, g_pageFile);
+    if (withThumbnails)
+        maker.Start(paths, 0);
+    bool other = false;
+    for (auto _ : state) {
+        other = !other;
+        shown.window->SetPage(other ? b : a);
+        shown.window->repaint();
+    }
+    maker.Cancel();
+    std::filesystem::remove(g_pageFile + ".copy.tif");
+}
+BENCHMARK_CAPTURE(PageTurn, alone, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PageTurn, with_thumbnails, true)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -30,24 +30,6 @@
 
 #include <memory>
 
-namespace {
-
-class FakePages : public PageCommands {
-public:
-    bool HasIssue() override { return true; }
-    bool CanGoBack() override { return page > 1; }
-    bool CanGoForward() override { return page < last; }
-    void FirstPage() override { log << QStringLiteral("first"); }
-    void PrevPage() override { log << QStringLiteral("prev"); }
-    void NextPage() override { log << QStringLiteral("next"); }
-    void LastPage() override { log << QStringLiteral("last"); }
-    int page = 1;
-    int last = 3;
-    QStringList log;
-};
-
-} // namespace
-
 class ReadingTest : public QObject {
     Q_OBJECT
 
@@ -124,6 +106,7 @@ private slots:
         TSDIDecFrame *frame = Make();
         QVERIFY(frame);
         FakePages pages;
+        pages.issue = true;
         m_app->SetPageCommands(&pages);
         m_app->Pane()->ShowPageFile(m_page);
         DocumentWindow *doc = Document();
