@@ -6,6 +6,10 @@
 
 #include <algorithm>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 std::vector<std::int32_t> OutwardOrder(std::int32_t current, std::int32_t count)
 {
     std::vector<std::int32_t> order;
@@ -113,6 +117,9 @@ Thumbnail ThumbnailMaker::Make(const std::string &path, std::int32_t width)
 
 void ThumbnailMaker::Run(std::stop_token stop)
 {
+    // Background work: the lowest priority, so a page turn on the window's thread comes first
+    // when the cores are busy (on Linux a nice value is per thread).
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
     for (;;) {
         std::int32_t index = 0;
         std::string path;
