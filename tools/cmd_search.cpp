@@ -108,6 +108,9 @@ int RunSearch(CommandArgs args)
         MarkOwnedDiscs(p.Get("config-dir"), p.All("owned"));
 
     auto query = BuildSearchQuery(input);
+    // One search a process: starting the pool's threads for the walk costs more than they
+    // save while it faults the files in (the sort may still use them).
+    query->SetParallel(false);
     const std::vector<Publication *> publications = EnabledPublications();
     const std::int32_t count = query->Run(nullptr, &publications, onlyPresent);
     if (count < 0) {

@@ -139,6 +139,10 @@ void Scrolling(const std::vector<Publication *> &pubs)
                 "max %.2f ms\n",
         list->Model()->rowCount(), bar->pageStep(), Median(jumps), *std::max_element(jumps.begin(), jumps.end()),
         Median(pages), *std::max_element(pages.begin(), pages.end()));
+    QElapsedTimer copy;
+    copy.start();
+    list->Copy();
+    std::printf("copy of %d rows to the clipboard: %.0f ms\n", list->Model()->rowCount(), Ms(copy));
     ResultWindow::CloseOpen();
 }
 } // namespace

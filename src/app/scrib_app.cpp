@@ -5,13 +5,15 @@
 #include "main_menu.h"
 #include "message_field.h"
 #include "page_commands.h"
+#include "page_edit.h"
+#include "pref_dialog.h"
 #include "project_rc_version.h"
-#include "result_page_commands.h"
 #include "scrib_about_dlg.h"
 #include "scrib_toolbar.h"
 #include "scrib_window.h"
 #include "sdi_dec_frame.h"
 #include "view_command.h"
+#include "width_button.h"
 
 #include "a_printer.h"
 #include "a_printout.h"
@@ -79,6 +81,11 @@ TScribApp *TScribApp::Current()
     return g_app;
 }
 
+PageState *TScribApp::Pages() const
+{
+    return m_pageEdit ? &m_pageEdit->State() : nullptr;
+}
+
 TScribWindow *TScribApp::Pane() const
 {
     return m_frame ? m_frame->Pane() : nullptr;
@@ -101,6 +108,12 @@ TSDIDecFrame *TScribApp::InitMainWindow()
         m_toolbar->SetFitGroup(ViewCommand());
     });
     connect(m_toolbar, &ScribToolbar::WidthToggled, this, &TScribApp::OnWidthToggled);
+    // The page-number field holds the page state; the document window follows it.
+    m_pageEdit = new PageEdit(
+        PageServices { m_registry, m_volumes, nullptr }, m_toolbar->IssueLine(), [this] { return Pane(); });
+    m_toolbar->SetPageField(m_pageEdit);
+    m_pages = m_pageEdit;
+    m_pageEdit->SetPlaceSink([this](const PagePlace &place) { SetPagePlace(place); });
 
     auto *status = new QStatusBar(m_frame.get());
     status->setAccessibleName(QStringLiteral("Status bar"));
@@ -304,9 +317,12 @@ bool TScribApp::ProcessCommand(int id)
         CheckDefaultPrinter();
         Printer().Setup(m_frame.get());
         return true;
-    case Cmd::Preferences:
-        NotAvailable(QStringLiteral("The preferences sheet"));
+    case Cmd::Preferences: {
+        PrefDialog sheet(m_registry, m_volumes, AppPrompt(), m_frame.get());
+        sheet.exec();
+        AppHelp().Quit();
         return true;
+    }
     case Cmd::ScaleToGray:
         ToggleGray();
         return true;
@@ -399,12 +415,8 @@ bool TScribApp::QueryCommand(int id, CommandState &state)
         state.enabled = m_pages && m_pages->HasIssue() && m_pages->CanGoForward();
         return true;
     case Cmd::FullWidth:
-        if (QAction *w = m_toolbar ? m_toolbar->WidthAction() : nullptr) {
-            const QString tip
-                = w->isChecked() ? QStringLiteral("Show dialog window") : QStringLiteral("Full-width image");
-            if (w->toolTip() != tip)
-                w->setToolTip(tip);
-        }
+        if (auto *w = m_toolbar ? dynamic_cast<WidthButton *>(m_toolbar->WidthAction()) : nullptr)
+            w->UpdateToolTip();
         state.enabled = true;
         return true;
     default:
@@ -513,11 +525,7 @@ void TScribApp::CheckDefaultPrinter()
 
 PageCommands *TScribApp::PrintPages()
 {
-    if (m_pages)
-        return m_pages;
-    if (!m_resultPages)
-        m_resultPages = std::make_unique<ResultPageCommands>();
-    return m_resultPages.get();
+    return m_pages;
 }
 
 APrinter &TScribApp::Printer()

@@ -23,6 +23,8 @@ class QLabel;
 struct PagePlace;
 class MessageField;
 class PageCommands;
+class PageEdit;
+class PageState;
 class Prompt;
 class QMenu;
 class QLineEdit;
@@ -60,8 +62,13 @@ public:
     bool HelpMode() const { return m_helpMode; }
     bool WidthButtonDown() const;
 
-    /// The page-number field once it exists (not owned); null: page commands do nothing.
+    /// The page commands (the page-number field once the toolbar is built; not owned); null:
+    /// page commands do nothing.
     void SetPageCommands(PageCommands *pages) { m_pages = pages; }
+    /// The page-number field and its page state (owned by the toolbar), or null before the
+    /// main window is built.
+    PageEdit *PageField() const { return m_pageEdit; }
+    PageState *Pages() const;
     /// Where the page shown sits (the page state fills it in after each page it shows): the
     /// caption, the page view's description and the status bar's "Page 45 of 120" follow.
     void SetPagePlace(const PagePlace &place);
@@ -128,8 +135,8 @@ private:
     void OnWidthToggled(bool down);
     void NotAvailable(const QString &what);
     void PrintCurrentArticle();
-    /// The page state printing works from: the page-number field's, or without one the
-    /// current result's.
+    /// The page state printing works from: the page-number field's (null before the main window
+    /// is built).
     PageCommands *PrintPages();
 
     Registry &m_registry;
@@ -139,6 +146,7 @@ private:
     ScribToolbar *m_toolbar = nullptr;
     MessageField *m_statusField = nullptr;
     PageCommands *m_pages = nullptr;
+    PageEdit *m_pageEdit = nullptr;
     unsigned m_showCommand = ShowCommand::Normal;
     bool m_helpMode = false;
     bool m_helpCursor = false;
@@ -152,7 +160,6 @@ private:
     bool m_printerChecked = false;
     std::unique_ptr<APrinter> m_printer;
     std::function<QString()> m_defaultPrinterSource;
-    std::unique_ptr<PageCommands> m_resultPages;
     bool m_quitAfterPaint = false;
     bool m_inIdle = false;
     ScopedShell m_shell { *this }; // last: the pages see the application only while it is whole

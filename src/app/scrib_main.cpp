@@ -1,7 +1,6 @@
 #include "scrib_main.h"
 
 #include "command_ids.h"
-#include "owned_discs.h"
 #include "plugin.h"
 #include "plugin_tabs.h"
 #include "program_directories.h"
@@ -12,12 +11,14 @@
 
 #include "catalogue.h"
 #include "cd_drive_list.h"
+#include "cd_list.h"
 #include "config_paths.h"
 #include "help_topics.h"
 #include "help_window.h"
 #include "ini_registry.h"
 #include "message_box_prompt.h"
 #include "page.h"
+#include "page_state.h"
 #include "prompt.h"
 #include "registry_values.h"
 #include "resources.h"
@@ -88,8 +89,7 @@ int ScribMain(int argc, char **argv)
     if (handOver == SingleInstance::HandOver::Taken)
         return 0;
     if (handOver == SingleInstance::HandOver::NotTaken) {
-        std::fprintf(
-            stderr, "scrib: the running copy did not take the request (%s)\n", qPrintable(instance.ServerName()));
+        std::fprintf(stderr, "scrib: %s\n", qPrintable(instance.ErrorText()));
         return 4;
     }
     // Listening may fail for other reasons (no runtime directory); the program runs anyway.
@@ -127,7 +127,7 @@ int ScribMain(int argc, char **argv)
     }
     try {
         for (auto &pub : Catalogue::Instance())
-            MarkOwnedDiscs(*pub, registry);
+            CDList::Create(*pub, registry);
     } catch (const std::exception &e) {
         // A master file that cannot be opened or fails its header check ends the program.
         ShowMessage(Fatal(), QString::fromUtf8(e.what()), PromptButtons::Ok, PromptIcon::Error);
@@ -156,22 +156,24 @@ int ScribMain(int argc, char **argv)
         frame->raise();
         frame->activateWindow();
     });
-    // A page file from the command line, or from a second copy, opens in the document window.
-    TScribWindow *pane = app->Pane();
+    // A page file from the command line, or from a second copy, opens through the page state:
+    // as the page of its issue when it is one, else on its own.
+    PageState *pages = app->Pages();
     QObject::connect(
-        &instance, &SingleInstance::OpenRequested, pane, [pane](const QString &path) { pane->ShowPageFile(path); });
+        &instance, &SingleInstance::OpenRequested, frame, [pages](const QString &path) { pages->ShowPageFile(path); });
     if (pageFile)
         QMetaObject::invokeMethod(
-            pane, [pane, path = *pageFile] { pane->ShowPageFile(path); }, Qt::QueuedConnection);
+            frame, [pages, path = *pageFile] { pages->ShowPageFile(path); }, Qt::QueuedConnection);
     VolumeWatcher watcher(volumes, sources.mountInfoPath, sources.discFolderBases);
     QObject::connect(&watcher, &VolumeWatcher::RootsChanged, app.get(), &TScribApp::OnVolumesChanged);
     if (qEnvironmentVariableIntValue("SCRIB_QUIT_AFTER_SHOW") != 0)
         app->SetQuitAfterFirstPaint(true); // start-up measurements
     const int result = app->Run();
 
-    // 9. Tear-down: disk lists (the owned-disc marks live in the publications), the page on
-    // screen, the application, and only then the plug-ins: their code must stay loaded until
-    // every window that may hold one of their widgets is gone.
+    // 9. Tear-down: disk lists, the page on screen, the application, and only then the
+    // plug-ins: their code must stay loaded until every window that may hold one of their
+    // widgets is gone.
+    DeleteAllDiskLists();
     CurrentPage.reset();
     app.reset();
     Plugins().Clear();

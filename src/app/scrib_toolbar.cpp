@@ -2,6 +2,7 @@
 
 #include "command_ids.h"
 #include "command_table.h"
+#include "width_button.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -70,7 +71,7 @@ ScribToolbar::ScribToolbar(QWidget *parent)
 void ScribToolbar::AddButton(int command, bool toggle)
 {
     const CommandInfo *info = FindCommand(command);
-    auto *action = new QAction(this);
+    QAction *action = toggle ? new WidthButton(this) : new QAction(this);
     action->setObjectName(QString::number(command));
     action->setData(command);
     if (info && info->glyph)
@@ -122,6 +123,10 @@ QToolButton *ScribToolbar::Button(int command) const
 
 void ScribToolbar::SetPageField(QLineEdit *field)
 {
+    // The field takes the placeholder's place, size and font.
+    field->setMinimumSize(m_pageField->minimumSize());
+    field->setMaximumSize(m_pageField->maximumSize());
+    field->setFont(font());
     if (field->accessibleName().isEmpty())
         field->setAccessibleName(QStringLiteral("Page"));
     QAction *newAction = insertWidget(m_pageFieldAction, field);

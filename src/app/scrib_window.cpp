@@ -1,6 +1,6 @@
 #include "scrib_window.h"
 
-#include "browse_page.h"
+#include "browse_dialog.h"
 #include "command_ids.h"
 #include "current_result_cursor.h"
 #include "page_commands.h"
@@ -49,7 +49,7 @@ TScribWindow::TScribWindow(QWidget *parent, const QString &caption)
             pages->PrevPage();
     });
 
-    AddTab(std::make_unique<BrowsePage>(), m_browseTab, QStringLiteral("&Browse"), true);
+    AddTab(std::make_unique<BrowseDialog>(), m_browseTab, QStringLiteral("&Browse"), true);
     AddTab(std::make_unique<SearchDialog>(), m_searchTab, QStringLiteral("&Search"), false);
     AddTab(std::make_unique<ResultDialog>(), m_itemTab, QStringLiteral("&Item"), false);
     AddPluginTabs(*this, Plugins());

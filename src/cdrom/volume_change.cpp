@@ -13,6 +13,11 @@ bool ContainsRoot(const QStringList &roots, const QString &root)
     }
     return false;
 }
+
+bool Changed(const QString &root, const QStringList &arrived, const QStringList &departed)
+{
+    return ContainsRoot(arrived, root) || ContainsRoot(departed, root);
+}
 } // namespace
 
 bool HandleVolumeChange(
@@ -20,13 +25,17 @@ bool HandleVolumeChange(
 {
     const QStringList before = CdDrives().Roots();
     CdDriveList after = MakeCdDriveList(registry, volumes);
-    bool concerned = false;
-    for (const QStringList *changed : { &arrived, &departed }) {
-        for (const QString &root : *changed)
-            concerned = concerned || ContainsRoot(before, root) || ContainsRoot(after.Roots(), root);
-    }
-    // An unchanged list keeps its current drive and labels.
-    if (concerned && after.Roots() != before)
+    // A drive that left the list (its disc folder went) concerns it as well.
+    bool departedFromList = false;
+    for (const QString &root : before)
+        departedFromList = departedFromList || (Changed(root, arrived, departed) && !ContainsRoot(after.Roots(), root));
+    if (after.Roots() != before)
         CdDrives() = std::move(after);
-    return concerned;
+    // Walk the list from its start; each drive walked becomes current, and the walk stops at
+    // the first drive concerned.
+    for (auto drive = CdDrives().NextCdDrive(true); drive; drive = CdDrives().NextCdDrive(false)) {
+        if (Changed(*drive, arrived, departed))
+            return true;
+    }
+    return departedFromList;
 }

@@ -18,7 +18,7 @@ constexpr std::int32_t kFrequencyThreshold = 100000;
 // The walks reach records in index order, scattered over the file, so every record read would
 // wait for memory; the walk starts loading the record this many entries ahead of the one it
 // reads.
-constexpr std::int32_t kLookahead = 48;
+constexpr std::int32_t kLookahead = 16;
 constexpr std::int64_t kPrefetchBytes = 256;
 
 // Starts loading the first bytes of the record line at `recordOffset` (a hint only: offsets

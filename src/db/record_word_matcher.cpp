@@ -169,7 +169,6 @@ std::uint64_t RecordWordMatcher::FindIn(std::string_view text, std::uint64_t fou
     // The tokens of SplitWords: a period is dropped, except that one right after another
     // period ends the token; the 31 delimiters end it too. A token whose first letter starts
     // no key sought is passed over without building its key.
-    constexpr std::size_t kKey = WordRootTable::kKeyLength;
     const std::size_t n = text.size();
     const char *p = text.data();
     std::size_t i = 0;
@@ -193,29 +192,7 @@ std::uint64_t RecordWordMatcher::FindIn(std::string_view text, std::uint64_t fou
             }
             continue;
         }
-        char key[16] = {};
-        std::size_t length = 0; // of the token, periods left out
-        for (; i < n; ++i) {
-            const char d = p[i];
-            if (d == '.') {
-                if (p[i - 1] == '.')
-                    break;
-                continue;
-            }
-            if (IsWordDelimiter(d))
-                break;
-            if (length < kKey)
-                key[length] = ToUpperAscii(d);
-            ++length;
-        }
-        Packed packed;
-        std::memcpy(&packed.lo, key, 8);
-        std::memcpy(&packed.hi, key + 8, 8);
-        const std::size_t keyLength = std::min(length, kKey);
-        const bool fitsTable = keyLength <= m_keyWidth;
-        for (const Key &k : m_keys)
-            if (k.packed == packed && (k.exactLength ? k.length == keyLength : fitsTable))
-                found |= k.roots;
+        found |= MatchTokenAt(p, n, i);
     }
     return found;
 }

@@ -8,6 +8,7 @@
 #include "xmsg.h"
 
 #include <algorithm>
+#include <dlfcn.h>
 #include <libstemmer.h>
 #include <unordered_map>
 #include <unordered_set>
@@ -68,17 +69,39 @@ std::string BuildW2RFile(
     return out;
 }
 
+// The stemmer library, loaded on first use: only the writer needs it, and a program that is
+// linked to it pays for its relocations at every start.
 struct WordIndexer::Stemmer {
+    void *library = nullptr;
+    decltype(&sb_stemmer_stem) stem = nullptr;
+    decltype(&sb_stemmer_length) length = nullptr;
+    decltype(&sb_stemmer_delete) destroy = nullptr;
     sb_stemmer *stemmer = nullptr;
     Stemmer()
-        : stemmer(sb_stemmer_new("english", "ISO_8859_1"))
+        : library(dlopen(SCRIB_STEMMER_LIBRARY, RTLD_NOW | RTLD_LOCAL))
     {
-        if (!stemmer)
+        if (!library)
             throw xmsg("the English stemmer is not available");
+        const auto create = Symbol<decltype(&sb_stemmer_new)>("sb_stemmer_new");
+        stem = Symbol<decltype(&sb_stemmer_stem)>("sb_stemmer_stem");
+        length = Symbol<decltype(&sb_stemmer_length)>("sb_stemmer_length");
+        destroy = Symbol<decltype(&sb_stemmer_delete)>("sb_stemmer_delete");
+        if (create && stem && length && destroy)
+            stemmer = create("english", "ISO_8859_1");
+        if (!stemmer) {
+            dlclose(library);
+            throw xmsg("the English stemmer is not available");
+        }
     }
-    ~Stemmer() { sb_stemmer_delete(stemmer); }
+    ~Stemmer()
+    {
+        destroy(stemmer);
+        dlclose(library);
+    }
     Stemmer(const Stemmer &) = delete;
     Stemmer &operator=(const Stemmer &) = delete;
+
+    template <class F> F Symbol(const char *name) const { return reinterpret_cast<F>(dlsym(library, name)); }
 };
 
 WordIndexer::WordIndexer(std::vector<std::string> stopWords)
@@ -112,11 +135,11 @@ std::string WordIndexer::Stem(const std::string &key) const
     for (char &c : lower)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
-    const sb_symbol *stem = sb_stemmer_stem(
+    const sb_symbol *stem = m_stemmer->stem(
         m_stemmer->stemmer, reinterpret_cast<const sb_symbol *>(lower.data()), static_cast<int>(lower.size()));
     if (!stem)
         throw xmsg("the stemmer ran out of memory");
-    const int length = sb_stemmer_length(m_stemmer->stemmer);
+    const int length = m_stemmer->length(m_stemmer->stemmer);
     std::string root
         = ToUpperAscii(std::string_view(reinterpret_cast<const char *>(stem), static_cast<std::size_t>(length)));
     if (root.empty() || root.find('\0') != std::string::npos)

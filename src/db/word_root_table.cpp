@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 namespace {
 constexpr std::int64_t kHeaderSize = 24;
@@ -81,47 +80,46 @@ void WordRootTable::ReadTable()
 {
     const auto entrySize = static_cast<std::size_t>(m_keyWidth) + static_cast<std::size_t>(m_valueWidth);
     const std::size_t bytes = static_cast<std::size_t>(m_entryCount) * entrySize;
-    bool inMemory = bytes <= m_memoryLimit;
+    // The table is read in place from the file's mapping (Load checked that it fits): nothing is
+    // copied, and a one-shot search touches only the pages it looks at.
+    const bool inMemory = bytes <= m_memoryLimit;
     if (inMemory) {
-        try {
-            m_table.resize(bytes);
-            m_file->Seek(kHeaderSize);
-            if (m_file->Read(std::as_writable_bytes(std::span(m_table))) != bytes)
-                inMemory = false;
-        } catch (const std::bad_alloc &) {
-            inMemory = false;
-        }
+        const auto file = m_file->Bytes().subspan(static_cast<std::size_t>(kHeaderSize), bytes);
+        m_table = std::span(reinterpret_cast<const char *>(file.data()), file.size());
+    } else if (m_warning) {
+        m_warning(kShortOfMemoryText);
+    } else {
+        std::fprintf(stderr, "Scrib: %s\n", kShortOfMemoryText);
     }
-    if (!inMemory) {
-        std::vector<char>().swap(m_table);
-        if (m_warning)
-            m_warning(kShortOfMemoryText);
-        else
-            std::fprintf(stderr, "Scrib: %s\n", kShortOfMemoryText);
-    }
-    // Keys out of order do not matter to the lookup in memory (a hash index); the binary search
+    // A sorted table is searched by halving, which answers the first of equal keys; keys out of
+    // order get a hash index instead, so the lookup in memory finds them all. The binary search
     // of the file fallback may miss words near them, as any binary search would. Said once.
-    std::string a;
-    std::string b;
+    const auto kw = static_cast<std::size_t>(m_keyWidth);
     std::int32_t misordered = 0;
-    for (std::int32_t i = 1; i < m_entryCount; ++i) {
-        const std::string_view prev = EntryKey(i - 1, a);
-        const std::string_view next = EntryKey(i, b);
-        if (prev.compare(next) > 0)
-            ++misordered;
+    if (inMemory) {
+        for (std::int32_t i = 1; i < m_entryCount; ++i) {
+            const char *next = m_table.data() + std::size_t(i) * entrySize;
+            if (std::memcmp(next - entrySize, next, kw) > 0)
+                ++misordered;
+        }
+    } else {
+        std::string a;
+        std::string b;
+        for (std::int32_t i = 1; i < m_entryCount; ++i)
+            if (EntryKey(i - 1, a).compare(EntryKey(i, b)) > 0)
+                ++misordered;
     }
     if (misordered > 0)
         std::fprintf(stderr, "Scrib: %s: %d key%s out of order\n", m_file->Path().c_str(), misordered,
             misordered == 1 ? "" : "s");
     // The constant-time index costs some 40 bytes an entry: only for tables of sane size.
     constexpr std::int32_t kMaxIndexedEntries = 4 * 1024 * 1024;
-    if (inMemory && m_entryCount > 0 && m_entryCount <= kMaxIndexedEntries) {
+    if (inMemory && misordered > 0 && m_entryCount <= kMaxIndexedEntries) {
         std::size_t slots = 16;
         while (slots < static_cast<std::size_t>(m_entryCount) * 2)
             slots *= 2;
         m_slots.assign(slots, -1);
         const std::size_t mask = slots - 1;
-        const auto kw = static_cast<std::size_t>(m_keyWidth);
         for (std::int32_t i = 0; i < m_entryCount; ++i) {
             const char *key = m_table.data() + std::size_t(i) * entrySize;
             for (std::size_t h = HashKey(std::string_view(key, kw)) & mask;; h = (h + 1) & mask) {
@@ -135,8 +133,7 @@ void WordRootTable::ReadTable()
             }
         }
     }
-    if (inMemory)
-        m_file->Close(); // the stop list reopens it
+    m_held = inMemory && m_entryCount > 0 && (misordered == 0 || !m_slots.empty());
 }
 
 std::string_view WordRootTable::FileEntry(std::int32_t i, std::string &scratch)
@@ -181,26 +178,44 @@ std::size_t WordRootTable::HashKey(std::string_view padded) const
     return static_cast<std::size_t>(h ^ (h >> 32));
 }
 
+std::int32_t WordRootTable::FindEntry(const char *padded) const
+{
+    const auto kw = static_cast<std::size_t>(m_keyWidth);
+    const auto entrySize = kw + static_cast<std::size_t>(m_valueWidth);
+    if (m_slots.empty()) {
+        // Sorted: the first entry not below the key, the first of equal keys as the index has.
+        std::int32_t low = 0;
+        std::int32_t high = m_entryCount;
+        while (low < high) {
+            const std::int32_t mid = low + (high - low) / 2;
+            if (std::memcmp(m_table.data() + std::size_t(mid) * entrySize, padded, kw) < 0)
+                low = mid + 1;
+            else
+                high = mid;
+        }
+        const bool equal
+            = low < m_entryCount && std::memcmp(m_table.data() + std::size_t(low) * entrySize, padded, kw) == 0;
+        return equal ? low : -1;
+    }
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t h = HashKey(std::string_view(padded, kw)) & mask;; h = (h + 1) & mask) {
+        const std::int32_t slot = m_slots[h];
+        if (slot < 0 || std::memcmp(m_table.data() + std::size_t(slot) * entrySize, padded, kw) == 0)
+            return slot;
+    }
+}
+
 std::optional<std::string_view> WordRootTable::FindRoot(std::string_view key)
 {
     Load();
-    if (m_slots.empty() || key.size() > static_cast<std::size_t>(m_keyWidth))
+    if (!m_held || key.size() > static_cast<std::size_t>(m_keyWidth))
         return std::nullopt;
-    const auto kw = static_cast<std::size_t>(m_keyWidth);
     m_padded.assign(key);
-    m_padded.resize(kw, '\0');
-    const auto entrySize = kw + static_cast<std::size_t>(m_valueWidth);
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t h = HashKey(m_padded) & mask;; h = (h + 1) & mask) {
-        const std::int32_t slot = m_slots[h];
-        if (slot < 0)
-            return std::nullopt;
-        const char *entry = m_table.data() + std::size_t(slot) * entrySize;
-        if (std::memcmp(entry, m_padded.data(), kw) == 0) {
-            const std::string_view value(entry + kw, static_cast<std::size_t>(m_valueWidth));
-            return value.substr(0, strnlen(value.data(), value.size()));
-        }
-    }
+    m_padded.resize(static_cast<std::size_t>(m_keyWidth), '\0');
+    const std::int32_t entry = FindEntry(m_padded.data());
+    if (entry < 0)
+        return std::nullopt;
+    return EntryValueView(entry);
 }
 
 std::string_view WordRootTable::EntryValueView(std::int32_t i) const
@@ -227,7 +242,7 @@ void WordRootTable::KeysOfRoot(std::string_view root, std::vector<std::string_vi
 {
     keys.clear();
     Load();
-    if (m_slots.empty())
+    if (!m_held)
         return;
     const auto kw = static_cast<std::size_t>(m_keyWidth);
     const auto entrySize = kw + static_cast<std::size_t>(m_valueWidth);
@@ -249,12 +264,21 @@ void WordRootTable::KeysOfRoot(std::string_view root, std::vector<std::string_vi
         m_scannedRoots.clear();
     }
     if (m_byRoot.empty()) {
-        // Each occupied slot holds the entry FindRoot answers for its key (the first of equal
-        // keys), so later duplicates never appear here.
+        // Only the entry FindRoot answers for its key (the first of equal keys): each occupied
+        // slot of the hash index, or in a sorted table each entry whose key differs from the
+        // one before; later duplicates never appear here.
         m_byRoot.reserve(static_cast<std::size_t>(m_entryCount));
-        for (const std::int32_t entry : m_slots)
-            if (entry >= 0)
-                m_byRoot.emplace_back(HashRoot(EntryValueView(entry)), entry);
+        if (!m_slots.empty()) {
+            for (const std::int32_t entry : m_slots)
+                if (entry >= 0)
+                    m_byRoot.emplace_back(HashRoot(EntryValueView(entry)), entry);
+        } else {
+            for (std::int32_t i = 0; i < m_entryCount; ++i) {
+                const char *key = m_table.data() + std::size_t(i) * entrySize;
+                if (i == 0 || std::memcmp(key - entrySize, key, kw) != 0)
+                    m_byRoot.emplace_back(HashRoot(EntryValueView(i)), i);
+            }
+        }
         std::sort(m_byRoot.begin(), m_byRoot.end());
     }
     const std::uint64_t h = HashRoot(root);
@@ -266,8 +290,8 @@ void WordRootTable::KeysOfRoot(std::string_view root, std::vector<std::string_vi
 
 std::vector<std::int32_t> WordRootTable::ScanForRoot(std::string_view upperRoot) const
 {
-    // In entry order, as the index answers; of equal keys (adjacent in the sorted table) only
-    // the first, the one FindRoot answers.
+    // In entry order, as the index answers; of equal keys only the first, the one FindRoot
+    // answers (adjacent in a sorted table; through the hash index in an unsorted one).
     std::vector<std::int32_t> entries;
     const auto kw = static_cast<std::size_t>(m_keyWidth);
     const auto entrySize = kw + static_cast<std::size_t>(m_valueWidth);
@@ -276,7 +300,7 @@ std::vector<std::int32_t> WordRootTable::ScanForRoot(std::string_view upperRoot)
         const char *key = m_table.data() + std::size_t(i) * entrySize;
         if (ToUpperAscii(key[kw]) != first || !EqualsNoCase(EntryValueView(i), upperRoot))
             continue;
-        if (i > 0 && std::memcmp(key - entrySize, key, kw) == 0)
+        if (m_slots.empty() ? i > 0 && std::memcmp(key - entrySize, key, kw) == 0 : FindEntry(key) != i)
             continue;
         entries.push_back(i);
     }
@@ -287,7 +311,7 @@ std::string WordRootTable::RootOf(std::string_view word, bool *found)
 {
     std::string key = WordRootKey(word);
     Load();
-    if (!m_slots.empty()) {
+    if (m_held) {
         const auto root = FindRoot(key);
         if (found)
             *found = root.has_value();

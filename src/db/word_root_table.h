@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -32,6 +33,8 @@ public:
     static WordRootTable &Instance();
 
     /// The file object "w2r.bin" (resolved against the database directory at its first Open).
+    /// The loaded table reads the file's bytes in place: reopen it or give it other contents
+    /// only after Reset.
     DatabaseFile &File() { return *m_file; }
 
     /// Loads the header and the table on first use. Throws the "Open" file error when the file
@@ -48,8 +51,9 @@ public:
     /// read from the file.
     std::optional<std::string_view> FindRoot(std::string_view key);
 
-    /// True when FindRoot answers from memory (after Load): the table is held and indexed.
-    bool Indexed() const { return !m_slots.empty(); }
+    /// True when FindRoot answers from memory (after Load): the table is held, sorted or
+    /// indexed.
+    bool Indexed() const { return m_held; }
     /// The keys whose root FindRoot answers as `root` (ignoring case), each KeyWidth() bytes as
     /// stored (zero-padded), in no particular order; views valid until Reset. Empty unless
     /// Indexed(). The first calls scan the table; later ones use a reverse index built then,
@@ -91,11 +95,17 @@ private:
     std::int32_t m_entryCount = 0;
     std::int32_t m_keyWidth = 0;
     std::int32_t m_valueWidth = 0;
-    std::vector<char> m_table; ///< E x (KW + VW) bytes, or empty when read from the file
-    /// Open-addressing hash index over m_table: padded key bytes -> first entry with that key
-    /// (equality as the binary search tests it, in constant time). -1 marks an empty slot.
+    /// E x (KW + VW) bytes in the file's mapping (valid while m_file is open), or empty when
+    /// read from the file entry by entry.
+    std::span<const char> m_table;
+    bool m_held = false; ///< FindRoot answers from m_table: sorted, or m_slots built
+    /// Open-addressing hash index over m_table, built only when keys are out of order: padded
+    /// key bytes -> first entry with that key (equality as the binary search tests it, in
+    /// constant time). -1 marks an empty slot.
     std::vector<std::int32_t> m_slots;
     std::size_t HashKey(std::string_view padded) const;
+    /// The entry FindRoot answers for a padded key (KW bytes), or -1.
+    std::int32_t FindEntry(const char *padded) const;
     /// The root of entry i as a view into the table (cut at its first zero byte).
     std::string_view EntryValueView(std::int32_t i) const;
     static std::uint64_t HashRoot(std::string_view root);

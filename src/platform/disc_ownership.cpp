@@ -16,7 +16,7 @@ bool IsDiscOwned(const Registry &registry, const std::string &shortName, const s
 {
     const QString key = RegistryValues::DisksKey(QString::fromStdString(shortName));
     const QString name = QString::fromStdString(label);
-    return ValidNames(key, name) && registry.Dword(Hive::LocalMachine, key, name, 0) != 0;
+    return ValidNames(key, name) && registry.HasValue(Hive::LocalMachine, key, name);
 }
 
 bool SetDiscOwned(Registry &registry, const std::string &shortName, const std::string &label)
@@ -24,4 +24,11 @@ bool SetDiscOwned(Registry &registry, const std::string &shortName, const std::s
     const QString key = RegistryValues::DisksKey(QString::fromStdString(shortName));
     const QString name = QString::fromStdString(label);
     return ValidNames(key, name) && registry.WriteDword(Hive::LocalMachine, key, name, 1);
+}
+
+bool ClearDiscOwned(Registry &registry, const std::string &shortName, const std::string &label)
+{
+    const QString key = RegistryValues::DisksKey(QString::fromStdString(shortName));
+    const QString name = QString::fromStdString(label);
+    return ValidNames(key, name) && registry.DeleteValue(Hive::LocalMachine, key, name);
 }

@@ -99,8 +99,10 @@ SingleInstance::HandOver SingleInstance::HandOverToRunningCopy(const std::option
     if (pageFile && !pageFile->isEmpty())
         message += kOpen + QFileInfo(*pageFile).absoluteFilePath().toUtf8() + '\n';
     message += kEnd + '\n';
-    if (message.size() > kMaxMessageBytes)
-        return HandOver::NotTaken; // a path no running copy would take
+    if (message.size() > kMaxMessageBytes) {
+        m_errorText = tr("the page file name is too long to hand over to the running copy");
+        return HandOver::NotTaken;
+    }
     socket.write(message);
     socket.waitForBytesWritten(kWriteTimeoutMs);
     // Only an acknowledgement shows that the request was taken: a copy that is busy, or that
@@ -117,6 +119,8 @@ SingleInstance::HandOver SingleInstance::HandOverToRunningCopy(const std::option
         socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
     }
     socket.abort();
+    if (result == HandOver::NotTaken)
+        m_errorText = tr("the running copy did not take the request (%1)").arg(m_serverName);
     return result;
 }
 

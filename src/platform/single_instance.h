@@ -48,7 +48,8 @@ public:
 
     /// Looks for a running copy. When one answers, hands it "show" (and "open <path>" when
     /// `pageFile` is given; made absolute here) and waits up to kAckTimeoutMs for it to take
-    /// the request. Blocks; the running copy must be another thread or process.
+    /// the request. Blocks; the running copy must be another thread or process. NotTaken sets
+    /// ErrorText().
     HandOver HandOverToRunningCopy(const std::optional<QString> &pageFile = std::nullopt);
     static constexpr int kAckTimeoutMs = 3000;
 

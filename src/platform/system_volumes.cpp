@@ -58,6 +58,18 @@ std::optional<QString> Iso9660Label(const QString &device)
 
 } // namespace
 
+const Volumes &NoVolumes()
+{
+    class None final : public Volumes {
+    public:
+        QStringList CdRomRoots() const override { return {}; }
+        QStringList AllRoots() const override { return {}; }
+        std::optional<QString> VolumeLabel(const QString &) const override { return std::nullopt; }
+    };
+    static const None none;
+    return none;
+}
+
 QString AsDriveRoot(const QString &path)
 {
     QString root = QDir::cleanPath(path);

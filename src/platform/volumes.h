@@ -23,5 +23,8 @@ public:
     virtual std::optional<QString> VolumeLabel(const QString &root) const = 0;
 };
 
+/// The drives of a program without volume handling: none, so no disc is ever found.
+const Volumes &NoVolumes();
+
 /// `path` as a drive root: cleaned, absolute paths keep their form, and a "/" is added when missing.
 QString AsDriveRoot(const QString &path);

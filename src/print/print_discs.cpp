@@ -1,18 +1,7 @@
 #include "print_discs.h"
 
 #include "cd_drive_list.h"
-#include "prompt.h"
-#include "registry.h"
-#include "registry_values.h"
-
-namespace {
-
-QString InsertDiscPrompt(const QString &label)
-{
-    return QStringLiteral("Insert the CD-ROM labeled:\r\n") + label;
-}
-
-} // namespace
+#include "disc_prompt.h"
 
 CdPrintDiscs::CdPrintDiscs(CdDriveList &drives, const Volumes &volumes, const Registry &registry, Prompt &prompt)
     : m_drives(drives)
@@ -24,19 +13,8 @@ CdPrintDiscs::CdPrintDiscs(CdDriveList &drives, const Volumes &volumes, const Re
 
 bool CdPrintDiscs::FindDiscForPrinting(const QString &label)
 {
-    using namespace RegistryValues;
-    for (;;) {
-        // Read on every attempt: the user may change the setting while the box is up.
-        const std::uint32_t promptCD
-            = m_registry.Dword(Hive::CurrentUser, ScribKey(), QLatin1String(kPromptCD), kPromptCDDefault);
-        const bool found = m_drives.FindDriveWithLabel(label, m_volumes).has_value();
-        if (promptCD == 0 || found)
-            return true;
-        const PromptAnswer answer = m_prompt.Ask(
-            { QStringLiteral("Scrib"), InsertDiscPrompt(label), PromptButtons::OkCancel, PromptIcon::Information });
-        if (answer != PromptAnswer::Ok)
-            return false;
-    }
+    // The one printing rule of the disc prompt (disc_prompt.h), over this job's drive list.
+    return ::FindDiscForPrinting(label, DiscLookup { m_registry, m_volumes, m_prompt, {}, &m_drives });
 }
 
 std::optional<QString> CdPrintDiscs::PrintRoot() const

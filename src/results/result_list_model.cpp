@@ -6,7 +6,9 @@
 #include "rec_search.h"
 #include "reclist.h"
 #include "state_image.h"
+#include "worker_pool.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -189,11 +191,48 @@ QString ResultListModel::CellText(int row, int column) const
 
 std::string ResultListModel::CitationOfAllRows() const
 {
+    RecSearch *search = CurrentSearch();
+    const Reclist *order = CurrentReclist();
+    if (!search || !order)
+        return {};
+    const auto rows = static_cast<std::size_t>(std::min(m_rows, order->Count()));
+    // Every row's record is read: on the worker pool for a long list, through the position-free
+    // read, the files opened here first as the sort does (opening is not for several threads).
+    const Publication *lastOpened = nullptr;
+    for (const auto &result : search->Results())
+        if (result.publication != lastOpened) {
+            try {
+                result.publication->Master().EnsureOpen();
+            } catch (const std::exception &) {
+                // its rows come out empty below
+            }
+            lastOpened = result.publication;
+        }
+    std::vector<std::string> lines(rows);
+    const auto body = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            ResultRowTexts texts;
+            try {
+                Rec rec;
+                if (Publication *pub = search->ReadResult(order->ItemAt(static_cast<std::int32_t>(i)), rec))
+                    texts = ResultRowCells(pub->ShortName(), rec);
+            } catch (const std::exception &) {
+                texts = {}; // a record that cannot be read copies as an empty row, as it shows
+            }
+            lines[i] = CitationLine(texts);
+        }
+    };
+    constexpr std::size_t kPoolFrom = 4096;
+    if (rows >= kPoolFrom)
+        WorkerPool::Shared().ForEach(rows, 1024, body);
+    else
+        body(0, rows);
+    std::size_t size = 0;
+    for (const std::string &line : lines)
+        size += line.size();
     std::string text;
-    for (int row = 0; row < m_rows; ++row) {
-        // Read past the cache: a copy of every row would only push out the rows on screen.
-        const Row &cached = m_cache[static_cast<std::size_t>(row) % kCacheSlots];
-        text += CitationLine(cached.row == row ? cached.texts : ReadRow(row).texts);
-    }
+    text.reserve(size);
+    for (const std::string &line : lines)
+        text += line;
     return text;
 }

@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QStyledItemDelegate>
 
 #include <exception>
@@ -128,7 +129,7 @@ ResultListWindow::ResultListWindow(QWidget *parent)
     setItemDelegateForColumn(kTitleColumn, new StateImageDelegate(this));
     setIconSize(QSize(m_stripSize, m_stripSize));
 
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this](const QItemSelection &selected) {
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [](const QItemSelection &selected) {
         if (!selected.isEmpty())
             g_lastSelectedRow = selected.indexes().first().row();
     });
@@ -294,6 +295,7 @@ bool ResultListWindow::ProcessCommand(int id)
 
 void ResultListWindow::Copy()
 {
+    const WaitCursor wait; // every row's record is read
     const std::string text = m_model->CitationOfAllRows();
     if (QClipboard *clipboard = QGuiApplication::clipboard())
         clipboard->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
@@ -319,8 +321,18 @@ void ResultListWindow::Print()
     if (dialog.exec() != QDialog::Accepted)
         return;
     ResultsPrintout printout(*this);
+    // The abort dialog: a long list prints for a while; Cancel stops after the current page.
+    QProgressDialog progress(QStringLiteral("Printing..."), QStringLiteral("Cancel"), 0, 0, this);
+    progress.setWindowTitle(QStringLiteral("Scrib"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(500);
+    const auto proceed = [&progress](int page) {
+        progress.setLabelText(QStringLiteral("Printing page %1").arg(page));
+        QCoreApplication::processEvents();
+        return !progress.wasCanceled();
+    };
     try {
-        printout.Print(printer);
+        printout.Print(printer, proceed);
     } catch (const std::exception &e) {
         ShowMessage(
             QStringLiteral("Scrib"), QString::fromLocal8Bit(e.what()), PromptButtons::Ok, PromptIcon::Error, nullptr);

@@ -107,7 +107,7 @@ void ResultsPrintout::PrintRow(QPainter &painter, const PrintedRow &row, int x0)
     }
 }
 
-int ResultsPrintout::Print(QPrinter &printer)
+int ResultsPrintout::Print(QPrinter &printer, const Proceed &proceed)
 {
     m_pages.clear();
     m_rowCount = m_list.Model()->rowCount();
@@ -141,6 +141,11 @@ int ResultsPrintout::Print(QPrinter &printer)
                 break;
             if (from > 0 && pageNumber < from)
                 continue;
+            if (proceed && !proceed(pageNumber)) {
+                painter.end();
+                printer.abort();
+                return drawn;
+            }
             if (drawn > 0)
                 printer.newPage();
             painter.setPen(rule);

@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QPainter;
@@ -27,9 +28,13 @@ public:
 
     const QString &Title() const { return m_title; }
 
+    /// Asked before each page with its number; false stops (cancels) the printing.
+    using Proceed = std::function<bool(int pageNumber)>;
+
     /// Prints on `printer` (already set up, e.g. by the print dialog): every copy it asks for,
-    /// the pages of its range. Returns the number of pages drawn.
-    int Print(QPrinter &printer);
+    /// the pages of its range. Returns the number of pages drawn; when `proceed` says stop, the
+    /// print job is aborted after the pages drawn so far.
+    int Print(QPrinter &printer, const Proceed &proceed = {});
 
     /// What the last Print laid out (every page of one copy, those outside the range too) and
     /// the columns' printed widths.

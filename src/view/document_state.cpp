@@ -38,6 +38,32 @@ void DocumentState::Load(const std::string &path, ViewSize client)
     m_fileName = path;
 }
 
+ReadAheadView DocumentState::ViewFor(ViewSize client) const
+{
+    return { m_gray, client.width, client.height, m_fitMode, m_zoomWidth, m_rotation };
+}
+
+void DocumentState::Adopt(ReadAheadPage ready, const std::string &path, ViewSize client)
+{
+    const bool bitmapFits = ready.bitmap && ready.view == ViewFor(client);
+    m_page = std::move(ready.loaded);
+    m_bitmap.reset();
+    if (bitmapFits && m_page->HasImage()) {
+        // Made ahead for the window as it is: what Rebuild would make.
+        m_page->Gray = m_gray;
+        m_page->ZoomWidth = m_zoomWidth;
+        ViewSize unrotated;
+        m_page->ComputeDisplaySize(client.width, client.height, m_fitMode, &unrotated.width, &unrotated.height);
+        m_zoomWidth = unrotated.width;
+        m_bitmap = std::move(ready.bitmap);
+        m_builtGray = m_gray;
+        m_builtRotation = m_rotation;
+    } else {
+        Rebuild(client);
+    }
+    m_fileName = path;
+}
+
 void DocumentState::Clear()
 {
     m_bitmap.reset();

@@ -8,6 +8,7 @@
 // needs there (SetScrollBarExtents) come off it, and Client() is what is left for the page.
 // Errors of the page object (tiff_except) pass through to the caller, who reports them.
 
+#include "page_read_ahead.h"
 #include "view_geometry.h"
 
 #include <cstdint>
@@ -39,6 +40,11 @@ public:
     /// Whenever making a bitmap throws (here or in any rebuild), the state is cleared: no
     /// bitmap, no file name, no page.
     void Load(const std::string &path, ViewSize client);
+    /// How the page is shown now (what a page read ahead is prepared for).
+    ReadAheadView ViewFor(ViewSize client) const;
+    /// Shows a page already read (read ahead) for `path`, as Load would after loading it; its
+    /// display bitmap is taken when it was made for the window as it is now.
+    void Adopt(ReadAheadPage ready, const std::string &path, ViewSize client);
     /// No page: bitmap, file name and page are deleted.
     void Clear();
 

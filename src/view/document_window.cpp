@@ -2,6 +2,7 @@
 
 #include "document_state.h"
 #include "page_image.h"
+#include "page_read_ahead.h"
 #include "prompt.h"
 
 #include "page.h"
@@ -196,7 +197,11 @@ void DocumentWindow::SetPage(const QString &path)
     {
         WaitCursor wait;
         try {
-            m_state->Load(name, ToViewSize(ClientSize()));
+            ReadAheadPage ready = m_readAhead ? m_readAhead->Take(name, m_state->Gray()) : ReadAheadPage {};
+            if (ready.loaded)
+                m_state->Adopt(std::move(ready), name, ToViewSize(ClientSize()));
+            else
+                m_state->Load(name, ToViewSize(ClientSize()));
         } catch (const tiff_except &e) {
             error = QString::fromStdString(e.what());
         }
@@ -210,6 +215,27 @@ void DocumentWindow::SetPage(const QString &path)
     DescribePage();
     SyncBars();
     emit ViewChanged();
+}
+
+void DocumentWindow::ReadAhead(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    // Read once the page shown now is painted, so the reading does not slow the painting; a
+    // window that is not shown paints nothing and starts at once.
+    m_readAheadPath = path;
+    if (!isVisible())
+        StartReadAhead();
+}
+
+void DocumentWindow::StartReadAhead()
+{
+    if (m_readAheadPath.isEmpty())
+        return;
+    if (!m_readAhead)
+        m_readAhead = std::make_unique<PageReadAhead>();
+    m_readAhead->Start(QFile::encodeName(m_readAheadPath).toStdString(), m_state->ViewFor(ToViewSize(ClientSize())));
+    m_readAheadPath.clear();
 }
 
 QString DocumentWindow::FileName() const
@@ -403,6 +429,10 @@ void DocumentWindow::ReportError(const QString &text, bool warning)
 
 void DocumentWindow::paintEvent(QPaintEvent *event)
 {
+    struct AfterPainting {
+        DocumentWindow *window;
+        ~AfterPainting() { window->StartReadAhead(); }
+    } afterPainting { this };
     QFrame::paintEvent(event);
     const PageDib *bitmap = m_state->Bitmap();
     if (!bitmap)

@@ -28,6 +28,7 @@ class QMenu;
 class QMenuBar;
 class QScrollBar;
 class DocumentState;
+class PageReadAhead;
 
 class DocumentWindow : public QFrame {
     Q_OBJECT
@@ -40,6 +41,10 @@ public:
     /// does nothing. A file that cannot be read is reported in a "Scrib Error" box and the
     /// previous picture stays.
     void SetPage(const QString &path);
+    /// Reads `path` ahead on a worker thread (the page likely to be shown next), so that a later
+    /// SetPage of it needs only its display bitmap. The reading starts once the page shown now
+    /// has been painted.
+    void ReadAhead(const QString &path);
     /// The path of the page shown, empty when none.
     QString FileName() const;
 
@@ -136,8 +141,11 @@ private:
     template <typename Change> bool Guarded(bool warning, Change &&change);
     void ReportError(const QString &text, bool warning);
     void EndDrag();
+    void StartReadAhead();
 
     std::unique_ptr<DocumentState> m_state;
+    std::unique_ptr<PageReadAhead> m_readAhead;
+    QString m_readAheadPath; // to be read once painted
     QPointer<QMenu> m_viewMenu;
     std::unique_ptr<QMenu> m_contextMenu;
     QScrollBar *m_hbar;

@@ -41,5 +41,8 @@ std::string PageOfTotalText(const PagePlace &place)
 {
     if (place.pageLabel.empty() || place.pageCount <= 0)
         return {};
-    return "Page " + place.pageLabel + " of " + std::to_string(place.pageCount);
+    // An issue numbered on through the year (March starting at page 21) has fewer pages than
+    // its labels: the count goes with the page's place in the issue.
+    const std::string page = place.pageOrdinal > 0 ? std::to_string(place.pageOrdinal) : place.pageLabel;
+    return "Page " + page + " of " + std::to_string(place.pageCount);
 }

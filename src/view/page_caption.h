@@ -12,6 +12,7 @@ struct PagePlace {
     std::string issue; ///< e.g. "March 1995"
     std::string pageLabel; ///< the printed label, e.g. "45"
     int pageCount = 0; ///< pages of the issue; 0 when unknown
+    int pageOrdinal = 0; ///< the page's place in the issue from 1 (labels need not count from 1); 0 when unknown
     friend bool operator==(const PagePlace &, const PagePlace &) = default;
 };
 
@@ -24,5 +25,6 @@ std::string CaptionText(const PagePlace &place, const std::string &fileName, int
 /// place is unknown, "No page" when nothing is shown.
 std::string PageDescriptionText(const PagePlace &place, const std::string &fileName);
 
-/// "Page 45 of 120" for the status bar; "" without a label or a count.
+/// "Page 5 of 120" for the status bar: the page's ordinal when known, else its label; "" without
+/// a label or a count.
 std::string PageOfTotalText(const PagePlace &place);

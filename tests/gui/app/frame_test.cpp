@@ -22,12 +22,13 @@
 
 #include "catalogue.h"
 #include "cd_drive_list.h"
+#include "cd_list.h"
 #include "current_results.h"
 #include "document_window.h"
 #include "main_win_placement.h"
 #include "memory_registry.h"
-#include "owned_discs.h"
 #include "page_commands.h"
+#include "pref_dialog.h"
 #include "rec_search.h"
 #include "reclist.h"
 #include "recording_prompt.h"
@@ -727,27 +728,17 @@ private slots:
         m_registry->WriteDword(Hive::LocalMachine, QStringLiteral("AAA/Disks"), QStringLiteral("AAA_1995"), 1);
         m_registry->WriteDword(Hive::LocalMachine, QStringLiteral("BBB/Disks"), QStringLiteral("BBB_1995"), 0);
         m_registry->SetRaw(Hive::LocalMachine, QStringLiteral("CCC/Disks"), QStringLiteral("CCC_1995"),
-            QVariant(QStringLiteral("yes"))); // the wrong type: not owned
-        m_registry->WriteDword(Hive::CurrentUser, QStringLiteral("BBB/Disks"), QStringLiteral("BBB_1995"), 1);
-        const bool want[] = { true, false, false };
+            QVariant(QStringLiteral("yes"))); // a value of any type or data marks the disc owned
+        m_catalogue->AddPublication("DDD", "Delta", false);
+        m_registry->WriteDword(Hive::CurrentUser, QStringLiteral("DDD/Disks"), QStringLiteral("DDD_1995"), 1);
+        const bool want[] = { true, true, true, false }; // DDD's value is in the wrong hive
         int i = 0;
         for (auto &pub : Catalogue::Instance()) {
-            MarkOwnedDiscs(*pub, *m_registry);
+            LoadOwnedDiscs(*pub, *m_registry);
             QCOMPARE(pub->IsDiskPresent(1995), want[i]);
             QVERIFY(!pub->IsDiskPresent(1994));
             ++i;
         }
-    }
-
-    void commandsWithoutTheirDialogSayItPlainly()
-    {
-        Make();
-        QVERIFY(!Item(Cmd::PrintSetup)->isEnabled()); // gray as stored, until the File menu opens
-        m_app->UpdatePopup(Popup(0));
-        Item(Cmd::Preferences)->trigger();
-        QCOMPARE(m_prompt.Requests().size(), std::size_t(1));
-        QCOMPARE(m_prompt.Requests()[0].caption, QStringLiteral("Scrib"));
-        QVERIFY(m_prompt.Requests()[0].text.contains(QStringLiteral("not available")));
     }
 
     void printSetupOpensThePageSetupWithoutMargins()
@@ -765,6 +756,22 @@ private slots:
         Item(Cmd::PrintSetup)->trigger();
         QCOMPARE(seen, QStringLiteral("PageSetup"));
         QVERIFY(m_prompt.Requests().empty());
+    }
+
+    void preferencesOpensTheSheetAndClosesHelpAfterwards()
+    {
+        Make();
+        m_app->UpdatePopup(Popup(0));
+        QString caption;
+        QTimer::singleShot(0, this, [&caption] {
+            if (auto *sheet = qobject_cast<PrefDialog *>(QApplication::activeModalWidget())) {
+                caption = sheet->windowTitle();
+                sheet->reject();
+            }
+        });
+        Item(Cmd::Preferences)->trigger();
+        QCOMPARE(caption, QStringLiteral("Preferences"));
+        QCOMPARE(m_help.calls.back(), QStringLiteral("quit"));
     }
 };
 

@@ -39,6 +39,15 @@ void TestCatalogue::AddPublication(const std::string &shortName, const std::stri
     }
 }
 
+Publication &TestCatalogue::AddPublication(const MasterSpec &spec)
+{
+    const std::string file = spec.shortName + ".DAT";
+    WriteFileAtomically(m_dir.filePath(QString::fromStdString(file)).toStdString(), BuildMasterFile(spec));
+    Publication &pub = Catalogue::Instance().Add(file);
+    pub.Enabled = true;
+    return pub;
+}
+
 std::unique_ptr<RecSearch> TestCatalogue::SearchEveryPublication()
 {
     std::vector<Publication *> pubs;

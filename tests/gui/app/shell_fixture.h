@@ -3,6 +3,7 @@
 // writer, and a help system that records what it was asked.
 
 #include "help.h"
+#include "master_writer.h"
 #include "page_commands.h"
 
 #include <QString>
@@ -17,12 +18,16 @@ class RecSearch;
 
 /// A catalogue of publications written to a fresh temporary directory, which becomes the
 /// database directory. The catalogue is cleared when the object goes.
+class Publication;
+
 class TestCatalogue {
 public:
     TestCatalogue();
     ~TestCatalogue();
     /// Writes <shortName>.DAT with one disc for 1995 and one issue, and adds it to the catalogue.
     void AddPublication(const std::string &shortName, const std::string &title, bool withHelpFile);
+    /// Writes <spec.shortName>.DAT and adds it to the catalogue, enabled.
+    Publication &AddPublication(const MasterSpec &spec);
     QString Path() const { return m_dir.path(); }
     /// A search of every publication of the catalogue over 1990-2000 (each publication's one
     /// record), run but not made current.

@@ -126,6 +126,20 @@ private slots:
         QCOMPARE(second.HandOverToRunningCopy(), HandOver::NoRunningCopy);
     }
 
+    void aPageFileNameTooLongForAMessageIsNotHandedOver()
+    {
+        SingleInstance first(Name());
+        QVERIFY(first.Listen());
+        QSignalSpy open(&first, &SingleInstance::OpenRequested);
+        SingleInstance second(Name());
+        QCOMPARE(second.HandOverToRunningCopy(
+                     QLatin1Char('/') + QString(SingleInstance::kMaxMessageBytes, QLatin1Char('x'))),
+            HandOver::NotTaken);
+        QCOMPARE(second.ErrorText(), QStringLiteral("the page file name is too long to hand over to the running copy"));
+        QCoreApplication::processEvents();
+        QCOMPARE(open.count(), 0);
+    }
+
     void aCopyWhoseConnectionsAreAllHeldSaysItWasNotTaken()
     {
         SingleInstance first(Name());

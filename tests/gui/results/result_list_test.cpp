@@ -186,6 +186,24 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), expected);
     }
 
+    void copyOfALongListReadOnThePoolGivesEveryRowInDisplayOrder()
+    {
+        std::vector<RecordSpec> records;
+        for (int i = 0; i < 5000; ++i)
+            records.push_back({ i + 1, 1990 + i % 9, 1 + i % 12, std::to_string(i % 90 + 1), "",
+                "Title " + std::to_string((i * 7919) % 5000), i % 3 ? "Technical" : "", "Smith", "", "K1ABC", "" });
+        ResultsArchive archive(records);
+        ResultListWindow list;
+        archive.SearchAll();
+        list.HeaderClicked(kYearColumn); // a display order other than the search's
+        const ResultListModel &model = *list.Model();
+        std::string rowByRow;
+        for (int r = 0; r < model.rowCount(); ++r)
+            rowByRow += CitationLine(model.RowTexts(r));
+        QCOMPARE(model.rowCount(), 5000);
+        QVERIFY(model.CitationOfAllRows() == rowByRow);
+    }
+
     void stateImagesShowDiscInDriveMarkedPresentNoneAndTheCurrentRow()
     {
         ResultsArchive archive;
@@ -361,6 +379,18 @@ private slots:
         // A page range prints only its pages, counted from the first.
         printer.setFromTo(2, 2);
         QCOMPARE(printout.Print(printer), 1);
+        // Cancelled before the third page: two pages printed.
+        printer.setFromTo(0, 0);
+        std::vector<int> asked;
+        QCOMPARE(printout.Print(printer,
+                     [&](int page) {
+                         asked.push_back(page);
+                         return page < 3;
+                     }),
+            2);
+        QCOMPARE(asked, std::vector<int>({ 1, 2, 3 }));
+        // The list keeps its printer: it prints again after a cancel.
+        QCOMPARE(printout.Print(printer), pages);
     }
 };
 

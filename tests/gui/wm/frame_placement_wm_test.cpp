@@ -71,6 +71,12 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(frame->frameGeometry(), outer, 3000);
         QVERIFY(frame->geometry().top() > outer.top()); // the title bar is above the client
         QCOMPARE(frame->PlacementText(), stored);
+        // Maximized, the normal frame is saved with show command 3.
+        frame->showMaximized();
+        QTRY_VERIFY_WITH_TIMEOUT(frame->isMaximized() && frame->frameGeometry() != outer, 3000);
+        QString maximized = stored;
+        maximized.chop(1);
+        QCOMPARE(frame->PlacementText(), maximized + QLatin1Char('3'));
     }
 
     void firstStartPutsTheTitleBarOnTheScreen()

@@ -2,6 +2,7 @@
 // and how volume changes reach it.
 
 #include "cd_drive_list.h"
+#include "fake_volumes.h"
 #include "memory_registry.h"
 #include "registry_values.h"
 #include "volume_change.h"
@@ -15,23 +16,6 @@
 using namespace RegistryValues;
 
 namespace {
-
-class FakeVolumes final : public Volumes {
-public:
-    QStringList CdRomRoots() const override { return cdRoots; }
-    QStringList AllRoots() const override { return allRoots; }
-    std::optional<QString> VolumeLabel(const QString &root) const override
-    {
-        ++labelReads;
-        const auto it = labels.find(root);
-        return it == labels.end() ? std::nullopt : std::optional<QString>(*it);
-    }
-
-    QStringList cdRoots;
-    QStringList allRoots;
-    QMap<QString, QString> labels; // roots without an entry cannot be read
-    mutable int labelReads = 0;
-};
 
 const QStringList kTwoDrives { "/media/cd1/", "/media/cd2/" };
 

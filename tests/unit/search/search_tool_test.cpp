@@ -91,11 +91,15 @@ TEST_F(SearchToolTest, SortsInTheLocalesCollation)
 
 TEST_F(SearchToolTest, OnlyPresentUsesMachineIniAndOwnedDiscs)
 {
+    // A value of the label's name marks the disc owned, whatever its data (MAG_1990=0 too).
     dir.Write("config/machine.ini", "[MAG]\nDisks\\MAG_1995=1\nDisks\\MAG_1990=0\n");
     const std::string config = " --only-present --config-dir " + dir.File("config") + " --order year";
     ToolRun run = Search("--title antenna" + config);
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, "A Yagi antenna\tMAG\t1995\tMarch\t1-2\tSmith, John\tW1ABC\tAntennas\n");
+    EXPECT_EQ(run.out,
+        "Simple dipoles\tMAG\t1990\tMarch\t1-2\tSmith, Jim\tQ1ABCX\tTechnical\n"
+        "A Yagi antenna\tMAG\t1995\tMarch\t1-2\tSmith, John\tW1ABC\tAntennas\n");
+    dir.Write("config/machine.ini", "[MAG]\nDisks\\MAG_1995=1\n");
     run = Search("--title antenna --owned rev_1993 --owned MAG_1990" + config);
     EXPECT_EQ(run.out,
         "Simple dipoles\tMAG\t1990\tMarch\t1-2\tSmith, Jim\tQ1ABCX\tTechnical\n"

@@ -157,6 +157,32 @@ TEST_F(WordRootTest, KeysOutOfOrderAreAcceptedAndSaidOnce)
     WordRootTable::Instance().SetWarningHandler({});
 }
 
+// Of equal keys the first answers, whether the table is searched by halving (sorted) or
+// through the hash index it gets when keys are out of order.
+TEST_F(WordRootTest, TheFirstOfEqualKeysAnswersInSortedAndUnsortedTables)
+{
+    const Entries sorted = { { "ANTENNAS", "ANTENNA" }, { "ANTENNAS", "OTHER" }, { "BEAM", "BEAM" },
+        { "BEAM", "LATER" }, { "YAGIS", "YAGI" } };
+    const Entries unsorted = { { "YAGIS", "YAGI" }, { "BEAM", "BEAM" }, { "ANTENNAS", "ANTENNA" }, { "BEAM", "LATER" },
+        { "ANTENNAS", "OTHER" } };
+    for (const auto &[name, entries] : { std::pair { "sorted", sorted }, std::pair { "unsorted", unsorted } }) {
+        ResetWordIndexState();
+        WriteW2R(RawW2R(10, 8, entries, {}));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RootOf("antennas"), "ANTENNA") << name;
+        EXPECT_EQ(RootOf("beam"), "BEAM") << name;
+        EXPECT_EQ(RootOf("yagis"), "YAGI") << name;
+        bool found = true;
+        EXPECT_EQ(RootOf("zepp", &found), "ZEPP") << name;
+        EXPECT_FALSE(found) << name;
+        EXPECT_TRUE(WordRootTable::Instance().Indexed()) << name;
+        std::vector<std::string_view> keys;
+        WordRootTable::Instance().KeysOfRoot("later", keys);
+        EXPECT_TRUE(keys.empty()) << name;
+        testing::internal::GetCapturedStderr();
+    }
+}
+
 TEST_F(WordRootTest, DamagedStopListsAreRefused)
 {
     const std::string good = RawW2R(10, 8, { { "BEAM", "BEAM" } }, { "THE" });

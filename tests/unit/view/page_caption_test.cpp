@@ -42,6 +42,8 @@ TEST(PageCaption, DescriptionAndPageCount)
     EXPECT_EQ(PageOfTotalText(kFull), "Page 45 of 120");
     EXPECT_EQ(PageOfTotalText({ "MAG", "March 1995", "45", 0 }), "");
     EXPECT_EQ(PageOfTotalText({ "MAG", "March 1995", "", 120 }), "");
+    EXPECT_EQ(PageOfTotalText({ "HBT", "March 1995", "24", 17, 5 }), "Page 5 of 17") << "labels from 21 on";
+    EXPECT_EQ(PageOfTotalText({ "MAG", "March 1995", "A2", 124, 2 }), "Page 2 of 124");
 }
 
 } // namespace

@@ -1,0 +1,314 @@
+#include "page_state.h"
+
+#include "browse_tree.h"
+#include "cd_drive_list.h"
+#include "current_results.h"
+#include "disc_prompt.h"
+#include "page_file_lookup.h"
+#include "part.h"
+#include "prompt.h"
+#include "publication.h"
+#include "rec_search.h"
+#include "reclist.h"
+#include "volumes.h"
+#include "xmsg.h"
+
+namespace {
+const Volumes &VolumesOr(const Volumes *volumes)
+{
+    return volumes ? *volumes : NoVolumes();
+}
+
+QString FromDb(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+} // namespace
+
+QString IssueLineText(const QString &shortName, const QString &monthName, int year, int pageCount)
+{
+    return QStringLiteral("%1, %2 %3 (%4 pages)").arg(shortName, monthName).arg(year).arg(pageCount);
+}
+
+PageState::PageState(PageServices services, PageView &view)
+    : m_services(services)
+    , m_view(view)
+{
+}
+
+Prompt &PageState::Prompter() const
+{
+    return m_services.prompt ? *m_services.prompt : AppPrompt();
+}
+
+bool PageState::CanGoBack() const
+{
+    return HasIssue() && m_issue->ValidOrdinal(m_ordinal) > 1;
+}
+
+bool PageState::CanGoForward() const
+{
+    return HasIssue() && m_issue->ValidOrdinal(m_ordinal) < m_issue->PageCount();
+}
+
+void PageState::FirstPage()
+{
+    if (!HasIssue())
+        return;
+    m_ordinal = m_issue->ClampOrdinal(1);
+    LoadPage();
+}
+
+void PageState::PrevPage()
+{
+    if (!CanGoBack())
+        return;
+    m_ordinal = m_issue->ClampOrdinal(m_issue->ValidOrdinal(m_ordinal) - 1);
+    LoadPage();
+}
+
+void PageState::NextPage()
+{
+    if (!CanGoForward())
+        return;
+    m_ordinal = m_issue->ClampOrdinal(m_issue->ValidOrdinal(m_ordinal) + 1);
+    LoadPage();
+}
+
+void PageState::LastPage()
+{
+    if (!HasIssue())
+        return;
+    m_ordinal = m_issue->ClampOrdinal(m_issue->PageCount());
+    LoadPage();
+}
+
+QString PageState::CurrentLabel() const
+{
+    if (!HasIssue() || m_ordinal < 0)
+        return QString();
+    return FromDb(m_issue->PageLabel(m_ordinal).value_or(std::string()));
+}
+
+void PageState::LoadPage()
+{
+    // The disc prompt and the window's error box run nested event loops, in which another load
+    // may start (a disc arriving broadcasts code 8): the newest load stands, an older one stops.
+    const std::uint64_t serial = ++m_loadSerial;
+    QString path;
+    QString label = CurrentLabel();
+    std::optional<QString> drive;
+    if (m_view.HasPane()) {
+        if (HasIssue() && m_ordinal >= 0) {
+            const DiscLookup lookup { m_services.registry, VolumesOr(m_services.volumes), Prompter(),
+                [this](bool busy) { m_view.SetBusy(busy); } };
+            drive = DriveForDisplay(*m_publication, m_article.Year(), lookup);
+            if (serial != m_loadSerial)
+                return;
+            if (drive)
+                path = DrivePath(*drive, FromDb(m_issue->ImageFileName(m_ordinal)));
+        }
+        // A page file that cannot be read (gone with its disc, damaged) leaves nothing loaded
+        // rather than the field naming a page the window does not show.
+        if (!path.isEmpty() && !m_view.ShowPageFile(path))
+            path.clear();
+        if (serial != m_loadSerial)
+            return;
+        if (path.isEmpty()) {
+            label.clear();
+            m_view.ShowPageFile(path);
+        }
+    }
+    if (path.isEmpty()) {
+        m_publication = nullptr;
+        m_issue = nullptr;
+    }
+    ShowLabel(label);
+    ShowPlace(label);
+    if (drive && !path.isEmpty())
+        ReadAheadNext(*drive);
+}
+
+void PageState::ShowPlace(const QString &label)
+{
+    if (!HasIssue() || label.isEmpty()) {
+        m_view.ShowPlace(QString(), QString(), QString(), 0, 0);
+        return;
+    }
+    m_view.ShowPlace(FromDb(m_publication->ShortName()),
+        QStringLiteral("%1 %2").arg(FromDb(m_article.MonthName())).arg(m_article.Year()), label, m_issue->PageCount(),
+        m_ordinal);
+}
+
+void PageState::ReadAheadNext(const QString &driveRoot)
+{
+    if (!HasIssue() || m_ordinal < 1 || m_ordinal >= m_issue->PageCount())
+        return;
+    m_view.ReadAhead(DrivePath(driveRoot, FromDb(m_issue->ImageFileName(m_ordinal + 1))));
+}
+
+void PageState::ShowLabel(const QString &label)
+{
+    m_updating = true;
+    m_view.SetFieldText(label.left(kMaxLabelLength));
+    m_updating = false;
+    m_shownText = m_view.FieldText().left(kMaxLabelLength + 1);
+    if (!m_view.HasIssueLine())
+        return;
+    if (HasIssue() && !label.isEmpty())
+        m_view.SetIssueLine(IssueLineText(
+            FromDb(m_publication->ShortName()), FromDb(m_article.MonthName()), m_article.Year(), m_issue->PageCount()));
+    else
+        m_view.SetIssueLine(QString());
+}
+
+void PageState::TextChanged()
+{
+    if (m_updating)
+        return;
+    if (HasIssue()) {
+        const QString text = m_view.FieldText();
+        if (text.isEmpty() || m_issue->IsLabelPrefix(text.toStdString())) {
+            m_shownText = text;
+            return;
+        }
+    }
+    Prompter().Beep(PromptIcon::None);
+    ShowLabel(HasIssue() ? m_shownText : QString());
+}
+
+bool PageState::EnterPressed()
+{
+    if (!HasIssue())
+        return false;
+    const std::int32_t n = m_issue->OrdinalOfLabel(m_shownText.toStdString());
+    if (n <= 0) {
+        Prompter().Beep(PromptIcon::None);
+    } else {
+        m_ordinal = n;
+        LoadPage();
+    }
+    return true;
+}
+
+void PageState::FocusLost()
+{
+    ShowLabel(CurrentLabel());
+}
+
+void PageState::ShowPageFile(const QString &path)
+{
+    if (const std::optional<IssuePage> found = FindIssuePage(path, VolumesOr(m_services.volumes))) {
+        m_publication = found->publication;
+        m_issue = found->issue;
+        m_article.SetYear(found->issue->Year());
+        m_article.SetMonth(static_cast<std::int16_t>(found->issue->Month()));
+        m_article.SetStartPageNumber(0);
+        m_article.SetPageList(std::string());
+        m_ordinal = found->ordinal;
+        LoadPage();
+        return;
+    }
+    // A page outside any issue: shown, with nothing loaded to turn pages in.
+    m_publication = nullptr;
+    m_issue = nullptr;
+    if (m_view.HasPane())
+        m_view.ShowPageFile(path);
+    ShowLabel(QString());
+    ShowPlace(QString());
+}
+
+void PageState::Notify(int code)
+{
+    using namespace NotifyCode;
+    if (code & kBrowseRequest) {
+        const browse_id &request = BrowseRequest();
+        m_publication = request.publication;
+        if (m_publication) {
+            m_issue = m_publication->FindPart(request.year, request.month);
+            m_article.SetYear(request.year);
+            m_article.SetMonth(static_cast<std::int16_t>(request.month));
+            m_article.SetStartPageNumber(0);
+            m_article.SetPageList(std::string());
+            m_ordinal = 1;
+            LoadPage();
+        }
+    }
+    if ((code & (kCurrentChanged | kOpenCurrent)) && !(code & kOrderChanged) && CurrentReclist() && CurrentSearch()
+        && CurrentSearch()->ResultCount() > 0)
+        LoadCurrentResult();
+    if ((code & (kNewResultSet | kVolumeChanged)) && CurrentReclist())
+        MoveToMountedResult(code);
+}
+
+void PageState::LoadCurrentResult()
+{
+    try {
+        m_publication = CurrentSearch()->Current(m_article);
+    } catch (const xmsg &e) {
+        // A record that cannot be read: nothing is loaded, and the user learns why.
+        m_publication = nullptr;
+        m_issue = nullptr;
+        PromptRequest request;
+        request.caption = QStringLiteral("Scrib");
+        request.text = QString::fromUtf8(e.what());
+        request.icon = PromptIcon::Warning;
+        Prompter().Ask(request);
+    }
+    if (m_publication) {
+        m_issue = m_publication->FindPart(m_article.Year(), m_article.Month());
+        m_ordinal = m_issue ? m_issue->OrdinalOfLabel(m_article.StartPageText()) : -1;
+    } else {
+        m_issue = nullptr;
+    }
+    LoadPage();
+}
+
+void PageState::MoveToMountedResult(int code)
+{
+    Reclist *order = CurrentReclist();
+    RecSearch *search = CurrentSearch();
+    if (!order || order->Count() == 0)
+        return;
+    if (code & NotifyCode::kNewResultSet) {
+        order->SetCurrent(0);
+        if (search)
+            search->SetPosition(order->ItemAt(0));
+    }
+    if (!search || search->ResultCount() == 0)
+        return;
+    const Volumes &volumes = VolumesOr(m_services.volumes);
+    QStringList inserted;
+    for (auto label = CdDrives().CdLabels(CdDriveList::kRebuild, volumes); label;
+         label = CdDrives().CdLabels(0, volumes))
+        inserted.append(*label);
+    auto mounted = [&](std::int32_t entry) {
+        Rec rec;
+        try {
+            Publication *pub = search->GetResult(order->ItemAt(entry), rec);
+            const std::optional<std::string> label = pub ? pub->DiskLabel(rec.Year()) : std::nullopt;
+            if (!label || label->empty())
+                return false;
+            const QString wanted = FromDb(*label);
+            for (const QString &have : inserted) {
+                if (have.compare(wanted, Qt::CaseInsensitive) == 0)
+                    return true;
+            }
+        } catch (const xmsg &) {
+            // A record that cannot be read is not one to move to.
+        }
+        return false;
+    };
+    // The current entry stays when its disc is in; otherwise the first entry whose disc is.
+    const std::int32_t current = order->Current();
+    if (mounted(current))
+        return;
+    for (std::int32_t entry = 0; entry < order->Count(); ++entry) {
+        if (entry != current && mounted(entry)) {
+            order->SetCurrent(entry);
+            search->SetPosition(order->ItemAt(entry));
+            NotifySearchList(NotifyCode::kCurrentChanged);
+            return;
+        }
+    }
+}

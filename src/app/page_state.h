@@ -1,0 +1,130 @@
+#pragma once
+// PageState: the viewer's current page: which publication, which issue, which page of it and
+// which article, and the one place that turns that state into a page on screen. It follows the
+// result-list notifications (an issue chosen in the browse tree, another current result, a new
+// result set, a disc that came or went), finds the drive holding the issue's disc (asking for it
+// when allowed), builds the page image path and hands it to its view. The page-number field
+// (PageEdit) is the thin widget over it; printing reads the article, issue and page from here.
+//
+// An issue is loaded while both CurrentPublication() and CurrentIssue() are set.
+
+#include "search_list_notify.h"
+
+#include "rec.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class Part;
+class Prompt;
+class Publication;
+class Registry;
+class Volumes;
+
+/// What the page state drives: the field's text, the issue line, the pane that shows page
+/// files, the wait cursor. Tests give a recording double.
+class PageView {
+public:
+    virtual ~PageView() = default;
+    /// Sets the field's text; the state reads it back with FieldText().
+    virtual void SetFieldText(const QString &text) = 0;
+    virtual QString FieldText() const = 0;
+    /// False when there is no issue line (its text is then never set).
+    virtual bool HasIssueLine() const = 0;
+    virtual void SetIssueLine(const QString &text) = 0;
+    /// False when there is no navigator pane to show pages in.
+    virtual bool HasPane() const = 0;
+    /// Shows a page image file in the document window; an empty path clears it. False when the
+    /// file could not be shown (the window has told the user why).
+    virtual bool ShowPageFile(const QString &path) = 0;
+    /// The page most likely wanted next (the page after the one shown), to be read ahead.
+    virtual void ReadAhead(const QString &path) { (void)path; }
+    /// The wait cursor while the drives are searched.
+    virtual void SetBusy(bool busy) { (void)busy; }
+    /// Where the page shown sits, after each page shown (all empty and 0 when nothing of an
+    /// issue is shown): the publication's short name, the issue ("March 1995"), the page label,
+    /// the issue's page count and the page's ordinal.
+    virtual void ShowPlace(
+        const QString &publication, const QString &issue, const QString &label, int pageCount, int ordinal)
+    {
+        (void)publication, (void)issue, (void)label, (void)pageCount, (void)ordinal;
+    }
+};
+
+/// The services the state needs (not owned; they outlive it).
+struct PageServices {
+    Registry &registry;
+    const Volumes *volumes; ///< null: no drive holds any disc
+    Prompt *prompt = nullptr; ///< null: the program's prompt (AppPrompt())
+};
+
+class PageState : public SearchListNotify {
+public:
+    /// The field holds at most this many characters.
+    static constexpr int kMaxLabelLength = 38;
+
+    PageState(PageServices services, PageView &view);
+
+    const Rec &CurrentArticle() const { return m_article; }
+    Publication *CurrentPublication() const { return m_publication; }
+    const Part *CurrentIssue() const { return m_issue; }
+    std::int32_t CurrentOrdinal() const { return m_ordinal; }
+    /// The last text accepted in the field.
+    const QString &ShownText() const { return m_shownText; }
+
+    bool HasIssue() const { return m_publication && m_issue; }
+    bool CanGoBack() const;
+    bool CanGoForward() const;
+    /// The page commands 3014, 3001, 3002, 3016.
+    void FirstPage();
+    void PrevPage();
+    void NextPage();
+    void LastPage();
+
+    /// Shows the current page: finds the disc of the article's year (asking for it when it is
+    /// owned and prompting is on), builds the path from the current CD-ROM drive and shows it.
+    /// Without a path the issue is no longer loaded and the display is cleared.
+    void LoadPage();
+    /// Sets the field's text (the program's own change), reads it back as the accepted text, and
+    /// sets the issue line ("%s, %s %d (%d pages)" while an issue is loaded and `label` is not
+    /// empty, else empty).
+    void ShowLabel(const QString &label);
+
+    /// The field's text changed by the user: accepted when an issue is loaded and the text is
+    /// empty or the start of a label; otherwise a beep and the accepted text comes back.
+    void TextChanged();
+    /// Enter in the field: true when handled (an issue is loaded); a label that names no page beeps.
+    bool EnterPressed();
+    /// The field lost the focus: a label not confirmed with Enter gives way to the page's own.
+    void FocusLost();
+
+    /// A page file given by name (the command line, a second copy): shown as the page of its
+    /// issue when it is one (a page file of an issue on a disc of the drive list), otherwise
+    /// shown on its own with nothing loaded.
+    void ShowPageFile(const QString &path);
+
+    void Notify(int code) override;
+
+private:
+    QString CurrentLabel() const;
+    void LoadCurrentResult();
+    void MoveToMountedResult(int code);
+    void ReadAheadNext(const QString &driveRoot);
+    void ShowPlace(const QString &label);
+    Prompt &Prompter() const;
+
+    PageServices m_services;
+    PageView &m_view;
+    Rec m_article;
+    Publication *m_publication = nullptr;
+    const Part *m_issue = nullptr;
+    std::int32_t m_ordinal = -1;
+    bool m_updating = false;
+    std::uint64_t m_loadSerial = 0; // counts LoadPage calls, so a nested one wins
+    QString m_shownText;
+};
+
+/// The issue line of a loaded issue: "%s, %s %d (%d pages)" with the short name, the month
+/// name, the year and the page count.
+QString IssueLineText(const QString &shortName, const QString &monthName, int year, int pageCount);

@@ -1,0 +1,107 @@
+// Reading the next page ahead: the page handed over is the one asked for, with the gray setting
+// asked for and its display bitmap for the view asked for; a file that cannot be read, or a page
+// asked for under another name, gives none; the window's state takes a bitmap made for it.
+
+#include "document_state.h"
+#include "page.h"
+#include "page_read_ahead.h"
+#include "temp_dir.h"
+#include "test_pages.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TestPageSpec SmallPage()
+{
+    TestPageSpec spec;
+    spec.width = 400;
+    spec.height = 500;
+    return spec;
+}
+
+ReadAheadView FitWidth200()
+{
+    ReadAheadView view;
+    view.gray = true;
+    view.clientWidth = 200;
+    view.clientHeight = 150;
+    view.fitMode = 1;
+    return view;
+}
+
+TEST(PageReadAheadTest, ThePageAskedForIsHandedOverReadGrayedAndDrawn)
+{
+    TempDir dir;
+    const std::string first = dir.File("0001.TIF");
+    const std::string second = dir.File("0002.TIF");
+    WriteTestPage(first, SmallPage());
+    WriteTestPage(second, SmallPage());
+    PageReadAhead ahead;
+    ahead.Start(first, FitWidth200());
+    ahead.Start(second, FitWidth200()); // the newer wish replaces the older
+    EXPECT_EQ(ahead.Take(first, true).loaded, nullptr);
+    ReadAheadPage taken = ahead.Take(second, true);
+    ASSERT_NE(taken.loaded, nullptr);
+    EXPECT_EQ(taken.loaded->FileName(), second);
+    EXPECT_TRUE(taken.loaded->Gray);
+    EXPECT_NE(taken.loaded->GrayImage(), nullptr);
+    ASSERT_NE(taken.bitmap, nullptr);
+    EXPECT_EQ(taken.bitmap->Width(), 200u);
+    EXPECT_EQ(taken.bitmap->Height(), 250u);
+    EXPECT_EQ(taken.view, FitWidth200());
+    EXPECT_EQ(ahead.Take(second, true).loaded, nullptr) << "handed over once";
+}
+
+TEST(PageReadAheadTest, AnotherGraySettingOrAnUnreadableFileGivesNothing)
+{
+    TempDir dir;
+    const std::string good = dir.File("0001.TIF");
+    WriteTestPage(good, SmallPage());
+    PageReadAhead ahead;
+    ReadAheadView plain = FitWidth200();
+    plain.gray = false;
+    ahead.Start(good, plain);
+    EXPECT_EQ(ahead.Take(good, true).loaded, nullptr);
+
+    const std::string bad = dir.File("0002.TIF");
+    WriteNotAnImage(bad);
+    ahead.Start(bad, FitWidth200());
+    EXPECT_EQ(ahead.Take(bad, true).loaded, nullptr);
+    ahead.Start(dir.File("missing.TIF"), FitWidth200());
+    EXPECT_EQ(ahead.Take(dir.File("missing.TIF"), true).loaded, nullptr);
+    ahead.Start(good, FitWidth200()); // still being read when the reader ends: the end waits for it
+}
+
+TEST(PageReadAheadTest, TheWindowTakesTheBitmapOnlyWhenItWasMadeForItsViewAsItIsNow)
+{
+    TempDir dir;
+    const std::string path = dir.File("0001.TIF");
+    WriteTestPage(path, SmallPage());
+    struct Case {
+        const char *name;
+        ViewSize client; // at the time the page is shown
+        bool bitmapTaken;
+    };
+    const Case cases[] = {
+        { "the same window", { 200, 150 }, true },
+        { "the window was resized meanwhile", { 300, 150 }, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<page> slot;
+        DocumentState state(slot);
+        PageReadAhead ahead;
+        ahead.Start(path, state.ViewFor({ 200, 150 }));
+        ReadAheadPage ready = ahead.Take(path, state.Gray());
+        ASSERT_NE(ready.bitmap, nullptr);
+        const PageDib *made = ready.bitmap.get();
+        state.Adopt(std::move(ready), path, c.client);
+        EXPECT_EQ(state.Bitmap() == made, c.bitmapTaken);
+        EXPECT_EQ(state.BitmapSize(), (ViewSize { c.client.width, c.client.width * 500 / 400 }));
+        EXPECT_EQ(state.FileName(), path);
+        EXPECT_EQ(slot.get() != nullptr, true);
+    }
+}
+
+} // namespace
