@@ -11,6 +11,7 @@
 #include "scrib_window.h"
 #include "sdi_dec_frame.h"
 #include "tab_window.h"
+#include "thumbnail_strip.h"
 #include "view_command.h"
 
 #include "document_window.h"
@@ -158,6 +159,29 @@ private slots:
         // Esc outside full screen is left to the windows.
         QTest::keyClick(frame, Qt::Key_Escape);
         QVERIFY(!m_app->FullScreen());
+    }
+
+    void ctrlTShowsTheThumbnailStripUnderThePageAndFullScreenHidesIt()
+    {
+        TSDIDecFrame *frame = Make();
+        QVERIFY(frame);
+        TScribWindow *pane = m_app->Pane();
+        QVERIFY(!pane->Thumbnails()->isVisible());
+        const QRect whole = Document()->geometry();
+        QTest::keyClick(frame, Qt::Key_T, Qt::ControlModifier);
+        QVERIFY(pane->Thumbnails()->isVisible());
+        QCOMPARE(Document()->geometry().bottom() + 1, pane->Thumbnails()->geometry().top());
+        QCOMPARE(pane->Thumbnails()->geometry().bottom(), whole.bottom());
+        QCOMPARE(pane->Thumbnails()->accessibleName(), QStringLiteral("Pages of the issue"));
+        m_app->UpdatePopup(m_app->Menu()->ViewMenu());
+        QVERIFY(m_app->Menu()->Action(Cmd::Thumbnails)->isChecked());
+        m_app->SetFullScreen(true); // the page alone
+        QVERIFY(!pane->Thumbnails()->isVisible());
+        m_app->SetFullScreen(false);
+        QVERIFY(pane->Thumbnails()->isVisible());
+        QTest::keyClick(frame, Qt::Key_T, Qt::ControlModifier);
+        QVERIFY(!pane->Thumbnails()->isVisible());
+        QCOMPARE(Document()->geometry(), whole);
     }
 
     void invertIsRememberedAcrossStarts()
