@@ -1,6 +1,6 @@
 # Installation (cmake --install build --prefix P) and the Debian package (cpack -G DEB):
 #   P/bin/scrib, P/bin/scrib-tool          the programs (and the scrib-tool-render, -sample, -print parts)
-#   P/lib/scrib/                            scrib-tool's settings and collation modules (and scrib-tool-render, scrib-tool-sample,
+#   P/lib/scrib/                            scrib-tool's settings, collation and disc-image modules (and scrib-tool-render, scrib-tool-sample,
 #                                           which scrib-tool starts for render and sample)
 #   P/lib/scrib/scrib-tool-*.so             the modules scrib-tool loads when a command needs them
 #   P/lib/scrib/plugins/                    plug-ins (the Cite plug-in)
@@ -14,7 +14,7 @@ set(SCRIB_APP_ID org.veld.Scrib)
 
 install(TARGETS scrib scrib-tool scrib-tool-render scrib-tool-sample scrib-tool-print RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # fixed: scrib-tool looks beside itself (the build) and in <bin>/../lib/scrib (an installation)
-install(TARGETS scrib-tool-settings scrib-tool-collation LIBRARY DESTINATION lib/scrib)
+install(TARGETS scrib-tool-settings scrib-tool-collation scrib-tool-discimage LIBRARY DESTINATION lib/scrib)
 install(TARGETS cite LIBRARY DESTINATION lib/scrib/plugins) # fixed: the program looks in <bin>/../lib/scrib/plugins
 install(DIRECTORY DESTINATION ${CMAKE_INSTALL_DATADIR}/scrib/db)
 install(FILES ${PROJECT_SOURCE_DIR}/data/${SCRIB_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -3,6 +3,8 @@
 #include "commands.h"
 #include "database_directory.h"
 #include "disc_image.h"
+#include "tool_disc_image.h"
+#include "tool_module.h"
 #include "xmsg.h"
 
 #include <algorithm>
@@ -65,17 +67,14 @@ bool SameLabel(const std::string &a, const std::string &b)
 
 int PrintDiscImage(const std::string &path, const std::optional<std::string> &db)
 {
-    std::unique_ptr<DiscImage> image;
-    try {
-        image = DiscImage::Open(path);
-    } catch (const DiscImageError &e) {
-        throw xmsg(e.what());
-    }
-    std::printf("disc image %s\n  label  %s\n", path.c_str(), image->Label().c_str());
-    if (const auto top = image->List("/")) {
-        for (const DiscImage::Entry &e : *top)
-            std::printf("  %s  %s%s\n", e.directory ? "folder" : "file  ", e.name.c_str(), e.directory ? "/" : "");
-    }
+    const ToolModule module("scrib-tool-discimage.so");
+    auto *list = reinterpret_cast<decltype(&ScribToolListDiscImage)>(module.Symbol("ScribToolListDiscImage"));
+    DiscImageListing image;
+    if (!list(path.c_str(), &image))
+        throw xmsg(image.error);
+    std::printf("disc image %s\n  label  %s\n", path.c_str(), image.label.c_str());
+    for (const DiscImageListing::Entry &e : image.top)
+        std::printf("  %s  %s%s\n", e.directory ? "folder" : "file  ", e.name.c_str(), e.directory ? "/" : "");
     if (!db)
         return 0;
     if (OpenCatalogue(*db) == 0)
@@ -85,7 +84,7 @@ int PrintDiscImage(const std::string &path, const std::optional<std::string> &db
         // One disc for all years, else one a year.
         const auto all = pub->DiskLabel(0);
         if (all && !all->empty()) {
-            if (SameLabel(*all, image->Label())) {
+            if (SameLabel(*all, image.label)) {
                 std::printf("  serves %s, all years\n", pub->ShortName().c_str());
                 ++served;
             }
@@ -93,7 +92,7 @@ int PrintDiscImage(const std::string &path, const std::optional<std::string> &db
         }
         for (std::int32_t year = Publication::kFirstYear; year <= Publication::kLastYear; ++year) {
             const auto label = pub->DiskLabel(year);
-            if (label && SameLabel(*label, image->Label())) {
+            if (label && SameLabel(*label, image.label)) {
                 std::printf("  serves %s %d\n", pub->ShortName().c_str(), year);
                 ++served;
             }

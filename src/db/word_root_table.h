@@ -33,6 +33,8 @@ public:
     static WordRootTable &Instance();
 
     /// The file object "w2r.bin" (resolved against the database directory at its first Open).
+    /// The loaded table reads the file's bytes in place: reopen it or give it other contents
+    /// only after Reset.
     DatabaseFile &File() { return *m_file; }
 
     /// Loads the header and the table on first use. Throws the "Open" file error when the file

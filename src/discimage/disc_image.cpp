@@ -81,11 +81,6 @@ struct StatDeleter {
 using StatPtr = std::unique_ptr<iso9660_stat_t, StatDeleter>;
 } // namespace
 
-bool HasDiscImageSuffix(const std::string &name)
-{
-    return name.size() > 4 && SameName(name.substr(name.size() - 4), ".iso");
-}
-
 std::optional<DiscImagePath> SplitDiscImagePath(const std::string &path)
 {
     std::size_t end = 0;

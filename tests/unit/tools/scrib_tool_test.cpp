@@ -2,10 +2,12 @@
 
 #include "catalogue_text.h"
 #include "db_fixture.h"
+#include "disc_image_writer.h"
 #include "tool_run.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <vector>
@@ -99,6 +101,26 @@ TEST_F(ScribToolTest, BadInputAndUsage)
     EXPECT_EQ(r.err, "scrib-tool: unknown option --bogus\n");
 }
 
+// info on a disc image: its label and top-level entries (from the disc-image module), the discs
+// of a database it serves, and a one-line error for a file that is no image.
+TEST_F(ScribToolTest, InfoListsADiscImage)
+{
+    std::filesystem::create_directories(dir.File("tree/MAG/95"));
+    dir.Write("tree/README.TXT", "hello\n");
+    WriteDiscImage(dir.File("tree"), "OTHER_DISC", dir.File("disc.iso"));
+    ToolRun r = RunTool("info " + dir.File("disc.iso") + " --db " + dir.File("db"), dir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out,
+        "disc image " + dir.File("disc.iso") + "\n  label  OTHER_DISC\n  folder  MAG/\n  file    README.TXT\n"
+            + "  serves no disc of " + dir.File("db") + "\n");
+
+    dir.Write("bad.iso", std::string(4096, 'x'));
+    r = RunTool("info " + dir.File("bad.iso"), dir);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find(dir.File("bad.iso")), std::string::npos) << r.err;
+}
+
 // The commands that read the database start no Qt, imaging, graphics or ICU library (the
 // dynamic loader's own account of what it initialised); only --only-present brings QtCore, for
 // the settings, and still nothing that draws.
@@ -126,10 +148,17 @@ TEST_F(ScribToolTest, DatabaseCommandsLoadNoGraphicsOrQtLibrary)
         EXPECT_FALSE(libs.empty()) << command << ": no loader output";
         return libs;
     };
+    // Loaded by the commands that use them only: the stemmer by mkdb, the disc-image
+    // libraries by info IMAGE.
+    const char *const onDemand[] = { "libstemmer", "libiso9660", "libcdio" };
     for (const auto &command : commands)
-        for (const auto &lib : initialised(command))
+        for (const auto &lib : initialised(command)) {
             for (const char *h : heavy)
                 EXPECT_EQ(lib.find(h), std::string::npos) << command << " loads " << lib;
+            for (const char *d : onDemand)
+                EXPECT_TRUE(lib.find(d) == std::string::npos || command.rfind("mkdb", 0) == 0)
+                    << command << " loads " << lib;
+        }
     dir.Write("config/machine.ini", "[MAG]\nDisks\\MAG_1995=1\n");
     bool qtCore = false;
     for (const auto &lib :
