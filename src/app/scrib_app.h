@@ -133,7 +133,6 @@ private:
     void ToggleInvert();
     void UpdateCaption();
     void OnWidthToggled(bool down);
-    void NotAvailable(const QString &what);
     void PrintCurrentArticle();
     /// The page state printing works from: the page-number field's (null before the main window
     /// is built).
