@@ -1,5 +1,5 @@
 # Installation (cmake --install build --prefix P) and the Debian package (cpack -G DEB):
-#   P/bin/scrib, P/bin/scrib-tool          the programs (and the scrib-tool-render, -sample, -print parts)
+#   P/bin/scrib, P/bin/scrib-tool          the programs (and the scrib-tool-render, -sample, -print, -ocr parts)
 #   P/lib/scrib/                            scrib-tool's settings, collation and disc-image modules (and scrib-tool-render, scrib-tool-sample,
 #                                           which scrib-tool starts for render and sample)
 #   P/lib/scrib/scrib-tool-*.so             the modules scrib-tool loads when a command needs them
@@ -12,7 +12,7 @@
 include(GNUInstallDirs)
 set(SCRIB_APP_ID org.veld.Scrib)
 
-install(TARGETS scrib scrib-tool scrib-tool-render scrib-tool-sample scrib-tool-print RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS scrib scrib-tool scrib-tool-render scrib-tool-sample scrib-tool-print scrib-tool-ocr RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # fixed: scrib-tool looks beside itself (the build) and in <bin>/../lib/scrib (an installation)
 install(TARGETS scrib-tool-settings scrib-tool-collation scrib-tool-discimage LIBRARY DESTINATION lib/scrib)
 install(TARGETS cite LIBRARY DESTINATION lib/scrib/plugins) # fixed: the program looks in <bin>/../lib/scrib/plugins
@@ -39,6 +39,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 # The dependencies are the packages of the shared libraries actually linked.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# scrib-tool ocr reads the English language data of Tesseract (a data package, not a linked library).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS tesseract-ocr-eng)
 # Qt draws the SVG toolbar glyphs and icon through its SVG image plug-in, which nothing links.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
 set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)

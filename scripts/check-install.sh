@@ -26,6 +26,7 @@ need lib/scrib/scrib-tool-collation.so
 need lib/scrib/scrib-tool-discimage.so
 need bin/scrib-tool-render
 need bin/scrib-tool-sample
+need bin/scrib-tool-ocr
 need lib/scrib/scrib-tool-settings.so
 need lib/scrib/scrib-tool-collation.so
 need lib/scrib/scrib-tool-discimage.so

@@ -3,6 +3,7 @@
 
 #include "arg_parser.h"
 #include "catalogue.h"
+#include "cmd_search_text.h"
 #include "commands.h"
 #include "disc_presence.h"
 #include "rec_search.h"
@@ -33,6 +34,11 @@ const char kUsage[]
       "the eight cells joined by TAB (tsv), or the line Copy puts on the clipboard (cite, CR LF).\n"
       "--order found keeps the search's own order; the others sort as the results list sorts by that column\n"
       "(default title), --desc reverses.\n"
+      "--text searches the page-text indexes (scrib-tool ocr): the pages holding all WORDS, with the\n"
+      "other criteria narrowing them, most hits first (--order does not apply); each line is the page's\n"
+      "article (eight cells, empty when none covers it), its page label, hits and a snippet (tsv), or\n"
+      "the citation line and the page (cite).\n"
+      "--pub searches only those publications (repeatable).\n"
       "Exit 0 with the results (none for no result), 2 when there is nothing to search for, 1 on error.\n";
 
 // The discs the settings mark owned (through the platform layer, as the viewer reads them),
@@ -69,7 +75,7 @@ int RunSearch(CommandArgs args)
     ArgParser p(kUsage);
     p.Value("db").Value("config-dir").Value("title").Value("year").Value("month").Value("last").Value("first");
     p.Value("call").List("column").Flag("no-column").Flag("only-present").List("owned").Value("order").Flag("desc");
-    p.Value("format").Positionals(0, 0);
+    p.Value("format").Value("text").List("pub").Positionals(0, 0);
     p.Parse(args);
     if (p.HelpRequested()) {
         std::fputs(p.Usage().c_str(), stdout);
@@ -103,9 +109,12 @@ int RunSearch(CommandArgs args)
 
     if (OpenCatalogue(db) == 0)
         throw xmsg("No VELD data files found in directory: " + db);
+    EnableOnly(p.All("pub"));
     const bool onlyPresent = p.Has("only-present");
     if (onlyPresent)
         MarkOwnedDiscs(p.Get("config-dir"), p.All("owned"));
+    if (const auto text = p.Get("text"))
+        return RunTextSearch({ *text, input, onlyPresent, format });
 
     auto query = BuildSearchQuery(input);
     // One search a process: starting the pool's threads for the walk costs more than they

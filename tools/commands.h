@@ -14,3 +14,4 @@ int RunSample(CommandArgs args);
 int RunSearch(CommandArgs args);
 int RunRender(CommandArgs args);
 int RunPrint(CommandArgs args);
+int RunOcr(CommandArgs args);

@@ -31,6 +31,7 @@ constexpr Command kCommands[] = {
     { "search", RunSearch, nullptr, "run a catalogue query as the Search tab builds it" },
     { "render", nullptr, "scrib-tool-render", "render a page image file to PNG as the viewer shows it" },
     { "print", nullptr, "scrib-tool-print", "print pages of an issue to a PDF file as the viewer prints them" },
+    { "ocr", nullptr, "scrib-tool-ocr", "recognise page images into the page-text index of each publication" },
 };
 
 void PrintUsage(std::FILE *out)

@@ -548,12 +548,6 @@ void TScribApp::OnWidthToggled(bool down)
         pane->LayoutPane();
 }
 
-void TScribApp::NotAvailable(const QString &what)
-{
-    ShowMessage(QStringLiteral("Scrib"), what + QStringLiteral(" is not available in this version of Scrib."),
-        PromptButtons::Ok, PromptIcon::Information, m_frame.get());
-}
-
 void TScribApp::CheckDefaultPrinter()
 {
     const QString name = m_defaultPrinterSource ? m_defaultPrinterSource() : QPrinterInfo::defaultPrinterName();

@@ -135,7 +135,6 @@ private:
     /// The thumbnail strip follows the page state: a new issue fills it, a new page marks it.
     void FillThumbnails();
     void OnWidthToggled(bool down);
-    void NotAvailable(const QString &what);
     void PrintCurrentArticle();
     /// The page state printing works from: the page-number field's (null before the main window
     /// is built).

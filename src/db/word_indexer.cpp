@@ -1,6 +1,7 @@
 #include "word_indexer.h"
 
 #include "rec.h"
+#include "snowball_stemmer.h"
 #include "stop_file.h"
 #include "text_line.h"
 #include "word_list.h"
@@ -8,8 +9,6 @@
 #include "xmsg.h"
 
 #include <algorithm>
-#include <dlfcn.h>
-#include <libstemmer.h>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -69,43 +68,8 @@ std::string BuildW2RFile(
     return out;
 }
 
-// The stemmer library, loaded on first use: only the writer needs it, and a program that is
-// linked to it pays for its relocations at every start.
-struct WordIndexer::Stemmer {
-    void *library = nullptr;
-    decltype(&sb_stemmer_stem) stem = nullptr;
-    decltype(&sb_stemmer_length) length = nullptr;
-    decltype(&sb_stemmer_delete) destroy = nullptr;
-    sb_stemmer *stemmer = nullptr;
-    Stemmer()
-        : library(dlopen(SCRIB_STEMMER_LIBRARY, RTLD_NOW | RTLD_LOCAL))
-    {
-        if (!library)
-            throw xmsg("the English stemmer is not available");
-        const auto create = Symbol<decltype(&sb_stemmer_new)>("sb_stemmer_new");
-        stem = Symbol<decltype(&sb_stemmer_stem)>("sb_stemmer_stem");
-        length = Symbol<decltype(&sb_stemmer_length)>("sb_stemmer_length");
-        destroy = Symbol<decltype(&sb_stemmer_delete)>("sb_stemmer_delete");
-        if (create && stem && length && destroy)
-            stemmer = create("english", "ISO_8859_1");
-        if (!stemmer) {
-            dlclose(library);
-            throw xmsg("the English stemmer is not available");
-        }
-    }
-    ~Stemmer()
-    {
-        destroy(stemmer);
-        dlclose(library);
-    }
-    Stemmer(const Stemmer &) = delete;
-    Stemmer &operator=(const Stemmer &) = delete;
-
-    template <class F> F Symbol(const char *name) const { return reinterpret_cast<F>(dlsym(library, name)); }
-};
-
 WordIndexer::WordIndexer(std::vector<std::string> stopWords)
-    : m_stemmer(std::make_unique<Stemmer>())
+    : m_stemmer(std::make_unique<SnowballStemmer>())
     , m_stopWords(std::move(stopWords))
 {
     for (auto &w : m_stopWords)
@@ -131,20 +95,7 @@ std::vector<std::string> WordIndexer::IndexedWords(std::string_view text) const
 // 10 letters) gets the same root, whatever set of catalogues the table was built from.
 std::string WordIndexer::Stem(const std::string &key) const
 {
-    std::string lower = key;
-    for (char &c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    const sb_symbol *stem = m_stemmer->stem(
-        m_stemmer->stemmer, reinterpret_cast<const sb_symbol *>(lower.data()), static_cast<int>(lower.size()));
-    if (!stem)
-        throw xmsg("the stemmer ran out of memory");
-    const int length = m_stemmer->length(m_stemmer->stemmer);
-    std::string root
-        = ToUpperAscii(std::string_view(reinterpret_cast<const char *>(stem), static_cast<std::size_t>(length)));
-    if (root.empty() || root.find('\0') != std::string::npos)
-        return key;
-    return root;
+    return m_stemmer->Root(key);
 }
 
 void WordIndexer::Collect(const MasterSpec &spec)

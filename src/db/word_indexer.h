@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+class SnowballStemmer;
+
 /// The built-in English stop list (upper case).
 const std::vector<std::string> &DefaultStopWords();
 
@@ -49,8 +51,7 @@ public:
 private:
     std::string Stem(const std::string &key) const;
 
-    struct Stemmer;
-    std::unique_ptr<Stemmer> m_stemmer;
+    std::unique_ptr<SnowballStemmer> m_stemmer;
     std::vector<std::string> m_stopWords;
     std::map<std::string, std::string> m_table; ///< key (first 10 letters, upper) -> root
 };

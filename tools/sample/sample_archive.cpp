@@ -5,6 +5,7 @@
 #include "sample_image_writer.h"
 #include "sample_machine_config.h"
 #include "sample_page_painter.h"
+#include "sample_text_log.h"
 #include "sample_word_sections.h"
 #include "xmsg.h"
 
@@ -78,12 +79,18 @@ SampleSummary WritePages(const std::vector<PageJob> &jobs, const std::string &di
     std::atomic<bool> failed { false };
     std::exception_ptr error;
     std::mutex errorMutex;
+    std::vector<std::string> truth(jobs.size());
     auto work = [&](unsigned first) {
         QImage image;
         try {
             for (std::size_t i = first; i < jobs.size() && !failed; i += threads) {
                 const PageJob &j = jobs[i];
-                PaintSamplePage(image, *j.title, *j.issue, *j.page);
+                {
+                    SampleTextLog log;
+                    PaintSamplePage(image, *j.title, *j.issue, *j.page);
+                    truth[i] = SampleTruthLines(
+                        j.issue->discLabel, j.page->jpeg ? JpegFileName(j.page->imageFile) : j.page->imageFile, log);
+                }
                 const std::string path = SamplePagePath(discsDir, *j.issue, *j.page);
                 // A stale file of the other kind would be found first (or instead) by the viewer.
                 std::error_code ec;
@@ -120,6 +127,8 @@ SampleSummary WritePages(const std::vector<PageJob> &jobs, const std::string &di
     s.jpegPages
         = static_cast<int>(std::count_if(jobs.begin(), jobs.end(), [](const PageJob &j) { return j.page->jpeg; }));
     s.imageBytes = bytes;
+    for (const auto &t : truth)
+        s.truth += t;
     return s;
 }
 
@@ -171,6 +180,7 @@ SampleSummary WriteSampleArchive(const std::string &outDir)
             AddIssueJobs(jobs, t, issue);
     SampleSummary s = WritePages(jobs, outDir + "/discs");
 
+    WriteFileAtomically(outDir + "/page-truth.tsv", s.truth);
     CreateDirectory(outDir + "/config");
     WriteMachineConfig(outDir + "/config", titles);
 

@@ -6,6 +6,7 @@
 //   OUT/db-src/RCM.cat, OUT/db-src/HBT.cat            their catalogue texts (scrib-tool mkdb)
 //   OUT/discs/<LABEL>/<Part::ImageFileName>            one page image per page
 //   OUT/config/machine.ini                             AutoCD and the owned discs
+//   OUT/page-truth.tsv                                 the text drawn on every page (for scoring OCR)
 
 #include "sample_specs.h"
 
@@ -19,6 +20,8 @@ struct SampleSummary {
     int pages = 0;
     int jpegPages = 0;
     std::uint64_t imageBytes = 0; ///< total size of the page images written
+    /// The true text of the pages drawn (SampleTruthLines of each, in job order).
+    std::string truth;
 };
 
 /// Writes OUT/db, OUT/db-src, OUT/discs/<LABEL>/... and OUT/config/machine.ini. Throws xmsg on

@@ -1,5 +1,7 @@
 #include "sample_figures.h"
 
+#include "sample_text_log.h"
+
 #include "sample_page_text.h"
 
 #include <QLinearGradient>
@@ -273,4 +275,5 @@ void DrawFigure(QPainter &p, const QRect &r, SampleRandom &rnd, bool tones, Samp
     const QString caption = QStringLiteral("Fig. %1. ").arg(number) + Q(MakeCaption(rnd, subject, kind));
     p.setFont(SampleSans(32, false, true));
     p.drawText(QRect(r.left(), art.bottom() + 12, r.width(), captionH - 12), Qt::AlignLeft | Qt::TextWordWrap, caption);
+    LogSampleText(SampleTextKind::Caption, QRect(r.left(), art.bottom() + 12, r.width(), captionH - 12), caption);
 }

@@ -1,5 +1,7 @@
 #include "sample_page_painter.h"
 
+#include "sample_text_log.h"
+
 #include "rec.h"
 #include "sample_figures.h"
 #include "sample_page_text.h"
@@ -103,6 +105,7 @@ void PaintCover(
             p.setFont(SampleSans(70, true));
             const QRect box(140, y, w - 740, 170);
             p.drawText(box, Qt::AlignLeft | Qt::TextWordWrap, Q(r.title));
+            LogSampleText(SampleTextKind::Heading, box, Q(r.title));
             p.setFont(SampleSerif(48, false, true));
             p.drawText(QPointF(w - 520, y + 60), QStringLiteral("page ") + Q(pg.label));
             y += 180;
@@ -269,6 +272,7 @@ void PaintBlock(QPainter &p, const SampleTitle &title, const SamplePageBlock &bl
             const QFontMetrics fm(tf);
             for (const auto &l : lines) {
                 p.drawText(QPointF(area.left(), top + fm.ascent()), l);
+                LogSampleText(SampleTextKind::Heading, QRect(area.left(), top, width, fm.height()), l);
                 top += fm.height();
             }
             top += 20;
@@ -358,6 +362,7 @@ void PaintBlock(QPainter &p, const SampleTitle &title, const SamplePageBlock &bl
         if (flow.Full() || !flow.Paragraph(closing, false, &italic)) {
             p.setFont(italic);
             p.drawText(reserved, Qt::AlignLeft | Qt::AlignBottom, closing);
+            LogSampleText(SampleTextKind::Body, reserved, closing);
         }
     } else if (lastPage) {
         flow.EndMark();

@@ -1,5 +1,7 @@
 #include "sample_page_text.h"
 
+#include "sample_text_log.h"
+
 #include <QStringList>
 
 namespace {
@@ -89,6 +91,8 @@ bool TextFlow::Paragraph(const QString &text, bool indent, const QFont *font)
             m_p.drawText(QPointF(x, m_y + fm.ascent()), words[k]);
             x += fm.horizontalAdvance(words[k]) + gap;
         }
+        LogSampleText(
+            SampleTextKind::Body, QRect(left, m_y, width, m_lineHeight), words.mid(i, j - i).join(QLatin1Char(' ')));
         m_y += m_lineHeight;
         i = j;
         first = false;
@@ -104,6 +108,8 @@ bool TextFlow::Heading(const QString &text, const QFont &font)
     const QFontMetrics fm(font);
     m_p.setFont(font);
     m_p.drawText(QPointF(m_regions[m_region].left(), m_y + fm.ascent()), text);
+    LogSampleText(SampleTextKind::Heading,
+        QRect(m_regions[m_region].left(), m_y, m_regions[m_region].width(), m_lineHeight), text);
     m_y += m_lineHeight + 4;
     return true;
 }

@@ -1,0 +1,65 @@
+#pragma once
+// The recognised text of one page image: its words with their boxes in page pixels and the
+// recogniser's confidence, and the size and modification time of the image file it came from
+// (so a later run knows whether the page must be recognised again).
+
+#include <compare>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// A page of an issue: the issue's year and month, and the page ordinal within it (from 1).
+struct PageKey {
+    std::int32_t year = 0;
+    std::int32_t month = 0;
+    std::int32_t ordinal = 0;
+    friend auto operator<=>(const PageKey &, const PageKey &) = default;
+};
+
+/// A rectangle in page pixels of the unrotated image, origin at its top-left corner.
+struct WordBox {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    friend bool operator==(const WordBox &, const WordBox &) = default;
+};
+
+struct PageWord {
+    std::string text; ///< as recognised, 8-bit (Latin-1), 1 to 255 bytes
+    WordBox box;
+    std::uint8_t confidence = 0; ///< 0..100
+    friend bool operator==(const PageWord &, const PageWord &) = default;
+};
+
+/// What identifies the image file a page's text was recognised from.
+struct PageSource {
+    std::int64_t fileSize = 0;
+    std::int64_t modified = 0; ///< modification time, nanoseconds since the epoch
+    friend bool operator==(const PageSource &, const PageSource &) = default;
+};
+
+struct PageText {
+    PageKey key;
+    std::int32_t width = 0; ///< image size in pixels
+    std::int32_t height = 0;
+    PageSource source;
+    std::vector<PageWord> words; ///< in reading order
+};
+
+/// The largest image side a page-text file accepts.
+inline constexpr std::int32_t kMaxPageSide = 1 << 20;
+/// The longest word text stored (longer recognised words are cut).
+inline constexpr std::size_t kMaxWordBytes = 255;
+
+/// The words of a page as a block of bytes (the encoding of docs/page-text.md): per word its
+/// length and text, the box as deltas from the previous word, and the confidence. Words that
+/// do not fit the page or have no text are dropped; texts are cut to kMaxWordBytes.
+std::string EncodePageWords(const PageText &page, std::uint32_t *wordCount = nullptr);
+
+/// Decodes `wordCount` words of a block for a page of `width` x `height`. False (and `words`
+/// unspecified) when the block is not exactly that many valid words: a text of 0 bytes, a box
+/// outside the page, a confidence above 100, bytes left over or missing.
+bool DecodePageWords(std::string_view block, std::uint32_t wordCount, std::int32_t width, std::int32_t height,
+    std::vector<PageWord> &words);

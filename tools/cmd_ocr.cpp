@@ -1,0 +1,197 @@
+// scrib-tool ocr (the program scrib-tool-ocr): recognises the page images of the chosen publications whose discs are
+// among the drives (disc folders and mounts, found by label as the viewer finds them) and writes each publication's
+// page-text index beside its master file.
+
+#include "arg_parser.h"
+#include "catalogue.h"
+#include "cd_drive_list.h"
+#include "commands.h"
+#include "config_paths.h"
+#include "ini_registry.h"
+#include "ocr_progress.h"
+#include "ocr_run.h"
+#include "page_recognizer.h"
+#include "page_text_index.h"
+#include "page_text_store.h"
+#include "system_volumes.h"
+#include "tool_main.h"
+#include "xmsg.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <thread>
+
+namespace {
+
+const char kUsage[] = "Usage: scrib-tool ocr --db DIR [--config-dir DIR] [--pub SHORT]... [--jobs N]\n"
+                      "Recognises the page images of every issue of the chosen publications (default all) whose disc\n"
+                      "is among the drives (mounted discs and disc folders, by label; the CD and AutoCD settings of\n"
+                      "machine.ini in the config dir apply) and writes the page-text index <DIR>/<NAME>.ptx beside\n"
+                      "each master file. Pages already held from a file of the same size and time are not recognised\n"
+                      "again; a run that was interrupted goes on where it stopped. --jobs is the number of pages\n"
+                      "recognised at once (default: the CPUs this process may use). Exit 0 when done (skipped pages\n"
+                      "are counted in the summary), 1 on error.\n";
+
+unsigned UsableCpus()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+std::string IssueName(Publication &pub, const Part &part)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, " %d/%02d", part.Year(), part.Month());
+    return pub.ShortName() + text;
+}
+
+// One run per publication at a time: two would each write the index from what they hold, and
+// the second rename would drop the first's pages. The master file itself carries the lock.
+class RunLock {
+public:
+    explicit RunLock(const std::string &masterPath)
+        : m_fd(::open(masterPath.c_str(), O_RDONLY | O_CLOEXEC))
+    {
+        if (m_fd < 0)
+            throw xmsg(masterPath + ": " + std::strerror(errno) + " in Open");
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(m_fd);
+            throw xmsg(masterPath + ": another scrib-tool ocr is recognising this publication");
+        }
+    }
+    ~RunLock() { ::close(m_fd); }
+    RunLock(const RunLock &) = delete;
+    RunLock &operator=(const RunLock &) = delete;
+
+private:
+    int m_fd;
+};
+
+struct PublicationJobs {
+    Publication *publication = nullptr;
+    std::vector<OcrPageJob> pages;
+    std::size_t issuesWithoutDisc = 0;
+};
+
+PublicationJobs CollectJobs(Publication &pub, CdDriveList &drives, const Volumes &volumes)
+{
+    PublicationJobs out;
+    out.publication = &pub;
+    for (const auto &part : pub.Parts()) {
+        const auto label = pub.DiskLabel(part->Year());
+        const auto root = label && !label->empty()
+            ? drives.FindDriveWithLabel(QString::fromLatin1(label->c_str()), volumes)
+            : std::nullopt;
+        if (!root) {
+            ++out.issuesWithoutDisc;
+            continue;
+        }
+        for (std::int32_t n = 1; n <= part->PageCount(); ++n) {
+            OcrPageJob job;
+            job.key = { part->Year(), part->Month(), n };
+            job.path = DrivePath(*root, QString::fromLatin1(part->ImageFileName(n).c_str())).toStdString();
+            job.name = IssueName(pub, *part) + " page " + part->PageLabel(n).value_or(std::to_string(n));
+            out.pages.push_back(std::move(job));
+        }
+    }
+    return out;
+}
+
+// Tesseract's OpenMP threads off: libgomp reads OMP_THREAD_LIMIT once, in its constructor,
+// before main runs (and the C library's own start-up resets the environment that even a
+// .preinit_array function could change), so setting it here is too late for this process. The
+// command starts itself again with the limit set. The workers are the parallelism: OpenMP
+// threads of each engine would only fight them for the same cores.
+void RequireOpenMpThreadLimit(CommandArgs args)
+{
+    const char *limit = std::getenv("OMP_THREAD_LIMIT");
+    if (limit && std::string_view(limit) == "1")
+        return;
+    if (::setenv("OMP_THREAD_LIMIT", "1", 1) != 0)
+        return;
+    std::vector<char *> argv;
+    std::string self = "scrib-tool-ocr";
+    argv.push_back(self.data());
+    argv.insert(argv.end(), args.begin(), args.end());
+    argv.push_back(nullptr);
+    ::execv("/proc/self/exe", argv.data());
+    // Still here: the run goes on, only slower.
+    std::fprintf(stderr, "scrib-tool: could not restart with OMP_THREAD_LIMIT=1: %s\n", std::strerror(errno));
+}
+
+} // namespace
+
+int RunOcr(CommandArgs args)
+{
+    RequireOpenMpThreadLimit(args);
+    ArgParser p(kUsage);
+    p.Value("db").Value("config-dir").List("pub").Value("jobs").Positionals(0, 0);
+    p.Parse(args);
+    if (p.HelpRequested()) {
+        std::fputs(p.Usage().c_str(), stdout);
+        return 0;
+    }
+    const std::string db = p.Require("db");
+    const unsigned jobs = static_cast<unsigned>(p.GetInt("jobs", 1, 1024).value_or(UsableCpus()));
+    // Before anything is looked at: without the language there is nothing to do.
+    RequireLanguageData(DefaultTessdataDirectory(), "eng");
+    if (OpenCatalogue(db) == 0)
+        throw xmsg(NoDataFilesMessage(db));
+
+    std::vector<Publication *> chosen;
+    for (const auto &name : p.All("pub")) {
+        Publication *pub = Catalogue::Instance().FindByShortName(name);
+        if (!pub)
+            throw xmsg("no publication " + name + " in " + db);
+        chosen.push_back(pub);
+    }
+    if (chosen.empty())
+        for (auto &pub : Catalogue::Instance())
+            chosen.push_back(pub.get());
+
+    const QString configDir = p.Get("config-dir") ? QString::fromStdString(*p.Get("config-dir")) : ConfigDirectory();
+    const IniRegistry registry(configDir);
+    const SystemVolumes volumes(DefaultVolumeSources(QString::fromStdString(ProgramDirectory())));
+    CdDriveList drives = MakeCdDriveList(registry, volumes);
+
+    OcrProgress progress(::isatty(STDERR_FILENO) == 1);
+    OcrRunOptions options;
+    options.jobs = jobs;
+    options.progress = [&](std::size_t done, std::size_t total) { progress.Update(done, total); };
+    options.message = [&](const std::string &text) { progress.Message(text); };
+
+    PageWordRoots roots;
+    const auto start = std::chrono::steady_clock::now();
+    std::string summary;
+    for (Publication *pub : chosen) {
+        const RunLock lock(db + "/" + pub->FileName());
+        const PublicationJobs work = CollectJobs(*pub, drives, volumes);
+        PageTextStore store(PageTextIndexPath(db, pub->FileName()), roots);
+        progress.Begin(pub->ShortName());
+        const OcrRunCounts c = RunOcr(store, work.pages, options);
+        progress.End();
+        store.Commit();
+        char line[256];
+        std::snprintf(line, sizeof line,
+            "%s: %zu pages recognised (%zu words), %zu unchanged, %zu missing, %zu damaged, %zu resumed, %zu issues "
+            "without their disc",
+            pub->ShortName().c_str(), c.recognised, c.words, c.unchanged, c.missing, c.damaged, store.Recovered(),
+            work.issuesWithoutDisc);
+        summary += (summary.empty() ? "" : "; ") + std::string(line);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%s; %.1f s with %u jobs\n", summary.c_str(), seconds, jobs);
+    return 0;
+}
