@@ -27,6 +27,7 @@ inline constexpr int FullWidth = 3018;
 // Reading comfort: the page alone on the whole screen, and white on black.
 inline constexpr int FullScreen = 3020;
 inline constexpr int Invert = 51690;
+inline constexpr int Thumbnails = 3022;
 
 inline constexpr int HelpContents = 2001;
 inline constexpr int HelpOnHelp = 2002;

@@ -33,6 +33,8 @@ constexpr CommandInfo kCommands[] = {
     { RotateRight, "Rotate R&ight", "", nullptr, nullptr, RotateRight },
     { ScaleToGray, "Scale to &Gray", "", nullptr, nullptr, ScaleToGray },
     { Invert, "In&vert\tCtrl+I", "White text on black, for reading in the dark", nullptr, nullptr, Invert },
+    { Thumbnails, "T&humbnails\tCtrl+T", "Show small pictures of the issue's pages under the page", nullptr, nullptr,
+        Thumbnails },
     { FullScreen, "F&ull Screen\tF11", "Show the page alone on the whole screen (Esc leaves)", nullptr, nullptr,
         FullScreen },
     { HelpContents, "Scrib &Help", "Help table of contents", "Scrib Help", ":/toolbar/help.svg", HelpContents },
@@ -82,6 +84,7 @@ constexpr MenuItemSpec kViewMenu[] = {
     { ScaleToGray, false },
     { Invert, false },
     { kSeparator, false },
+    { Thumbnails, false },
     { FullScreen, false },
 };
 constexpr MenuItemSpec kHelpMenu[] = {
@@ -118,6 +121,7 @@ constexpr AcceleratorSpec kAccelerators[] = {
     { "Ctrl+-", Qt::Key_Minus, true, false, false, false, ZoomOut },
     { "Ctrl+I", Qt::Key_I, true, false, false, false, Invert },
     { "F11", Qt::Key_F11, false, false, false, false, FullScreen },
+    { "Ctrl+T", Qt::Key_T, true, false, false, false, Thumbnails },
     { "Ctrl+Left", Qt::Key_Left, true, false, false, false, RotateLeft },
     { "Ctrl+Right", Qt::Key_Right, true, false, false, false, RotateRight },
     { "Alt+S", Qt::Key_S, false, false, true, false, ShowSearchTab },

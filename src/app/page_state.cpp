@@ -123,10 +123,32 @@ void PageState::LoadPage()
         m_publication = nullptr;
         m_issue = nullptr;
     }
+    m_driveRoot = drive && !path.isEmpty() ? *drive : QString();
     ShowLabel(label);
     ShowPlace(label);
     if (drive && !path.isEmpty())
         ReadAheadNext(*drive);
+}
+
+std::vector<PageState::StripEntry> PageState::IssuePages() const
+{
+    std::vector<StripEntry> pages;
+    if (!HasIssue() || m_driveRoot.isEmpty())
+        return pages;
+    const std::int32_t count = m_issue->PageCount();
+    pages.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    for (std::int32_t n = 1; n <= count; ++n)
+        pages.push_back({ FromDb(m_issue->PageLabel(n).value_or(std::string())),
+            DrivePath(m_driveRoot, FromDb(m_issue->ImageFileName(n))) });
+    return pages;
+}
+
+void PageState::GoToOrdinal(std::int32_t ordinal)
+{
+    if (!HasIssue() || m_issue->ValidOrdinal(ordinal) == 0 || ordinal == m_ordinal)
+        return;
+    m_ordinal = ordinal;
+    LoadPage();
 }
 
 void PageState::ShowPlace(const QString &label)

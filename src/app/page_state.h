@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 class Part;
 class Prompt;
@@ -74,6 +75,17 @@ public:
     const QString &ShownText() const { return m_shownText; }
 
     bool HasIssue() const { return m_publication && m_issue; }
+
+    /// One page of the loaded issue, for the thumbnail strip: its label and its file on the
+    /// drive the page shown came from.
+    struct StripEntry {
+        QString label;
+        QString path;
+    };
+    /// Every page of the loaded issue in ordinal order; empty without an issue.
+    std::vector<StripEntry> IssuePages() const;
+    /// Shows the page of this ordinal (1 = the first) of the loaded issue; others do nothing.
+    void GoToOrdinal(std::int32_t ordinal);
     bool CanGoBack() const;
     bool CanGoForward() const;
     /// The page commands 3014, 3001, 3002, 3016.
@@ -123,6 +135,7 @@ private:
     bool m_updating = false;
     std::uint64_t m_loadSerial = 0; // counts LoadPage calls, so a nested one wins
     QString m_shownText;
+    QString m_driveRoot; // of the page shown
 };
 
 /// The issue line of a loaded issue: "%s, %s %d (%d pages)" with the short name, the month

@@ -29,6 +29,7 @@
 #include "result_window.h"
 #include "search_list_notify.h"
 #include "system_volumes.h"
+#include "thumbnail_strip.h"
 #include "volume_change.h"
 
 #include <QAbstractEventDispatcher>
@@ -114,6 +115,10 @@ TSDIDecFrame *TScribApp::InitMainWindow()
     m_toolbar->SetPageField(m_pageEdit);
     m_pages = m_pageEdit;
     m_pageEdit->SetPlaceSink([this](const PagePlace &place) { SetPagePlace(place); });
+    connect(m_frame->Pane()->Thumbnails(), &ThumbnailStrip::PageChosen, this, [this](int index) {
+        if (PageState *pages = Pages())
+            pages->GoToOrdinal(index + 1);
+    });
 
     auto *status = new QStatusBar(m_frame.get());
     status->setAccessibleName(QStringLiteral("Status bar"));
@@ -332,6 +337,13 @@ bool TScribApp::ProcessCommand(int id)
     case Cmd::FullScreen:
         SetFullScreen(!m_fullScreen);
         return true;
+    case Cmd::Thumbnails:
+        if (TScribWindow *pane = Pane()) {
+            pane->SetThumbnailsShown(!pane->ThumbnailsShown());
+            m_stripIssue.clear(); // filled afresh when shown
+            FillThumbnails();
+        }
+        return true;
     case Cmd::HelpContents:
         AppHelp().ShowContents();
         return true;
@@ -406,6 +418,10 @@ bool TScribApp::QueryCommand(int id, CommandState &state)
         state.enabled = m_frame != nullptr;
         state.checked = m_fullScreen;
         return true;
+    case Cmd::Thumbnails:
+        state.enabled = Pane() != nullptr;
+        state.checked = Pane() && Pane()->ThumbnailsShown();
+        return true;
     case Cmd::FirstPage:
     case Cmd::PrevPage:
         state.enabled = m_pages && m_pages->HasIssue() && m_pages->CanGoBack();
@@ -478,6 +494,32 @@ void TScribApp::SetPagePlace(const PagePlace &place)
     if (m_pageCount)
         m_pageCount->setText(QString::fromStdString(PageOfTotalText(place)));
     UpdateCaption();
+    m_stripOrdinal = place.pageOrdinal;
+    FillThumbnails();
+}
+
+void TScribApp::FillThumbnails()
+{
+    TScribWindow *pane = Pane();
+    PageState *pages = Pages();
+    if (!pane || !pane->ThumbnailsShown() || !pages)
+        return;
+    ThumbnailStrip *strip = pane->Thumbnails();
+    const std::vector<PageState::StripEntry> entries = pages->IssuePages();
+    QString issue;
+    for (const PageState::StripEntry &e : entries)
+        issue += e.path + QLatin1Char('\n');
+    if (issue != m_stripIssue) {
+        // Another issue (or none): its pages from the start, outward from the page shown.
+        m_stripIssue = issue;
+        std::vector<StripPage> strips;
+        strips.reserve(entries.size());
+        for (const PageState::StripEntry &e : entries)
+            strips.push_back({ e.label, e.path });
+        strip->SetIssue(strips, std::max(m_stripOrdinal - 1, 0));
+    } else {
+        strip->SetCurrent(m_stripOrdinal - 1);
+    }
 }
 
 void TScribApp::UpdateCaption()
@@ -504,12 +546,6 @@ void TScribApp::OnWidthToggled(bool down)
     }
     if (TScribWindow *pane = Pane())
         pane->LayoutPane();
-}
-
-void TScribApp::NotAvailable(const QString &what)
-{
-    ShowMessage(QStringLiteral("Scrib"), what + QStringLiteral(" is not available in this version of Scrib."),
-        PromptButtons::Ok, PromptIcon::Information, m_frame.get());
 }
 
 void TScribApp::CheckDefaultPrinter()

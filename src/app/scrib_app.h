@@ -132,8 +132,9 @@ private:
     void ToggleGray();
     void ToggleInvert();
     void UpdateCaption();
+    /// The thumbnail strip follows the page state: a new issue fills it, a new page marks it.
+    void FillThumbnails();
     void OnWidthToggled(bool down);
-    void NotAvailable(const QString &what);
     void PrintCurrentArticle();
     /// The page state printing works from: the page-number field's (null before the main window
     /// is built).
@@ -156,6 +157,8 @@ private:
     bool m_fullScreen = false;
     bool m_wasMaximized = false;
     QLabel *m_pageCount = nullptr;
+    QString m_stripIssue; // the files the strip shows, one a line
+    int m_stripOrdinal = 0;
     QString m_printerName;
     bool m_printerChecked = false;
     std::unique_ptr<APrinter> m_printer;

@@ -14,6 +14,7 @@
 #include "view_command.h"
 
 #include "document_window.h"
+#include "thumbnail_strip.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -28,7 +29,10 @@ TScribWindow::TScribWindow(QWidget *parent, const QString &caption)
     : QWidget(parent)
     , m_tabs(new TabWindow(this, Cmd::TabControl))
     , m_document(new DocumentWindow(this))
+    , m_strip(new ThumbnailStrip(this))
 {
+    m_strip->setObjectName(QStringLiteral("ThumbnailStrip"));
+    m_strip->hide();
     setObjectName(QStringLiteral("TScribWindow"));
     setWindowTitle(caption);
     m_tabs->resize(kInitialTabWidth, m_tabs->height());
@@ -99,7 +103,12 @@ void TScribWindow::LayoutPane()
         x = m_tabs->MaxPageWidth() + m_tabs->Decoration().width();
         m_tabs->setGeometry(0, 0, x, H);
     }
-    m_document->setGeometry(x, 0, W - x, H);
+    const bool strip = m_thumbnailsShown && !m_pageAlone;
+    const int stripHeight = strip ? std::min(m_strip->iconSize().height() + 48, H / 2) : 0;
+    m_strip->setVisible(strip);
+    if (strip)
+        m_strip->setGeometry(x, H - stripHeight, W - x, stripHeight);
+    m_document->setGeometry(x, 0, W - x, H - stripHeight);
 }
 
 void TScribWindow::resizeEvent(QResizeEvent *event)
@@ -111,6 +120,14 @@ void TScribWindow::resizeEvent(QResizeEvent *event)
 void TScribWindow::SetPageAlone(bool alone)
 {
     m_pageAlone = alone;
+    // Without the tabs nothing needs their room: the page alone fits any screen.
+    setMinimumSize(alone ? QSize(0, 0) : QSize(MinPaneWidth(), MinPaneHeight()));
+    LayoutPane();
+}
+
+void TScribWindow::SetThumbnailsShown(bool shown)
+{
+    m_thumbnailsShown = shown;
     LayoutPane();
 }
 

@@ -14,6 +14,7 @@
 
 class DocumentWindow;
 class PageCommands;
+class ThumbnailStrip;
 class TabChild;
 class TabDialog;
 class TabWindow;
@@ -42,6 +43,10 @@ public:
 
     /// Full screen: the document window alone, the tabs hidden.
     void SetPageAlone(bool alone);
+    /// The thumbnail strip under the document window (hidden at start and in full screen).
+    ThumbnailStrip *Thumbnails() const { return m_strip; }
+    void SetThumbnailsShown(bool shown);
+    bool ThumbnailsShown() const { return m_thumbnailsShown; }
     bool PageAlone() const { return m_pageAlone; }
     /// Where Space at the bottom of a page (and Shift+Space at its top) turns the page: the
     /// application's page commands at the time of the key (none: nothing happens).
@@ -84,6 +89,8 @@ private:
     std::vector<std::unique_ptr<TabChild>> m_extraTabs;
     bool m_fullWidth = false;
     bool m_pageAlone = false;
+    bool m_thumbnailsShown = false;
+    ThumbnailStrip *m_strip;
     std::function<PageCommands *()> m_pageCommands;
     std::function<bool()> m_widthButtonDown;
     std::function<void(int)> m_fitGroup;

@@ -78,6 +78,18 @@ bool IsCdRomMount(const MountEntry &entry)
     return true;
 }
 
+bool IsPseudoFileSystem(const MountEntry &entry)
+{
+    static const char *const kPseudo[] = { "autofs", "binfmt_misc", "bpf", "cgroup", "cgroup2", "configfs", "debugfs",
+        "devpts", "efivarfs", "fusectl", "hugetlbfs", "mqueue", "nsfs", "proc", "pstore", "rpc_pipefs", "securityfs",
+        "selinuxfs", "sysfs", "tracefs" };
+    for (const char *type : kPseudo) {
+        if (entry.fsType == QLatin1String(type))
+            return true;
+    }
+    return false;
+}
+
 QString DecodeUdevLabel(const QString &name)
 {
     QByteArray out;

@@ -158,8 +158,10 @@ QStringList SystemVolumes::AllRoots() const
 {
     QStringList roots;
     QSet<QString> seen;
-    for (const MountEntry &entry : EffectiveMounts(Mounts()))
-        AppendUnique(roots, seen, AsDriveRoot(entry.mountPoint));
+    for (const MountEntry &entry : EffectiveMounts(Mounts())) {
+        if (!IsPseudoFileSystem(entry))
+            AppendUnique(roots, seen, AsDriveRoot(entry.mountPoint));
+    }
     for (const QString &folder : DiscFolders())
         AppendUnique(roots, seen, folder);
     for (const QString &image : DiscImages())

@@ -15,7 +15,8 @@ public:
     /// The CD-ROM drive roots: mounted iso9660/udf file systems and /dev/sr* mounts in
     /// mount-table order, then every disc folder. No duplicates.
     virtual QStringList CdRomRoots() const = 0;
-    /// "All logical drives": every mount point, then the disc folders. No duplicates.
+    /// "All logical drives": every mount point but the kernel's own file systems (proc, sysfs,
+    /// cgroup, ...), then the disc folders. No duplicates.
     virtual QStringList AllRoots() const = 0;
     /// The volume label of a root: the file system's label when the root is a mount point that
     /// has one, otherwise the folder's own name. None when the root is not an existing

@@ -43,11 +43,14 @@ ReadAheadView DocumentState::ViewFor(ViewSize client) const
     return { m_gray, client.width, client.height, m_fitMode, m_zoomWidth, m_rotation };
 }
 
-void DocumentState::Adopt(ReadAheadPage ready, const std::string &path, ViewSize client)
+void DocumentState::Adopt(ReadAheadPage ready, const std::string &path, ViewSize area)
 {
-    const bool bitmapFits = ready.bitmap && ready.view == ViewFor(client);
     m_page = std::move(ready.loaded);
     m_bitmap.reset();
+    // The page's part of the area beside the scroll bars this page needs; the bitmap made ahead
+    // is taken when it was made for exactly that.
+    const ViewSize client = m_page && m_page->HasImage() ? ChooseClient(area) : area;
+    const bool bitmapFits = ready.bitmap && ready.view == ViewFor(client);
     if (bitmapFits && m_page->HasImage()) {
         // Made ahead for the window as it is: what Rebuild would make.
         m_page->Gray = m_gray;
@@ -58,8 +61,10 @@ void DocumentState::Adopt(ReadAheadPage ready, const std::string &path, ViewSize
         m_bitmap = std::move(ready.bitmap);
         m_builtGray = m_gray;
         m_builtRotation = m_rotation;
+        m_builtInvert = false;
+        ApplyInvert();
     } else {
-        Rebuild(client);
+        Rebuild(area);
     }
     m_fileName = path;
 }
@@ -85,13 +90,7 @@ void DocumentState::Rebuild(ViewSize area)
         m_bars = {};
         return;
     }
-    m_bars = NeededScrollBars(area, m_barExtents, [this](ViewSize c) {
-        const ViewSize b = RotatedSize(UnrotatedFor(c), m_rotation);
-        return ScrollBarNeed { b.width > c.width, b.height > c.height };
-    });
-    m_client = { area.width - (m_bars.vertical ? m_barExtents.width : 0),
-        area.height - (m_bars.horizontal ? m_barExtents.height : 0) };
-    const ViewSize client = m_client;
+    const ViewSize client = ChooseClient(area);
     const ViewSize unrotated = UnrotatedFor(client);
     m_zoomWidth = unrotated.width;
     const ViewSize wanted = RotatedSize(unrotated, m_rotation);
@@ -132,6 +131,17 @@ void DocumentState::Rebuild(ViewSize area)
         Clear();
         throw;
     }
+}
+
+ViewSize DocumentState::ChooseClient(ViewSize area)
+{
+    m_bars = NeededScrollBars(area, m_barExtents, [this](ViewSize c) {
+        const ViewSize b = RotatedSize(UnrotatedFor(c), m_rotation);
+        return ScrollBarNeed { b.width > c.width, b.height > c.height };
+    });
+    m_client = { area.width - (m_bars.vertical ? m_barExtents.width : 0),
+        area.height - (m_bars.horizontal ? m_barExtents.height : 0) };
+    return m_client;
 }
 
 ViewSize DocumentState::UnrotatedFor(ViewSize client) const

@@ -116,6 +116,8 @@ private:
     bool m_builtInvert = false;
 
     ViewSize UnrotatedFor(ViewSize client) const;
+    /// Decides the scroll bars the page needs in `area` and returns the client left beside them.
+    ViewSize ChooseClient(ViewSize area);
     void ZoomTo(std::int32_t width, ViewSize client, std::optional<ViewSize> anchor);
     void ApplyInvert();
 };

@@ -212,6 +212,8 @@ void DocumentWindow::SetPage(const QString &path)
         m_state->ScrollTo(0, 0);
     else if (m_startAt == StartAt::Bottom)
         m_state->ScrollTo(0, MaxScroll(m_state->BitmapSize().height, m_state->Client().height));
+    else
+        m_state->ScrollTo(m_state->ScrollX(), m_state->ScrollY()); // cut to the new page
     DescribePage();
     SyncBars();
     emit ViewChanged();
@@ -234,7 +236,9 @@ void DocumentWindow::StartReadAhead()
         return;
     if (!m_readAhead)
         m_readAhead = std::make_unique<PageReadAhead>();
-    m_readAhead->Start(QFile::encodeName(m_readAheadPath).toStdString(), m_state->ViewFor(ToViewSize(ClientSize())));
+    // Made for the page's part of the window as it is now (beside the scroll bars shown).
+    const ViewSize client = m_state->Bitmap() ? m_state->Client() : ToViewSize(ClientSize());
+    m_readAhead->Start(QFile::encodeName(m_readAheadPath).toStdString(), m_state->ViewFor(client));
     m_readAheadPath.clear();
 }
 

@@ -67,20 +67,6 @@ public:
     std::vector<int> codes;
 };
 
-class FakePages : public PageCommands {
-public:
-    bool HasIssue() override { return issue; }
-    bool CanGoBack() override { return issue && page > 1; }
-    bool CanGoForward() override { return issue && page < 3; }
-    void FirstPage() override { log << QStringLiteral("first"); }
-    void PrevPage() override { log << QStringLiteral("prev"); }
-    void NextPage() override { log << QStringLiteral("next"); }
-    void LastPage() override { log << QStringLiteral("last"); }
-    bool issue = false;
-    int page = 1;
-    QStringList log;
-};
-
 QStringList ItemTexts(const QMenu *menu)
 {
     QStringList texts;

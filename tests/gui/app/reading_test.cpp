@@ -11,6 +11,7 @@
 #include "scrib_window.h"
 #include "sdi_dec_frame.h"
 #include "tab_window.h"
+#include "thumbnail_strip.h"
 #include "view_command.h"
 
 #include "document_window.h"
@@ -29,24 +30,6 @@
 #include <QTest>
 
 #include <memory>
-
-namespace {
-
-class FakePages : public PageCommands {
-public:
-    bool HasIssue() override { return true; }
-    bool CanGoBack() override { return page > 1; }
-    bool CanGoForward() override { return page < last; }
-    void FirstPage() override { log << QStringLiteral("first"); }
-    void PrevPage() override { log << QStringLiteral("prev"); }
-    void NextPage() override { log << QStringLiteral("next"); }
-    void LastPage() override { log << QStringLiteral("last"); }
-    int page = 1;
-    int last = 3;
-    QStringList log;
-};
-
-} // namespace
 
 class ReadingTest : public QObject {
     Q_OBJECT
@@ -124,6 +107,7 @@ private slots:
         TSDIDecFrame *frame = Make();
         QVERIFY(frame);
         FakePages pages;
+        pages.issue = true;
         m_app->SetPageCommands(&pages);
         m_app->Pane()->ShowPageFile(m_page);
         DocumentWindow *doc = Document();
@@ -157,6 +141,7 @@ private slots:
         QVERIFY(!frame->statusBar()->isVisible());
         QVERIFY(!m_app->Pane()->Tabs()->isVisible());
         QCOMPARE(Document()->geometry(), m_app->Pane()->rect());
+        QCOMPARE(m_app->Pane()->minimumSize(), QSize(0, 0)); // fits any screen without the tabs
         QVERIFY(Document()->hasFocus() || QApplication::focusWidget() == nullptr);
         QTest::keyClick(frame, Qt::Key_Escape);
         QVERIFY(!m_app->FullScreen());
@@ -164,6 +149,7 @@ private slots:
         QVERIFY(frame->menuBar()->isVisible());
         QVERIFY(m_app->Toolbar()->isVisible());
         QVERIFY(m_app->Pane()->Tabs()->isVisible());
+        QCOMPARE(m_app->Pane()->minimumSize(), QSize(m_app->Pane()->MinPaneWidth(), m_app->Pane()->MinPaneHeight()));
         // The menu item does the same and carries the check mark.
         m_app->ChooseCommand(Cmd::FullScreen);
         m_app->UpdatePopup(m_app->Menu()->ViewMenu());
@@ -173,6 +159,29 @@ private slots:
         // Esc outside full screen is left to the windows.
         QTest::keyClick(frame, Qt::Key_Escape);
         QVERIFY(!m_app->FullScreen());
+    }
+
+    void ctrlTShowsTheThumbnailStripUnderThePageAndFullScreenHidesIt()
+    {
+        TSDIDecFrame *frame = Make();
+        QVERIFY(frame);
+        TScribWindow *pane = m_app->Pane();
+        QVERIFY(!pane->Thumbnails()->isVisible());
+        const QRect whole = Document()->geometry();
+        QTest::keyClick(frame, Qt::Key_T, Qt::ControlModifier);
+        QVERIFY(pane->Thumbnails()->isVisible());
+        QCOMPARE(Document()->geometry().bottom() + 1, pane->Thumbnails()->geometry().top());
+        QCOMPARE(pane->Thumbnails()->geometry().bottom(), whole.bottom());
+        QCOMPARE(pane->Thumbnails()->accessibleName(), QStringLiteral("Pages of the issue"));
+        m_app->UpdatePopup(m_app->Menu()->ViewMenu());
+        QVERIFY(m_app->Menu()->Action(Cmd::Thumbnails)->isChecked());
+        m_app->SetFullScreen(true); // the page alone
+        QVERIFY(!pane->Thumbnails()->isVisible());
+        m_app->SetFullScreen(false);
+        QVERIFY(pane->Thumbnails()->isVisible());
+        QTest::keyClick(frame, Qt::Key_T, Qt::ControlModifier);
+        QVERIFY(!pane->Thumbnails()->isVisible());
+        QCOMPARE(Document()->geometry(), whole);
     }
 
     void invertIsRememberedAcrossStarts()

@@ -4,8 +4,10 @@
 
 #include "help.h"
 #include "master_writer.h"
+#include "page_commands.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -50,4 +52,21 @@ public:
     void Quit() override { calls.push_back(QStringLiteral("quit")); }
 
     std::vector<QString> calls;
+};
+
+/// Page commands that record what they were asked: "first", "prev", "next", "last"; an issue of
+/// pages 1..last, on `page`.
+class FakePages : public PageCommands {
+public:
+    bool HasIssue() override { return issue; }
+    bool CanGoBack() override { return issue && page > 1; }
+    bool CanGoForward() override { return issue && page < last; }
+    void FirstPage() override { log << QStringLiteral("first"); }
+    void PrevPage() override { log << QStringLiteral("prev"); }
+    void NextPage() override { log << QStringLiteral("next"); }
+    void LastPage() override { log << QStringLiteral("last"); }
+    bool issue = false;
+    int page = 1;
+    int last = 3;
+    QStringList log;
 };

@@ -31,7 +31,7 @@ const std::vector<std::pair<std::string, std::vector<Item>>> kExpectedMenu = {
             { 3005, "Fit &Width", false }, { 3010, "&Zoom in\tCtrl++", false }, { 3012, "Zoom &out\tCtrl+-", false },
             { 0, "", false }, { 51686, "Rotate Le&ft", false }, { 51688, "Rotate R&ight", false }, { 0, "", false },
             { 51685, "Scale to &Gray", false }, { 51690, "In&vert\tCtrl+I", false }, { 0, "", false },
-            { 3020, "F&ull Screen\tF11", false } } },
+            { 3022, "T&humbnails\tCtrl+T", false }, { 3020, "F&ull Screen\tF11", false } } },
     { "&Help",
         { { 2001, "Scrib &Help", false }, { 2002, "&Using help", false }, { 0, "", false },
             { 2003, "Help with &printing", false }, { 0, "", false }, { -1, "", false },
@@ -78,6 +78,7 @@ TEST(CommandTable, HintsAreTheStringTableTexts)
         { 3016, "Go to last page" },
         { 3018, "Toggle full-width image display" },
         { 3020, "Show the page alone on the whole screen (Esc leaves)" },
+        { 3022, "Show small pictures of the issue's pages under the page" },
         { 51690, "White text on black, for reading in the dark" },
         { 24310, "Quits Scrib and prompts to save the documents" },
         { 24337, "Prints the active document" },
@@ -208,6 +209,7 @@ TEST(CommandTable, AcceleratorTable100)
         { Qt::Key_I, true, false, false, false, 51690 },
         { Qt::Key_F11, false, false, false, false, 3020 },
         { Qt::Key_F11, true, false, false, false, 0 },
+        { Qt::Key_T, true, false, false, false, 3022 },
         // Modifiers must match exactly.
         { Qt::Key_PageUp, true, true, false, false, 0 },
         { Qt::Key_S, false, false, false, false, 0 },
@@ -217,7 +219,7 @@ TEST(CommandTable, AcceleratorTable100)
     for (const Case &c : cases)
         EXPECT_EQ(AcceleratorCommand(c.key, c.ctrl, c.shift, c.alt, c.keypad), c.command)
             << c.key << " ctrl " << c.ctrl << " shift " << c.shift << " alt " << c.alt << " keypad " << c.keypad;
-    EXPECT_EQ(Accelerators().size(), 26u);
+    EXPECT_EQ(Accelerators().size(), 27u);
 }
 
 TEST(CommandTable, EveryCommandIsItsOwnHelpContext)

@@ -155,6 +155,28 @@ TEST_F(PageStateTest, BrowsingAnIssueShowsItsFirstPageAndNamesTheIssue)
     EXPECT_EQ(view.readAhead.back(), "/d/b/MAG/95/9503002.TIF");
 }
 
+TEST_F(PageStateTest, TheIssuesPagesForTheThumbnailsAndGoingToOneOfThem)
+{
+    EXPECT_TRUE(state->IssuePages().empty()); // no issue
+    BrowseTo(1995, 3);
+    const std::vector<PageState::StripEntry> pages = state->IssuePages();
+    ASSERT_EQ(pages.size(), 124U);
+    EXPECT_EQ(pages[0].label, "A1");
+    EXPECT_EQ(pages[0].path, "/d/b/MAG/95/9503001.TIF");
+    EXPECT_EQ(pages[4].label, "1");
+    EXPECT_EQ(pages[123].label, "120");
+    EXPECT_EQ(pages[123].path, "/d/b/MAG/95/9503124.TIF");
+    state->GoToOrdinal(6);
+    EXPECT_EQ(state->CurrentOrdinal(), 6);
+    EXPECT_EQ(view.shown.back(), "/d/b/MAG/95/9503006.TIF");
+    EXPECT_EQ(view.place, "MAG|March 1995|2|124|6");
+    const std::size_t shown = view.shown.size();
+    for (int outside : { 0, 125, -1, 6 }) // outside the issue, or the page shown: nothing
+        state->GoToOrdinal(outside);
+    EXPECT_EQ(view.shown.size(), shown);
+    EXPECT_EQ(state->CurrentOrdinal(), 6);
+}
+
 TEST_F(PageStateTest, TypedLabelsAreCheckedKeyByKeyAndTurnToTheirPageOnEnter)
 {
     BrowseTo(1995, 3);

@@ -92,6 +92,24 @@ TEST_F(VolumesTest, AllDrivesAreEveryMountPointThenDiscFolders)
             Root("media/usb"), Root("base1/A_DISC"), Root("base1/B_DISC"), Root("base2/C_DISC") }));
 }
 
+TEST_F(VolumesTest, TheKernelsOwnFileSystemsAreNoDrives)
+{
+    QFile table(Path("mountinfo"));
+    ASSERT_TRUE(table.open(QIODevice::Append));
+    table.write("8 1 0:5 / /proc rw - proc proc rw\n"
+                "9 1 0:6 / /sys rw - sysfs sysfs rw\n"
+                "10 9 0:7 / /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n"
+                "11 1 0:8 / /dev/pts rw - devpts devpts rw\n"
+                "12 1 0:9 / /run rw - tmpfs tmpfs rw\n");
+    table.close();
+    const SystemVolumes volumes(sources);
+    const QStringList all = volumes.AllRoots();
+    for (const char *pseudo : { "/proc/", "/sys/", "/sys/fs/cgroup/", "/dev/pts/" })
+        EXPECT_FALSE(all.contains(pseudo)) << pseudo;
+    EXPECT_TRUE(all.contains("/run/")) << "a tmpfs can hold files";
+    EXPECT_TRUE(all.contains(Root("mnt/data")));
+}
+
 TEST_F(VolumesTest, LabelsComeFromTheFileSystemElseFromTheFolderName)
 {
     const SystemVolumes volumes(sources);

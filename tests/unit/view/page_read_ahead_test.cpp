@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 TestPageSpec SmallPage()
@@ -102,6 +105,33 @@ TEST(PageReadAheadTest, TheWindowTakesTheBitmapOnlyWhenItWasMadeForItsViewAsItIs
         EXPECT_EQ(state.FileName(), path);
         EXPECT_EQ(slot.get() != nullptr, true);
     }
+}
+
+TEST(PageReadAheadTest, ATakenBitmapIsInvertedAndSizedBesideTheScrollBarLikeARebuiltOne)
+{
+    TempDir dir;
+    const std::string path = dir.File("0001.TIF");
+    WriteTestPage(path, SmallPage());
+    // The window shows another page of the issue, inverted, with the vertical bar.
+    std::unique_ptr<page> slot;
+    DocumentState state(slot);
+    state.SetScrollBarExtents({ 16, 16 });
+    state.SetInvert(true);
+    state.Load(path, { 216, 150 });
+    ASSERT_EQ(state.Client(), (ViewSize { 200, 150 }));
+    std::vector<std::uint8_t> rebuilt(
+        state.Bitmap()->Bits(), state.Bitmap()->Bits() + state.Bitmap()->RowPitch() * state.Bitmap()->Height());
+    PageReadAhead ahead;
+    ahead.Start(path, state.ViewFor(state.Client()));
+    ReadAheadPage ready = ahead.Take(path, state.Gray());
+    ASSERT_NE(ready.bitmap, nullptr);
+    const PageDib *made = ready.bitmap.get();
+    state.Clear();
+    state.Adopt(std::move(ready), path, { 216, 150 });
+    EXPECT_EQ(state.Bitmap(), made);
+    EXPECT_EQ(state.ScrollBars(), (ScrollBarNeed { false, true }));
+    EXPECT_EQ(state.BitmapSize(), (ViewSize { 200, 250 }));
+    EXPECT_TRUE(std::equal(rebuilt.begin(), rebuilt.end(), state.Bitmap()->Bits()));
 }
 
 } // namespace
