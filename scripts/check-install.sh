@@ -24,12 +24,7 @@ need bin/scrib-tool-print
 need lib/scrib/scrib-tool-settings.so
 need lib/scrib/scrib-tool-collation.so
 need lib/scrib/scrib-tool-discimage.so
-need bin/scrib-tool-render
-need bin/scrib-tool-sample
 need bin/scrib-tool-ocr
-need lib/scrib/scrib-tool-settings.so
-need lib/scrib/scrib-tool-collation.so
-need lib/scrib/scrib-tool-discimage.so
 need lib/scrib/plugins/cite.so
 need share/scrib/db
 need share/applications/org.veld.Scrib.desktop
