@@ -643,13 +643,8 @@ private slots:
         m_catalogue->AddPublication("AAA", "Alpha", false);
         m_catalogue->AddPublication("BBB", "Beta", false);
         m_catalogue->AddPublication("CCC", "Gamma", false);
-        std::vector<Publication *> pubs;
-        for (auto &p : Catalogue::Instance())
-            pubs.push_back(p.get());
-        auto search = std::make_unique<RecSearch>();
-        search->SetYear(1990);
-        search->SetYearTo(2000);
-        QCOMPARE(search->Run(nullptr, &pubs), 3);
+        auto search = TestCatalogue::SearchEveryPublication();
+        QCOMPARE(search->ResultCount(), 3);
 
         TSDIDecFrame *frame = Make();
         TScribWindow *pane = m_app->Pane();

@@ -167,13 +167,8 @@ private slots:
         NotifySearchList(8);
 
         m_catalogue->AddPublication("MAG", "Monthly", false);
-        std::vector<Publication *> pubs;
-        for (auto &p : Catalogue::Instance())
-            pubs.push_back(p.get());
-        auto search = std::make_unique<RecSearch>();
-        search->SetYear(1990);
-        search->SetYearTo(2000);
-        QCOMPARE(search->Run(nullptr, &pubs), 1);
+        auto search = TestCatalogue::SearchEveryPublication();
+        QCOMPARE(search->ResultCount(), 1);
         SetCurrentSearch(std::move(search));
         NotifySearchList(1);
         NotifySearchList(66);
@@ -217,13 +212,8 @@ private slots:
         QVERIFY(pane->SelectChild(pane->ExtraTabs().back().get()));
 
         m_catalogue->AddPublication("MAG", "Monthly", false);
-        std::vector<Publication *> pubs;
-        for (auto &p : Catalogue::Instance())
-            pubs.push_back(p.get());
-        auto search = std::make_unique<RecSearch>();
-        search->SetYear(1990);
-        search->SetYearTo(2000);
-        QCOMPARE(search->Run(nullptr, &pubs), 1);
+        auto search = TestCatalogue::SearchEveryPublication();
+        QCOMPARE(search->ResultCount(), 1);
         SetCurrentSearch(std::move(search));
         NotifySearchList(1); // the Item tab comes to the front; the Cite page is made again below
         QVERIFY(pane->SelectChild(pane->ExtraTabs().back().get()));
