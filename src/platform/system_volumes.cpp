@@ -171,6 +171,20 @@ QStringList SystemVolumes::AllRoots() const
 
 std::optional<QString> SystemVolumes::ImageLabel(const QString &image) const
 {
+    const QFileInfo file(image);
+    const qint64 size = file.size();
+    const QDateTime modified = file.lastModified();
+    std::lock_guard lock(m_imageMutex);
+    if (const auto it = m_imageLabels.constFind(image);
+        it != m_imageLabels.constEnd() && it->size == size && it->modified == modified)
+        return it->label;
+    ImageLabelEntry &entry = m_imageLabels[image];
+    entry = { size, modified, ReadImageLabel(image) };
+    return entry.label;
+}
+
+std::optional<QString> SystemVolumes::ReadImageLabel(const QString &image) const
+{
     try {
         const auto disc = DiscImage::Open(image.toStdString());
         const QString label = QString::fromLatin1(disc->Label().c_str());

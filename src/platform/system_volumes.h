@@ -5,7 +5,12 @@
 #include "mount_table.h"
 #include "volumes.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QSet>
+
+#include <mutex>
+#include <optional>
 
 struct VolumeSources {
     QString mountInfoPath = QStringLiteral("/proc/self/mountinfo");
@@ -38,7 +43,17 @@ public:
 private:
     std::optional<QString> FileSystemLabel(const MountEntry &entry) const;
     std::optional<QString> ImageLabel(const QString &image) const;
+    std::optional<QString> ReadImageLabel(const QString &image) const;
 
     VolumeSources m_sources;
+    // An image's label, read once for as long as the file keeps its size and modification time:
+    // the drive search asks every drive's label at every page turn.
+    struct ImageLabelEntry {
+        qint64 size = -1;
+        QDateTime modified;
+        std::optional<QString> label;
+    };
+    mutable std::mutex m_imageMutex;
+    mutable QHash<QString, ImageLabelEntry> m_imageLabels;
     mutable QSet<QString> m_noted; // images already reported as unreadable
 };

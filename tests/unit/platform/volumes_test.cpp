@@ -165,6 +165,22 @@ TEST_F(VolumesTest, DiscImagesAreDrivesLabelledWithTheirVolumeIdentifier)
     EXPECT_EQ(volumes.VolumeLabel(Root("base2/pipe.iso")), std::nullopt);
 }
 
+TEST_F(VolumesTest, AnImageWrittenAgainWithAnotherLabelIsReadAgain)
+{
+    if (!DiscImageWriterAvailable())
+        GTEST_SKIP() << "xorriso is not installed";
+    QDir(root).mkpath("tree/MAG");
+    Touch("tree/MAG/0001.TIF", "page");
+    const std::string image = Path("base2/disc.iso").toStdString();
+    WriteDiscImage(Path("tree").toStdString(), "MAG_1995", image);
+    const SystemVolumes volumes(sources);
+    EXPECT_EQ(volumes.VolumeLabel(Root("base2/disc.iso")), QString("MAG_1995"));
+    EXPECT_EQ(volumes.VolumeLabel(Root("base2/disc.iso")), QString("MAG_1995")); // from what was read
+    Touch("tree/MAG/0002.TIF", std::string(70000, 'x').c_str()); // a larger image, so its size changes
+    WriteDiscImage(Path("tree").toStdString(), "MAG_1996", image);
+    EXPECT_EQ(volumes.VolumeLabel(Root("base2/disc.iso")), QString("MAG_1996"));
+}
+
 TEST(DriveRootTest, RootsEndInOneSlash)
 {
     EXPECT_EQ(AsDriveRoot("/media/cd"), "/media/cd/");
