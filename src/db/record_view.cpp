@@ -48,10 +48,9 @@ bool RecordView::Parse(std::int32_t recordOffset, std::string_view text, bool nu
     };
     // The tabs before the line end at `base`, in ascending order; false for a twelfth field.
     const auto takeTabs = [&](std::size_t base, std::uint64_t tabs) {
-        if (n + static_cast<std::size_t>(__builtin_popcountll(tabs)) > kTabs)
-            return false;
         for (; tabs; tabs &= tabs - 1)
-            tabPositions[n++] = base + static_cast<std::size_t>(__builtin_ctzll(tabs));
+            if (!tabAt(base + static_cast<std::size_t>(__builtin_ctzll(tabs))))
+                return false;
         return true;
     };
     // 64 bytes at a time first: a record line is about 200 bytes, and one mask of 64 bits per
