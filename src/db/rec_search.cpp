@@ -167,7 +167,7 @@ void RecSearch::FindRecordWords(const RecordView &rec, const std::vector<SoughtW
 WordAnswer RecSearch::RecordWords(const RecordView &rec, const WordTest &test, JudgeScratch &scratch)
 {
     if (test.matcher) {
-        const std::uint64_t found = test.matcher->Find(rec.title, rec.keywords);
+        const std::uint64_t found = test.matcher->Find(rec.title, rec.keywords, rec.end);
         return { (found & test.walkBit) != 0, (found & test.queryBits) == test.queryBits };
     }
     FindRecordWords(rec, test.words, scratch);

@@ -116,6 +116,7 @@ bool RecordView::Parse(std::int32_t recordOffset, std::string_view text, bool nu
     firstName = field(8);
     callSign = field(9);
     keywords = field(10);
+    end = begin + available;
     return true;
 }
 
