@@ -265,6 +265,13 @@ bool RecSearch::ConsumeInPipeline(const std::vector<WalkPlan> &plans, const std:
                                               [](std::size_t at, const WalkPlan &w) { return at < w.at; })
             - plans.begin() - 1);
         JudgeScratch scratch;
+        // The slice's first records start loading together (the loop loads each one the
+        // look-ahead further on).
+        for (std::size_t j = from, q = p; j < std::min(to, from + kLookahead); ++j) {
+            while (j >= planStop(q))
+                ++q;
+            PrefetchRecord(plans[q].pub->Master(), offsets[j]);
+        }
         for (std::size_t j = from; j < to; ++j) {
             while (j >= planStop(p))
                 ++p;
@@ -300,6 +307,9 @@ bool RecSearch::ConsumeInPipeline(const std::vector<WalkPlan> &plans, const std:
             ContinueWalk(plans[p], *seen, usePool, progress, onlyPresent);
     };
     const auto take = [&](std::size_t from, std::size_t to) {
+        // As in judging, the first entries' duplicate-set slots start loading together.
+        for (std::size_t j = from; j < std::min({ to, from + 16, planStop(p) }) && !walkEnded; ++j)
+            seen->Prefetch(offsets[j]);
         for (std::size_t j = from; j < to; ++j) {
             while (j >= planStop(p)) {
                 finishPlan(false);
