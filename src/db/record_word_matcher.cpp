@@ -148,13 +148,56 @@ std::uint64_t RecordWordMatcher::MatchTokenAt(const char *p, std::size_t n, std:
     Packed packed;
     std::memcpy(&packed.lo, key, 8);
     std::memcpy(&packed.hi, key + 8, 8);
-    const std::size_t keyLength = std::min(length, kKey);
+    return RootsOfKey(packed, std::min(length, kKey));
+}
+
+std::uint64_t RecordWordMatcher::RootsOfKey(Packed packed, std::size_t keyLength) const
+{
     const bool fitsTable = keyLength <= m_keyWidth;
     std::uint64_t found = 0;
     for (const Key &k : m_keys)
         if (k.packed == packed && (k.exactLength ? k.length == keyLength : fitsTable))
             found |= k.roots;
     return found;
+}
+
+bool RecordWordMatcher::MatchLettersAt(
+    const char *p, std::size_t n, std::size_t i, const char *readable, std::uint64_t &found) const
+{
+#if defined(__SSE2__)
+    // Most tokens are letters up to a blank or a comma: their key is the block's first bytes
+    // in upper case, with no byte-by-byte walk. Anything else (a period, a digit, a letter
+    // beyond ASCII, a token of 16 letters or more) is left to MatchTokenAt.
+    if (!readable || readable - (p + i) < 16)
+        return false;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    // (byte | 0x20) in 'a'..'z', as a signed compare of the byte moved so that 'a' is -128.
+    const __m128i moved = _mm_sub_epi8(_mm_or_si128(v, caseBit), _mm_set1_epi8(static_cast<char>('a' + 128)));
+    const __m128i letters = _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(-128 + 26)));
+    const auto run
+        = static_cast<std::size_t>(__builtin_ctz(~static_cast<unsigned>(_mm_movemask_epi8(letters)) | 0x10000u));
+    const std::size_t length = std::min(run, n - i);
+    if (length == 16)
+        return false;
+    if (i + length < n && (p[i + length] == '.' || !IsWordDelimiter(p[i + length])))
+        return false;
+    constexpr std::size_t kKey = WordRootTable::kKeyLength;
+    const std::size_t keyLength = std::min(length, kKey);
+    const __m128i upper = _mm_andnot_si128(_mm_and_si128(letters, caseBit), v);
+    const __m128i kept = _mm_cmplt_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+        _mm_set1_epi8(static_cast<char>(keyLength)));
+    char key[16];
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(key), _mm_and_si128(upper, kept));
+    Packed packed;
+    std::memcpy(&packed.lo, key, 8);
+    std::memcpy(&packed.hi, key + 8, 8);
+    found |= RootsOfKey(packed, keyLength);
+    return true;
+#else
+    (void)p, (void)n, (void)i, (void)readable, (void)found;
+    return false;
+#endif
 }
 
 std::uint64_t RecordWordMatcher::FindFirstBytesIn(
@@ -173,7 +216,7 @@ std::uint64_t RecordWordMatcher::FindFirstBytesIn(
         return i == 1 || IsWordDelimiter(p[i - 2]); // the period is one of the delimiters
     };
     const auto candidate = [&](std::size_t i) {
-        if (!startsToken(i))
+        if (!startsToken(i) || MatchLettersAt(p, n, i, readable, found))
             return;
         std::size_t at = i;
         found |= MatchTokenAt(p, n, at);

@@ -51,6 +51,12 @@ private:
     /// The key of the token whose first character is at `i` (periods left out), compared with
     /// the keys sought; `i` moves past the token.
     std::uint64_t MatchTokenAt(const char *p, std::size_t n, std::size_t &i) const;
+    /// MatchTokenAt for a token of fewer than 16 ASCII letters that a delimiter other than a
+    /// period (or the text's end) ends, read as one block (16 bytes readable at p + i); false,
+    /// `found` unchanged, for any other token.
+    bool MatchLettersAt(const char *p, std::size_t n, std::size_t i, const char *readable, std::uint64_t &found) const;
+    /// The roots of the keys equal to `packed` (a word key of `keyLength` bytes, zero-padded).
+    std::uint64_t RootsOfKey(Packed packed, std::size_t keyLength) const;
     std::uint64_t FindIn(std::string_view text, std::uint64_t found, const char *readable) const;
     /// FindIn for a few first bytes, or a few pairs of first and second bytes: the text is
     /// searched 16 bytes at a time for them, and only tokens that start with one are keyed.
