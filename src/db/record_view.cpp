@@ -15,6 +15,21 @@ std::int16_t To16(std::int64_t v)
 {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint64_t>(v)));
 }
+
+// ParseInt32, with the usual field (one to nine digits and nothing else) converted here: a
+// date walk converts two numbers of every record.
+std::int32_t FieldInt32(std::string_view text)
+{
+    if (text.empty() || text.size() > 9)
+        return ParseInt32(text);
+    std::int32_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return ParseInt32(text);
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
 } // namespace
 
 bool RecordView::Parse(std::int32_t recordOffset, std::string_view text, bool numbers)
@@ -107,8 +122,8 @@ bool RecordView::Parse(std::int32_t recordOffset, std::string_view text, bool nu
     };
     offset = recordOffset;
     if (numbers) {
-        year = ParseInt32(field(1));
-        month = To16(ParseInt32(field(2)));
+        year = FieldInt32(field(1));
+        month = To16(FieldInt32(field(2)));
     }
     title = field(5);
     column = field(6);
