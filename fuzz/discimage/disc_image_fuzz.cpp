@@ -1,5 +1,6 @@
 // Fuzz target: a disc image file through DiscImage: open it, walk its directories (bounded) and
-// read its files. Anything but a DiscImageError for bad input is a finding.
+// read its files, through the UDF walk or the ISO 9660 one as the image is (the seeds hold both).
+// Anything but a DiscImageError for bad input is a finding.
 
 #include "disc_image.h"
 

@@ -187,7 +187,7 @@ std::optional<QString> SystemVolumes::ReadImageLabel(const QString &image) const
 {
     try {
         const auto disc = DiscImage::Open(image.toStdString());
-        const QString label = QString::fromLatin1(disc->Label().c_str());
+        const QString label = QString::fromUtf8(disc->Label().c_str());
         if (!label.isEmpty())
             return label.left(kMaxLabelLength);
     } catch (const DiscImageError &e) {

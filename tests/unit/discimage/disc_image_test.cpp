@@ -133,7 +133,7 @@ TEST_F(DiscImageTest, DamagedAndForeignImagesGiveAClearErrorOrNothing)
     };
     const Case cases[] = {
         { "truncated before the volume descriptors", [](std::string b) { return b.substr(0, 20000); },
-            "not an ISO 9660 image", nullptr },
+            "not an ISO 9660 or UDF image", nullptr },
         { "truncated inside the file",
             [](std::string b) {
                 const std::size_t record = RecordOf(b, "0001.TIF;1");
@@ -164,8 +164,8 @@ TEST_F(DiscImageTest, DamagedAndForeignImagesGiveAClearErrorOrNothing)
                 return b;
             },
             nullptr, nullptr },
-        { "not an image at all", [](std::string b) { return std::string(b.size(), 'x'); }, "not an ISO 9660 image",
-            nullptr },
+        { "not an image at all", [](std::string b) { return std::string(b.size(), 'x'); },
+            "not an ISO 9660 or UDF image", nullptr },
     };
     const std::string path = m_dir.File("damaged.iso");
     for (const Case &c : cases) {
