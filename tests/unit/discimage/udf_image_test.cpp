@@ -3,6 +3,7 @@
 // in one place).
 
 #include "disc_image.h"
+#include "disc_image_damage.h"
 #include "disc_image_writer.h"
 
 #include "temp_dir.h"
@@ -11,30 +12,11 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace fs = std::filesystem;
 
 namespace {
 constexpr std::size_t kSector = 2048;
-
-void WriteText(const fs::path &path, const std::string &text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string ReadAll(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), {} };
-}
-
-void WriteAll(const std::string &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 std::uint32_t Get32(const std::string &b, std::size_t at)
 {
@@ -241,13 +223,7 @@ TEST_F(UdfImageTest, ABridgeDiscIsReadThroughItsUdfSideElseItsIsoSide)
 TEST_F(UdfImageTest, DamagedAndHostileImagesGiveAClearErrorOrNothing)
 {
     const std::string good = ReadAll(Make(UdfImage::UdfOnly));
-    struct Case {
-        const char *name;
-        std::string (*damage)(std::string);
-        const char *openError; // expected in Open's error, or null when Open succeeds
-        const char *readError; // expected in ReadFile's error, or null when the read gives nothing
-    };
-    const Case cases[] = {
+    const DamageCase cases[] = {
         { "truncated before the anchor", [](std::string b) { return b.substr(0, 200 * kSector); },
             "not an ISO 9660 or UDF image", nullptr },
         { "truncated inside the file",
@@ -323,33 +299,15 @@ TEST_F(UdfImageTest, DamagedAndHostileImagesGiveAClearErrorOrNothing)
         { "not an image at all", [](std::string b) { return std::string(b.size(), 'x'); },
             "not an ISO 9660 or UDF image", nullptr },
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string path = Write("damaged.iso", c.damage(good));
-        std::unique_ptr<DiscImage> image;
-        try {
-            image = DiscImage::Open(path);
-            EXPECT_EQ(c.openError, nullptr) << "opened";
-        } catch (const DiscImageError &e) {
-            ASSERT_NE(c.openError, nullptr) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.openError), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
-            continue;
-        }
-        try {
-            const auto bytes = image->ReadFile("MAG/95/0001.TIF", 1 << 20);
-            EXPECT_EQ(c.readError, nullptr) << "read " << (bytes ? bytes->size() : 0) << " bytes";
-            if (!c.readError) {
-                EXPECT_FALSE(bytes);
-                // The other file of the folder is still there; the stepping name is not listed.
-                const auto listing = image->List("MAG/95");
-                ASSERT_TRUE(listing);
-                ASSERT_EQ(listing->size(), 1u);
-                EXPECT_EQ((*listing)[0].name, "0002.jpg");
-            }
-        } catch (const DiscImageError &e) {
-            ASSERT_NE(c.readError, nullptr) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.readError), std::string::npos) << e.what();
+    for (const DamageCase &c : cases) {
+        // Where the read gives nothing, the other file of the folder is still there and the
+        // stepping name is not listed.
+        if (const auto image = ExpectDamage(c, good, m_dir.File("damaged.iso"))) {
+            SCOPED_TRACE(c.name);
+            const auto listing = image->List("MAG/95");
+            ASSERT_TRUE(listing);
+            ASSERT_EQ(listing->size(), 1u);
+            EXPECT_EQ((*listing)[0].name, "0002.jpg");
         }
     }
 }
