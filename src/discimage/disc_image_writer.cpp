@@ -94,7 +94,8 @@ void RemoveIso9660Descriptors(int fd, const std::string &name)
 void WriteUdf(const std::string &folder, const std::string &label, const std::string &out, int fd, UdfImage kind)
 {
     // -udf adds the UDF file system to the ISO 9660 one; -r gives the latter long names too.
-    std::vector<std::string> args { "genisoimage", "-quiet", "-udf", "-r", "-V", label };
+    // Names and label are UTF-8, as file names here are.
+    std::vector<std::string> args { "genisoimage", "-quiet", "-udf", "-r", "-input-charset", "utf-8", "-V", label };
     if (fd < 0)
         args.insert(args.end(), { "-o", AbsolutePath(out) });
     args.push_back(AbsolutePath(folder)); // absolute, so no name can be taken for an option

@@ -181,6 +181,24 @@ TEST_F(VolumesTest, AnImageWrittenAgainWithAnotherLabelIsReadAgain)
     EXPECT_EQ(volumes.VolumeLabel(Root("base2/disc.iso")), QString("MAG_1996"));
 }
 
+// A UDF image is labelled as the same disc mounted would be: udev names its by-label link after
+// the UDF logical volume identifier (in UTF-8, blanks as \x20), which the mounted drive's label
+// is decoded from.
+TEST_F(VolumesTest, AUdfImageIsLabelledAsTheDiscMountedWouldBe)
+{
+    if (!UdfImageWriterAvailable())
+        GTEST_SKIP() << "genisoimage is not installed";
+    QDir(root).mkpath("tree/MAG");
+    Touch("tree/MAG/0001.TIF", "page");
+    const QString label = QString::fromUtf8("Mag \xC3\x84 1995");
+    WriteUdfDiscImage(
+        Path("tree").toStdString(), label.toStdString(), Path("base2/udf.iso").toStdString(), UdfImage::UdfOnly);
+    const SystemVolumes volumes(sources);
+    EXPECT_TRUE(volumes.CdRomRoots().contains(Root("base2/udf.iso")));
+    EXPECT_EQ(volumes.VolumeLabel(Root("base2/udf.iso")), label);
+    EXPECT_EQ(DecodeUdevLabel(QString::fromUtf8("Mag\\x20\xC3\x84\\x201995")), label);
+}
+
 TEST(DriveRootTest, RootsEndInOneSlash)
 {
     EXPECT_EQ(AsDriveRoot("/media/cd"), "/media/cd/");
