@@ -235,6 +235,7 @@ void UdfVolume::ReadVolumeDescriptors()
             haveLogicalVolume = true;
             logicalVolumeId = DecodeDString(d + 84, 128);
             fileSetBlock = U32(d + 252); // the file set descriptor's long_ad: its block
+            CheckPartitionMap(d, U16(d + 256));
         }
     }
     if (!havePartition || !haveLogicalVolume)
@@ -253,6 +254,37 @@ void UdfVolume::ReadVolumeDescriptors()
     m_rootBlock = U32(&block[404]); // the root directory's ICB (a long_ad at 400): its block
     if (!ReadFileEntry(m_rootBlock, "the root directory").directory)
         Fail("the UDF root is not a directory (damaged)");
+}
+
+void UdfVolume::CheckPartitionMap(const std::uint8_t *lvd, std::uint16_t reference) const
+{
+    // The partition maps follow the descriptor's fixed part (at 440), as many as it says (at
+    // 268) within the table's length (at 264), each a type and a length byte first.
+    const std::size_t tableEnd = 440 + std::min<std::size_t>(U32(lvd + 264), kBlock - 440);
+    std::size_t at = 440;
+    for (std::uint32_t i = 0; i < U32(lvd + 268) && at + 2 <= tableEnd && lvd[at + 1] >= 2; ++i) {
+        if (i == reference) {
+            // A physical partition (type 1) is read as it lies, and so is a sparable one (its
+            // spared blocks are a drive's affair, an image has them in place); the blocks of a
+            // virtual (written-once) or a metadata partition are mapped through a table of the
+            // file system's own, which is not read here.
+            if (lvd[at] == 1)
+                return;
+            // A type 2 map names its kind in an entity identifier at 4 (flags, then the name).
+            const auto named = [&](const char *name) {
+                const std::size_t length = std::strlen(name);
+                return lvd[at] == 2 && at + 5 + length <= tableEnd && std::memcmp(lvd + at + 5, name, length) == 0;
+            };
+            if (named("*UDF Sparable Partition"))
+                return;
+            const char *kind = named("*UDF Virtual Partition") ? "virtual (written-once)"
+                : named("*UDF Metadata Partition")             ? "metadata"
+                                                               : "unknown";
+            Fail(std::string("UDF ") + kind + " partitions are not supported");
+        }
+        at += lvd[at + 1];
+    }
+    // No map named: the file set lies in the one partition there is.
 }
 
 UdfVolume::File UdfVolume::ReadFileEntry(std::uint32_t block, const std::string &what) const

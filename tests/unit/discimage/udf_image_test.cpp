@@ -294,6 +294,20 @@ TEST_F(UdfImageTest, DamagedAndHostileImagesGiveAClearErrorOrNothing)
                 return b;
             },
             "outside the image", nullptr },
+        { "a file set in a virtual (written-once) partition",
+            [](std::string b) {
+                const std::size_t lvd = UdfPlaces { b }.Descriptor(6);
+                const std::size_t maps = lvd + 440 + Get32(b, lvd + 264);
+                b.replace(maps, 64, std::string(64, '\0'));
+                b[maps] = 2;
+                b[maps + 1] = 64;
+                b.replace(maps + 5, 22, "*UDF Virtual Partition");
+                Put32(b, lvd + 264, Get32(b, lvd + 264) + 64);
+                Put32(b, lvd + 268, Get32(b, lvd + 268) + 1);
+                b[lvd + 256] = 1; // the file set's partition reference: the new map
+                return b;
+            },
+            "virtual (written-once) partitions are not supported", nullptr },
         { "a Nero footer at the end", [](std::string b) { return b + "NER5" + std::string(8, '\0'); },
             "not an ISO 9660 or UDF image", nullptr },
         { "not an image at all", [](std::string b) { return std::string(b.size(), 'x'); },
