@@ -76,6 +76,15 @@ struct UdfPlaces {
     }
 };
 
+// The checksum of the descriptor tag at `at` (byte 4: the sum of the tag's other 15 bytes).
+void FixTagChecksum(std::string &b, std::size_t at)
+{
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < 16; ++i)
+        sum += i == 4 ? 0 : static_cast<unsigned char>(b[at + i]);
+    b[at + 4] = static_cast<char>(sum);
+}
+
 // `text` as a UDF dstring of `size` bytes, compressed with `comp` (8: Latin-1 bytes, 16: UCS-2
 // big-endian bytes, given as they are).
 void PutDString(std::string &b, std::size_t at, std::size_t size, char comp, const std::string &bytes)
@@ -339,4 +348,66 @@ TEST_F(UdfImageTest, ADirectoryThatPointsAtAnAncestorEndsAtTheDepthLimit)
         deep += "MAG/";
     EXPECT_FALSE(image->ReadFile(deep + "README.TXT", 1 << 20));
     EXPECT_EQ(image->ReadFile("MAG/MAG/README.TXT", 1 << 20)->size(), 5u); // the loop is real, and bounded
+}
+
+// A file's bytes are found however its entry records them: genisoimage writes a File Entry with
+// a short extent; the same file is given as a long extent, with its bytes in the entry itself,
+// and as an Extended File Entry (whose fields lie elsewhere).
+TEST_F(UdfImageTest, AFileIsReadWhicheverWayItsEntryRecordsIt)
+{
+    const std::string good = ReadAll(Make(UdfImage::UdfOnly));
+    struct Case {
+        const char *name;
+        void (*rewrite)(std::string &b, std::size_t fe);
+        const char *bytes;
+    };
+    const Case cases[] = {
+        { "a short extent, as written", [](std::string &, std::size_t) {}, "page one" },
+        { "a long extent",
+            [](std::string &b, std::size_t fe) {
+                const std::size_t ad = fe + 176 + Get32(b, fe + 168);
+                const std::string shortAd = b.substr(ad, 8);
+                b.replace(ad, 16, shortAd + std::string(8, '\0')); // length, block, partition 0
+                Put32(b, fe + 172, 16);
+                b[fe + 34] = static_cast<char>((b[fe + 34] & ~7) | 1);
+            },
+            "page one" },
+        { "its bytes in the entry",
+            [](std::string &b, std::size_t fe) {
+                b.replace(fe + 176 + Get32(b, fe + 168), 8, "in entry");
+                Put32(b, fe + 172, 8);
+                b[fe + 34] = static_cast<char>(b[fe + 34] | 3);
+            },
+            "in entry" },
+        { "an Extended File Entry",
+            [](std::string &b, std::size_t fe) {
+                const std::string old = b.substr(fe, kSector);
+                std::string e(kSector, '\0');
+                e.replace(0, 64, old.substr(0, 64)); // tag, ICB tag, owner, permissions, information length
+                e.replace(64, 8, old.substr(56, 8)); // object size
+                e.replace(72, 8, old.substr(64, 8)); // blocks recorded
+                e.replace(80, 24, old.substr(72, 24)); // access and modification times
+                e.replace(116, 16, old.substr(96, 16)); // attribute time, checkpoint
+                e.replace(136, 16, old.substr(112, 16)); // extended attribute ICB
+                e.replace(168, 40, old.substr(128, 40)); // implementation, unique id
+                e.replace(208, kSector - 216, old.substr(168, kSector - 216)); // lengths, attributes, extents
+                e[0] = static_cast<char>(266 & 0xFF);
+                e[1] = static_cast<char>(266 >> 8);
+                b.replace(fe, kSector, e);
+                FixTagChecksum(b, fe);
+            },
+            "page one" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string b = good;
+        c.rewrite(b, UdfPlaces { b }.Entry("0001.TIF"));
+        const auto image = DiscImage::Open(Write("entry.iso", b));
+        const std::string expected = c.bytes;
+        EXPECT_EQ(
+            image->ReadFile("MAG/95/0001.TIF", 1 << 20), std::vector<std::uint8_t>(expected.begin(), expected.end()));
+        const auto listing = image->List("MAG/95");
+        ASSERT_TRUE(listing);
+        EXPECT_EQ(listing->size(), 2u);
+    }
 }
