@@ -134,18 +134,35 @@ std::string DecodeDString(const std::uint8_t *field, std::size_t size)
     return text;
 }
 
-// libcdio opens an image it does not know by its contents as a Nero image when it ends in a
-// Nero footer, and parses that; such files are no UDF images of ours.
-bool EndsInNeroFooter(const std::string &path, std::uint64_t bytes)
+// What the start and the end of an image say before libudf is given it.
+enum class Anchor { None, Damaged, Found };
+
+// The sequence of volume descriptors an anchor points to: its length in sectors.
+std::uint64_t SequenceSectors(const std::uint8_t *anchor)
+{
+    return (static_cast<std::uint64_t>(U32(anchor + 16)) + kBlock - 1) / kBlock;
+}
+
+// An anchor at sector 256, looked at first because libudf reads as many sectors as the anchor
+// says in search of the primary volume descriptor. An image ending in a Nero footer counts as
+// none: libcdio would open it as a Nero image first and parse that.
+Anchor PeekAnchor(const std::string &path, std::uint64_t bytes)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return Anchor::None;
+    std::array<std::uint8_t, kBlock> anchor {};
     std::array<char, 12> tail {};
-    const bool read = ::pread(fd, tail.data(), tail.size(), static_cast<off_t>(bytes - tail.size()))
-        == static_cast<ssize_t>(tail.size());
+    const bool read = ::pread(fd, anchor.data(), anchor.size(), static_cast<off_t>(kAnchorSector * kBlock))
+            == static_cast<ssize_t>(anchor.size())
+        && ::pread(fd, tail.data(), tail.size(), static_cast<off_t>(bytes - tail.size()))
+            == static_cast<ssize_t>(tail.size());
     ::close(fd);
-    return read && (std::memcmp(tail.data(), "NER5", 4) == 0 || std::memcmp(tail.data() + 4, "NERO", 4) == 0);
+    if (!read || std::memcmp(tail.data(), "NER5", 4) == 0 || std::memcmp(tail.data() + 4, "NERO", 4) == 0
+        || !TagIs(anchor.data(), TAGID_ANCHOR))
+        return Anchor::None;
+    const std::uint64_t sectors = SequenceSectors(anchor.data());
+    return sectors == 0 || sectors > UdfVolume::kMaxDescriptorSectors ? Anchor::Damaged : Anchor::Found;
 }
 
 // Where the entries of an ICB begin, and the fields a File Entry and an Extended File Entry
@@ -175,9 +192,14 @@ void UdfVolume::Fail(const std::string &what) const
 
 std::unique_ptr<UdfVolume> UdfVolume::Open(const std::string &path, std::uint64_t imageBytes)
 {
-    if (imageBytes < (kAnchorSector + 1) * kBlock || EndsInNeroFooter(path, imageBytes))
+    if (imageBytes < (kAnchorSector + 1) * kBlock)
+        return nullptr;
+    const Anchor anchor = PeekAnchor(path, imageBytes);
+    if (anchor == Anchor::None)
         return nullptr;
     std::unique_ptr<UdfVolume> volume(new UdfVolume(path, imageBytes));
+    if (anchor == Anchor::Damaged)
+        volume->Fail("the UDF volume descriptors are damaged");
     // libudf looks for the anchor at sector 256 and the primary volume descriptor it points to.
     volume->m_udf->udf = udf_open(path.c_str());
     if (!volume->m_udf->udf)
@@ -212,7 +234,7 @@ void UdfVolume::ReadVolumeDescriptors()
     if (!TagIs(block.data(), TAGID_ANCHOR))
         Fail("the UDF anchor is damaged");
     // The main volume descriptor sequence: its length (bytes) and place (sector).
-    const std::uint64_t sequenceSectors = (U32(&block[16]) + kBlock - 1) / kBlock;
+    const std::uint64_t sequenceSectors = SequenceSectors(block.data());
     const std::uint64_t sequenceStart = U32(&block[20]);
     if (sequenceSectors == 0 || sequenceSectors > kMaxDescriptorSectors)
         Fail("the UDF volume descriptors are damaged");
