@@ -64,8 +64,8 @@ std::string EncodePng(const PageDib &dib)
     const int bitDepth = packed ? 1 : dib.BitsPerPixel();
     // Measured on page bitmaps (docs/performance.md). 8 bits: the reduced page's grays repeat
     // along the row, not in the differences a row filter makes, so unfiltered rows with lazy
-    // matching (level 5) are the smallest short of level 9, which takes ten times as long. 1 bit:
-    // a row mostly repeats the row above, so the up filter and run-length deflate, the fastest.
+    // matching (level 5) come within a few percent of level 9 at a fraction of its time. 1 bit:
+    // a row of text mostly repeats the one above, so up where it pays and run-length deflate.
     const bool bilevel = bitDepth == 1;
     Check(spng_set_option(c, SPNG_IMG_COMPRESSION_LEVEL, bilevel ? 1 : 5), "compression level");
     Check(spng_set_option(c, SPNG_IMG_COMPRESSION_STRATEGY, bilevel ? Z_RLE : Z_DEFAULT_STRATEGY),
