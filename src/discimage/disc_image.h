@@ -72,6 +72,11 @@ private:
     std::uint64_t m_imageBytes = 0;
 };
 
+/// The label of the UDF file system on `device` (a block device or a file), read as an image's
+/// is: its logical volume identifier, UTF-8. None when it holds no UDF file system (or "" when
+/// it holds one without a label).
+std::optional<std::string> ReadUdfLabel(const std::string &device);
+
 /// True when `name` ends in ".iso" (any letter case).
 bool HasDiscImageSuffix(const std::string &name);
 

@@ -5,6 +5,7 @@
 #include <cdio/udf.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -481,4 +482,33 @@ std::optional<std::vector<std::uint8_t>> UdfVolume::ReadFile(const std::string &
     if (!node || !node->regular)
         return std::nullopt;
     return ReadContents(*node, maxBytes, path);
+}
+
+std::optional<std::string> ReadUdfLabel(const std::string &device)
+{
+    // The anchor, then the volume descriptors it points to, each read by itself: a mounted
+    // disc's device, read by hand as the label of a mounted ISO 9660 disc is.
+    const int fd = ::open(device.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<std::string> label;
+    struct stat st { };
+    std::array<std::uint8_t, kBlock> d {};
+    const auto read = [&](std::uint64_t sector) {
+        return ::pread(fd, d.data(), d.size(), static_cast<off_t>(sector * kBlock)) == static_cast<ssize_t>(d.size());
+    };
+    if (::fstat(fd, &st) == 0 && (S_ISBLK(st.st_mode) || S_ISREG(st.st_mode)) && read(kAnchorSector)
+        && TagIs(d.data(), TAGID_ANCHOR)) {
+        const std::uint64_t sectors
+            = std::min<std::uint64_t>(SequenceSectors(d.data()), UdfVolume::kMaxDescriptorSectors);
+        const std::uint64_t start = U32(d.data() + 20);
+        for (std::uint64_t i = 0; i < sectors && read(start + i) && !TagIs(d.data(), TAGID_TERM); ++i) {
+            if (TagIs(d.data(), TAGID_LOGVOL)) {
+                label = DecodeDString(d.data() + 84, 128);
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return label;
 }

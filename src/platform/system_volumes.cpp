@@ -220,6 +220,12 @@ std::optional<QString> SystemVolumes::FileSystemLabel(const MountEntry &entry) c
     }
     if (entry.fsType == QLatin1String("iso9660"))
         return Iso9660Label(source);
+    if (entry.fsType == QLatin1String("udf")) {
+        // As the same disc read as an image is labelled.
+        const auto label = ReadUdfLabel(source.toStdString());
+        if (label && !label->empty())
+            return QString::fromStdString(*label);
+    }
     return std::nullopt;
 }
 

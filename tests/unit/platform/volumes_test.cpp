@@ -197,6 +197,16 @@ TEST_F(VolumesTest, AUdfImageIsLabelledAsTheDiscMountedWouldBe)
     EXPECT_TRUE(volumes.CdRomRoots().contains(Root("base2/udf.iso")));
     EXPECT_EQ(volumes.VolumeLabel(Root("base2/udf.iso")), label);
     EXPECT_EQ(DecodeUdevLabel(QString::fromUtf8("Mag\\x20\xC3\x84\\x201995")), label);
+
+    // Mounted where udev gave it no by-label link, the disc's label is read from its device.
+    WriteUdfDiscImage(
+        Path("tree").toStdString(), label.toStdString(), Path("dev/sr2").toStdString(), UdfImage::UdfOnly);
+    ASSERT_TRUE(QDir(root).mkpath("media/udf"));
+    QFile table(Path("mountinfo"));
+    ASSERT_TRUE(table.open(QIODevice::Append));
+    table.write("8 1 11:2 / " + Path("media/udf").toUtf8() + " ro - udf " + Path("dev/sr2").toUtf8() + " ro\n");
+    table.close();
+    EXPECT_EQ(SystemVolumes(sources).VolumeLabel(Root("media/udf")), label);
 }
 
 TEST(DriveRootTest, RootsEndInOneSlash)
