@@ -14,25 +14,11 @@ std::unique_ptr<page> CurrentPage;
 
 namespace {
 
-constexpr std::uint16_t kResolutionCentimetre = 3;
-
-// trunc(value), and trunc(trunc(value) x 2.54) for centimetres. A value no sane scan has
-// (negative, not a number, beyond a million) counts as "none": 0.
-std::int32_t DpiFrom(float value, std::uint16_t unit)
-{
-    if (!(value >= 0.0f && value < 1.0e6f))
-        return 0;
-    auto dpi = static_cast<std::int32_t>(value);
-    if (unit == kResolutionCentimetre)
-        dpi = static_cast<std::int32_t>(dpi * 2.54);
-    return dpi;
-}
-
 void TakeTiffResolution(const tiffc &tiff, PageDib &dib)
 {
     const std::uint16_t unit = tiff.GetResolutionUnit();
-    dib.XDpi = DpiFrom(tiff.GetXResolution(), unit);
-    dib.YDpi = DpiFrom(tiff.GetYResolution(), unit);
+    dib.XDpi = TiffDpi(tiff.GetXResolution(), unit);
+    dib.YDpi = TiffDpi(tiff.GetYResolution(), unit);
 }
 
 // The TIFF is bilevel: one bit a pixel. Anything else is refused before a bitmap is made.

@@ -5,6 +5,7 @@
 // Cancel button. The application makes one on first need and a new one when the default
 // printer changes.
 
+#include "print_canvas.h"
 #include "print_job.h"
 #include "print_range.h"
 #include "printer_setup.h"
@@ -65,8 +66,8 @@ private:
     void WholeArticleRange();
     bool PrintToFile(QWidget *parent, APrintout &printout);
     bool PrintToPrinter(QWidget *parent, APrintout &printout);
-    PrintJobOutcome RunWithAbortDialog(QWidget *parent, APrintout &printout, class QPagedPaintDevice &device,
-        const QString &where, PrintJobRange range);
+    PrintJobOutcome RunWithAbortDialog(
+        QWidget *parent, APrintout &printout, PrintCanvas &canvas, const QString &where, PrintJobRange range);
 
     PrinterSetup m_setup;
     QString m_defaultName;

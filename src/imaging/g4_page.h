@@ -1,0 +1,26 @@
+#pragma once
+// A bilevel page's Group 4 data taken from its TIFF file as it is, for output that can carry
+// CCITT data itself (a PDF file): no decoding, so printing such a page costs reading it.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct G4Page {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    /// As the page object states them (0 when the file gives none).
+    std::int32_t xDpi = 0;
+    std::int32_t yDpi = 0;
+    /// The file stores black as 0 (MinIsBlack): its "white" runs show black.
+    bool blackIsZero = false;
+    /// One Group 4 stream, most significant bit first.
+    std::vector<std::uint8_t> data;
+};
+
+/// The page of TIFF file `name` when it can be passed on undecoded: a bilevel image within the
+/// size limits, WhiteIsZero or MinIsBlack, one Group 4 strip (see tiffc::ReadG4Strip). None for
+/// every other file, also one that cannot be opened: the page reader's own path then decodes
+/// it, or reports why it cannot. Never throws.
+std::optional<G4Page> ReadG4Page(const std::string &name);
