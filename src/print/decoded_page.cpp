@@ -1,11 +1,16 @@
 #include "decoded_page.h"
 
 DecodedSheetImage::DecodedSheetImage(const std::string &path)
-    : m_page(path)
+    : DecodedSheetImage(std::make_unique<page>(path))
 {
-    m_bitmap = m_page.GetFullBitmap();
+}
+
+DecodedSheetImage::DecodedSheetImage(std::unique_ptr<page> loaded)
+    : m_page(std::move(loaded))
+{
+    m_bitmap = m_page->GetFullBitmap();
     if (!m_bitmap)
-        throw tiff_except("No page image in " + m_page.FileName());
+        throw tiff_except("No page image in " + m_page->FileName());
     width = m_bitmap->Width();
     height = m_bitmap->Height();
     xDpi = m_bitmap->XDpi;

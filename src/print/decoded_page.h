@@ -5,15 +5,18 @@
 #include "page.h"
 #include "print_canvas.h"
 
+#include <memory>
 #include <string>
 
 class DecodedSheetImage final : public SheetImage {
 public:
     /// Reads the page file `path`; throws tiff_except when it cannot be read.
     explicit DecodedSheetImage(const std::string &path);
+    /// The same for a page already loaded.
+    explicit DecodedSheetImage(std::unique_ptr<page> loaded);
     const PageDib &Bitmap() const { return *m_bitmap; }
 
 private:
-    page m_page;
+    std::unique_ptr<page> m_page;
     const PageDib *m_bitmap = nullptr;
 };

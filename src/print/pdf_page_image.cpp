@@ -1,7 +1,7 @@
 #include "pdf_page_image.h"
 
+#include "compressed_page.h"
 #include "decoded_page.h"
-#include "g4_page.h"
 #include "page_dib.h"
 
 #include <zlib.h>
@@ -34,7 +34,24 @@ std::unique_ptr<PdfSheetImage> ReadPdfSheetImage(const std::string &path)
         image->m_passedThrough = true;
         return image;
     }
-    const DecodedSheetImage decoded(path);
+    auto loaded = std::make_unique<page>(path); // the page reader's errors, as the printer gets them
+    if (loaded->IsJpeg()) {
+        if (std::optional<DctPage> dct = ReadDctPage(PageJpegName(path))) {
+            auto image = std::make_unique<PdfSheetImage>();
+            image->width = dct->width;
+            image->height = dct->height;
+            image->xDpi = dct->xDpi;
+            image->yDpi = dct->yDpi;
+            image->m_image.width = dct->width;
+            image->m_image.height = dct->height;
+            image->m_image.bitsPerComponent = 8;
+            image->m_image.filter = PdfImageData::Filter::Dct;
+            image->m_data = std::move(dct->data);
+            image->m_passedThrough = true;
+            return image;
+        }
+    }
+    const DecodedSheetImage decoded(std::move(loaded));
     return FlateSheetImage(decoded.Bitmap());
 }
 

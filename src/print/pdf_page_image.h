@@ -1,8 +1,8 @@
 #pragma once
-// Page images as a PDF file takes them. A bilevel TIFF page in one Group 4 strip is carried
-// over undecoded (the PDF's CCITT filter reads the same data); every other page is decoded by
-// the page reader and its bitmap's rows compressed with Flate: 1 bit a pixel for a bilevel
-// page, 8-bit gray for a JPEG.
+// Page images as a PDF file takes them. A bilevel TIFF page in one Group 4 strip and a
+// baseline grayscale JPEG page are carried over undecoded (the PDF's CCITT and DCT filters
+// read the same data); every other page is decoded by the page reader and its bitmap's rows
+// compressed with Flate: 1 bit a pixel for a bilevel page, 8-bit gray for a JPEG.
 
 #include "pdf_writer.h"
 #include "print_canvas.h"

@@ -5,6 +5,7 @@
 #include "a_printout.h"
 #include "catalogue.h"
 #include "database_directory.h"
+#include "page.h"
 #include "page_fixtures.h"
 #include "pdf_output.h"
 #include "pdf_readback.h"
@@ -132,6 +133,24 @@ TiffFixture StoredPage(std::uint16_t photometric, std::uint16_t compression)
     return desc;
 }
 
+// The same page as the JPEG that stands in for a missing TIFF.
+void WriteJpegPage(const std::string &tif, bool progressive)
+{
+    std::filesystem::remove(tif);
+    JpegFixture desc;
+    desc.width = kPrintTestPage.width;
+    desc.height = kPrintTestPage.height;
+    desc.xDensity = desc.yDensity = 100;
+    desc.quality = 90;
+    desc.progressive = progressive;
+    desc.pixels.resize(std::size_t(desc.width) * std::size_t(desc.height));
+    for (int y = 0; y < desc.height; ++y)
+        for (int x = 0; x < desc.width; ++x)
+            desc.pixels[std::size_t(y) * std::size_t(desc.width) + std::size_t(x)]
+                = TestPageIsBlack(kPrintTestPage, x, y) ? 0 : 255;
+    WriteJpeg(PageJpegName(tif), desc);
+}
+
 TEST(PdfOutput, PageImagesPassThroughWhereTheyCanAndLookTheSameEitherWay)
 {
     if (!HavePdfTools())
@@ -164,22 +183,9 @@ TEST(PdfOutput, PageImagesPassThroughWhereTheyCanAndLookTheSameEitherWay)
             "image", 1 },
         { "PackBits, black is 0", [](const std::string &tif) { WriteTiff(tif, StoredPage(1, COMPRESSION_PACKBITS)); },
             "image", 1 },
-        { "JPEG page beside a missing TIFF",
-            [](const std::string &tif) {
-                std::filesystem::remove(tif);
-                JpegFixture desc;
-                desc.width = kPrintTestPage.width;
-                desc.height = kPrintTestPage.height;
-                desc.xDensity = desc.yDensity = 100;
-                desc.quality = 90;
-                desc.pixels.resize(std::size_t(desc.width) * std::size_t(desc.height));
-                for (int y = 0; y < desc.height; ++y)
-                    for (int x = 0; x < desc.width; ++x)
-                        desc.pixels[std::size_t(y) * std::size_t(desc.width) + std::size_t(x)]
-                            = TestPageIsBlack(kPrintTestPage, x, y) ? 0 : 255;
-                WriteJpeg(tif.substr(0, tif.size() - 3) + "jpg", desc);
-            },
-            "image", 8 },
+        { "baseline JPEG beside a missing TIFF", [](const std::string &tif) { WriteJpegPage(tif, false); }, "jpeg", 8 },
+        { "progressive JPEG beside a missing TIFF", [](const std::string &tif) { WriteJpegPage(tif, true); }, "image",
+            8 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 #pragma once
-// A bilevel page's Group 4 data taken from its TIFF file as it is, for output that can carry
-// CCITT data itself (a PDF file): no decoding, so printing such a page costs reading it.
+// A page's compressed data taken from its file as it is, for output that can carry CCITT and
+// JPEG data itself (a PDF file): no decoding, so printing such a page costs reading it. A
+// bilevel TIFF's Group 4 strip, or a grayscale baseline JPEG.
 
 #include <cstdint>
 #include <optional>
@@ -24,3 +25,17 @@ struct G4Page {
 /// every other file, also one that cannot be opened: the page reader's own path then decodes
 /// it, or reports why it cannot. Never throws.
 std::optional<G4Page> ReadG4Page(const std::string &name);
+
+struct DctPage {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    /// As the JPEG reader states them (300 without JFIF densities).
+    std::int32_t xDpi = 0;
+    std::int32_t yDpi = 0;
+    /// The whole JPEG file.
+    std::vector<std::uint8_t> data;
+};
+
+/// JPEG file `name` when a PDF reader can take it as it is: a baseline grayscale JPEG whose
+/// header the JPEG reader accepts (size limits included). None for every other file.
+std::optional<DctPage> ReadDctPage(const std::string &name);
