@@ -8,49 +8,53 @@
 
 #include <cstring>
 
+PdfSheetImage::PdfSheetImage(const PdfImageData &format, std::vector<std::uint8_t> data, std::int32_t fileXDpi,
+    std::int32_t fileYDpi, bool passedThrough)
+    : m_format(format)
+    , m_data(std::move(data))
+    , m_passedThrough(passedThrough)
+{
+    width = format.width;
+    height = format.height;
+    xDpi = fileXDpi;
+    yDpi = fileYDpi;
+}
+
 PdfImageData PdfSheetImage::Image() const
 {
-    PdfImageData image = m_image;
+    PdfImageData image = m_format;
     image.data = m_data;
     return image;
 }
 
+namespace {
+
+PdfImageData Format(std::uint32_t width, std::uint32_t height, int bitsPerComponent, PdfImageData::Filter filter)
+{
+    PdfImageData format;
+    format.width = width;
+    format.height = height;
+    format.bitsPerComponent = bitsPerComponent;
+    format.filter = filter;
+    return format;
+}
+
+} // namespace
+
 std::unique_ptr<PdfSheetImage> ReadPdfSheetImage(const std::string &path)
 {
     if (std::optional<G4Page> g4 = ReadG4Page(path)) {
-        auto image = std::make_unique<PdfSheetImage>();
-        image->width = g4->width;
-        image->height = g4->height;
-        image->xDpi = g4->xDpi;
-        image->yDpi = g4->yDpi;
-        image->m_image.width = g4->width;
-        image->m_image.height = g4->height;
-        image->m_image.bitsPerComponent = 1;
-        image->m_image.filter = PdfImageData::Filter::CcittG4;
-        // The decoder gives white runs as 1 unless told that 1 is black; a MinIsBlack file's
-        // white runs are its black.
-        image->m_image.blackIs1 = g4->blackIsZero;
-        image->m_data = std::move(g4->data);
-        image->m_passedThrough = true;
-        return image;
+        PdfImageData format = Format(g4->width, g4->height, 1, PdfImageData::Filter::CcittG4);
+        // The PDF decoder gives the runs coded black as 0 bits (black) unless 1 is black; in a
+        // MinIsBlack file those runs are its white.
+        format.blackIs1 = g4->blackIsZero;
+        return std::make_unique<PdfSheetImage>(format, std::move(g4->data), g4->xDpi, g4->yDpi, true);
     }
     auto loaded = std::make_unique<page>(path); // the page reader's errors, as the printer gets them
-    if (loaded->IsJpeg()) {
-        if (std::optional<DctPage> dct = ReadDctPage(PageJpegName(path))) {
-            auto image = std::make_unique<PdfSheetImage>();
-            image->width = dct->width;
-            image->height = dct->height;
-            image->xDpi = dct->xDpi;
-            image->yDpi = dct->yDpi;
-            image->m_image.width = dct->width;
-            image->m_image.height = dct->height;
-            image->m_image.bitsPerComponent = 8;
-            image->m_image.filter = PdfImageData::Filter::Dct;
-            image->m_data = std::move(dct->data);
-            image->m_passedThrough = true;
-            return image;
-        }
-    }
+    if (loaded->IsJpeg())
+        if (std::optional<DctPage> dct = ReadDctPage(PageJpegName(path)))
+            return std::make_unique<PdfSheetImage>(Format(dct->width, dct->height, 8, PdfImageData::Filter::Dct),
+                std::move(dct->data), dct->xDpi, dct->yDpi, true);
     const DecodedSheetImage decoded(std::move(loaded));
     return FlateSheetImage(decoded.Bitmap());
 }
@@ -81,20 +85,11 @@ std::unique_ptr<PdfSheetImage> FlateSheetImage(const PageDib &bitmap)
         }
     }
     uLongf size = compressBound(static_cast<uLong>(rows.size()));
-    auto image = std::make_unique<PdfSheetImage>();
-    image->m_data.resize(size);
-    if (compress2(image->m_data.data(), &size, rows.data(), static_cast<uLong>(rows.size()), Z_DEFAULT_COMPRESSION)
-        != Z_OK)
+    std::vector<std::uint8_t> data(size);
+    if (compress2(data.data(), &size, rows.data(), static_cast<uLong>(rows.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
         throw tiff_except("Out of memory");
-    image->m_data.resize(size);
-    image->width = width;
-    image->height = height;
-    image->xDpi = bitmap.XDpi;
-    image->yDpi = bitmap.YDpi;
-    image->m_image.width = width;
-    image->m_image.height = height;
-    image->m_image.bitsPerComponent = bilevel ? 1 : 8;
-    image->m_image.filter = PdfImageData::Filter::Flate;
-    image->m_image.inverted = inverted;
-    return image;
+    data.resize(size);
+    PdfImageData format = Format(width, height, bilevel ? 1 : 8, PdfImageData::Filter::Flate);
+    format.inverted = inverted;
+    return std::make_unique<PdfSheetImage>(format, std::move(data), bitmap.XDpi, bitmap.YDpi, false);
 }

@@ -16,15 +16,16 @@ class PageDib;
 
 class PdfSheetImage final : public SheetImage {
 public:
+    /// `format` says what `data` is (its own data field is ignored); the resolution is the
+    /// file's, as the page reader states it.
+    PdfSheetImage(const PdfImageData &format, std::vector<std::uint8_t> data, std::int32_t fileXDpi,
+        std::int32_t fileYDpi, bool passedThrough);
     PdfImageData Image() const;
     /// The file's compressed data went in as it is.
     bool PassedThrough() const { return m_passedThrough; }
 
 private:
-    friend std::unique_ptr<PdfSheetImage> ReadPdfSheetImage(const std::string &path);
-    friend std::unique_ptr<PdfSheetImage> FlateSheetImage(const PageDib &bitmap);
-
-    PdfImageData m_image;
+    PdfImageData m_format;
     std::vector<std::uint8_t> m_data;
     bool m_passedThrough = false;
 };

@@ -2,15 +2,11 @@
 // both follow the printout's one layout. Read back from Qt's own PDF output.
 
 #include "a_printout.h"
-#include "catalogue.h"
-#include "database_directory.h"
 #include "painter_canvas.h"
 #include "pdf_output.h"
 #include "pdf_readback.h"
-#include "print_discs.h"
 #include "print_fixture.h"
 #include "print_job.h"
-#include "publication.h"
 #include "recording_prompt.h"
 #include "temp_dir.h"
 
@@ -20,19 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class DiscAt final : public PrintDiscs {
-public:
-    explicit DiscAt(const std::string &root)
-        : m_root(QString::fromStdString(root))
-    {
-    }
-    bool FindDiscForPrinting(const QString &) override { return true; }
-    std::optional<QString> PrintRoot() const override { return m_root; }
-
-private:
-    QString m_root;
-};
 
 // The first row at or below `from` with a dark pixel in columns [left, right).
 int FirstDarkRow(const GrayRender &r, int from, int left, int right)
@@ -56,14 +39,11 @@ TEST(PainterCanvas, SheetMatchesThePdfWritersPlacementAndFooter)
 
     const TempDir dir;
     const PrintArchive archive = WritePrintArchive(dir.Path());
-    Catalogue::Instance().Clear();
-    SetDatabaseDirectory(archive.db);
-    Publication &pub = Catalogue::Instance().Add("MAG.DAT");
-    const Part *issue = pub.FindPart(1995, 1);
-    ASSERT_NE(issue, nullptr);
-    DiscAt disc(archive.disc);
+    const OpenedPrintArchive opened(archive);
+    ASSERT_NE(opened.issue, nullptr);
+    FixedPrintDisc disc(archive.disc);
     RecordingPrompt prompt;
-    APrintout printout(pub, *issue, 3, nullptr, disc, prompt);
+    APrintout printout(opened.pub, *opened.issue, 3, nullptr, disc, prompt);
 
     const std::string written = dir.File("written.pdf");
     {
@@ -78,8 +58,6 @@ TEST(PainterCanvas, SheetMatchesThePdfWritersPlacementAndFooter)
         PainterCanvas canvas(printer);
         ASSERT_EQ(RunPrintJob(printout, canvas, { 3, 3 }).sheets, 1);
     }
-    Catalogue::Instance().Clear();
-    SetDatabaseDirectory("");
     EXPECT_TRUE(prompt.Requests().empty());
 
     // Qt keeps the page a 1-bit image at the file's 100 dpi.

@@ -3,17 +3,13 @@
 // rendering the sheet and comparing it with the page as it was drawn.
 
 #include "a_printout.h"
-#include "catalogue.h"
-#include "database_directory.h"
 #include "page.h"
 #include "page_fixtures.h"
 #include "pdf_output.h"
 #include "pdf_readback.h"
 #include "pdf_writer.h"
-#include "print_discs.h"
 #include "print_fixture.h"
 #include "print_job.h"
-#include "publication.h"
 #include "recording_prompt.h"
 #include "temp_dir.h"
 #include "test_pages.h"
@@ -104,19 +100,6 @@ TEST(PdfWriter, FileThatCannotBeWrittenIsReported)
     std::fclose(full);
 }
 
-class OneDisc final : public PrintDiscs {
-public:
-    explicit OneDisc(std::string root)
-        : m_root(QString::fromStdString(root))
-    {
-    }
-    bool FindDiscForPrinting(const QString &) override { return true; }
-    std::optional<QString> PrintRoot() const override { return m_root; }
-
-private:
-    QString m_root;
-};
-
 // The print test page (600 x 750 at 100 dpi) stored in several ways.
 TiffFixture StoredPage(std::uint16_t photometric, std::uint16_t compression)
 {
@@ -192,23 +175,18 @@ TEST(PdfOutput, PageImagesPassThroughWhereTheyCanAndLookTheSameEitherWay)
         const TempDir dir;
         const PrintArchive archive = WritePrintArchive(dir.Path());
         c.write(archive.PagePath(1));
-        Catalogue::Instance().Clear();
-        SetDatabaseDirectory(archive.db);
-        Publication &pub = Catalogue::Instance().Add("MAG.DAT");
-        const Part *issue = pub.FindPart(1995, 1);
-        ASSERT_NE(issue, nullptr);
-        OneDisc disc(archive.disc);
-        RecordingPrompt prompt;
-        APrintout printout(pub, *issue, 1, nullptr, disc, prompt);
         const std::string path = dir.File("page.pdf");
         {
+            const OpenedPrintArchive opened(archive);
+            ASSERT_NE(opened.issue, nullptr);
+            FixedPrintDisc disc(archive.disc);
+            RecordingPrompt prompt;
+            APrintout printout(opened.pub, *opened.issue, 1, nullptr, disc, prompt);
             PdfOutput pdf(QString::fromStdString(path), PdfPaper::Letter(), printout.Title());
             ASSERT_EQ(RunPrintJob(printout, pdf.Canvas(), { 1, 1 }).sheets, 1);
             pdf.Commit();
+            EXPECT_TRUE(prompt.Requests().empty());
         }
-        Catalogue::Instance().Clear();
-        SetDatabaseDirectory("");
-        EXPECT_TRUE(prompt.Requests().empty());
 
         const std::vector<PdfImage> images = PdfImages(path);
         ASSERT_EQ(images.size(), 1u);
