@@ -216,4 +216,58 @@ TEST(PdfOutput, PageImagesPassThroughWhereTheyCanAndLookTheSameEitherWay)
     }
 }
 
+// The page's one strip claims `extra` bytes more than the file holds (its StripByteCounts
+// entry raised in place; libtiff writes little-endian files with the directory after the data).
+void ClaimMoreStripBytes(const std::string &tif, std::uint32_t extra)
+{
+    std::string bytes = ReadAll(tif);
+    ASSERT_EQ(bytes.compare(0, 2, "II"), 0);
+    const auto u16 = [&](std::size_t at) {
+        return std::uint32_t(std::uint8_t(bytes[at])) | std::uint32_t(std::uint8_t(bytes[at + 1])) << 8;
+    };
+    const auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+    const std::size_t directory = u32(4);
+    for (std::uint32_t i = 0, n = u16(directory); i < n; ++i) {
+        const std::size_t entry = directory + 2 + 12 * std::size_t(i);
+        if (u16(entry) == TIFFTAG_STRIPBYTECOUNTS) {
+            ASSERT_EQ(u16(entry + 2), 4u); // LONG, one value, in the entry itself
+            const std::uint32_t count = u32(entry + 8) + extra;
+            for (int b = 0; b < 4; ++b)
+                bytes[entry + 8 + std::size_t(b)] = static_cast<char>((count >> (8 * b)) & 0xFFu);
+            std::ofstream(tif, std::ios::binary | std::ios::trunc) << bytes;
+            return;
+        }
+    }
+    FAIL() << "no StripByteCounts in " << tif;
+}
+
+TEST(PdfOutput, GroupFourStripCutShortIsNotCarriedOverButReportedAndLeftBlank)
+{
+    if (!HavePdfTools())
+        GTEST_SKIP() << "poppler-utils not installed";
+    const TempDir dir;
+    const PrintArchive archive = WritePrintArchive(dir.Path());
+    ClaimMoreStripBytes(archive.PagePath(2), 100000);
+    const std::string path = dir.File("cut.pdf");
+    const OpenedPrintArchive opened(archive);
+    ASSERT_NE(opened.issue, nullptr);
+    FixedPrintDisc disc(archive.disc);
+    RecordingPrompt prompt;
+    APrintout printout(opened.pub, *opened.issue, 1, nullptr, disc, prompt);
+    {
+        PdfOutput pdf(QString::fromStdString(path), PdfPaper::Letter(), printout.Title());
+        ASSERT_EQ(RunPrintJob(printout, pdf.Canvas(), { 1, 3 }).sheets, 3);
+        pdf.Commit();
+    }
+    // The page reader's own text, as for any page that cannot be read; its sheet blank.
+    ASSERT_EQ(prompt.Requests().size(), 1u);
+    EXPECT_TRUE(prompt.Requests()[0].text.contains(QStringLiteral("Read error on strip 0")))
+        << prompt.Requests()[0].text.toStdString();
+    const std::vector<PdfImage> images = PdfImages(path);
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images[0].page, 1);
+    EXPECT_EQ(images[1].page, 3);
+    EXPECT_EQ(PdfText(path, 2).find("Page"), std::string::npos);
+}
+
 } // namespace
