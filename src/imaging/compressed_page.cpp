@@ -43,18 +43,21 @@ std::optional<G4Page> ReadG4Page(const std::string &name)
 namespace {
 
 // The bytes of a page file, on a file system or inside a disc image; none when it cannot be
-// read whole or is larger than a page file in a disc image may be.
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string &name)
+// read whole or is larger than `maxBytes`.
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string &name, std::uint64_t maxBytes)
 {
-    if (auto inImage = ReadPageFileInDiscImage(name))
+    if (auto inImage = ReadPageFileInDiscImage(name)) {
+        if (inImage->bytes && inImage->bytes->size() > maxBytes)
+            return std::nullopt;
         return std::move(inImage->bytes);
+    }
     std::string reason;
     const int fd = OpenRegularFile(name, reason);
     if (fd < 0)
         return std::nullopt;
     std::optional<std::vector<std::uint8_t>> bytes;
     struct stat st { };
-    if (::fstat(fd, &st) == 0 && st.st_size > 0 && static_cast<std::uint64_t>(st.st_size) <= kMaxPageFileInImage) {
+    if (::fstat(fd, &st) == 0 && st.st_size > 0 && static_cast<std::uint64_t>(st.st_size) <= maxBytes) {
         std::vector<std::uint8_t> data(static_cast<std::size_t>(st.st_size));
         std::size_t done = 0;
         while (done < data.size()) {
@@ -78,7 +81,10 @@ std::optional<DctPage> ReadDctPage(const std::string &name)
         jpegc jpeg(name);
         if (!jpeg.IsBaselineGray())
             return std::nullopt;
-        std::optional<std::vector<std::uint8_t>> data = ReadWholeFile(name);
+        // A JPEG larger than its pixels uncompressed (and a header) holds something else: such a
+        // file is decoded, which reads only what the image needs.
+        const std::uint64_t maxBytes = std::uint64_t(jpeg.GetWidth()) * std::uint64_t(jpeg.GetHeight()) + (1u << 20);
+        std::optional<std::vector<std::uint8_t>> data = ReadWholeFile(name, maxBytes);
         if (!data)
             return std::nullopt;
         DctPage page;

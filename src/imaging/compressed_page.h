@@ -37,5 +37,6 @@ struct DctPage {
 };
 
 /// JPEG file `name` when a PDF reader can take it as it is: a baseline grayscale JPEG whose
-/// header the JPEG reader accepts (size limits included). None for every other file.
+/// header the JPEG reader accepts (size limits included), no larger than its pixels would be
+/// uncompressed plus 1 MiB. None for every other file.
 std::optional<DctPage> ReadDctPage(const std::string &name);

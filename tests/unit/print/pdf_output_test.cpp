@@ -169,6 +169,13 @@ TEST(PdfOutput, PageImagesPassThroughWhereTheyCanAndLookTheSameEitherWay)
         { "baseline JPEG beside a missing TIFF", [](const std::string &tif) { WriteJpegPage(tif, false); }, "jpeg", 8 },
         { "progressive JPEG beside a missing TIFF", [](const std::string &tif) { WriteJpegPage(tif, true); }, "image",
             8 },
+        // More bytes than its pixels: decoded (which reads what the image needs), not copied.
+        { "baseline JPEG with 2 MB after its image",
+            [](const std::string &tif) {
+                WriteJpegPage(tif, false);
+                std::ofstream(PageJpegName(tif), std::ios::binary | std::ios::app) << std::string(2u << 20, 'x');
+            },
+            "image", 8 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
