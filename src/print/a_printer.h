@@ -5,7 +5,6 @@
 // Cancel button. The application makes one on first need and a new one when the default
 // printer changes.
 
-#include "print_canvas.h"
 #include "print_job.h"
 #include "print_range.h"
 #include "printer_setup.h"
@@ -18,6 +17,7 @@
 class APrintDialog;
 class APrintout;
 class PrintAbortDialog;
+class PrintCanvas;
 class QWidget;
 
 class APrinter {
