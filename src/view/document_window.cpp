@@ -1,6 +1,7 @@
 #include "document_window.h"
 
 #include "document_state.h"
+#include "hit_box_geometry.h"
 #include "page_image.h"
 #include "page_read_ahead.h"
 #include "prompt.h"
@@ -183,6 +184,7 @@ void DocumentWindow::SetPage(const QString &path)
 {
     if (path.isEmpty()) {
         m_state->Clear();
+        m_marks = {};
         EndDrag();
         m_state->Resize(ToViewSize(ClientSize()));
         DescribePage();
@@ -206,6 +208,8 @@ void DocumentWindow::SetPage(const QString &path)
             error = QString::fromStdString(e.what());
         }
     }
+    if (!error)
+        m_marks = {}; // they belong to the page shown before
     if (error)
         ReportError(*error, true);
     else if (m_startAt == StartAt::Top)
@@ -402,6 +406,39 @@ int DocumentWindow::ZoomWidth() const
     return m_state->ZoomWidth();
 }
 
+void DocumentWindow::SetHitMarks(HitMarks marks)
+{
+    m_marks = std::move(marks);
+    if (m_marks.current && *m_marks.current < m_marks.boxes.size() && m_state->Bitmap()) {
+        const ViewSize bitmap = m_state->BitmapSize();
+        const WordBox target = HitBoxOnBitmap(m_marks.boxes[*m_marks.current], m_marks.imageWidth, m_marks.imageHeight,
+            bitmap.width, bitmap.height, m_state->Rotation());
+        const ScrollOffsets to
+            = ScrollToShow(target, bitmap, m_state->Client(), { m_state->ScrollX(), m_state->ScrollY() });
+        if (m_state->ScrollTo(to.x, to.y))
+            SyncBars();
+    }
+    update();
+}
+
+PagePlacement DocumentWindow::Placement() const
+{
+    const QRect client = PageRect();
+    const ViewSize bitmap = m_state->BitmapSize();
+    const ViewSize deviceClient = m_state->Client();
+    return { client.left() + (CentredOrigin(bitmap.width, deviceClient.width) - m_state->ScrollX()) / m_ratio,
+        client.top() + (CentredOrigin(bitmap.height, deviceClient.height) - m_state->ScrollY()) / m_ratio, bitmap,
+        m_state->Rotation(), m_ratio };
+}
+
+QRectF DocumentWindow::MarkRectAt(std::size_t i) const
+{
+    if (i >= m_marks.boxes.size() || !m_state->Bitmap())
+        return {};
+    const MarkRect m = MarkRectInWindow(m_marks.boxes[i], m_marks, Placement());
+    return { m.x, m.y, m.width, m.height };
+}
+
 void DocumentWindow::SetViewMenu(QMenu *viewMenu)
 {
     m_contextMenu.reset();
@@ -456,6 +493,7 @@ void DocumentWindow::paintEvent(QPaintEvent *event)
     painter.setClipRect(client);
     painter.drawImage(
         QPointF(client.topLeft()) + origin, image, QRectF(source.x, source.y, source.width, source.height));
+    PaintHitMarks(painter, m_marks, Placement(), m_state->Invert());
 }
 
 void DocumentWindow::resizeEvent(QResizeEvent *event)
