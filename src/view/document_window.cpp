@@ -253,7 +253,10 @@ QString DocumentWindow::FileName() const
 
 void DocumentWindow::SetFitMode(int mode)
 {
+    const int before = m_state->FitMode();
     Guarded(true, [&] { m_state->SetFitMode(mode, ToViewSize(ClientSize())); });
+    if (mode != before)
+        ShowCurrentHit(); // the offsets start again: the current hit stays in view
     SyncBars();
     emit ViewChanged();
 }
@@ -308,6 +311,7 @@ void DocumentWindow::ZoomAbout(bool in, QPoint anchor)
 void DocumentWindow::RotateLeft()
 {
     Guarded(true, [&] { m_state->RotateLeft(ToViewSize(ClientSize())); });
+    ShowCurrentHit(); // the offsets start again: the current hit stays in view
     SyncBars();
     emit ViewChanged();
 }
@@ -315,6 +319,7 @@ void DocumentWindow::RotateLeft()
 void DocumentWindow::RotateRight()
 {
     Guarded(true, [&] { m_state->RotateRight(ToViewSize(ClientSize())); });
+    ShowCurrentHit(); // the offsets start again: the current hit stays in view
     SyncBars();
     emit ViewChanged();
 }
@@ -409,16 +414,20 @@ int DocumentWindow::ZoomWidth() const
 void DocumentWindow::SetHitMarks(HitMarks marks)
 {
     m_marks = std::move(marks);
-    if (m_marks.current && *m_marks.current < m_marks.boxes.size() && m_state->Bitmap()) {
-        const ViewSize bitmap = m_state->BitmapSize();
-        const WordBox target = HitBoxOnBitmap(m_marks.boxes[*m_marks.current], m_marks.imageWidth, m_marks.imageHeight,
-            bitmap.width, bitmap.height, m_state->Rotation());
-        const ScrollOffsets to
-            = ScrollToShow(target, bitmap, m_state->Client(), { m_state->ScrollX(), m_state->ScrollY() });
-        if (m_state->ScrollTo(to.x, to.y))
-            SyncBars();
-    }
-    update();
+    ShowCurrentHit();
+    SyncBars();
+}
+
+void DocumentWindow::ShowCurrentHit()
+{
+    if (!m_marks.current || *m_marks.current >= m_marks.boxes.size() || !m_state->Bitmap())
+        return;
+    const ViewSize bitmap = m_state->BitmapSize();
+    const WordBox target = HitBoxOnBitmap(m_marks.boxes[*m_marks.current], m_marks.imageWidth, m_marks.imageHeight,
+        bitmap.width, bitmap.height, m_state->Rotation());
+    const ScrollOffsets to
+        = ScrollToShow(target, bitmap, m_state->Client(), { m_state->ScrollX(), m_state->ScrollY() });
+    m_state->ScrollTo(to.x, to.y);
 }
 
 PagePlacement DocumentWindow::Placement() const

@@ -111,7 +111,8 @@ public:
     QScrollBar *HorizontalBar() const { return m_hbar; }
 
     /// The hit words of a text search to mark on the page shown (cleared whenever another page
-    /// is shown). A current hit outside the part of the page in view is scrolled into view.
+    /// is shown). A current hit outside the part of the page in view is scrolled into view, here
+    /// and after a rotation or another fit mode.
     void SetHitMarks(HitMarks marks);
     const HitMarks &Marks() const { return m_marks; }
     /// Where the bitmap is drawn in the window now (for the marks painted over it).
@@ -149,6 +150,8 @@ private:
     void ScrollToDevice(int x, int y);
     void ZoomAbout(bool in, QPoint anchor);
     void DescribePage();
+    /// Scrolls the current hit mark into view when it is out of it.
+    void ShowCurrentHit();
     /// Runs one state change, reporting a page error in a "Scrib Error" box (with the warning
     /// icon for load and build errors, plain for zoom errors).
     template <typename Change> bool Guarded(bool warning, Change &&change);

@@ -51,6 +51,7 @@ private slots:
     void marksCoverTheirWordsAtEveryFitAndRotation_data();
     void marksCoverTheirWordsAtEveryFitAndRotation();
     void anotherPageDropsTheMarks();
+    void theCurrentHitStaysInViewAfterARotationOrAnotherFit();
 
 private:
     /// Device pixels of the page part of the window for a mark's window rectangle.
@@ -241,6 +242,35 @@ void HitMarksTest::anotherPageDropsTheMarks()
     window.SetHitMarks({ 2550, 3300, { kBlock }, 0 });
     window.SetPage(QString());
     QVERIFY(window.Marks().boxes.empty());
+    QVERIFY(prompt.Requests().empty());
+}
+
+void HitMarksTest::theCurrentHitStaysInViewAfterARotationOrAnotherFit()
+{
+    RecordingPrompt prompt;
+    ScopedAppPrompt scoped(prompt);
+    DocumentWindow window;
+    window.resize(820, 620);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.SetPage(m_page);
+    window.SetFitMode(ActualSize);
+    window.SetHitMarks({ 2550, 3300, { kBlock, kBar }, 0 });
+    const auto shown = [&] { return QRectF(window.PageRect()).contains(window.MarkRectAt(0)); };
+    QVERIFY(shown());
+    QTest::keyClick(&window, Qt::Key_End); // the reader scrolls away freely
+    QVERIFY(!shown());
+    window.RotateLeft();
+    QVERIFY(shown());
+    window.RotateLeft(); // upside down: the block at the bottom right
+    QVERIFY(shown());
+    QTest::keyClick(&window, Qt::Key_Home);
+    QVERIFY(!shown());
+    window.SetFitMode(ActualSize); // the mode in use: nothing moves
+    QVERIFY(!shown());
+    window.SetFitMode(FitWidth);
+    QVERIFY(shown());
+    window.SetPage(QString());
     QVERIFY(prompt.Requests().empty());
 }
 
