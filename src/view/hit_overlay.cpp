@@ -10,7 +10,7 @@ namespace {
 const QColor kHitPaper(255, 232, 90);
 const QColor kCurrentPaper(255, 168, 40);
 const QColor kCurrentFrame(214, 84, 0);
-const QColor kHitDark(105, 88, 0);
+const QColor kHitDark(135, 112, 0);
 const QColor kCurrentDark(170, 95, 0);
 const QColor kCurrentFrameDark(255, 160, 60);
 // The current hit's frame, outside its box (logical pixels), so it covers no print.
