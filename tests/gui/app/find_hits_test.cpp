@@ -15,6 +15,7 @@
 #include "current_results.h"
 #include "database_directory.h"
 #include "document_window.h"
+#include "fake_volumes.h"
 #include "main_menu.h"
 #include "memory_registry.h"
 #include "message_field.h"
@@ -30,7 +31,6 @@
 #include "test_pages.h"
 #include "text_result_set.h"
 #include "view_command.h"
-#include "volumes.h"
 #include "word_indexer.h"
 #include "words_file.h"
 
@@ -42,19 +42,6 @@
 #include <sstream>
 
 namespace {
-class DiscFolders final : public Volumes {
-public:
-    QStringList CdRomRoots() const override { return roots; }
-    QStringList AllRoots() const override { return roots; }
-    std::optional<QString> VolumeLabel(const QString &root) const override
-    {
-        if (!QFileInfo(root).isDir())
-            return std::nullopt;
-        return QDir(root).dirName();
-    }
-    QStringList roots;
-};
-
 constexpr int kPageWidth = 300;
 constexpr int kPageHeight = 400;
 
@@ -94,7 +81,7 @@ class FindHitsTest : public QObject {
     std::unique_ptr<TestCatalogue> m_catalogue;
     QTemporaryDir m_discs;
     MemoryRegistry m_registry;
-    DiscFolders m_volumes;
+    FakeVolumes m_volumes;
     RecordingPrompt m_prompt;
     std::unique_ptr<TScribApp> m_app;
     Publication *m_mag = nullptr;
@@ -133,7 +120,9 @@ private slots:
                                   .arg(n, 3, 10, QLatin1Char('0'))
                                   .toStdString(),
                     spec);
-        m_volumes.roots = { m_discs.path() + "/MAG_1995/" };
+        const QString root = m_discs.path() + "/MAG_1995/";
+        m_volumes.cdRoots = { root };
+        m_volumes.labels[root] = "MAG_1995";
     }
 
     void init()

@@ -54,6 +54,8 @@ private slots:
     void theCurrentHitStaysInViewAfterARotationOrAnotherFit();
 
 private:
+    /// Shows `window` at the size of every test with the test page in it.
+    bool Show(DocumentWindow &window) const;
     /// Device pixels of the page part of the window for a mark's window rectangle.
     QRect Device(const QRectF &logical) const;
     /// Calls f(x, y) for each pixel of `r` inside the image.
@@ -70,6 +72,16 @@ void HitMarksTest::initTestCase()
     QVERIFY(m_dir.isValid());
     m_page = m_dir.filePath("page.tif");
     WriteTestPage(m_page.toStdString());
+}
+
+bool HitMarksTest::Show(DocumentWindow &window) const
+{
+    window.resize(820, 620);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    window.SetPage(m_page);
+    return true;
 }
 
 QRect HitMarksTest::Device(const QRectF &logical) const
@@ -135,13 +147,10 @@ void HitMarksTest::marksCoverTheirWordsAtEveryFitAndRotation()
     RecordingPrompt prompt;
     ScopedAppPrompt scoped(prompt);
     m_window = std::make_unique<DocumentWindow>();
-    m_window->resize(820, 620);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QCOMPARE(m_window->Ratio(), double(SCRIB_TEST_SCALE));
     m_window->SetGray(gray);
     m_window->SetInvert(invert);
-    m_window->SetPage(m_page);
+    QVERIFY(Show(*m_window));
+    QCOMPARE(m_window->Ratio(), double(SCRIB_TEST_SCALE));
     for (int i = 0; i < rotation; ++i)
         m_window->RotateLeft();
     m_window->SetFitMode(fit);
@@ -228,10 +237,7 @@ void HitMarksTest::anotherPageDropsTheMarks()
     RecordingPrompt prompt;
     ScopedAppPrompt scoped(prompt);
     DocumentWindow window;
-    window.resize(820, 620);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.SetPage(m_page);
+    QVERIFY(Show(window));
     window.SetHitMarks({ 2550, 3300, { kBlock }, 0 });
     window.SetPage(m_page); // the page shown already: kept
     QCOMPARE(window.Marks().boxes.size(), 1u);
@@ -250,10 +256,7 @@ void HitMarksTest::theCurrentHitStaysInViewAfterARotationOrAnotherFit()
     RecordingPrompt prompt;
     ScopedAppPrompt scoped(prompt);
     DocumentWindow window;
-    window.resize(820, 620);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.SetPage(m_page);
+    QVERIFY(Show(window));
     window.SetFitMode(ActualSize);
     window.SetHitMarks({ 2550, 3300, { kBlock, kBar }, 0 });
     const auto shown = [&] { return QRectF(window.PageRect()).contains(window.MarkRectAt(0)); };
