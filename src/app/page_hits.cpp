@@ -42,11 +42,11 @@ HitMarks PageHits::PageShown(const Publication *publication, const Part *issue, 
     const RecSearch *search = CurrentSearch();
     const std::string &text = CurrentPageText();
     const TextHitPage *hit = search ? CurrentTextHit(search->Position()) : nullptr;
-    const auto &results = search ? search->Results() : std::vector<SearchResult> {};
-    const auto position = search ? static_cast<std::size_t>(std::max(search->Position(), 0)) : 0;
     // Marks only in the issue of the current result's hit: not after browsing elsewhere.
-    const bool found = publication && issue && hit && !text.empty() && position < results.size()
-        && results[position].publication == publication && hit->year == issue->Year() && hit->month == issue->Month();
+    const auto position = static_cast<std::size_t>(search ? search->Position() : 0); // >= 0 with a hit
+    const bool found = publication && issue && hit && !text.empty() && position < search->Results().size()
+        && search->Results()[position].publication == publication && hit->year == issue->Year()
+        && hit->month == issue->Month();
     if (!found) {
         m_search = nullptr;
         m_publication = nullptr;
