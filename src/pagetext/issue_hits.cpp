@@ -11,11 +11,12 @@ std::vector<HitPage> IssueHitPages(const PageTextIndex &index, const std::vector
     // Page table order is key order: by ordinal within an issue.
     std::sort(found.begin(), found.end(), [](const Posting &a, const Posting &b) { return a.page < b.page; });
     std::vector<HitPage> pages;
+    HitWords isHit(roots, rootsOf); // the issue's pages share most of their words
     for (const Posting &posting : found) {
         const PageEntry &entry = index.Pages()[posting.page];
         if (entry.key.year != year || entry.key.month != month)
             continue;
-        std::vector<WordBox> boxes = HitBoxes(index.Words(posting.page), roots, rootsOf);
+        std::vector<WordBox> boxes = HitBoxes(index.Words(posting.page), isHit);
         if (!boxes.empty())
             pages.push_back({ entry.key.ordinal, entry.width, entry.height, std::move(boxes) });
     }
