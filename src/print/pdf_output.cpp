@@ -5,9 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -60,15 +58,12 @@ PdfOutput::PdfOutput(const QString &path, const PdfPaper &paper, const QString &
         throw xmsg(Local(path) + ": is a folder");
     if (!target.dir().exists())
         throw xmsg(Local(path) + ": the folder " + Local(target.dir().path()) + " does not exist");
-    m_temp = std::make_unique<QTemporaryFile>(
-        target.dir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(target.fileName())));
-    if (!m_temp->open())
-        throw xmsg(Local(path) + ": cannot write there (" + Local(m_temp->errorString()) + ")");
-    // A temporary file is private to its owner; the PDF gets the permissions a new file gets.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(m_temp->handle(), 0666 & ~mask);
-    const int fd = ::dup(m_temp->handle());
+    if (::access(QFile::encodeName(target.dir().path()).constData(), W_OK) != 0)
+        throw xmsg(Local(path) + ": cannot write there (" + std::strerror(errno) + ")");
+    // The tools' safe writer: a FIFO, device or link at the name is refused, and the file is on
+    // disk before it takes the name.
+    m_target = std::make_unique<AtomicFile>(Local(path));
+    const int fd = ::dup(m_target->Descriptor());
     m_file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
     if (!m_file) {
         if (fd >= 0)
@@ -99,10 +94,5 @@ void PdfOutput::Commit()
     m_file = nullptr;
     if (std::fclose(file) != 0)
         throw xmsg(Local(m_path) + ": " + std::strerror(errno));
-    const QString temp = m_temp->fileName();
-    // rename(2) replaces an existing target in one step.
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(m_path).constData()) != 0)
-        throw xmsg(Local(m_path) + ": " + std::strerror(errno));
-    m_temp->setAutoRemove(false);
-    m_committed = true;
+    m_target->Commit();
 }

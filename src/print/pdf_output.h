@@ -5,6 +5,7 @@
 // 1200 dpi device pixels, the whole sheet printable (a PDF page has no unprintable border),
 // Group 4 pages carried over undecoded, other pages as 1-bit or 8-bit gray Flate images.
 
+#include "atomic_file.h"
 #include "pdf_writer.h"
 #include "print_canvas.h"
 
@@ -13,8 +14,6 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
-
-class QTemporaryFile;
 
 class PdfOutput {
 public:
@@ -35,8 +34,7 @@ private:
     class FileCanvas;
 
     QString m_path;
-    std::unique_ptr<QTemporaryFile> m_temp;
+    std::unique_ptr<AtomicFile> m_target;
     std::FILE *m_file = nullptr;
     std::unique_ptr<FileCanvas> m_canvas;
-    bool m_committed = false;
 };
