@@ -7,6 +7,7 @@
 
 #include "page.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -46,6 +47,8 @@ constexpr int kLineStep = 40;
 // Wheel angle of one notch (eighths of a degree).
 constexpr int kWheelNotch = 120;
 constexpr int kWheelLines = 3;
+// Between the two pages of a spread, in logical pixels.
+constexpr int kSpreadGap = 8;
 
 } // namespace
 
@@ -70,6 +73,7 @@ DocumentWindow::DocumentWindow(QWidget *parent)
         });
     }
     m_ratio = devicePixelRatioF();
+    m_state->SetSpreadGap(DeviceExtent(kSpreadGap, m_ratio));
     DescribePage();
     m_state->BuildHook = [](bool building) {
         if (building)
@@ -139,6 +143,7 @@ void DocumentWindow::FollowRatio()
     m_ratio = ratio;
     const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     m_state->SetScrollBarExtents(DeviceSize({ extent, extent }, m_ratio));
+    m_state->SetSpreadGap(DeviceExtent(kSpreadGap, m_ratio));
     if (m_state->HasPage() && m_state->FitMode() == Zoom && m_state->ZoomWidth() > 0) {
         // Zoom keeps its logical width: the device width follows the ratio.
         Guarded(false, [&] { m_state->SetZoomWidth(DeviceExtent(m_state->ZoomWidth(), scale)); });
@@ -167,7 +172,7 @@ void DocumentWindow::ScrollToDevice(int x, int y)
         SyncBars();
 }
 
-template <typename Change> bool DocumentWindow::Guarded(bool warning, Change &&change)
+bool DocumentWindow::Guarded(bool warning, const std::function<void()> &change)
 {
     try {
         change();
@@ -193,11 +198,18 @@ void DocumentWindow::SetPage(const QString &path)
     const std::string name = QFile::encodeName(path).toStdString();
     if (m_state->IsShowing(name))
         return;
+    if (m_state->TwoPages())
+        m_state->SetPartner({}, SpreadSide::Left, {});
+    ShowCurrent(name);
+}
+
+void DocumentWindow::ShowCurrent(const std::string &name)
+{
     std::optional<QString> error;
     {
         WaitCursor wait;
         try {
-            ReadAheadPage ready = m_readAhead ? m_readAhead->Take(name, m_state->Gray()) : ReadAheadPage {};
+            ReadAheadPage ready = TakeReady(name);
             if (ready.loaded)
                 m_state->Adopt(std::move(ready), name, ToViewSize(ClientSize()));
             else
@@ -240,6 +252,12 @@ void DocumentWindow::StartReadAhead()
     const ViewSize client = m_state->Bitmap() ? m_state->Client() : ToViewSize(ClientSize());
     m_readAhead->Start(QFile::encodeName(m_readAheadPath).toStdString(), m_state->ViewFor(client));
     m_readAheadPath.clear();
+    if (!m_partnerReadAheadPath.isEmpty()) {
+        if (!m_partnerReadAhead)
+            m_partnerReadAhead = std::make_unique<PageReadAhead>();
+        m_partnerReadAhead->Start(QFile::encodeName(m_partnerReadAheadPath).toStdString(), m_state->ViewFor(client));
+        m_partnerReadAheadPath.clear();
+    }
 }
 
 QString DocumentWindow::FileName() const
@@ -449,11 +467,23 @@ void DocumentWindow::paintEvent(QPaintEvent *event)
         return;
     QImage image = PageImage(*bitmap);
     image.setDevicePixelRatio(m_ratio);
+    QPainter painter(this);
+    painter.setClipRect(client);
+    if (m_state->TwoPages()) {
+        // The window's background between and beside the pages of a spread.
+        const SpreadLayout layout = m_state->Layout();
+        const QPointF at = BitmapOrigin();
+        QRegion pages;
+        for (const ViewRect &r : { layout.left, layout.right }) {
+            if (r.width > 0)
+                pages += QRectF(at.x() + r.x / m_ratio, at.y() + r.y / m_ratio, r.width / m_ratio, r.height / m_ratio)
+                             .toAlignedRect();
+        }
+        painter.setClipRegion(pages & QRegion(client));
+    }
     // A page smaller than the client sits in its middle.
     const QPointF origin(CentredOrigin(bitmapSize.width, deviceClient.width) / m_ratio,
         CentredOrigin(bitmapSize.height, deviceClient.height) / m_ratio);
-    QPainter painter(this);
-    painter.setClipRect(client);
     painter.drawImage(
         QPointF(client.topLeft()) + origin, image, QRectF(source.x, source.y, source.width, source.height));
 }
@@ -477,6 +507,7 @@ void DocumentWindow::mousePressEvent(QMouseEvent *event)
         setMouseTracking(true);
         m_dragging = true;
         m_lastPoint = event->position().toPoint();
+        m_pressPoint = m_lastPoint;
         event->accept(); // the drag is this window's, not its parent's
     }
 }
@@ -509,6 +540,8 @@ void DocumentWindow::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton && m_dragging) {
         EndDrag();
         event->accept();
+        if ((event->position().toPoint() - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
+            ClickAt(m_pressPoint);
     }
 }
 
