@@ -222,7 +222,7 @@ TEST(CommandTable, AcceleratorTable100)
     for (const Case &c : cases)
         EXPECT_EQ(AcceleratorCommand(c.key, c.ctrl, c.shift, c.alt, c.keypad), c.command)
             << c.key << " ctrl " << c.ctrl << " shift " << c.shift << " alt " << c.alt << " keypad " << c.keypad;
-    EXPECT_EQ(Accelerators().size(), 27u);
+    EXPECT_EQ(Accelerators().size(), 28u);
 }
 
 TEST(CommandTable, EveryCommandIsItsOwnHelpContext)
