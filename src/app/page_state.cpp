@@ -79,7 +79,10 @@ std::int32_t PageState::SpreadLanding(std::int32_t ordinal) const
 {
     const std::int32_t count = m_issue->PageCount();
     const Spread s = SpreadOf(ordinal, count, [&](std::int32_t n) {
-        return m_driveRoot.isEmpty() || QFileInfo::exists(DrivePath(m_driveRoot, FromDb(m_issue->ImageFileName(n))));
+        if (m_driveRoot.isEmpty())
+            return true;
+        const QString path = DrivePath(m_driveRoot, FromDb(m_issue->ImageFileName(n)));
+        return m_services.fileExists ? m_services.fileExists(path) : QFileInfo::exists(path);
     });
     if (s.left != 0)
         return s.left;

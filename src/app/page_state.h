@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class Part;
@@ -68,6 +69,9 @@ struct PageServices {
     Registry &registry;
     const Volumes *volumes; ///< null: no drive holds any disc
     Prompt *prompt = nullptr; ///< null: the program's prompt (AppPrompt())
+    /// Whether a page file is there (the two-page view lands on the page of a spread that is);
+    /// null: the file system.
+    std::function<bool(const QString &path)> fileExists = {};
 };
 
 class PageState : public SearchListNotify {
