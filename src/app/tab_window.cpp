@@ -220,7 +220,9 @@ void TabWindow::LayoutPage()
         return;
     QWidget *w = child->Dialog()->Window();
     const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    const QSize need(w->width(), child->Stretch() ? child->PageHeight() : w->height());
+    // A stretched page needs its own least height (its present height follows the room).
+    const int least = std::max(w->minimumSize().height(), w->minimumSizeHint().height());
+    const QSize need(w->width(), child->Stretch() ? least : w->height());
     const PageScrollLayout at
         = LayOutTabPage(display, need, child->Stretch(), 4, extent, QPoint(m_hbar->value(), m_vbar->value()));
     if (child->Stretch())
