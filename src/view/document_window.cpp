@@ -244,20 +244,17 @@ void DocumentWindow::ReadAhead(const QString &path)
 
 void DocumentWindow::StartReadAhead()
 {
-    if (m_readAheadPath.isEmpty())
+    if (m_readAheadPath.isEmpty() && m_partnerReadAheadPath.isEmpty())
         return;
-    if (!m_readAhead)
-        m_readAhead = std::make_unique<PageReadAhead>();
     // Made for the page's part of the window as it is now (beside the scroll bars shown).
     const ViewSize client = m_state->Bitmap() ? m_state->Client() : ToViewSize(ClientSize());
-    m_readAhead->Start(QFile::encodeName(m_readAheadPath).toStdString(), m_state->ViewFor(client));
+    const ReadAheadView view = m_state->ViewFor(client);
+    if (!m_readAheadPath.isEmpty())
+        Ask(0, QFile::encodeName(m_readAheadPath).toStdString(), view);
+    if (!m_partnerReadAheadPath.isEmpty())
+        Ask(1, QFile::encodeName(m_partnerReadAheadPath).toStdString(), view);
     m_readAheadPath.clear();
-    if (!m_partnerReadAheadPath.isEmpty()) {
-        if (!m_partnerReadAhead)
-            m_partnerReadAhead = std::make_unique<PageReadAhead>();
-        m_partnerReadAhead->Start(QFile::encodeName(m_partnerReadAheadPath).toStdString(), m_state->ViewFor(client));
-        m_partnerReadAheadPath.clear();
-    }
+    m_partnerReadAheadPath.clear();
 }
 
 QString DocumentWindow::FileName() const

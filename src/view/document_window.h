@@ -31,6 +31,7 @@ class QScrollBar;
 class DocumentState;
 class PageReadAhead;
 struct ReadAheadPage;
+struct ReadAheadView;
 
 class DocumentWindow : public QFrame {
     Q_OBJECT
@@ -168,6 +169,10 @@ private:
     void ShowCurrent(const std::string &name);
     /// Takes `name` from whichever reader read it ahead.
     ReadAheadPage TakeReady(const std::string &name);
+    /// Asks reader 0 (the next page) or 1 (the next partner) for `path`.
+    void Ask(int reader, const std::string &path, const ReadAheadView &view);
+    /// The reader last asked for `path`, or -1.
+    int Asked(const std::string &path) const;
     /// Where the bitmap's origin lies in the window, in logical pixels.
     QPointF BitmapOrigin() const;
     void ClickAt(QPoint point);
@@ -177,6 +182,7 @@ private:
     QString m_readAheadPath; // to be read once painted
     std::unique_ptr<PageReadAhead> m_partnerReadAhead;
     QString m_partnerReadAheadPath;
+    std::string m_asked[2]; // what each reader was last asked for and not yet given
     QPoint m_pressPoint; // where a drag began: a release there is a click
     QPointer<QMenu> m_viewMenu;
     std::unique_ptr<QMenu> m_contextMenu;

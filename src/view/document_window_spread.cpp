@@ -56,6 +56,17 @@ void DocumentWindow::SetSpread(const QString &path, const QString &partner, bool
         emit ViewChanged();
         return;
     }
+    if (!partner.isEmpty() && !m_state->IsShowing(name)) {
+        // Both pages are read at once, each on its reader, unless one was read ahead already.
+        const ViewSize client = m_state->Bitmap() ? m_state->Client() : ToView(ClientSize());
+        const ReadAheadView view = m_state->ViewFor(client);
+        const int current = Asked(name);
+        const int other = Asked(partnerName);
+        if (current < 0)
+            Ask(other == 0 ? 1 : 0, name, view);
+        if (other < 0)
+            Ask(Asked(name) == 0 ? 1 : 0, partnerName, view);
+    }
     m_state->SetPartner(partnerName, side, partner.isEmpty() ? ReadAheadPage {} : TakeReady(partnerName));
     if (m_state->IsShowing(name)) {
         // Only the partner changed.
@@ -78,14 +89,35 @@ void DocumentWindow::ReadAheadPartner(const QString &path)
 
 ReadAheadPage DocumentWindow::TakeReady(const std::string &name)
 {
-    for (PageReadAhead *reader : { m_readAhead.get(), m_partnerReadAhead.get() }) {
-        if (!reader)
+    PageReadAhead *readers[] = { m_readAhead.get(), m_partnerReadAhead.get() };
+    for (int i = 0; i < 2; ++i) {
+        if (!readers[i])
             continue;
-        ReadAheadPage ready = reader->Take(name, m_state->Gray());
+        ReadAheadPage ready = readers[i]->Take(name, m_state->Gray());
+        if (m_asked[i] == name)
+            m_asked[i].clear();
         if (ready.loaded)
             return ready;
     }
     return {};
+}
+
+void DocumentWindow::Ask(int reader, const std::string &path, const ReadAheadView &view)
+{
+    std::unique_ptr<PageReadAhead> &slot = reader == 0 ? m_readAhead : m_partnerReadAhead;
+    if (!slot)
+        slot = std::make_unique<PageReadAhead>();
+    slot->Start(path, view);
+    m_asked[reader] = path;
+}
+
+int DocumentWindow::Asked(const std::string &path) const
+{
+    for (int i = 0; i < 2; ++i) {
+        if (m_asked[i] == path)
+            return i;
+    }
+    return -1;
 }
 
 QPointF DocumentWindow::BitmapOrigin() const
