@@ -6,6 +6,7 @@
 #include "message_field.h"
 #include "page_commands.h"
 #include "page_edit.h"
+#include "page_hits.h"
 #include "pref_dialog.h"
 #include "project_rc_version.h"
 #include "scrib_about_dlg.h"
@@ -389,6 +390,10 @@ bool TScribApp::ProcessCommand(int id)
         if (m_pages)
             m_pages->LastPage();
         return true;
+    case Cmd::FindNext:
+    case Cmd::FindPrevious:
+        GoToHit(id == Cmd::FindNext);
+        return true;
     default:
         if (Cmd::IsPublicationHelp(id)) {
             const QString &path = PublicationHelpFiles()[static_cast<std::size_t>(id - Cmd::PublicationHelpFirst)];
@@ -448,6 +453,10 @@ bool TScribApp::QueryCommand(int id, CommandState &state)
     case Cmd::NextPage:
     case Cmd::LastPage:
         state.enabled = m_pages && m_pages->HasIssue() && m_pages->CanGoForward();
+        return true;
+    case Cmd::FindNext:
+    case Cmd::FindPrevious:
+        state.enabled = m_hits && m_hits->HasHits();
         return true;
     case Cmd::FullWidth:
         if (auto *w = m_toolbar ? dynamic_cast<WidthButton *>(m_toolbar->WidthAction()) : nullptr)
@@ -517,8 +526,15 @@ void TScribApp::SetFullScreen(bool on)
 
 void TScribApp::SetPagePlace(const PagePlace &place)
 {
-    if (TScribWindow *pane = Pane(); pane && pane->Document())
+    if (TScribWindow *pane = Pane(); pane && pane->Document()) {
         pane->Document()->SetPagePlace(place);
+        const PageState *pages = Pages();
+        if (!m_hits)
+            m_hits = std::make_unique<PageHits>();
+        pane->Document()->SetHitMarks(pages && pages->HasIssue()
+                ? m_hits->PageShown(pages->CurrentPublication(), pages->CurrentIssue(), pages->CurrentOrdinal())
+                : m_hits->PageShown(nullptr, nullptr, 0));
+    }
     if (m_pageCount)
         m_pageCount->setText(QString::fromStdString(PageOfTotalText(place)));
     UpdateCaption();
@@ -548,6 +564,21 @@ void TScribApp::FillThumbnails()
     } else {
         strip->SetCurrent(m_stripOrdinal - 1);
     }
+}
+
+void TScribApp::GoToHit(bool forward)
+{
+    PageState *pages = Pages();
+    const std::optional<PageHits::Step> step = m_hits && pages ? m_hits->Advance(forward) : std::nullopt;
+    if (!step)
+        return;
+    if (step->ordinal != pages->CurrentOrdinal())
+        pages->GoToOrdinal(step->ordinal); // the page shown gets its marks
+    else if (TScribWindow *pane = Pane(); pane && pane->Document())
+        pane->Document()->SetHitMarks(m_hits->Marks());
+    SetStatusText(step->status);
+    if (step->alone)
+        Prompter().Beep(PromptIcon::None);
 }
 
 void TScribApp::UpdateCaption()

@@ -24,6 +24,7 @@ struct PagePlace;
 class MessageField;
 class PageCommands;
 class PageEdit;
+class PageHits;
 class PageState;
 class Prompt;
 class QMenu;
@@ -137,6 +138,8 @@ private:
     void UpdateCaption();
     /// The thumbnail strip follows the page state: a new issue fills it, a new page marks it.
     void FillThumbnails();
+    /// Find Next / Find Previous: the current text search's next or previous hit in the issue.
+    void GoToHit(bool forward);
     void OnWidthToggled(bool down);
     void PrintCurrentArticle();
     /// The page state printing works from: the page-number field's (null before the main window
@@ -151,6 +154,7 @@ private:
     MessageField *m_statusField = nullptr;
     PageCommands *m_pages = nullptr;
     PageEdit *m_pageEdit = nullptr;
+    std::unique_ptr<PageHits> m_hits;
     unsigned m_showCommand = ShowCommand::Normal;
     bool m_helpMode = false;
     bool m_helpCursor = false;

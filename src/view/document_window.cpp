@@ -1,6 +1,7 @@
 #include "document_window.h"
 
 #include "document_state.h"
+#include "hit_box_geometry.h"
 #include "page_image.h"
 #include "page_read_ahead.h"
 #include "prompt.h"
@@ -188,6 +189,7 @@ void DocumentWindow::SetPage(const QString &path)
 {
     if (path.isEmpty()) {
         m_state->Clear();
+        m_marks = {};
         EndDrag();
         m_state->Resize(ToViewSize(ClientSize()));
         DescribePage();
@@ -218,6 +220,8 @@ void DocumentWindow::ShowCurrent(const std::string &name)
             error = QString::fromStdString(e.what());
         }
     }
+    if (!error)
+        m_marks = {}; // they belong to the page shown before
     if (error)
         ReportError(*error, true);
     else if (m_startAt == StartAt::Top)
@@ -264,7 +268,10 @@ QString DocumentWindow::FileName() const
 
 void DocumentWindow::SetFitMode(int mode)
 {
+    const int before = m_state->FitMode();
     Guarded(true, [&] { m_state->SetFitMode(mode, ToViewSize(ClientSize())); });
+    if (mode != before)
+        ShowCurrentHit(); // the offsets start again: the current hit stays in view
     SyncBars();
     emit ViewChanged();
 }
@@ -319,6 +326,7 @@ void DocumentWindow::ZoomAbout(bool in, QPoint anchor)
 void DocumentWindow::RotateLeft()
 {
     Guarded(true, [&] { m_state->RotateLeft(ToViewSize(ClientSize())); });
+    ShowCurrentHit(); // the offsets start again: the current hit stays in view
     SyncBars();
     emit ViewChanged();
 }
@@ -326,6 +334,7 @@ void DocumentWindow::RotateLeft()
 void DocumentWindow::RotateRight()
 {
     Guarded(true, [&] { m_state->RotateRight(ToViewSize(ClientSize())); });
+    ShowCurrentHit(); // the offsets start again: the current hit stays in view
     SyncBars();
     emit ViewChanged();
 }
@@ -417,6 +426,49 @@ int DocumentWindow::ZoomWidth() const
     return m_state->ZoomWidth();
 }
 
+void DocumentWindow::SetHitMarks(HitMarks marks)
+{
+    m_marks = std::move(marks);
+    ShowCurrentHit();
+    SyncBars();
+}
+
+void DocumentWindow::ShowCurrentHit()
+{
+    if (!m_marks.current || *m_marks.current >= m_marks.boxes.size() || !m_state->Bitmap())
+        return;
+    const ViewSize bitmap = m_state->BitmapSize();
+    // The marks are the current page's: in a spread, its part of the bitmap.
+    const ViewRect page = m_state->CurrentPageRect();
+    WordBox target = HitBoxOnBitmap(m_marks.boxes[*m_marks.current], m_marks.imageWidth, m_marks.imageHeight,
+        page.width, page.height, m_state->Rotation());
+    target.x += page.x;
+    target.y += page.y;
+    const ScrollOffsets to
+        = ScrollToShow(target, bitmap, m_state->Client(), { m_state->ScrollX(), m_state->ScrollY() });
+    m_state->ScrollTo(to.x, to.y);
+}
+
+PagePlacement DocumentWindow::Placement() const
+{
+    const QRect client = PageRect();
+    const ViewSize bitmap = m_state->BitmapSize();
+    const ViewSize deviceClient = m_state->Client();
+    // The current page's part of the bitmap (all of it but in a spread).
+    const ViewRect page = m_state->CurrentPageRect();
+    return { client.left() + (CentredOrigin(bitmap.width, deviceClient.width) - m_state->ScrollX() + page.x) / m_ratio,
+        client.top() + (CentredOrigin(bitmap.height, deviceClient.height) - m_state->ScrollY() + page.y) / m_ratio,
+        { page.width, page.height }, m_state->Rotation(), m_ratio };
+}
+
+QRectF DocumentWindow::MarkRectAt(std::size_t i) const
+{
+    if (i >= m_marks.boxes.size() || !m_state->Bitmap())
+        return {};
+    const MarkRect m = MarkRectInWindow(m_marks.boxes[i], m_marks, Placement());
+    return { m.x, m.y, m.width, m.height };
+}
+
 void DocumentWindow::SetViewMenu(QMenu *viewMenu)
 {
     m_contextMenu.reset();
@@ -483,6 +535,7 @@ void DocumentWindow::paintEvent(QPaintEvent *event)
         CentredOrigin(bitmapSize.height, deviceClient.height) / m_ratio);
     painter.drawImage(
         QPointF(client.topLeft()) + origin, image, QRectF(source.x, source.y, source.width, source.height));
+    PaintHitMarks(painter, m_marks, Placement(), m_state->Invert());
 }
 
 void DocumentWindow::resizeEvent(QResizeEvent *event)

@@ -15,10 +15,14 @@
 // centred.
 
 #include "page_caption.h"
+#ifndef Q_MOC_RUN // moc cannot parse the standard library's <compare> it brings in
+#include "hit_overlay.h"
+#endif
 
 #include <QFrame>
 #include <QPoint>
 #include <QPointer>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 
@@ -126,6 +130,16 @@ public:
     /// The device pixel ratio the bitmap was made for.
     double Ratio() const { return m_ratio; }
     QScrollBar *HorizontalBar() const { return m_hbar; }
+
+    /// The hit words of a text search to mark on the page shown (cleared whenever another page
+    /// is shown). A current hit outside the part of the page in view is scrolled into view, here
+    /// and after a rotation or another fit mode.
+    void SetHitMarks(HitMarks marks);
+    const HitMarks &Marks() const { return m_marks; }
+    /// Where the bitmap is drawn in the window now (for the marks painted over it).
+    PagePlacement Placement() const;
+    /// Where mark i is painted, in window coordinates (tests).
+    QRectF MarkRectAt(std::size_t i) const;
     QScrollBar *VerticalBar() const { return m_vbar; }
 
 signals:
@@ -159,6 +173,8 @@ private:
     void ScrollToDevice(int x, int y);
     void ZoomAbout(bool in, QPoint anchor);
     void DescribePage();
+    /// Scrolls the current hit mark into view when it is out of it.
+    void ShowCurrentHit();
     /// Runs one state change, reporting a page error in a "Scrib Error" box (with the warning
     /// icon for load and build errors, plain for zoom errors).
     bool Guarded(bool warning, const std::function<void()> &change);
@@ -193,6 +209,7 @@ private:
     int m_wheelZoom = 0; // wheel angle not yet spent on a zoom step
     enum class StartAt { Kept, Top, Bottom } m_startAt = StartAt::Kept;
     PagePlace m_place;
+    HitMarks m_marks;
     bool m_inScroll = false;
     bool m_dragging = false;
     QPoint m_lastPoint;

@@ -51,6 +51,7 @@ void DocumentWindow::SetSpread(const QString &path, const QString &partner, bool
     if (m_state->IsPartner(name) && m_state->IsShowing(partnerName) && !m_state->PartnerFailed()) {
         // The same spread, the other page current: nothing to read or draw.
         Guarded(true, [&] { m_state->SwapWithPartner(ToView(ClientSize())); });
+        m_marks = {}; // they belong to the page that was current
         DescribePage();
         SyncBars();
         emit ViewChanged();
