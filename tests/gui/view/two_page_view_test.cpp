@@ -134,6 +134,12 @@ private slots:
         QCOMPARE(m_window->PartnerFileName(), m_a);
         QVERIFY(CurrentPage.get() != before);
         QCOMPARE(m_window->CurrentPageArea(), partner);
+        // A search's hit marks are drawn on the current page, now the right one: a box over the
+        // middle of the page image lies in the middle of that page.
+        m_window->SetHitMarks({ 2550, 3300, { { 1175, 1550, 200, 200 } }, std::nullopt });
+        const QRectF mark = m_window->MarkRectAt(0);
+        QVERIFY(partner.contains(mark));
+        QVERIFY(std::abs(mark.center().x() - partner.center().x()) <= 2);
         // Off: the current page alone, the partner gone.
         m_window->SetTwoPages(false);
         QVERIFY(m_window->PartnerFileName().isEmpty());
