@@ -4,6 +4,7 @@
 #include "tab_child.h"
 #include "tab_dialog.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QShowEvent>
@@ -58,12 +59,20 @@ TabWindow::TabWindow(QWidget *parent, int id)
         bar->setSingleStep(20);
         connect(bar, &QScrollBar::valueChanged, this, [this] { LayoutPage(); });
     }
+    // Tab and the mnemonics move the focus to controls scrolled out of view: they come in.
+    m_focusWatch
+        = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { ShowFocus(now); });
     m_strip->setObjectName(QStringLiteral("tabStrip"));
     connect(m_strip, &QTabBar::currentChanged, this, &TabWindow::OnStripChanged);
     PlaceStrip();
 }
 
-TabWindow::~TabWindow() = default;
+TabWindow::~TabWindow()
+{
+    // The pages' windows go with the base class, after the members: the focus moving then
+    // must not reach this host.
+    disconnect(m_focusWatch);
+}
 
 int TabWindow::FrameWidth() const
 {
@@ -243,11 +252,31 @@ void TabWindow::LayoutPage()
         at.room.width());
     bar(m_vbar, at.vertical, QRect(at.room.right() + 1, at.room.top(), extent, at.room.height()), at.maxY,
         at.room.height());
+    m_room = at.room;
     // The part scrolled out of the room must not paint over the tab strip or the frame.
     if (at.horizontal || at.vertical)
         w->setMask(QRegion(at.room.translated(-w->pos())));
     else
         w->clearMask();
+}
+
+void TabWindow::ShowFocus(QWidget *focus)
+{
+    TabChild *child = CurrentChild();
+    QWidget *page = child && child->Dialog() ? child->Dialog()->Window() : nullptr;
+    if (!focus || !page || !page->isAncestorOf(focus) || (!m_vbar->isVisible() && !m_hbar->isVisible()))
+        return;
+    const QRect at(focus->mapTo(this, QPoint(0, 0)), focus->size());
+    const auto bring = [](QScrollBar *bar, int start, int end, int roomStart, int roomEnd) {
+        if (!bar->isVisible())
+            return;
+        if (start < roomStart)
+            bar->setValue(bar->value() - (roomStart - start));
+        else if (end > roomEnd)
+            bar->setValue(bar->value() + std::min(end - roomEnd, start - roomStart));
+    };
+    bring(m_vbar, at.top(), at.bottom(), m_room.top(), m_room.bottom());
+    bring(m_hbar, at.left(), at.right(), m_room.left(), m_room.right());
 }
 
 void TabWindow::wheelEvent(QWheelEvent *event)

@@ -74,6 +74,10 @@ private:
     // A page larger than the room the host has (a small screen) scrolls instead of being cut.
     QScrollBar *m_hbar;
     QScrollBar *m_vbar;
+    QRect m_room; // the part of the display the scrolled page shows
+    QMetaObject::Connection m_focusWatch;
+    /// Scrolls a scrolled page so that `focus` (one of its controls) is in view.
+    void ShowFocus(QWidget *focus);
     std::vector<TabChild *> m_children;
     int m_maxPageWidth = 0;
     int m_maxPageHeight = 0;
