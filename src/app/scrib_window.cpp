@@ -101,9 +101,11 @@ void TScribWindow::ApplyMinimumSize()
     const QSize extra = QSize(0, bars) + decoration;
     const QRect room = screen->availableGeometry();
     const QSize least = ClampedPaneMinimum(rule, room.size(), extra);
-    if (minimumSize() != least)
-        setMinimumSize(least);
-    // A frame the old minimum made larger than the screen comes back inside it.
+    if (minimumSize() == least)
+        return;
+    setMinimumSize(least);
+    // A frame the old minimum made larger than the screen comes back inside it (only as the
+    // minimum changes: a frame the user stretches over two screens stays as it is).
     if (!frame->isVisible() || frame->isMaximized() || frame->isFullScreen())
         return;
     const QSize most = room.size() - decoration;
