@@ -148,7 +148,17 @@ TSDIDecFrame *TScribApp::InitMainWindow()
         doc->SetInvert(m_invert);
         doc->SetViewMenu(m_menu->ViewMenu());
         connect(doc, &DocumentWindow::ViewChanged, this, &TScribApp::UpdateCaption);
+        // A click on the facing page makes it the current one (printing, the field, the caption).
+        connect(doc, &DocumentWindow::PartnerClicked, this, [this] {
+            if (PageState *pages = Pages(); pages && pages->PartnerOrdinal() != 0)
+                pages->GoToOrdinal(pages->PartnerOrdinal());
+        });
     }
+    SetTwoPages(
+        m_registry
+            .ReadDword(Hive::CurrentUser, RegistryValues::ScribKey(), QString::fromLatin1(RegistryValues::kTwoPages))
+            .value_or(0)
+        != 0);
 
     m_frame->AddPublicationHelpEntries(*m_menu);
     connect(m_frame.get(), &TSDIDecFrame::CloseAllowed, this, [] {
@@ -338,6 +348,11 @@ bool TScribApp::ProcessCommand(int id)
     case Cmd::FullScreen:
         SetFullScreen(!m_fullScreen);
         return true;
+    case Cmd::TwoPages:
+        SetTwoPages(!m_twoPages);
+        m_registry.WriteDword(Hive::CurrentUser, RegistryValues::ScribKey(),
+            QString::fromLatin1(RegistryValues::kTwoPages), m_twoPages ? 1U : 0U);
+        return true;
     case Cmd::Thumbnails:
         if (TScribWindow *pane = Pane()) {
             pane->SetThumbnailsShown(!pane->ThumbnailsShown());
@@ -423,6 +438,10 @@ bool TScribApp::QueryCommand(int id, CommandState &state)
         state.enabled = m_frame != nullptr;
         state.checked = m_fullScreen;
         return true;
+    case Cmd::TwoPages:
+        state.enabled = Pane() != nullptr;
+        state.checked = m_twoPages;
+        return true;
     case Cmd::Thumbnails:
         state.enabled = Pane() != nullptr;
         state.checked = Pane() && Pane()->ThumbnailsShown();
@@ -469,6 +488,15 @@ void TScribApp::ToggleInvert()
         m_invert ? 1U : 0U);
     if (TScribWindow *pane = Pane(); pane && pane->Document())
         pane->Document()->SetInvert(m_invert);
+}
+
+void TScribApp::SetTwoPages(bool on)
+{
+    m_twoPages = on;
+    if (TScribWindow *pane = Pane(); pane && pane->Document())
+        pane->Document()->SetTwoPages(on);
+    if (PageState *pages = Pages())
+        pages->SetTwoPages(on);
 }
 
 void TScribApp::SetFullScreen(bool on)

@@ -75,6 +75,7 @@ public:
     void SetPagePlace(const PagePlace &place);
 
     bool Invert() const { return m_invert; }
+    bool TwoPages() const { return m_twoPages; }
     bool FullScreen() const { return m_fullScreen; }
     /// The page alone on the whole screen (menu, toolbar, status bar and tabs hidden), or back.
     void SetFullScreen(bool on);
@@ -132,6 +133,8 @@ private:
     void LeaveHelpMode();
     void ToggleGray();
     void ToggleInvert();
+    /// The two-page view on or off: the window, the page state and the setting "TwoPages".
+    void SetTwoPages(bool on);
     void UpdateCaption();
     /// The thumbnail strip follows the page state: a new issue fills it, a new page marks it.
     void FillThumbnails();
@@ -158,6 +161,7 @@ private:
     bool m_f1Down = false;
     bool m_gray = true;
     bool m_invert = false;
+    bool m_twoPages = false;
     bool m_fullScreen = false;
     bool m_wasMaximized = false;
     QLabel *m_pageCount = nullptr;

@@ -8,6 +8,7 @@
 
 #include "page.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -47,6 +48,8 @@ constexpr int kLineStep = 40;
 // Wheel angle of one notch (eighths of a degree).
 constexpr int kWheelNotch = 120;
 constexpr int kWheelLines = 3;
+// Between the two pages of a spread, in logical pixels.
+constexpr int kSpreadGap = 8;
 
 } // namespace
 
@@ -71,6 +74,7 @@ DocumentWindow::DocumentWindow(QWidget *parent)
         });
     }
     m_ratio = devicePixelRatioF();
+    m_state->SetSpreadGap(DeviceExtent(kSpreadGap, m_ratio));
     DescribePage();
     m_state->BuildHook = [](bool building) {
         if (building)
@@ -140,6 +144,7 @@ void DocumentWindow::FollowRatio()
     m_ratio = ratio;
     const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     m_state->SetScrollBarExtents(DeviceSize({ extent, extent }, m_ratio));
+    m_state->SetSpreadGap(DeviceExtent(kSpreadGap, m_ratio));
     if (m_state->HasPage() && m_state->FitMode() == Zoom && m_state->ZoomWidth() > 0) {
         // Zoom keeps its logical width: the device width follows the ratio.
         Guarded(false, [&] { m_state->SetZoomWidth(DeviceExtent(m_state->ZoomWidth(), scale)); });
@@ -168,7 +173,7 @@ void DocumentWindow::ScrollToDevice(int x, int y)
         SyncBars();
 }
 
-template <typename Change> bool DocumentWindow::Guarded(bool warning, Change &&change)
+bool DocumentWindow::Guarded(bool warning, const std::function<void()> &change)
 {
     try {
         change();
@@ -195,11 +200,18 @@ void DocumentWindow::SetPage(const QString &path)
     const std::string name = QFile::encodeName(path).toStdString();
     if (m_state->IsShowing(name))
         return;
+    if (m_state->TwoPages())
+        m_state->SetPartner({}, SpreadSide::Left, {});
+    ShowCurrent(name);
+}
+
+void DocumentWindow::ShowCurrent(const std::string &name)
+{
     std::optional<QString> error;
     {
         WaitCursor wait;
         try {
-            ReadAheadPage ready = m_readAhead ? m_readAhead->Take(name, m_state->Gray()) : ReadAheadPage {};
+            ReadAheadPage ready = TakeReady(name);
             if (ready.loaded)
                 m_state->Adopt(std::move(ready), name, ToViewSize(ClientSize()));
             else
@@ -236,14 +248,17 @@ void DocumentWindow::ReadAhead(const QString &path)
 
 void DocumentWindow::StartReadAhead()
 {
-    if (m_readAheadPath.isEmpty())
+    if (m_readAheadPath.isEmpty() && m_partnerReadAheadPath.isEmpty())
         return;
-    if (!m_readAhead)
-        m_readAhead = std::make_unique<PageReadAhead>();
     // Made for the page's part of the window as it is now (beside the scroll bars shown).
     const ViewSize client = m_state->Bitmap() ? m_state->Client() : ToViewSize(ClientSize());
-    m_readAhead->Start(QFile::encodeName(m_readAheadPath).toStdString(), m_state->ViewFor(client));
+    const ReadAheadView view = m_state->ViewFor(client);
+    if (!m_readAheadPath.isEmpty())
+        Ask(0, QFile::encodeName(m_readAheadPath).toStdString(), view);
+    if (!m_partnerReadAheadPath.isEmpty())
+        Ask(1, QFile::encodeName(m_partnerReadAheadPath).toStdString(), view);
     m_readAheadPath.clear();
+    m_partnerReadAheadPath.clear();
 }
 
 QString DocumentWindow::FileName() const
@@ -423,8 +438,12 @@ void DocumentWindow::ShowCurrentHit()
     if (!m_marks.current || *m_marks.current >= m_marks.boxes.size() || !m_state->Bitmap())
         return;
     const ViewSize bitmap = m_state->BitmapSize();
-    const WordBox target = HitBoxOnBitmap(m_marks.boxes[*m_marks.current], m_marks.imageWidth, m_marks.imageHeight,
-        bitmap.width, bitmap.height, m_state->Rotation());
+    // The marks are the current page's: in a spread, its part of the bitmap.
+    const ViewRect page = m_state->CurrentPageRect();
+    WordBox target = HitBoxOnBitmap(m_marks.boxes[*m_marks.current], m_marks.imageWidth, m_marks.imageHeight,
+        page.width, page.height, m_state->Rotation());
+    target.x += page.x;
+    target.y += page.y;
     const ScrollOffsets to
         = ScrollToShow(target, bitmap, m_state->Client(), { m_state->ScrollX(), m_state->ScrollY() });
     m_state->ScrollTo(to.x, to.y);
@@ -435,9 +454,11 @@ PagePlacement DocumentWindow::Placement() const
     const QRect client = PageRect();
     const ViewSize bitmap = m_state->BitmapSize();
     const ViewSize deviceClient = m_state->Client();
-    return { client.left() + (CentredOrigin(bitmap.width, deviceClient.width) - m_state->ScrollX()) / m_ratio,
-        client.top() + (CentredOrigin(bitmap.height, deviceClient.height) - m_state->ScrollY()) / m_ratio, bitmap,
-        m_state->Rotation(), m_ratio };
+    // The current page's part of the bitmap (all of it but in a spread).
+    const ViewRect page = m_state->CurrentPageRect();
+    return { client.left() + (CentredOrigin(bitmap.width, deviceClient.width) - m_state->ScrollX() + page.x) / m_ratio,
+        client.top() + (CentredOrigin(bitmap.height, deviceClient.height) - m_state->ScrollY() + page.y) / m_ratio,
+        { page.width, page.height }, m_state->Rotation(), m_ratio };
 }
 
 QRectF DocumentWindow::MarkRectAt(std::size_t i) const
@@ -495,11 +516,23 @@ void DocumentWindow::paintEvent(QPaintEvent *event)
         return;
     QImage image = PageImage(*bitmap);
     image.setDevicePixelRatio(m_ratio);
+    QPainter painter(this);
+    painter.setClipRect(client);
+    if (m_state->TwoPages()) {
+        // The window's background between and beside the pages of a spread.
+        const SpreadLayout layout = m_state->Layout();
+        const QPointF at = BitmapOrigin();
+        QRegion pages;
+        for (const ViewRect &r : { layout.left, layout.right }) {
+            if (r.width > 0)
+                pages += QRectF(at.x() + r.x / m_ratio, at.y() + r.y / m_ratio, r.width / m_ratio, r.height / m_ratio)
+                             .toAlignedRect();
+        }
+        painter.setClipRegion(pages & QRegion(client));
+    }
     // A page smaller than the client sits in its middle.
     const QPointF origin(CentredOrigin(bitmapSize.width, deviceClient.width) / m_ratio,
         CentredOrigin(bitmapSize.height, deviceClient.height) / m_ratio);
-    QPainter painter(this);
-    painter.setClipRect(client);
     painter.drawImage(
         QPointF(client.topLeft()) + origin, image, QRectF(source.x, source.y, source.width, source.height));
     PaintHitMarks(painter, m_marks, Placement(), m_state->Invert());
@@ -524,6 +557,7 @@ void DocumentWindow::mousePressEvent(QMouseEvent *event)
         setMouseTracking(true);
         m_dragging = true;
         m_lastPoint = event->position().toPoint();
+        m_pressPoint = m_lastPoint;
         event->accept(); // the drag is this window's, not its parent's
     }
 }
@@ -556,6 +590,8 @@ void DocumentWindow::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton && m_dragging) {
         EndDrag();
         event->accept();
+        if ((event->position().toPoint() - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
+            ClickAt(m_pressPoint);
     }
 }
 

@@ -32,7 +32,8 @@ const std::vector<std::pair<std::string, std::vector<Item>>> kExpectedMenu = {
             { 3005, "Fit &Width", false }, { 3010, "&Zoom in\tCtrl++", false }, { 3012, "Zoom &out\tCtrl+-", false },
             { 0, "", false }, { 51686, "Rotate Le&ft", false }, { 51688, "Rotate R&ight", false }, { 0, "", false },
             { 51685, "Scale to &Gray", false }, { 51690, "In&vert\tCtrl+I", false }, { 0, "", false },
-            { 3022, "T&humbnails\tCtrl+T", false }, { 3020, "F&ull Screen\tF11", false } } },
+            { 3024, "Two p&ages\tCtrl+2", false }, { 3022, "T&humbnails\tCtrl+T", false },
+            { 3020, "F&ull Screen\tF11", false } } },
     { "&Help",
         { { 2001, "Scrib &Help", false }, { 2002, "&Using help", false }, { 0, "", false },
             { 2003, "Help with &printing", false }, { 0, "", false }, { -1, "", false },
@@ -80,6 +81,7 @@ TEST(CommandTable, HintsAreTheStringTableTexts)
         { 3018, "Toggle full-width image display" },
         { 3020, "Show the page alone on the whole screen (Esc leaves)" },
         { 3022, "Show small pictures of the issue's pages under the page" },
+        { 3024, "Show facing pages side by side, as in the printed magazine" },
         { 3026, "Go to the next word found in the pages" },
         { 3028, "Go to the previous word found in the pages" },
         { 51690, "White text on black, for reading in the dark" },
@@ -215,6 +217,7 @@ TEST(CommandTable, AcceleratorTable100)
         { Qt::Key_F11, false, false, false, false, 3020 },
         { Qt::Key_F11, true, false, false, false, 0 },
         { Qt::Key_T, true, false, false, false, 3022 },
+        { Qt::Key_2, true, false, false, false, 3024 },
         { Qt::Key_F3, false, false, false, false, 3026 },
         { Qt::Key_F3, false, true, false, false, 3028 },
         { Qt::Key_F3, true, false, false, false, 0 },
@@ -227,7 +230,7 @@ TEST(CommandTable, AcceleratorTable100)
     for (const Case &c : cases)
         EXPECT_EQ(AcceleratorCommand(c.key, c.ctrl, c.shift, c.alt, c.keypad), c.command)
             << c.key << " ctrl " << c.ctrl << " shift " << c.shift << " alt " << c.alt << " keypad " << c.keypad;
-    EXPECT_EQ(Accelerators().size(), 29u);
+    EXPECT_EQ(Accelerators().size(), 30u);
 }
 
 TEST(CommandTable, EveryCommandIsItsOwnHelpContext)
