@@ -456,6 +456,7 @@ void DocumentWindow::ShowCurrentHit()
 void DocumentWindow::SetPartnerHitMarks(HitMarks marks)
 {
     m_partnerMarks = m_state->TwoPages() && !m_state->PartnerName().empty() ? std::move(marks) : HitMarks {};
+    m_partnerMarks.current.reset(); // the current hit is always on the current page
     update();
 }
 

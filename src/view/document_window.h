@@ -137,8 +137,8 @@ public:
     void SetHitMarks(HitMarks marks);
     const HitMarks &Marks() const { return m_marks; }
     /// The hit words to mark on the facing page of the spread shown (two-page view only; never
-    /// scrolled to). Cleared with the partner; when the facing page becomes current the two
-    /// pages' marks change places with them.
+    /// framed as current, never scrolled to). Cleared with the partner; when the facing page
+    /// becomes current the two pages' marks change places with them.
     void SetPartnerHitMarks(HitMarks marks);
     const HitMarks &PartnerMarks() const { return m_partnerMarks; }
     /// Where the current page's bitmap is drawn in the window now (for the marks painted over

@@ -53,7 +53,8 @@ void DocumentWindow::SetSpread(const QString &path, const QString &partner, bool
     if (m_state->IsPartner(name) && m_state->IsShowing(partnerName) && !m_state->PartnerFailed()) {
         // The same spread, the other page current: nothing to read or draw.
         Guarded(true, [&] { m_state->SwapWithPartner(ToView(ClientSize())); });
-        std::swap(m_marks, m_partnerMarks); // each page keeps its own
+        std::swap(m_marks, m_partnerMarks); // each page keeps its own; the facing page's unframed
+        m_partnerMarks.current.reset();
         DescribePage();
         SyncBars();
         emit ViewChanged();

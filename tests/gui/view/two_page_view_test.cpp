@@ -142,9 +142,11 @@ private slots:
         QCOMPARE(m_window->PartnerFileName(), m_a);
         QVERIFY(CurrentPage.get() != before);
         QCOMPARE(m_window->CurrentPageArea(), partner);
-        // Each page keeps its marks, now drawn where that page is.
+        // Each page keeps its marks, now drawn where that page is; the current hit is on the
+        // current page only.
         QCOMPARE(m_window->Marks(), onB);
-        QCOMPARE(m_window->PartnerMarks(), onA);
+        QCOMPARE(m_window->PartnerMarks().boxes, onA.boxes);
+        QVERIFY(!m_window->PartnerMarks().current);
         QVERIFY(partner.contains(m_window->MarkRectAt(0)));
         QVERIFY(current.contains(m_window->MarkRectAt(0, true)));
         // A search's hit marks are drawn on the current page, now the right one: a box over the
