@@ -21,6 +21,7 @@
 #include "main_menu.h"
 #include "memory_registry.h"
 #include "message_field.h"
+#include "page.h"
 #include "page_text_index.h"
 #include "page_text_writer.h"
 #include "publication.h"
@@ -293,10 +294,14 @@ private slots:
                 QCOMPARE(m_app->StatusField()->Message(), QString::fromLatin1(e.status));
         };
         check({ "9503004.TIF", "" });
+        // Stepping within the spread exchanges the pages already read: page 4's stays in memory.
+        const page *four = CurrentPage.get();
         QTest::keyClick(m_app->Pane(), Qt::Key_F3);
         check({ "9503005.TIF", "Hit 2 of 2 in this issue" });
+        QVERIFY(CurrentPage.get() != four);
         QTest::keyClick(m_app->Pane(), Qt::Key_F3, Qt::ShiftModifier);
         check({ "9503004.TIF", "Hit 1 of 2 in this issue" });
+        QCOMPARE(CurrentPage.get(), four);
         // A click on the facing page makes it current; its marks stay.
         const QPoint facing = Document()->MarkRectAt(0, true).center().toPoint();
         for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
