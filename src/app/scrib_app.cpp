@@ -17,19 +17,15 @@
 #include "width_button.h"
 
 #include "a_printer.h"
-#include "a_printout.h"
 #include "cd_drive_list.h"
 #include "document_window.h"
 #include "help.h"
 #include "page.h"
-#include "page_caption.h"
-#include "print_discs.h"
 #include "prompt.h"
 #include "registry.h"
 #include "registry_values.h"
 #include "result_window.h"
 #include "search_list_notify.h"
-#include "system_volumes.h"
 #include "thumbnail_strip.h"
 #include "volume_change.h"
 
@@ -43,7 +39,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPrinterInfo>
 #include <QSignalBlocker>
 #include <QStatusBar>
 
@@ -472,134 +467,6 @@ bool TScribApp::QueryCommand(int id, CommandState &state)
     }
 }
 
-void TScribApp::ToggleGray()
-{
-    m_gray = !m_gray;
-    if (TScribWindow *pane = Pane(); pane && pane->Document()) {
-        pane->Document()->SetGray(m_gray);
-        pane->Document()->RefreshGray();
-    }
-}
-
-void TScribApp::ToggleInvert()
-{
-    m_invert = !m_invert;
-    m_registry.WriteDword(Hive::CurrentUser, RegistryValues::ScribKey(), QString::fromLatin1(RegistryValues::kInvert),
-        m_invert ? 1U : 0U);
-    if (TScribWindow *pane = Pane(); pane && pane->Document())
-        pane->Document()->SetInvert(m_invert);
-}
-
-void TScribApp::SetTwoPages(bool on)
-{
-    m_twoPages = on;
-    if (TScribWindow *pane = Pane(); pane && pane->Document())
-        pane->Document()->SetTwoPages(on);
-    if (PageState *pages = Pages())
-        pages->SetTwoPages(on);
-    if (!on) {
-        // The page stays without being shown again: only the facing page's mark goes.
-        m_stripPartner = 0;
-        FillThumbnails();
-    }
-}
-
-void TScribApp::SetFullScreen(bool on)
-{
-    if (!m_frame || on == m_fullScreen)
-        return;
-    m_fullScreen = on;
-    m_frame->menuBar()->setVisible(!on);
-    if (m_toolbar)
-        m_toolbar->setVisible(!on);
-    if (m_frame->statusBar())
-        m_frame->statusBar()->setVisible(!on);
-    TScribWindow *pane = Pane();
-    if (pane)
-        pane->SetPageAlone(on);
-    if (on) {
-        m_wasMaximized = m_frame->isMaximized();
-        m_frame->showFullScreen();
-        if (pane && pane->Document())
-            pane->Document()->setFocus(); // the reading keys work at once
-    } else if (m_wasMaximized) {
-        m_frame->showMaximized();
-    } else {
-        m_frame->showNormal();
-    }
-}
-
-void TScribApp::SetPagePlace(const PagePlace &place)
-{
-    if (TScribWindow *pane = Pane(); pane && pane->Document()) {
-        pane->Document()->SetPagePlace(place);
-        const PageState *pages = Pages();
-        if (!m_hits)
-            m_hits = std::make_unique<PageHits>();
-        pane->Document()->SetHitMarks(pages && pages->HasIssue()
-                ? m_hits->PageShown(pages->CurrentPublication(), pages->CurrentIssue(), pages->CurrentOrdinal())
-                : m_hits->PageShown(nullptr, nullptr, 0));
-        const std::int32_t partner = pages ? pages->PartnerOrdinal() : 0;
-        pane->Document()->SetPartnerHitMarks(partner != 0 ? m_hits->MarksOf(partner) : HitMarks {});
-    }
-    if (m_pageCount)
-        m_pageCount->setText(QString::fromStdString(PageOfTotalText(place)));
-    UpdateCaption();
-    m_stripOrdinal = place.pageOrdinal;
-    m_stripPartner = Pages() ? Pages()->PartnerOrdinal() : 0;
-    FillThumbnails();
-}
-
-void TScribApp::FillThumbnails()
-{
-    TScribWindow *pane = Pane();
-    PageState *pages = Pages();
-    if (!pane || !pane->ThumbnailsShown() || !pages)
-        return;
-    ThumbnailStrip *strip = pane->Thumbnails();
-    const std::vector<PageState::StripEntry> entries = pages->IssuePages();
-    QString issue;
-    for (const PageState::StripEntry &e : entries)
-        issue += e.path + QLatin1Char('\n');
-    if (issue != m_stripIssue) {
-        // Another issue (or none): its pages from the start, outward from the page shown.
-        m_stripIssue = issue;
-        std::vector<StripPage> strips;
-        strips.reserve(entries.size());
-        for (const PageState::StripEntry &e : entries)
-            strips.push_back({ e.label, e.path });
-        strip->SetIssue(strips, std::max(m_stripOrdinal - 1, 0));
-    } else {
-        strip->SetCurrent(m_stripOrdinal - 1);
-    }
-    strip->SetPartner(m_stripPartner - 1);
-}
-
-void TScribApp::GoToHit(bool forward)
-{
-    PageState *pages = Pages();
-    const std::optional<PageHits::Step> step = m_hits && pages ? m_hits->Advance(forward) : std::nullopt;
-    if (!step)
-        return;
-    if (step->ordinal != pages->CurrentOrdinal())
-        pages->GoToOrdinal(step->ordinal); // the page shown gets its marks
-    else if (TScribWindow *pane = Pane(); pane && pane->Document())
-        pane->Document()->SetHitMarks(m_hits->Marks());
-    SetStatusText(step->status);
-    if (step->alone)
-        Prompter().Beep(PromptIcon::None);
-}
-
-void TScribApp::UpdateCaption()
-{
-    TScribWindow *pane = Pane();
-    if (!m_frame || !pane || !pane->Document())
-        return;
-    const QString caption = pane->Document()->CaptionText();
-    if (m_frame->windowTitle() != caption)
-        m_frame->setWindowTitle(caption);
-}
-
 void TScribApp::OnWidthToggled(bool down)
 {
     if (m_helpMode || m_f1Down) {
@@ -614,56 +481,6 @@ void TScribApp::OnWidthToggled(bool down)
     }
     if (TScribWindow *pane = Pane())
         pane->LayoutPane();
-}
-
-void TScribApp::CheckDefaultPrinter()
-{
-    const QString name = m_defaultPrinterSource ? m_defaultPrinterSource() : QPrinterInfo::defaultPrinterName();
-    if (m_printerChecked && name == m_printerName)
-        return;
-    // The printer object (article printing) is made anew for the new default when next needed.
-    m_printerName = name;
-    m_printerChecked = true;
-    m_printer.reset();
-}
-
-PageCommands *TScribApp::PrintPages()
-{
-    return m_pages;
-}
-
-APrinter &TScribApp::Printer()
-{
-    if (!m_printer)
-        m_printer = std::make_unique<APrinter>();
-    return *m_printer;
-}
-
-void TScribApp::PrintCurrentArticle()
-{
-    CheckDefaultPrinter();
-    // A printer whose setup went bad (its printer was removed) is replaced as well.
-    if (m_printer && !m_printer->IsUsable())
-        m_printer.reset();
-    PageCommands *pages = PrintPages();
-    if (!pages || !pages->HasIssue())
-        return;
-    Publication *publication = pages->PagePublication();
-    const Part *issue = pages->PageIssue();
-    if (!publication || !issue)
-        return;
-    std::optional<SystemVolumes> ownVolumes;
-    if (!m_volumes)
-        ownVolumes.emplace(DefaultVolumeSources(QCoreApplication::applicationDirPath()));
-    const Volumes &volumes = m_volumes ? *m_volumes : *ownVolumes;
-    CdPrintDiscs discs(CdDrives(), volumes, m_registry, Prompter());
-    APrintout printout(
-        *publication, *issue, pages->PageOrdinal(), pages->PageArticle(), discs, Prompter(), &CurrentPage);
-    try {
-        Printer().Print(QApplication::activeWindow(), printout, true);
-    } catch (const std::exception &e) {
-        ShowMessage(QStringLiteral("Scrib"), QString::fromLocal8Bit(e.what()));
-    }
 }
 
 void TScribApp::OnVolumesChanged(const QStringList &arrived, const QStringList &departed)
