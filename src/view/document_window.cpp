@@ -54,7 +54,8 @@ DocumentWindow::DocumentWindow(QWidget *parent)
     , m_state(std::make_unique<DocumentState>(CurrentPage))
 {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    setAutoFillBackground(true);
+    // paintEvent fills the background around the page itself, not under it as well.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("Page view"));
     m_hbar = new QScrollBar(Qt::Horizontal, this);
@@ -437,25 +438,43 @@ void DocumentWindow::paintEvent(QPaintEvent *event)
         DocumentWindow *window;
         ~AfterPainting() { window->StartReadAhead(); }
     } afterPainting { this };
-    QFrame::paintEvent(event);
     const PageDib *bitmap = m_state->Bitmap();
-    if (!bitmap)
-        return;
     const QRect client = PageRect();
     const ViewSize bitmapSize = m_state->BitmapSize();
     const ViewSize deviceClient = m_state->Client();
-    const ViewRect source = VisibleSource(bitmapSize, deviceClient, m_state->ScrollX(), m_state->ScrollY());
+    const ViewRect source
+        = bitmap ? VisibleSource(bitmapSize, deviceClient, m_state->ScrollX(), m_state->ScrollY()) : ViewRect {};
+    // A page smaller than the client sits in its middle.
+    const QPointF at = QPointF(client.topLeft())
+        + QPointF(CentredOrigin(bitmapSize.width, deviceClient.width) / m_ratio,
+            CentredOrigin(bitmapSize.height, deviceClient.height) / m_ratio);
+    QRect covered; // the pixels the page paints over entirely
+    if (source.width > 0) {
+        const QRectF target = QRectF(at, QSizeF(source.width, source.height) / m_ratio).intersected(QRectF(client));
+        covered = QRect(QPoint(static_cast<int>(std::ceil(target.left())), static_cast<int>(std::ceil(target.top()))),
+            QPoint(
+                static_cast<int>(std::floor(target.right())) - 1, static_cast<int>(std::floor(target.bottom())) - 1));
+    }
+    {
+        // The window paints opaque: the background goes only where the page does not.
+        QPainter background(this);
+        const QBrush brush = palette().brush(backgroundRole());
+        for (const QRect &rect : event->region().subtracted(QRegion(covered)))
+            background.fillRect(rect, brush);
+    }
+    QFrame::paintEvent(event);
     if (source.width == 0)
         return;
-    QImage image = PageImage(*bitmap);
-    image.setDevicePixelRatio(m_ratio);
-    // A page smaller than the client sits in its middle.
-    const QPointF origin(CentredOrigin(bitmapSize.width, deviceClient.width) / m_ratio,
-        CentredOrigin(bitmapSize.height, deviceClient.height) / m_ratio);
     QPainter painter(this);
     painter.setClipRect(client);
-    painter.drawImage(
-        QPointF(client.topLeft()) + origin, image, QRectF(source.x, source.y, source.width, source.height));
+    if (VisibleRgb32(*bitmap, source, m_paintBuffer)) {
+        m_paintBuffer.setDevicePixelRatio(m_ratio);
+        painter.drawImage(at, m_paintBuffer);
+        return;
+    }
+    QImage image = PageImage(*bitmap);
+    image.setDevicePixelRatio(m_ratio);
+    painter.drawImage(at, image, QRectF(source.x, source.y, source.width, source.height));
 }
 
 void DocumentWindow::resizeEvent(QResizeEvent *event)

@@ -17,6 +17,7 @@
 #include "page_caption.h"
 
 #include <QFrame>
+#include <QImage>
 #include <QPoint>
 #include <QPointer>
 #include <QSize>
@@ -146,6 +147,7 @@ private:
     std::unique_ptr<DocumentState> m_state;
     std::unique_ptr<PageReadAhead> m_readAhead;
     QString m_readAheadPath; // to be read once painted
+    QImage m_paintBuffer; // the part of the page in view, as painted (kept for its memory)
     QPointer<QMenu> m_viewMenu;
     std::unique_ptr<QMenu> m_contextMenu;
     QScrollBar *m_hbar;

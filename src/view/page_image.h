@@ -1,7 +1,13 @@
 #pragma once
-// Wraps a display bitmap's rows in a QImage without copying, for painting with QPainter.
+// Wraps a display bitmap's rows in a QImage without copying, for painting with QPainter, and
+// turns the part of a gray bitmap in view into the window's own pixel format for painting.
+
+#include "view_geometry.h"
 
 #include <QImage>
+
+#include <cstddef>
+#include <cstdint>
 
 class PageDib;
 
@@ -9,3 +15,13 @@ class PageDib;
 /// A gray-palette 8-bit bitmap becomes Format_Grayscale8 (drawn without a colour lookup),
 /// another 8-bit one Format_Indexed8 with its colour table, a 1-bit one Format_Mono.
 QImage PageImage(const PageDib &bitmap);
+
+/// Writes the part `source` of a gray-palette 8-bit bitmap into `buffer` as opaque 32-bit
+/// pixels (Format_RGB32, the raster backing store's format), reusing the buffer while its size
+/// stays. Drawn onto the window that is a plain copy of the part in view; drawn as
+/// Format_Grayscale8, Qt converts the whole bitmap, on its thread pool, at every paint. False
+/// (buffer untouched) for another bitmap or a source not inside it.
+bool VisibleRgb32(const PageDib &bitmap, ViewRect source, QImage &buffer);
+
+/// One row of gray levels as 0xFFgggggg pixels.
+void GrayToRgb32(const std::uint8_t *gray, std::size_t count, std::uint32_t *out);
