@@ -21,6 +21,7 @@
 #include <QStyle>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 #include <optional>
@@ -46,6 +47,8 @@ constexpr int kLineStep = 40;
 // Wheel angle of one notch (eighths of a degree).
 constexpr int kWheelNotch = 120;
 constexpr int kWheelLines = 3;
+// Rows of the page converted for the window at a time (160 KB at 1280 pixels wide).
+constexpr std::int32_t kPaintStrip = 32;
 
 } // namespace
 
@@ -467,10 +470,19 @@ void DocumentWindow::paintEvent(QPaintEvent *event)
         return;
     QPainter painter(this);
     painter.setClipRect(client);
-    if (VisibleRgb32(*bitmap, source, m_paintBuffer)) {
-        m_paintBuffer.setDevicePixelRatio(m_ratio);
-        painter.drawImage(at, m_paintBuffer);
-        return;
+    if (bitmap->BitsPerPixel() == 8) {
+        // In strips that stay in the cache between being made and being copied to the window.
+        bool drawn = true;
+        for (std::int32_t y = 0; drawn && y < source.height; y += kPaintStrip) {
+            const ViewRect strip { source.x, source.y + y, source.width, std::min(kPaintStrip, source.height - y) };
+            drawn = VisibleRgb32(*bitmap, strip, m_paintBuffer);
+            if (drawn) {
+                m_paintBuffer.setDevicePixelRatio(m_ratio);
+                painter.drawImage(at + QPointF(0, y / m_ratio), m_paintBuffer, QRectF(0, 0, strip.width, strip.height));
+            }
+        }
+        if (drawn)
+            return;
     }
     QImage image = PageImage(*bitmap);
     image.setDevicePixelRatio(m_ratio);

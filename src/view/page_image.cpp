@@ -69,7 +69,7 @@ bool VisibleRgb32(const PageDib &bitmap, ViewRect source, QImage &buffer)
         || std::int64_t { source.x } + source.width > std::int64_t { bitmap.Width() }
         || std::int64_t { source.y } + source.height > std::int64_t { bitmap.Height() })
         return false;
-    if (buffer.width() != source.width || buffer.height() != source.height || buffer.format() != QImage::Format_RGB32)
+    if (buffer.width() < source.width || buffer.height() < source.height || buffer.format() != QImage::Format_RGB32)
         buffer = QImage(source.width, source.height, QImage::Format_RGB32);
     if (buffer.isNull())
         return false;

@@ -16,11 +16,11 @@ class PageDib;
 /// another 8-bit one Format_Indexed8 with its colour table, a 1-bit one Format_Mono.
 QImage PageImage(const PageDib &bitmap);
 
-/// Writes the part `source` of a gray-palette 8-bit bitmap into `buffer` as opaque 32-bit
-/// pixels (Format_RGB32, the raster backing store's format), reusing the buffer while its size
-/// stays. Drawn onto the window that is a plain copy of the part in view; drawn as
-/// Format_Grayscale8, Qt converts the whole bitmap, on its thread pool, at every paint. False
-/// (buffer untouched) for another bitmap or a source not inside it.
+/// Writes the part `source` of a gray-palette 8-bit bitmap into the top rows of `buffer` as
+/// opaque 32-bit pixels (Format_RGB32, the raster backing store's format); the buffer is made
+/// anew only when it is narrower or lower than the part. Drawn onto the window that is a plain
+/// copy; drawn as Format_Grayscale8, Qt converts the whole bitmap on its thread pool at every
+/// paint. False (buffer untouched) for another bitmap or a source not inside it.
 bool VisibleRgb32(const PageDib &bitmap, ViewRect source, QImage &buffer);
 
 /// One row of gray levels as 0xFFgggggg pixels.

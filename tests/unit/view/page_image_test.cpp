@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -28,8 +29,8 @@ TEST(PageImage, VisiblePartIsTheGrayLevelsOfThatPartAsOpaquePixels)
     // Widths around the 16-pixel steps of the vector loop, at odd offsets, and the whole bitmap.
     const std::vector<ViewRect> parts { { 0, 0, 53, 21 }, { 0, 0, 1, 1 }, { 52, 20, 1, 1 }, { 1, 2, 15, 5 },
         { 3, 0, 16, 21 }, { 5, 7, 17, 3 }, { 2, 1, 33, 19 }, { 20, 4, 33, 17 } };
-    QImage buffer;
     for (const ViewRect &part : parts) {
+        QImage buffer;
         ASSERT_TRUE(VisibleRgb32(dib, part, buffer)) << part.x << "," << part.y << " " << part.width;
         ASSERT_EQ(buffer.format(), QImage::Format_RGB32);
         ASSERT_EQ(buffer.size(), QSize(part.width, part.height));
@@ -41,6 +42,27 @@ TEST(PageImage, VisiblePartIsTheGrayLevelsOfThatPartAsOpaquePixels)
                     << "," << y;
             }
     }
+}
+
+TEST(PageImage, VisiblePartGoesToTheTopRowsOfALargerBufferKeptAsItIs)
+{
+    const PageDib dib = RandomGrayBitmap(53, 21);
+    QImage buffer(60, 30, QImage::Format_RGB32);
+    buffer.fill(Qt::red);
+    const uchar *memory = buffer.constBits();
+    ASSERT_TRUE(VisibleRgb32(dib, { 4, 9, 37, 12 }, buffer));
+    EXPECT_EQ(buffer.constBits(), memory);
+    EXPECT_EQ(buffer.size(), QSize(60, 30));
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 60; ++x) {
+            const std::uint32_t g = dib.ScanLine(static_cast<std::uint32_t>(std::min(y + 9, 20)))[std::min(x + 4, 52)];
+            const QRgb want = x < 37 && y < 12 ? 0xFF000000U | g << 16 | g << 8 | g : QColor(Qt::red).rgb();
+            ASSERT_EQ(buffer.pixel(x, y), want) << x << "," << y;
+        }
+    // A buffer narrower than the part gets one of the part's size.
+    QImage small(8, 40, QImage::Format_RGB32);
+    ASSERT_TRUE(VisibleRgb32(dib, { 0, 0, 53, 21 }, small));
+    EXPECT_EQ(small.size(), QSize(53, 21));
 }
 
 TEST(PageImage, VisiblePartRefusesAnotherBitmapOrAPartOutsideIt)
