@@ -3,6 +3,7 @@
 #include "document_state.h"
 #include "page_image.h"
 #include "page_read_ahead.h"
+#include "page_scroll_bar.h"
 #include "prompt.h"
 
 #include "page.h"
@@ -61,8 +62,8 @@ DocumentWindow::DocumentWindow(QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("Page view"));
-    m_hbar = new QScrollBar(Qt::Horizontal, this);
-    m_vbar = new QScrollBar(Qt::Vertical, this);
+    m_hbar = new PageScrollBar(Qt::Horizontal, this);
+    m_vbar = new PageScrollBar(Qt::Vertical, this);
     m_hbar->setAccessibleName(QStringLiteral("Horizontal scroll bar"));
     m_vbar->setAccessibleName(QStringLiteral("Vertical scroll bar"));
     for (QScrollBar *bar : { m_hbar, m_vbar }) {
