@@ -471,6 +471,8 @@ void DocumentWindow::paintEvent(QPaintEvent *event)
         return;
     QPainter painter(this);
     painter.setClipRect(client);
+    if (WriteGrayInPlace(painter, *bitmap, source, at, event->region() & client))
+        return;
     if (bitmap->BitsPerPixel() == 8) {
         // In strips that stay in the cache between being made and being copied to the window.
         bool drawn = true;
