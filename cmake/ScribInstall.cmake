@@ -41,7 +41,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # scrib-tool ocr reads the English language data of Tesseract (a data package, not a linked library).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS tesseract-ocr-eng)
-# Qt draws the SVG toolbar glyphs and icon through its SVG image plug-in, which nothing links.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
+# scrib-tool sample --images writes the sample discs as images with xorriso.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS xorriso)
+# Libraries loaded at run time, which no link check sees: Qt draws the SVG toolbar glyphs and
+# icon through its SVG image plug-in, and the word indexer (mkdb, sample, ocr) loads the
+# Snowball stemmer on first use.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, libstemmer0d")
 set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
 include(CPack)

@@ -5,6 +5,8 @@
 #
 #   bench/imaging/compare_tools.sh [BUILD_DIR] [RUNS] [PAGE.TIF]   (defaults: build, 40, the
 #                                                    benchmark's generated page)
+#   BEFORE=OTHER_BUILD_DIR bench/imaging/compare_tools.sh ...   also OTHER_BUILD_DIR's scrib-tool,
+#                                                    alternated with the rest ("before")
 #
 # Needs libvips-tools and imagemagick (bench-only; see docs/performance.md). The real
 # ImageMagick binary is called by path, so no wrapper on PATH is timed with it.
@@ -24,6 +26,10 @@ commands=(
   "vipsthumbnail $dir/page.tif -s 800x -o $dir/vips.png"
   "$convert_bin $dir/page.tif -resize 800x $dir/im.png"
 )
+if [ -n "${BEFORE:-}" ]; then
+  names+=(before)
+  commands+=("$BEFORE/bin/scrib-tool render $dir/page.tif --out $dir/before.png")
+fi
 for c in "${commands[@]}"; do $c >/dev/null; done # warm the page cache and the libraries
 
 for ((r = 0; r < runs; r++)); do
@@ -44,4 +50,4 @@ done
 awk -v s="${median[scrib-tool]}" -v v="${median[vipsthumbnail]}" -v c="${median[convert]}" \
   'BEGIN { printf "vipsthumbnail / scrib-tool: %.1fx   convert / scrib-tool: %.1fx\n", v / s, c / s }'
 echo "scrib-tool render prints: $("$build/bin/scrib-tool" render "$dir/page.tif" --out "$dir/scrib.png")"
-echo "PNG bytes: scrib-tool $(stat -c %s "$dir/scrib.png"), vipsthumbnail $(stat -c %s "$dir/vips.png"), convert $(stat -c %s "$dir/im.png")"
+echo "PNG bytes: scrib-tool $(stat -c %s "$dir/scrib.png"), vipsthumbnail $(stat -c %s "$dir/vips.png"), convert $(stat -c %s "$dir/im.png")${BEFORE:+, before $(stat -c %s "$dir/before.png")}"

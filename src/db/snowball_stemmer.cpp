@@ -18,7 +18,8 @@ struct SnowballStemmer::Impl {
         : library(dlopen(SCRIB_STEMMER_LIBRARY, RTLD_NOW | RTLD_LOCAL))
     {
         if (!library)
-            throw xmsg("the English stemmer is not available");
+            throw xmsg(std::string("the English stemmer is not available: ") + SCRIB_STEMMER_LIBRARY
+                + " cannot be loaded (Debian package libstemmer0d)");
         const auto create = Symbol<decltype(&sb_stemmer_new)>("sb_stemmer_new");
         stem = Symbol<decltype(&sb_stemmer_stem)>("sb_stemmer_stem");
         length = Symbol<decltype(&sb_stemmer_length)>("sb_stemmer_length");

@@ -52,11 +52,13 @@ struct RenderCase {
     PngHeader png;
 };
 
-// A 300 x 400 page at 200 dpi: each option changes the size as the document window would.
+// A 300 x 400 page of strokes at 200 dpi: each option changes the size as the document window
+// would; the filtered or reduced picture has grays, 1:1 without the filter is black and white.
 TEST(RenderTool, WritesTheDocumentWindowsBitmap)
 {
     TempDir dir;
-    TiffFixture desc = BilevelFixture(Picture(400, std::string(300, '.')));
+    TiffFixture desc
+        = BilevelFixture(300, 400, [](std::uint32_t x, std::uint32_t y) { return x % 9 < 2 && y % 20 < 12; });
     desc.compression = COMPRESSION_CCITTFAX4;
     desc.xResolution = desc.yResolution = 200.0f;
     WriteTiff(dir / "p.tif", desc);
@@ -64,7 +66,7 @@ TEST(RenderTool, WritesTheDocumentWindowsBitmap)
         { "", "800 1066 200 200\n", { 800, 1066, 8, 0 } },
         { "--client 150x100 --fit window", "75 100 200 200\n", { 75, 100, 8, 0 } },
         { "--client 150x100 --fit height --rotate 1", "100 75 200 200\n", { 100, 75, 8, 0 } },
-        { "--fit actual --gray off --rotate 3", "400 300 200 200\n", { 400, 300, 8, 0 } },
+        { "--fit actual --gray off --rotate 3", "400 300 200 200\n", { 400, 300, 1, 0 } },
         { "--fit zoom --zoom-width 30 --rotate 2", "30 40 200 200\n", { 30, 40, 8, 0 } },
         { "--full", "300 400 200 200\n", { 300, 400, 1, 3 } },
     };
