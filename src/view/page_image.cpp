@@ -64,33 +64,6 @@ std::uint32_t Opaque(std::uint8_t g)
     return 0xFF000000U | (std::uint32_t { g } * 0x010101U);
 }
 
-// How a row's pixels are stored: through the cache, or bypassing it for the aligned middle of
-// the row (the window's image is written once and read next by the screen, not by this thread).
-enum class Stores { Cached, Streamed };
-
-template <Stores kind> void WidenRow(const std::uint8_t *gray, std::size_t count, std::uint32_t *out)
-{
-    std::size_t x = 0;
-#if defined(__SSE2__)
-    if constexpr (kind == Stores::Streamed)
-        for (; x < count && reinterpret_cast<std::uintptr_t>(out + x) % 16 != 0; ++x)
-            out[x] = Opaque(gray[x]);
-    for (; x + 16 <= count; x += 16) {
-        const SixteenPixels p = Widen(gray + x);
-        auto *o = reinterpret_cast<__m128i *>(out + x);
-        const __m128i parts[] = { p.p0, p.p1, p.p2, p.p3 };
-        for (const __m128i &v : parts) {
-            if constexpr (kind == Stores::Streamed)
-                _mm_stream_si128(o++, v);
-            else
-                _mm_storeu_si128(o++, v);
-        }
-    }
-#endif
-    for (; x < count; ++x)
-        out[x] = Opaque(gray[x]);
-}
-
 } // namespace
 
 QImage PageImage(const PageDib &bitmap)
@@ -109,7 +82,19 @@ QImage PageImage(const PageDib &bitmap)
 
 void GrayToRgb32(const std::uint8_t *gray, std::size_t count, std::uint32_t *out)
 {
-    WidenRow<Stores::Cached>(gray, count, out);
+    std::size_t x = 0;
+#if defined(__SSE2__)
+    for (; x + 16 <= count; x += 16) {
+        const SixteenPixels p = Widen(gray + x);
+        auto *o = reinterpret_cast<__m128i *>(out + x);
+        _mm_storeu_si128(o, p.p0);
+        _mm_storeu_si128(o + 1, p.p1);
+        _mm_storeu_si128(o + 2, p.p2);
+        _mm_storeu_si128(o + 3, p.p3);
+    }
+#endif
+    for (; x < count; ++x)
+        out[x] = Opaque(gray[x]);
 }
 
 bool VisibleRgb32(const PageDib &bitmap, ViewRect source, QImage &buffer)
@@ -159,11 +144,8 @@ bool WriteGrayInPlace(QPainter &painter, const PageDib &bitmap, ViewRect source,
             const std::uint8_t *from = bitmap.ScanLine(static_cast<std::uint32_t>(source.y + y - origin.y()))
                 + (source.x + rect.left() - origin.x());
             auto *to = reinterpret_cast<std::uint32_t *>(bits + static_cast<std::size_t>(y) * pitch) + rect.left();
-            WidenRow<Stores::Streamed>(from, static_cast<std::size_t>(rect.width()), to);
+            GrayToRgb32(from, static_cast<std::size_t>(rect.width()), to);
         }
     }
-#if defined(__SSE2__)
-    _mm_sfence(); // the streamed stores are seen before anything read after painting
-#endif
     return true;
 }
