@@ -29,11 +29,12 @@ bool VisibleRgb32(const PageDib &bitmap, ViewRect source, QImage &buffer);
 /// Paints the part `source` of a gray-palette 8-bit bitmap with its top-left corner at `at`
 /// (the painter's coordinates), inside `clip`, by writing the pixels straight into the image the
 /// painter paints on: the window's backing store, when it is a 32-bit QImage reached through a
-/// translation and a whole device pixel ratio, `at` on a whole device pixel. That is one pass over the pixels, where a
-/// converted copy drawn by the painter is two (ordinary stores: streaming ones, past the cache,
-/// measured slower in the page turn). Only pixels inside the painter's system clip
-/// (the region being repainted) are written. False, with nothing written, for another device,
-/// format, transform or bitmap; the caller then draws the ordinary way.
+/// translation and a whole device pixel ratio, `at` on a whole device pixel. That is one pass
+/// over the pixels, where a converted copy drawn by the painter is two (with ordinary stores:
+/// streaming ones, past the cache, measured slower in the page turn). Only pixels inside the
+/// painter's system clip (the region being repainted) are written. False, with nothing
+/// written, for another device, format, transform or bitmap; the caller then draws the
+/// ordinary way.
 bool WriteGrayInPlace(QPainter &painter, const PageDib &bitmap, ViewRect source, QPointF at, const QRegion &clip);
 
 /// One row of gray levels as 0xFFgggggg pixels.
