@@ -41,8 +41,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # scrib-tool ocr reads the English language data of Tesseract (a data package, not a linked library).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS tesseract-ocr-eng)
-# scrib-tool sample --images writes the sample discs as images with xorriso.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS xorriso)
+# scrib-tool sample --images writes the sample discs as images with xorriso (--udf: genisoimage).
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xorriso, genisoimage")
 # Libraries loaded at run time, which no link check sees: Qt draws the SVG toolbar glyphs and
 # icon through its SVG image plug-in, and the word indexer (mkdb, sample, ocr) loads the
 # Snowball stemmer on first use.

@@ -72,7 +72,7 @@ if [ "${2:-}" = "--deb" ]; then
   deb=$(ls "$out"/scrib_*.deb)
   depends=$(dpkg-deb -f "$deb" Depends)
   echo "package $(basename "$deb"): Depends: $depends"
-  for lib in libqt6widgets6 libtiff6 libjpeg62-turbo libqt6svg6 libstemmer0d; do
+  for lib in libqt6widgets6 libtiff6 libjpeg62-turbo libqt6svg6 libstemmer0d libiso9660-11 libudf0; do
     echo "$depends" | grep -q "$lib" || { echo "package: $lib missing from Depends"; exit 1; }
   done
   files=$(dpkg-deb -c "$deb")

@@ -18,11 +18,8 @@
 #include "rec.h"
 #include "system_volumes.h"
 #include "tiff_warning_handler.h"
+#include "tool_main.h"
 #include "xmsg.h"
-
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QPrinter>
 
 #include <cstdio>
 #include <memory>
@@ -113,42 +110,14 @@ std::int32_t OrdinalOfLabelOrThrow(const Part &part, const std::string &label)
     return ordinal;
 }
 
-QPageSize PaperNamed(const std::string &name)
+PdfPaper PaperNamed(const std::string &name)
 {
     if (name == "letter")
-        return QPageSize(QPageSize::Letter);
+        return PdfPaper::Letter();
     if (name == "a4")
-        return QPageSize(QPageSize::A4);
+        return PdfPaper::A4();
     throw ArgError("--paper must be letter or a4, not " + name);
 }
-
-// Drawing text needs the GUI layer; no window is ever shown, so it runs on the offscreen
-// platform (given on its command line, whatever QT_QPA_PLATFORM says). It lives for the job
-// only, so its font caches are gone before the program ends.
-class DrawingApplication {
-public:
-    DrawingApplication()
-    {
-        // The tool reports its own errors, one line each: Qt's notes (a missing runtime
-        // folder, fonts) would only add lines.
-        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
-            if (type == QtCriticalMsg || type == QtFatalMsg)
-                std::fprintf(stderr, "scrib-tool: %s\n", text.toLocal8Bit().constData());
-        });
-        m_app = std::make_unique<QGuiApplication>(m_argc, m_argv);
-    }
-    DrawingApplication(const DrawingApplication &) = delete;
-    DrawingApplication &operator=(const DrawingApplication &) = delete;
-    ~DrawingApplication() { m_app.reset(); }
-
-private:
-    char m_name[11] = "scrib-tool";
-    char m_option[10] = "-platform";
-    char m_platform[10] = "offscreen";
-    char *m_argv[4] = { m_name, m_option, m_platform, nullptr };
-    int m_argc = 3;
-    std::unique_ptr<QGuiApplication> m_app;
-};
 
 } // namespace
 
@@ -165,7 +134,7 @@ int RunPrint(CommandArgs args)
     const std::string db = p.Require("db");
     const std::string shortName = p.Require("pub");
     const QString out = QString::fromLocal8Bit(p.Require("out").c_str());
-    const QPageSize paper = PaperNamed(p.Get("paper").value_or("letter"));
+    const PdfPaper paper = PaperNamed(p.Get("paper").value_or("letter"));
     const bool byRecord = p.Has("record");
     const int rangeOptions = int(p.Has("pages")) + int(p.Has("label")) + int(p.Has("all"));
     if (byRecord && (rangeOptions > 0 || p.Has("year") || p.Has("month")))
@@ -221,11 +190,10 @@ int RunPrint(CommandArgs args)
         current = range.fromPage;
     }
 
-    const DrawingApplication gui;
     InstallSilentTiffWarningHandler();
     IniRegistry registry(
         p.Has("config-dir") ? QString::fromLocal8Bit(p.Get("config-dir")->c_str()) : ConfigDirectory());
-    VolumeSources sources = DefaultVolumeSources(QCoreApplication::applicationDirPath());
+    VolumeSources sources = DefaultVolumeSources(QString::fromStdString(ProgramDirectory()));
     if (auto discs = p.Get("discs"))
         sources.discFolderBases = QStringList { QString::fromLocal8Bit(discs->c_str()) };
     SystemVolumes volumes(sources);
@@ -235,7 +203,7 @@ int RunPrint(CommandArgs args)
     APrintout printout(*pub, *part, current, byRecord ? &article : nullptr, discs, warnings);
     printout.ArticleMode = byRecord;
     PdfOutput pdf(out, paper, printout.Title());
-    const PrintJobOutcome outcome = RunPrintJob(printout, pdf.Printer(), range);
+    const PrintJobOutcome outcome = RunPrintJob(printout, pdf.Canvas(), range);
     if (outcome.sheets == 0)
         throw xmsg("nothing was printed");
     // Only blank sheets: the print failed as a whole, and no file is kept.

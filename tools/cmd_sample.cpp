@@ -10,19 +10,23 @@
 
 int RunSample(CommandArgs args)
 {
-    ArgParser p("Usage: scrib-tool sample --out DIR [--images]\n"
+    ArgParser p("Usage: scrib-tool sample --out DIR [--images [--udf]]\n"
                 "Writes the sample archive: DIR/db (master files and w2r.bin), DIR/discs/<LABEL>/...\n"
                 "(page images) and DIR/config/machine.ini (every sample disc owned).\n"
                 "--images also writes each disc as an ISO 9660 image, DIR/images/<LABEL>.iso (with\n"
                 "xorriso), so the archive can be tried with its discs as image files only\n"
-                "(SCRIB_DISCS_DIR=DIR/images).\n");
+                "(SCRIB_DISCS_DIR=DIR/images). With --udf the images are UDF only (with genisoimage),\n"
+                "as a disc written UDF is.\n");
     p.Value("out");
     p.Flag("images");
+    p.Flag("udf");
     p.Parse(args);
     if (p.HelpRequested()) {
         std::fputs(p.Usage().c_str(), stdout);
         return 0;
     }
+    if (p.Has("udf") && !p.Has("images"))
+        throw ArgError("--udf needs --images");
     const auto start = std::chrono::steady_clock::now();
     const SampleSummary s = WriteSampleArchive(p.Require("out"));
     int images = 0;
@@ -36,7 +40,10 @@ int RunSample(CommandArgs args)
             // Through an AtomicFile as every file the tools write: no half image, no planted link
             // followed, nothing but a regular file replaced.
             AtomicFile image((out / "images" / (label + ".iso")).string());
-            WriteDiscImage(disc.path().string(), label, image.Descriptor(), image.Path());
+            if (p.Has("udf"))
+                WriteUdfDiscImage(disc.path().string(), label, image.Descriptor(), image.Path(), UdfImage::UdfOnly);
+            else
+                WriteDiscImage(disc.path().string(), label, image.Descriptor(), image.Path());
             image.Commit();
             ++images;
         }

@@ -3,8 +3,8 @@
 // The commands that read the database run in this process, which loads no graphics library.
 // The ones that need one are programs of their own beside it, started in its place: render
 // (scrib-tool-render: the imaging and PNG libraries), sample (scrib-tool-sample: the sample
-// pages are drawn with QtGui) and print (scrib-tool-print: the printout draws with QtGui into
-// QPrinter's PDF output). Each of those also runs on its own with the same arguments.
+// pages are drawn with QtGui) and print (scrib-tool-print: the page readers and the printout's
+// own PDF writer, QtCore for the drives). Each of those also runs on its own with the same arguments.
 
 #include "commands.h"
 #include "scrib_version.h"

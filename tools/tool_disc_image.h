@@ -1,5 +1,5 @@
 #pragma once
-// Disc images for scrib-tool info: libiso9660 lives in the module scrib-tool-discimage.so beside
+// Disc images for scrib-tool info: libiso9660 and libudf live in the module scrib-tool-discimage.so beside
 // the programs, loaded only when info is given an image, so the other commands do not load it.
 
 #include <string>

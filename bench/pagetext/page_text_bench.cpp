@@ -1,12 +1,14 @@
 // Text queries over a generated page-text index of 100,000 pages (400 words a page from a
 // Zipf-distributed vocabulary of 20,000 words, as running text is distributed), in process:
 // the pages of one rare, one mid-frequency and one very common word, two words together, and
-// the snippets of the first 20 results. Also the index size per page.
+// the snippets of the first 20 results; the hit pages and word boxes of one issue (what the
+// viewer reads when it shows a result found by text). Also the index size per page.
 //
 // Usage: page_text_bench [--benchmark_...]   (the index is built in a scratch directory
 // first, about 30 s; PAGE_TEXT_BENCH_PAGES overrides the page count)
 
 #include "database_directory.h"
+#include "issue_hits.h"
 #include "master_writer.h"
 #include "page_text_query.h"
 #include "page_text_writer.h"
@@ -139,6 +141,29 @@ void BM_CommonWordWithSnippets(benchmark::State &s)
     Query(s, Word(3), true);
 }
 
+// One issue of 100 pages: the pages holding the word, in ordinal order, and their hit boxes.
+void IssueHits(benchmark::State &state, const std::string &text)
+{
+    BenchIndex &b = Index();
+    const auto roots = QueryRoots(text, *b.roots);
+    std::size_t boxes = 0;
+    for (auto _ : state) {
+        const std::vector<HitPage> pages = IssueHitPages(*b.index, roots, 1950, 6, *b.roots);
+        boxes = HitCount(pages);
+        benchmark::DoNotOptimize(pages.data());
+    }
+    state.counters["hit_words"] = static_cast<double>(boxes);
+}
+
+void BM_IssueHitsMidWord(benchmark::State &s)
+{
+    IssueHits(s, Word(300));
+}
+void BM_IssueHitsCommonWord(benchmark::State &s)
+{
+    IssueHits(s, Word(3));
+}
+
 } // namespace
 
 BENCHMARK(BM_RareWord)->Unit(benchmark::kMillisecond);
@@ -147,4 +172,6 @@ BENCHMARK(BM_CommonWord)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CommonAndMidWords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwoMidWordsWithSnippets)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CommonWordWithSnippets)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IssueHitsMidWord)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IssueHitsCommonWord)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,5 +1,7 @@
 // Fuzz target: a disc image file through DiscImage: open it, walk its directories (bounded) and
-// read its files. Anything but a DiscImageError for bad input is a finding.
+// read its files, through the UDF walk or the ISO 9660 one as the image is (the seeds hold both);
+// and the UDF label read from a mounted disc's device.
+// Anything but a DiscImageError for bad input is a finding.
 
 #include "disc_image.h"
 
@@ -48,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const int fd = std::stoi(path.substr(path.rfind('/') + 1));
     if (ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != static_cast<ssize_t>(size))
         std::abort();
+    (void)ReadUdfLabel(path); // the label of a mounted UDF disc, read from its device
     try {
         const auto image = DiscImage::Open(path);
         int budget = 200;

@@ -28,6 +28,11 @@ inline constexpr int FullWidth = 3018;
 inline constexpr int FullScreen = 3020;
 inline constexpr int Invert = 51690;
 inline constexpr int Thumbnails = 3022;
+// Facing pages side by side, as in the printed magazine.
+inline constexpr int TwoPages = 3024;
+// The words a text search found on the pages of the issue shown.
+inline constexpr int FindNext = 3026;
+inline constexpr int FindPrevious = 3028;
 
 inline constexpr int HelpContents = 2001;
 inline constexpr int HelpOnHelp = 2002;

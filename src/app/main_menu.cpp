@@ -47,7 +47,8 @@ QAction *MainMenu::MakeItem(QMenu *popup, int command, const QString &text)
     a->setObjectName(QString::number(command));
     a->setData(command);
     const bool checkable = command == Cmd::FitWindow || command == Cmd::FitWidth || command == Cmd::ScaleToGray
-        || command == Cmd::Invert || command == Cmd::FullScreen || command == Cmd::Thumbnails;
+        || command == Cmd::Invert || command == Cmd::FullScreen || command == Cmd::Thumbnails
+        || command == Cmd::TwoPages;
     a->setCheckable(checkable);
     popup->addAction(a);
     m_items[command] = a;

@@ -62,6 +62,22 @@ bool PageEdit::ShowPageFile(const QString &path)
     return path.isEmpty() || !pane->Document() || pane->Document()->FileName().compare(path, Qt::CaseInsensitive) == 0;
 }
 
+bool PageEdit::ShowSpread(const QString &path, const QString &partner, bool partnerOnLeft)
+{
+    TScribWindow *pane = m_pane ? m_pane() : nullptr;
+    if (!pane || !pane->Document())
+        return ShowPageFile(path);
+    pane->Document()->SetSpread(path, partner, partnerOnLeft);
+    return path.isEmpty() || pane->Document()->FileName().compare(path, Qt::CaseInsensitive) == 0;
+}
+
+void PageEdit::ReadAheadPartner(const QString &path)
+{
+    TScribWindow *pane = m_pane ? m_pane() : nullptr;
+    if (pane && pane->Document())
+        pane->Document()->ReadAheadPartner(path);
+}
+
 void PageEdit::ReadAhead(const QString &path)
 {
     TScribWindow *pane = m_pane ? m_pane() : nullptr;

@@ -10,8 +10,11 @@
 #include "publication.h"
 #include "rec_search.h"
 #include "reclist.h"
+#include "spreads.h"
 #include "volumes.h"
 #include "xmsg.h"
+
+#include <QFileInfo>
 
 namespace {
 const Volumes &VolumesOr(const Volumes *volumes)
@@ -43,12 +46,50 @@ Prompt &PageState::Prompter() const
 
 bool PageState::CanGoBack() const
 {
+    if (HasIssue() && m_twoPages)
+        return PreviousSpreadStart(m_issue->ValidOrdinal(m_ordinal), m_issue->PageCount()) != 0;
     return HasIssue() && m_issue->ValidOrdinal(m_ordinal) > 1;
 }
 
 bool PageState::CanGoForward() const
 {
+    if (HasIssue() && m_twoPages)
+        return NextSpreadStart(m_issue->ValidOrdinal(m_ordinal), m_issue->PageCount()) != 0;
     return HasIssue() && m_issue->ValidOrdinal(m_ordinal) < m_issue->PageCount();
+}
+
+void PageState::SetTwoPages(bool on)
+{
+    if (on == m_twoPages)
+        return;
+    m_twoPages = on;
+    if (on && HasIssue() && m_ordinal >= 0)
+        LoadPage();
+}
+
+std::int32_t PageState::PartnerOrdinal() const
+{
+    if (!m_twoPages || !HasIssue())
+        return 0;
+    const Spread s = SpreadOf(m_issue->ValidOrdinal(m_ordinal), m_issue->PageCount());
+    return s.left == m_ordinal ? s.right : s.left;
+}
+
+std::int32_t PageState::SpreadLanding(std::int32_t ordinal) const
+{
+    const std::int32_t count = m_issue->PageCount();
+    const Spread s = SpreadOf(ordinal, count, [&](std::int32_t n) {
+        if (m_driveRoot.isEmpty())
+            return true;
+        const QString path = DrivePath(m_driveRoot, FromDb(m_issue->ImageFileName(n)));
+        return m_services.fileExists ? m_services.fileExists(path) : QFileInfo::exists(path);
+    });
+    if (s.left != 0)
+        return s.left;
+    if (s.right != 0)
+        return s.right;
+    const Spread print = SpreadOf(ordinal, count);
+    return print.left != 0 ? print.left : print.right;
 }
 
 void PageState::FirstPage()
@@ -63,7 +104,8 @@ void PageState::PrevPage()
 {
     if (!CanGoBack())
         return;
-    m_ordinal = m_issue->ClampOrdinal(m_issue->ValidOrdinal(m_ordinal) - 1);
+    const std::int32_t n = m_issue->ValidOrdinal(m_ordinal);
+    m_ordinal = m_twoPages ? SpreadLanding(PreviousSpreadStart(n, m_issue->PageCount())) : m_issue->ClampOrdinal(n - 1);
     LoadPage();
 }
 
@@ -71,7 +113,8 @@ void PageState::NextPage()
 {
     if (!CanGoForward())
         return;
-    m_ordinal = m_issue->ClampOrdinal(m_issue->ValidOrdinal(m_ordinal) + 1);
+    const std::int32_t n = m_issue->ValidOrdinal(m_ordinal);
+    m_ordinal = m_twoPages ? SpreadLanding(NextSpreadStart(n, m_issue->PageCount())) : m_issue->ClampOrdinal(n + 1);
     LoadPage();
 }
 
@@ -79,7 +122,7 @@ void PageState::LastPage()
 {
     if (!HasIssue())
         return;
-    m_ordinal = m_issue->ClampOrdinal(m_issue->PageCount());
+    m_ordinal = m_twoPages ? SpreadLanding(m_issue->PageCount()) : m_issue->ClampOrdinal(m_issue->PageCount());
     LoadPage();
 }
 
@@ -110,7 +153,7 @@ void PageState::LoadPage()
         }
         // A page file that cannot be read (gone with its disc, damaged) leaves nothing loaded
         // rather than the field naming a page the window does not show.
-        if (!path.isEmpty() && !m_view.ShowPageFile(path))
+        if (!path.isEmpty() && !ShowCurrent(path, *drive))
             path.clear();
         if (serial != m_loadSerial)
             return;
@@ -162,11 +205,31 @@ void PageState::ShowPlace(const QString &label)
         m_ordinal);
 }
 
+bool PageState::ShowCurrent(const QString &path, const QString &driveRoot)
+{
+    if (!m_twoPages)
+        return m_view.ShowPageFile(path);
+    const Spread s = SpreadOf(m_issue->ValidOrdinal(m_ordinal), m_issue->PageCount());
+    const std::int32_t partner = s.left == m_ordinal ? s.right : s.left;
+    return m_view.ShowSpread(path,
+        partner != 0 ? DrivePath(driveRoot, FromDb(m_issue->ImageFileName(partner))) : QString(), partner == s.left);
+}
+
 void PageState::ReadAheadNext(const QString &driveRoot)
 {
     if (!HasIssue() || m_ordinal < 1 || m_ordinal >= m_issue->PageCount())
         return;
-    m_view.ReadAhead(DrivePath(driveRoot, FromDb(m_issue->ImageFileName(m_ordinal + 1))));
+    if (!m_twoPages) {
+        m_view.ReadAhead(DrivePath(driveRoot, FromDb(m_issue->ImageFileName(m_ordinal + 1))));
+        return;
+    }
+    // Both pages of the next spread.
+    const std::int32_t count = m_issue->PageCount();
+    const Spread next = SpreadOf(NextSpreadStart(m_ordinal, count), count);
+    if (next.left != 0)
+        m_view.ReadAhead(DrivePath(driveRoot, FromDb(m_issue->ImageFileName(next.left))));
+    if (next.right != 0)
+        m_view.ReadAheadPartner(DrivePath(driveRoot, FromDb(m_issue->ImageFileName(next.right))));
 }
 
 void PageState::ShowLabel(const QString &label)

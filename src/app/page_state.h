@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class Part;
@@ -39,6 +40,16 @@ public:
     /// Shows a page image file in the document window; an empty path clears it. False when the
     /// file could not be shown (the window has told the user why).
     virtual bool ShowPageFile(const QString &path) = 0;
+    /// The two-page view: shows `path` as the current page with `partner` facing it (on the
+    /// left when `partnerOnLeft`; empty: the page is alone in its spread). False as for
+    /// ShowPageFile.
+    virtual bool ShowSpread(const QString &path, const QString &partner, bool partnerOnLeft)
+    {
+        (void)partner, (void)partnerOnLeft;
+        return ShowPageFile(path);
+    }
+    /// The partner of the next spread, read ahead beside ReadAhead's page.
+    virtual void ReadAheadPartner(const QString &path) { (void)path; }
     /// The page most likely wanted next (the page after the one shown), to be read ahead.
     virtual void ReadAhead(const QString &path) { (void)path; }
     /// The wait cursor while the drives are searched.
@@ -58,6 +69,9 @@ struct PageServices {
     Registry &registry;
     const Volumes *volumes; ///< null: no drive holds any disc
     Prompt *prompt = nullptr; ///< null: the program's prompt (AppPrompt())
+    /// Whether a page file is there (the two-page view lands on the page of a spread that is);
+    /// null: the file system.
+    std::function<bool(const QString &path)> fileExists = {};
 };
 
 class PageState : public SearchListNotify {
@@ -88,6 +102,14 @@ public:
     void GoToOrdinal(std::int32_t ordinal);
     bool CanGoBack() const;
     bool CanGoForward() const;
+    /// The two-page view: the page commands move by spread (the cover alone, then even-odd
+    /// pairs), the current page is the left one of a spread (the right one when the left page's
+    /// file is missing), and each page is shown with its partner. Switching it shows the current
+    /// page's spread (or the page alone) at once.
+    void SetTwoPages(bool on);
+    bool TwoPages() const { return m_twoPages; }
+    /// The ordinal of the page facing the current one (0: none, or not in the two-page view).
+    std::int32_t PartnerOrdinal() const;
     /// The page commands 3014, 3001, 3002, 3016.
     void FirstPage();
     void PrevPage();
@@ -123,6 +145,11 @@ private:
     void LoadCurrentResult();
     void MoveToMountedResult(int code);
     void ReadAheadNext(const QString &driveRoot);
+    /// Shows the page at `path` (with its partner in the two-page view); false when it failed.
+    bool ShowCurrent(const QString &path, const QString &driveRoot);
+    /// The page a spread move lands on: the left page of the spread of `ordinal`, or the right
+    /// one when the left page's file is missing from the drive of the page shown.
+    std::int32_t SpreadLanding(std::int32_t ordinal) const;
     void ShowPlace(const QString &label);
     Prompt &Prompter() const;
 
@@ -136,6 +163,7 @@ private:
     std::uint64_t m_loadSerial = 0; // counts LoadPage calls, so a nested one wins
     QString m_shownText;
     QString m_driveRoot; // of the page shown
+    bool m_twoPages = false;
 };
 
 /// The issue line of a loaded issue: "%s, %s %d (%d pages)" with the short name, the month

@@ -6,6 +6,7 @@
 #include "message_field.h"
 #include "page_commands.h"
 #include "page_edit.h"
+#include "page_hits.h"
 #include "pref_dialog.h"
 #include "project_rc_version.h"
 #include "scrib_about_dlg.h"
@@ -147,7 +148,17 @@ TSDIDecFrame *TScribApp::InitMainWindow()
         doc->SetInvert(m_invert);
         doc->SetViewMenu(m_menu->ViewMenu());
         connect(doc, &DocumentWindow::ViewChanged, this, &TScribApp::UpdateCaption);
+        // A click on the facing page makes it the current one (printing, the field, the caption).
+        connect(doc, &DocumentWindow::PartnerClicked, this, [this] {
+            if (PageState *pages = Pages(); pages && pages->PartnerOrdinal() != 0)
+                pages->GoToOrdinal(pages->PartnerOrdinal());
+        });
     }
+    SetTwoPages(
+        m_registry
+            .ReadDword(Hive::CurrentUser, RegistryValues::ScribKey(), QString::fromLatin1(RegistryValues::kTwoPages))
+            .value_or(0)
+        != 0);
 
     m_frame->AddPublicationHelpEntries(*m_menu);
     connect(m_frame.get(), &TSDIDecFrame::CloseAllowed, this, [] {
@@ -337,6 +348,11 @@ bool TScribApp::ProcessCommand(int id)
     case Cmd::FullScreen:
         SetFullScreen(!m_fullScreen);
         return true;
+    case Cmd::TwoPages:
+        SetTwoPages(!m_twoPages);
+        m_registry.WriteDword(Hive::CurrentUser, RegistryValues::ScribKey(),
+            QString::fromLatin1(RegistryValues::kTwoPages), m_twoPages ? 1U : 0U);
+        return true;
     case Cmd::Thumbnails:
         if (TScribWindow *pane = Pane()) {
             pane->SetThumbnailsShown(!pane->ThumbnailsShown());
@@ -373,6 +389,10 @@ bool TScribApp::ProcessCommand(int id)
     case Cmd::LastPage:
         if (m_pages)
             m_pages->LastPage();
+        return true;
+    case Cmd::FindNext:
+    case Cmd::FindPrevious:
+        GoToHit(id == Cmd::FindNext);
         return true;
     default:
         if (Cmd::IsPublicationHelp(id)) {
@@ -418,6 +438,10 @@ bool TScribApp::QueryCommand(int id, CommandState &state)
         state.enabled = m_frame != nullptr;
         state.checked = m_fullScreen;
         return true;
+    case Cmd::TwoPages:
+        state.enabled = Pane() != nullptr;
+        state.checked = m_twoPages;
+        return true;
     case Cmd::Thumbnails:
         state.enabled = Pane() != nullptr;
         state.checked = Pane() && Pane()->ThumbnailsShown();
@@ -429,6 +453,10 @@ bool TScribApp::QueryCommand(int id, CommandState &state)
     case Cmd::NextPage:
     case Cmd::LastPage:
         state.enabled = m_pages && m_pages->HasIssue() && m_pages->CanGoForward();
+        return true;
+    case Cmd::FindNext:
+    case Cmd::FindPrevious:
+        state.enabled = m_hits && m_hits->HasHits();
         return true;
     case Cmd::FullWidth:
         if (auto *w = m_toolbar ? dynamic_cast<WidthButton *>(m_toolbar->WidthAction()) : nullptr)
@@ -462,6 +490,15 @@ void TScribApp::ToggleInvert()
         pane->Document()->SetInvert(m_invert);
 }
 
+void TScribApp::SetTwoPages(bool on)
+{
+    m_twoPages = on;
+    if (TScribWindow *pane = Pane(); pane && pane->Document())
+        pane->Document()->SetTwoPages(on);
+    if (PageState *pages = Pages())
+        pages->SetTwoPages(on);
+}
+
 void TScribApp::SetFullScreen(bool on)
 {
     if (!m_frame || on == m_fullScreen)
@@ -489,8 +526,15 @@ void TScribApp::SetFullScreen(bool on)
 
 void TScribApp::SetPagePlace(const PagePlace &place)
 {
-    if (TScribWindow *pane = Pane(); pane && pane->Document())
+    if (TScribWindow *pane = Pane(); pane && pane->Document()) {
         pane->Document()->SetPagePlace(place);
+        const PageState *pages = Pages();
+        if (!m_hits)
+            m_hits = std::make_unique<PageHits>();
+        pane->Document()->SetHitMarks(pages && pages->HasIssue()
+                ? m_hits->PageShown(pages->CurrentPublication(), pages->CurrentIssue(), pages->CurrentOrdinal())
+                : m_hits->PageShown(nullptr, nullptr, 0));
+    }
     if (m_pageCount)
         m_pageCount->setText(QString::fromStdString(PageOfTotalText(place)));
     UpdateCaption();
@@ -520,6 +564,21 @@ void TScribApp::FillThumbnails()
     } else {
         strip->SetCurrent(m_stripOrdinal - 1);
     }
+}
+
+void TScribApp::GoToHit(bool forward)
+{
+    PageState *pages = Pages();
+    const std::optional<PageHits::Step> step = m_hits && pages ? m_hits->Advance(forward) : std::nullopt;
+    if (!step)
+        return;
+    if (step->ordinal != pages->CurrentOrdinal())
+        pages->GoToOrdinal(step->ordinal); // the page shown gets its marks
+    else if (TScribWindow *pane = Pane(); pane && pane->Document())
+        pane->Document()->SetHitMarks(m_hits->Marks());
+    SetStatusText(step->status);
+    if (step->alone)
+        Prompter().Beep(PromptIcon::None);
 }
 
 void TScribApp::UpdateCaption()

@@ -24,6 +24,7 @@ struct PagePlace;
 class MessageField;
 class PageCommands;
 class PageEdit;
+class PageHits;
 class PageState;
 class Prompt;
 class QMenu;
@@ -74,6 +75,7 @@ public:
     void SetPagePlace(const PagePlace &place);
 
     bool Invert() const { return m_invert; }
+    bool TwoPages() const { return m_twoPages; }
     bool FullScreen() const { return m_fullScreen; }
     /// The page alone on the whole screen (menu, toolbar, status bar and tabs hidden), or back.
     void SetFullScreen(bool on);
@@ -131,9 +133,13 @@ private:
     void LeaveHelpMode();
     void ToggleGray();
     void ToggleInvert();
+    /// The two-page view on or off: the window, the page state and the setting "TwoPages".
+    void SetTwoPages(bool on);
     void UpdateCaption();
     /// The thumbnail strip follows the page state: a new issue fills it, a new page marks it.
     void FillThumbnails();
+    /// Find Next / Find Previous: the current text search's next or previous hit in the issue.
+    void GoToHit(bool forward);
     void OnWidthToggled(bool down);
     void PrintCurrentArticle();
     /// The page state printing works from: the page-number field's (null before the main window
@@ -148,12 +154,14 @@ private:
     MessageField *m_statusField = nullptr;
     PageCommands *m_pages = nullptr;
     PageEdit *m_pageEdit = nullptr;
+    std::unique_ptr<PageHits> m_hits;
     unsigned m_showCommand = ShowCommand::Normal;
     bool m_helpMode = false;
     bool m_helpCursor = false;
     bool m_f1Down = false;
     bool m_gray = true;
     bool m_invert = false;
+    bool m_twoPages = false;
     bool m_fullScreen = false;
     bool m_wasMaximized = false;
     QLabel *m_pageCount = nullptr;

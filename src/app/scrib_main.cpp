@@ -52,6 +52,21 @@ QStringList DiscImagesToUse(const CommandLine &commandLine, const Registry &regi
     return images;
 }
 
+const char *ScribUsage()
+{
+    return "Usage: scrib [--db DIR] [--disc IMAGE]... [PAGEFILE]\n"
+           "       scrib --version | --help\n"
+           "Shows the magazine archive of DIR (default: $SCRIB_DB_DIR, else db/ beside the program\n"
+           "or the installed share/scrib/db): search the catalogue, read the scanned pages.\n"
+           "  --db DIR        read the catalogue from DIR\n"
+           "  --disc IMAGE    an ISO 9660 or UDF disc image that counts as a drive (repeatable;\n"
+           "                  an .iso given as PAGEFILE counts too)\n"
+           "  PAGEFILE        a page image (TIFF or JPEG) to open\n"
+           "  --version       print the version and exit\n"
+           "  --help          print this text and exit\n"
+           "Only one copy runs per desktop session: a second start hands PAGEFILE to it.\n";
+}
+
 QString Fatal()
 {
     return QStringLiteral("Scrib Fatal Error");
@@ -60,10 +75,15 @@ QString Fatal()
 
 int ScribMain(int argc, char **argv)
 {
-    // --version needs no display: answered before Qt starts.
+    // --version and --help need no display: answered before Qt starts.
     for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--version") {
+        const std::string_view argument(argv[i]);
+        if (argument == "--version") {
             std::printf("%s\n", ScribVersionLine().c_str());
+            return 0;
+        }
+        if (argument == "--help" || argument == "-h") {
+            std::fputs(ScribUsage(), stdout);
             return 0;
         }
     }

@@ -9,6 +9,7 @@
 #include "result_dialog.h"
 #include "result_window.h"
 #include "search_dialog.h"
+#include "small_screen.h"
 #include "tab_child.h"
 #include "tab_window.h"
 #include "view_command.h"
@@ -18,11 +19,21 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+#include <QWindow>
+#include <algorithm>
 
 namespace {
 constexpr int kInitialTabWidth = 600;
 constexpr int kPaneExtraWidth = 100;
+// Borders of a frame the window manager has not framed yet, per side.
+constexpr int kFrameBorderAllowance = 4;
 } // namespace
 
 TScribWindow::TScribWindow(QWidget *parent, const QString &caption)
@@ -58,7 +69,75 @@ TScribWindow::TScribWindow(QWidget *parent, const QString &caption)
     AddTab(std::make_unique<ResultDialog>(), m_itemTab, QStringLiteral("&Item"), false);
     AddPluginTabs(*this, Plugins());
 
-    setMinimumSize(MinPaneWidth(), MinPaneHeight());
+    ApplyMinimumSize();
+}
+
+void TScribWindow::ApplyMinimumSize()
+{
+    const QSize rule = m_pageAlone ? QSize(0, 0) : QSize(MinPaneWidth(), MinPaneHeight());
+    QWidget *frame = window();
+    const QScreen *screen = frame->screen();
+    if (!screen || frame == this) {
+        if (minimumSize() != rule)
+            setMinimumSize(rule);
+        return;
+    }
+    // What the frame adds around the pane: its bars, and the window manager's title bar and
+    // borders (known once it has framed the window; until then an allowance for them).
+    QSize decoration = frame->frameGeometry().size() - frame->size();
+    const bool framed = !decoration.isNull();
+    if (!framed) {
+        const int title = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame);
+        decoration = QSize(2 * kFrameBorderAllowance, title + 2 * kFrameBorderAllowance);
+    }
+    // The frame's bars above and below the pane, by their own heights (the sizes of the moment
+    // may be stale while a resize is under way).
+    int bars = 0;
+    for (QWidget *w : frame->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!w->isHidden()
+            && (qobject_cast<QMenuBar *>(w) || qobject_cast<QToolBar *>(w) || qobject_cast<QStatusBar *>(w)))
+            bars += w->sizeHint().height();
+    }
+    const QSize extra = QSize(0, bars) + decoration;
+    const QRect room = screen->availableGeometry();
+    const QSize least = ClampedPaneMinimum(rule, room.size(), extra);
+    if (minimumSize() == least)
+        return;
+    setMinimumSize(least);
+    // A frame the old minimum made larger than the screen comes back inside it (only as the
+    // minimum changes: a frame the user stretches over two screens stays as it is).
+    if (!frame->isVisible() || frame->isMaximized() || frame->isFullScreen())
+        return;
+    const QSize most = room.size() - decoration;
+    if (frame->width() > most.width() || frame->height() > most.height())
+        frame->resize(frame->size().boundedTo(most));
+    // A title bar above the screen cannot be reached to move the window: it comes down.
+    if (const QRect now = frame->frameGeometry(); framed && now.top() < room.top())
+        frame->move(now.left(), room.top());
+}
+
+void TScribWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    ApplyMinimumSize();
+    if (QWindow *handle = window()->windowHandle()) {
+        connect(handle, &QWindow::screenChanged, this, &TScribWindow::ApplyMinimumSize, Qt::UniqueConnection);
+    }
+    if (window() != this && !m_watchingFrame) {
+        // The frame's title bar and borders are known once the window manager has framed it,
+        // which moves or resizes the frame but not always the pane.
+        window()->installEventFilter(this);
+        m_watchingFrame = true;
+    }
+}
+
+bool TScribWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == window()
+        && (event->type() == QEvent::Move || event->type() == QEvent::Resize
+            || event->type() == QEvent::WindowActivate))
+        ApplyMinimumSize();
+    return QWidget::eventFilter(watched, event);
 }
 
 TScribWindow::~TScribWindow()
@@ -100,7 +179,10 @@ void TScribWindow::LayoutPane()
         m_tabs->hide();
     } else {
         m_tabs->show();
+        // On a screen narrower than the design's minimum the tab pages give way (they scroll).
         x = m_tabs->MaxPageWidth() + m_tabs->Decoration().width();
+        if (W < MinPaneWidth())
+            x = std::min(x, std::max(W - kPaneExtraWidth, 0));
         m_tabs->setGeometry(0, 0, x, H);
     }
     const bool strip = m_thumbnailsShown && !m_pageAlone;
@@ -114,6 +196,8 @@ void TScribWindow::LayoutPane()
 void TScribWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // The frame's title bar and borders are known once the window manager has framed it.
+    ApplyMinimumSize();
     LayoutPane();
 }
 
@@ -121,7 +205,7 @@ void TScribWindow::SetPageAlone(bool alone)
 {
     m_pageAlone = alone;
     // Without the tabs nothing needs their room: the page alone fits any screen.
-    setMinimumSize(alone ? QSize(0, 0) : QSize(MinPaneWidth(), MinPaneHeight()));
+    ApplyMinimumSize();
     LayoutPane();
 }
 

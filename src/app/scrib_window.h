@@ -55,6 +55,10 @@ public:
     void ShowPageFile(const QString &path);
     int MinPaneWidth() const;
     int MinPaneHeight() const;
+    /// Sets the pane's minimum size: MinPaneWidth x MinPaneHeight (none for the page alone), cut
+    /// to what the screen of the frame leaves the pane (ClampedPaneMinimum); the tab pages
+    /// scroll when they get less room than they need.
+    void ApplyMinimumSize();
     bool SelectChild(TabChild *child);
 
     /// The help topic of the selected page when it holds `focus` (its dialog's HelpContext:
@@ -75,6 +79,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void AddTab(std::unique_ptr<TabDialog> dialog, std::unique_ptr<TabChild> &slot, const QString &text, bool stretch);
@@ -90,6 +96,7 @@ private:
     bool m_fullWidth = false;
     bool m_pageAlone = false;
     bool m_thumbnailsShown = false;
+    bool m_watchingFrame = false;
     ThumbnailStrip *m_strip;
     std::function<PageCommands *()> m_pageCommands;
     std::function<bool()> m_widthButtonDown;

@@ -10,7 +10,9 @@
 #include "help.h"
 #include "registry.h"
 #include "registry_values.h"
+
 #include "xmsg.h"
+#include <QLayout>
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -42,6 +44,11 @@ TSDIDecFrame::TSDIDecFrame(Registry &registry, TScribWindow *client, unsigned ap
     setObjectName(QString::fromLatin1(kWindowClass));
     setWindowTitle(QStringLiteral("Scrib"));
     setCentralWidget(m_pane);
+    // The pane's minimum is cut to the screen before the placement is applied, so a small
+    // screen (or a large scale) does not push the frame beyond it.
+    if (layout())
+        layout()->activate();
+    m_pane->ApplyMinimumSize();
 
     const QRect work = WorkArea();
     const QString stored

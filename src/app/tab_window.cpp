@@ -1,12 +1,15 @@
 #include "tab_window.h"
 
+#include "small_screen.h"
 #include "tab_child.h"
 #include "tab_dialog.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QStyleOptionTabWidgetFrame>
+#include <QWheelEvent>
 
 TabStrip::TabStrip(QWidget *parent)
     : QTabBar(parent)
@@ -45,14 +48,31 @@ QSize TabStrip::minimumTabSizeHint(int index) const
 TabWindow::TabWindow(QWidget *parent, int id)
     : QWidget(parent)
     , m_strip(new TabStrip(this))
+    , m_hbar(new QScrollBar(Qt::Horizontal, this))
+    , m_vbar(new QScrollBar(Qt::Vertical, this))
 {
     setObjectName(QString::number(id));
+    m_hbar->setAccessibleName(QStringLiteral("Page horizontal scroll bar"));
+    m_vbar->setAccessibleName(QStringLiteral("Page vertical scroll bar"));
+    for (QScrollBar *bar : { m_hbar, m_vbar }) {
+        bar->hide();
+        bar->setSingleStep(20);
+        connect(bar, &QScrollBar::valueChanged, this, [this] { LayoutPage(); });
+    }
+    // Tab and the mnemonics move the focus to controls scrolled out of view: they come in.
+    m_focusWatch
+        = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { ShowFocus(now); });
     m_strip->setObjectName(QStringLiteral("tabStrip"));
     connect(m_strip, &QTabBar::currentChanged, this, &TabWindow::OnStripChanged);
     PlaceStrip();
 }
 
-TabWindow::~TabWindow() = default;
+TabWindow::~TabWindow()
+{
+    // The pages' windows go with the base class, after the members: the focus moving then
+    // must not reach this host.
+    disconnect(m_focusWatch);
+}
 
 int TabWindow::FrameWidth() const
 {
@@ -208,11 +228,67 @@ void TabWindow::LayoutPage()
     if (!child || !child->Dialog() || !child->Dialog()->Window())
         return;
     QWidget *w = child->Dialog()->Window();
-    const int x = (display.width() - w->width()) / 2 + display.left();
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    // A stretched page needs its own least height (its present height follows the room).
+    const int least = std::max(w->minimumSize().height(), w->minimumSizeHint().height());
+    const QSize need(w->width(), child->Stretch() ? least : w->height());
+    const PageScrollLayout at
+        = LayOutTabPage(display, need, child->Stretch(), 4, extent, QPoint(m_hbar->value(), m_vbar->value()));
     if (child->Stretch())
-        w->setGeometry(x, display.top() + 4, w->width(), display.height() - 8);
+        w->setGeometry(at.page);
     else
-        w->move(x, (display.height() - w->height()) / 2 + display.top());
+        w->move(at.page.topLeft());
+    const auto bar = [&](QScrollBar *b, bool shown, QRect where, int most, int page) {
+        const QSignalBlocker quiet(b);
+        b->setVisible(shown);
+        b->setRange(0, most);
+        b->setPageStep(std::max(page, 1));
+        if (shown) {
+            b->setGeometry(where);
+            b->raise();
+        }
+    };
+    bar(m_hbar, at.horizontal, QRect(at.room.left(), at.room.bottom() + 1, at.room.width(), extent), at.maxX,
+        at.room.width());
+    bar(m_vbar, at.vertical, QRect(at.room.right() + 1, at.room.top(), extent, at.room.height()), at.maxY,
+        at.room.height());
+    m_room = at.room;
+    // The part scrolled out of the room must not paint over the tab strip or the frame.
+    if (at.horizontal || at.vertical)
+        w->setMask(QRegion(at.room.translated(-w->pos())));
+    else
+        w->clearMask();
+}
+
+void TabWindow::ShowFocus(QWidget *focus)
+{
+    TabChild *child = CurrentChild();
+    QWidget *page = child && child->Dialog() ? child->Dialog()->Window() : nullptr;
+    if (!focus || !page || !page->isAncestorOf(focus) || (!m_vbar->isVisible() && !m_hbar->isVisible()))
+        return;
+    const QRect at(focus->mapTo(this, QPoint(0, 0)), focus->size());
+    const auto bring = [](QScrollBar *bar, int start, int end, int roomStart, int roomEnd) {
+        if (!bar->isVisible())
+            return;
+        if (start < roomStart)
+            bar->setValue(bar->value() - (roomStart - start));
+        else if (end > roomEnd)
+            bar->setValue(bar->value() + std::min(end - roomEnd, start - roomStart));
+    };
+    bring(m_vbar, at.top(), at.bottom(), m_room.top(), m_room.bottom());
+    bring(m_hbar, at.left(), at.right(), m_room.left(), m_room.right());
+}
+
+void TabWindow::wheelEvent(QWheelEvent *event)
+{
+    // The wheel over a scrolled page's background moves it (its own lists keep their wheel).
+    QScrollBar *bar = m_vbar->isVisible() ? m_vbar : (m_hbar->isVisible() ? m_hbar : nullptr);
+    if (!bar) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    bar->setValue(bar->value() - event->angleDelta().y() * bar->singleStep() * 3 / 120);
+    event->accept();
 }
 
 void TabWindow::resizeEvent(QResizeEvent *event)

@@ -4,6 +4,7 @@
 // refused when the page says no; a programmatic selection (SelectPage) asks too but moves in
 // any case. Pages are measured when added, so the host knows the widest and tallest page.
 
+#include <QScrollBar>
 #include <QTabBar>
 #include <QWidget>
 
@@ -62,6 +63,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void OnStripChanged(int index);
@@ -69,6 +71,13 @@ private:
     int FrameWidth() const;
 
     TabStrip *m_strip;
+    // A page larger than the room the host has (a small screen) scrolls instead of being cut.
+    QScrollBar *m_hbar;
+    QScrollBar *m_vbar;
+    QRect m_room; // the part of the display the scrolled page shows
+    QMetaObject::Connection m_focusWatch;
+    /// Scrolls a scrolled page so that `focus` (one of its controls) is in view.
+    void ShowFocus(QWidget *focus);
     std::vector<TabChild *> m_children;
     int m_maxPageWidth = 0;
     int m_maxPageHeight = 0;

@@ -167,7 +167,7 @@ void RecSearch::FindRecordWords(const RecordView &rec, const std::vector<SoughtW
 WordAnswer RecSearch::RecordWords(const RecordView &rec, const WordTest &test, JudgeScratch &scratch)
 {
     if (test.matcher) {
-        const std::uint64_t found = test.matcher->Find(rec.title, rec.keywords);
+        const std::uint64_t found = test.matcher->Find(rec.title, rec.keywords, rec.end);
         return { (found & test.walkBit) != 0, (found & test.queryBits) == test.queryBits };
     }
     FindRecordWords(rec, test.words, scratch);
@@ -205,15 +205,15 @@ bool RecSearch::Matches(const RecordView &rec, IndexKind kind, bool walking, boo
     return false;
 }
 
-bool RecSearch::AcceptOtherThanWords(const RecordView &rec) const
+bool RecSearch::AcceptOtherThanWords(const RecordView &rec, std::optional<IndexKind> passed) const
 {
     if (m_requestedKind)
-        return m_indexKind == IndexKind::Word || Matches(rec, m_indexKind, false, false);
-    if (!CallSign().empty() && !Matches(rec, IndexKind::CallSign, false, false))
+        return m_indexKind == IndexKind::Word || passed == m_indexKind || Matches(rec, m_indexKind, false, false);
+    if (!CallSign().empty() && passed != IndexKind::CallSign && !Matches(rec, IndexKind::CallSign, false, false))
         return false;
-    if (!LastName().empty() && !Matches(rec, IndexKind::Author, false, false))
+    if (!LastName().empty() && passed != IndexKind::Author && !Matches(rec, IndexKind::Author, false, false))
         return false;
-    if (Year() != 0 && !Matches(rec, IndexKind::Date, false, false))
+    if (Year() != 0 && passed != IndexKind::Date && !Matches(rec, IndexKind::Date, false, false))
         return false;
     if (m_noColumn && !rec.column.empty())
         return false;
@@ -258,8 +258,14 @@ WalkVerdict RecSearch::Judge(
     } else if (!Matches(rec, m_indexKind, true, false)) {
         return { WalkVerdict::WalkEnds };
     }
+    // The walked criterion's own test is not made twice where the walk's test answers it: all
+    // but a first-name prefix, which the walk of the author index does not test.
+    std::optional<IndexKind> passed;
+    if (m_indexKind != IndexKind::Word
+        && !(m_indexKind == IndexKind::Author && m_firstNamePrefix && !FirstName().empty()))
+        passed = m_indexKind;
     // The word test last: it is the dearest, and the order of the tests changes no answer.
-    if (!AcceptOtherThanWords(rec))
+    if (!AcceptOtherThanWords(rec, passed))
         return { WalkVerdict::Rejected };
     if (test) {
         if (!wordsKnown)

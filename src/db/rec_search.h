@@ -139,8 +139,9 @@ private:
     /// every query word).
     bool Matches(const RecordView &rec, IndexKind kind, bool walking, bool words) const;
     bool Accept(const RecordView &rec, bool words) const;
-    /// Accept's tests other than the title words (the cheap ones, made first).
-    bool AcceptOtherThanWords(const RecordView &rec) const;
+    /// Accept's tests other than the title words (the cheap ones, made first); `passed`: a
+    /// criterion the caller has already found the record to meet.
+    bool AcceptOtherThanWords(const RecordView &rec, std::optional<IndexKind> passed = std::nullopt) const;
     /// Which of `words` the record's title and keyword words (unfiltered, normalised) contain,
     /// into `scratch.found`; stops reading the record once all are found. The slow path, for a
     /// table read from the file: it looks every word up.

@@ -21,20 +21,36 @@ constexpr std::int32_t kFrequencyThreshold = 100000;
 constexpr std::int32_t kLookahead = 16;
 constexpr std::int64_t kPrefetchBytes = 256;
 
-// Starts loading the first bytes of the record line at `recordOffset` (a hint only: offsets
-// outside the file are ignored here and rejected by the read itself).
-void PrefetchRecord(const MasterFile &master, std::int32_t recordOffset)
-{
-    const auto bytes = master.Bytes();
-    const std::int64_t at = std::int64_t(master.RecordsOffset()) + recordOffset;
-    if (recordOffset < 0 || at < 0 || at >= static_cast<std::int64_t>(bytes.size()))
-        return;
-    const auto *line = reinterpret_cast<const char *>(bytes.data()) + at;
-    const std::int64_t rest = static_cast<std::int64_t>(bytes.size()) - at;
-    // A record line is about 200 bytes: the scan reads every cache line of it.
-    for (std::int64_t k = 0; k < kPrefetchBytes && k < rest; k += 64)
-        __builtin_prefetch(line + k);
-}
+// The records section of a master file as the look-ahead sees it, taken once per walk: asking
+// the file for its bytes at every record costs a call each.
+struct RecordBytes {
+    const char *file = nullptr;
+    std::int64_t size = 0;
+    std::int64_t records = 0;
+
+    explicit RecordBytes(const MasterFile &master)
+        : file(reinterpret_cast<const char *>(master.Bytes().data()))
+        , size(static_cast<std::int64_t>(master.Bytes().size()))
+        , records(master.RecordsOffset())
+    {
+    }
+
+    // Starts loading the first bytes of the record line at `recordOffset` (a hint only:
+    // offsets outside the file are ignored here and rejected by the read itself). Inlined
+    // always: g++ takes a function that only prefetches for one without effects and drops
+    // its calls unless it is inlined first.
+    [[gnu::always_inline]] void Prefetch(std::int32_t recordOffset) const
+    {
+        const std::int64_t at = records + recordOffset;
+        if (recordOffset < 0 || at < 0 || at >= size)
+            return;
+        const char *line = file + at;
+        const std::int64_t rest = size - at;
+        // A record line is about 200 bytes: the scan reads every cache line of it.
+        for (std::int64_t k = 0; k < kPrefetchBytes && k < rest; k += 64)
+            __builtin_prefetch(line + k);
+    }
+};
 } // namespace
 
 SeenOffsets &RecSearch::SeenFor(const Publication &pub)
@@ -117,13 +133,14 @@ bool RecSearch::WalkOneByOne(Publication &pub, SeenOffsets &seen, const WordTest
 {
     MasterFile &master = pub.Master();
     master.EnsureOpen();
+    const RecordBytes bytes(master);
     // The first records start loading together, then each one the look-ahead further on.
     for (std::int32_t i = from; i < std::min(expectedEnd, from + kLookahead); ++i)
-        PrefetchRecord(master, offsets(i));
+        bytes.Prefetch(offsets(i));
     JudgeScratch &scratch = m_run->scratch;
     for (std::int32_t i = from; i < to; ++i) {
         if (i + kLookahead < expectedEnd)
-            PrefetchRecord(master, offsets(i + kLookahead));
+            bytes.Prefetch(offsets(i + kLookahead));
         const std::int32_t offset = offsets(i);
         if (!Take(pub, seen, offset, Judge(master, offset, words, scratch), progress, onlyPresent))
             return false;
@@ -265,14 +282,27 @@ bool RecSearch::ConsumeInPipeline(const std::vector<WalkPlan> &plans, const std:
                                               [](std::size_t at, const WalkPlan &w) { return at < w.at; })
             - plans.begin() - 1);
         JudgeScratch scratch;
+        // The slice's first records start loading together (the loop loads each one the
+        // look-ahead further on).
+        for (std::size_t j = from, q = p; j < std::min(to, from + kLookahead); ++j) {
+            while (j >= planStop(q))
+                ++q;
+            RecordBytes(plans[q].pub->Master()).Prefetch(offsets[j]);
+        }
+        std::size_t bytesOf = p;
+        RecordBytes bytes(plans[p].pub->Master());
         for (std::size_t j = from; j < to; ++j) {
             while (j >= planStop(p))
                 ++p;
             if (ended[p].load(std::memory_order_relaxed))
                 continue;
             MasterFile &master = plans[p].pub->Master();
+            if (bytesOf != p) {
+                bytes = RecordBytes(master);
+                bytesOf = p;
+            }
             if (j + kLookahead < to)
-                PrefetchRecord(master, offsets[j + kLookahead]);
+                bytes.Prefetch(offsets[j + kLookahead]);
             try {
                 const WalkVerdict v = Judge(master, offsets[j], plans[p].words, scratch);
                 kinds[j] = v.kind;
@@ -300,6 +330,9 @@ bool RecSearch::ConsumeInPipeline(const std::vector<WalkPlan> &plans, const std:
             ContinueWalk(plans[p], *seen, usePool, progress, onlyPresent);
     };
     const auto take = [&](std::size_t from, std::size_t to) {
+        // As in judging, the first entries' duplicate-set slots start loading together.
+        for (std::size_t j = from; j < std::min({ to, from + 16, planStop(p) }) && !walkEnded; ++j)
+            seen->Prefetch(offsets[j]);
         for (std::size_t j = from; j < to; ++j) {
             while (j >= planStop(p)) {
                 finishPlan(false);

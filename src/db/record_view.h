@@ -19,6 +19,9 @@ struct RecordView {
     std::string_view firstName;
     std::string_view callSign; ///< as written; every test on it ignores letter case
     std::string_view keywords;
+    /// Where the bytes that may be read after the line end (the end of the text Parse was
+    /// given): the word matcher reads whole blocks up to there.
+    const char *end = nullptr;
 
     /// Scans the line that starts at `text` (cut at its first LF or CR) as Rec::Parse does:
     /// false, with the fields left as they were, unless it has exactly 11 fields. `numbers`:

@@ -76,7 +76,55 @@ std::optional<RecordWordMatcher> RecordWordMatcher::Build(std::span<const std::s
         std::copy(bytes.begin(), bytes.end(), m.m_firstByteList);
         m.m_firstByteCount = bytes.size();
     }
+    // The first two bytes of every key, letters folded to lower case (the scan compares with
+    // 0x20 set); a one-letter key lets any second byte through.
+    std::vector<Pair> pairs;
+    const auto isLetter = [](std::uint8_t b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); };
+    for (const Key &k : m.m_keys) {
+        Pair pair;
+        const auto first = static_cast<std::uint8_t>(k.packed.lo & 0xff);
+        const auto second = static_cast<std::uint8_t>((k.packed.lo >> 8) & 0xff);
+        pair.firstIsLetter = isLetter(first);
+        pair.first = pair.firstIsLetter ? static_cast<std::uint8_t>(first | 0x20) : first;
+        pair.anySecond = second == 0;
+        pair.secondIsLetter = !pair.anySecond && isLetter(second);
+        pair.second = pair.secondIsLetter ? static_cast<std::uint8_t>(second | 0x20) : second;
+        const auto same = [&](const Pair &q) {
+            return q.first == pair.first && q.firstIsLetter == pair.firstIsLetter && q.anySecond == pair.anySecond
+                && (pair.anySecond || (q.second == pair.second && q.secondIsLetter == pair.secondIsLetter));
+        };
+        if (std::none_of(pairs.begin(), pairs.end(), same))
+            pairs.push_back(pair);
+    }
+    if (!pairs.empty() && pairs.size() <= kMaxPairs) {
+        std::copy(pairs.begin(), pairs.end(), m.m_pairs);
+        m.m_pairCount = pairs.size();
+    }
+    for (std::size_t k = 0; k < m.m_firstByteCount; ++k)
+        std::fill(std::begin(m.m_wanted[k]), std::end(m.m_wanted[k]), m.m_firstByteList[k]);
+    for (std::size_t k = 0; k < m.m_pairCount; ++k) {
+        std::fill(std::begin(m.m_firsts[k]), std::end(m.m_firsts[k]), m.m_pairs[k].first);
+        std::fill(std::begin(m.m_seconds[k]), std::end(m.m_seconds[k]), m.m_pairs[k].second);
+    }
     return m;
+}
+
+bool RecordWordMatcher::MayStartAt(const char *p, std::size_t n, std::size_t i) const
+{
+    const auto c = static_cast<std::uint8_t>(p[i]);
+    if (m_pairCount == 0) {
+        const auto first = static_cast<unsigned char>(ToUpperAscii(static_cast<char>(c)));
+        return (m_firstBytes[first / 64] >> (first % 64)) & 1;
+    }
+    const int next = i + 1 < n ? static_cast<std::uint8_t>(p[i + 1]) : -1;
+    for (std::size_t k = 0; k < m_pairCount; ++k) {
+        const Pair &pair = m_pairs[k];
+        if ((pair.firstIsLetter ? (c | 0x20) : c) != pair.first)
+            continue;
+        if (pair.anySecond || next == '.' || (next >= 0 && (pair.secondIsLetter ? (next | 0x20) : next) == pair.second))
+            return true;
+    }
+    return false;
 }
 
 std::uint64_t RecordWordMatcher::MatchTokenAt(const char *p, std::size_t n, std::size_t &i) const
@@ -100,7 +148,11 @@ std::uint64_t RecordWordMatcher::MatchTokenAt(const char *p, std::size_t n, std:
     Packed packed;
     std::memcpy(&packed.lo, key, 8);
     std::memcpy(&packed.hi, key + 8, 8);
-    const std::size_t keyLength = std::min(length, kKey);
+    return RootsOfKey(packed, std::min(length, kKey));
+}
+
+std::uint64_t RecordWordMatcher::RootsOfKey(Packed packed, std::size_t keyLength) const
+{
     const bool fitsTable = keyLength <= m_keyWidth;
     std::uint64_t found = 0;
     for (const Key &k : m_keys)
@@ -109,7 +161,47 @@ std::uint64_t RecordWordMatcher::MatchTokenAt(const char *p, std::size_t n, std:
     return found;
 }
 
-std::uint64_t RecordWordMatcher::FindFirstBytesIn(std::string_view text, std::uint64_t found) const
+bool RecordWordMatcher::MatchLettersAt(
+    const char *p, std::size_t n, std::size_t i, const char *readable, std::uint64_t &found) const
+{
+#if defined(__SSE2__)
+    // Most tokens are letters up to a blank or a comma: their key is the block's first bytes
+    // in upper case, with no byte-by-byte walk. Anything else (a period, a digit, a letter
+    // beyond ASCII, a token of 16 letters or more) is left to MatchTokenAt.
+    if (!readable || readable - (p + i) < 16)
+        return false;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    // (byte | 0x20) in 'a'..'z', as a signed compare of the byte moved so that 'a' is -128.
+    const __m128i moved = _mm_sub_epi8(_mm_or_si128(v, caseBit), _mm_set1_epi8(static_cast<char>('a' + 128)));
+    const __m128i letters = _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(-128 + 26)));
+    const auto run
+        = static_cast<std::size_t>(__builtin_ctz(~static_cast<unsigned>(_mm_movemask_epi8(letters)) | 0x10000u));
+    const std::size_t length = std::min(run, n - i);
+    if (length == 16)
+        return false;
+    if (i + length < n && (p[i + length] == '.' || !IsWordDelimiter(p[i + length])))
+        return false;
+    constexpr std::size_t kKey = WordRootTable::kKeyLength;
+    const std::size_t keyLength = std::min(length, kKey);
+    const __m128i upper = _mm_andnot_si128(_mm_and_si128(letters, caseBit), v);
+    const __m128i kept = _mm_cmplt_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+        _mm_set1_epi8(static_cast<char>(keyLength)));
+    char key[16];
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(key), _mm_and_si128(upper, kept));
+    Packed packed;
+    std::memcpy(&packed.lo, key, 8);
+    std::memcpy(&packed.hi, key + 8, 8);
+    found |= RootsOfKey(packed, keyLength);
+    return true;
+#else
+    (void)p, (void)n, (void)i, (void)readable, (void)found;
+    return false;
+#endif
+}
+
+std::uint64_t RecordWordMatcher::FindFirstBytesIn(
+    std::string_view text, std::uint64_t found, const char *readable) const
 {
     const std::size_t n = text.size();
     const char *p = text.data();
@@ -124,48 +216,81 @@ std::uint64_t RecordWordMatcher::FindFirstBytesIn(std::string_view text, std::ui
         return i == 1 || IsWordDelimiter(p[i - 2]); // the period is one of the delimiters
     };
     const auto candidate = [&](std::size_t i) {
-        if (!startsToken(i))
+        if (!startsToken(i) || MatchLettersAt(p, n, i, readable, found))
             return;
         std::size_t at = i;
         found |= MatchTokenAt(p, n, at);
     };
-    std::size_t i = 0;
 #if defined(__SSE2__)
-    __m128i wanted[kMaxFirstBytes];
-    for (std::size_t k = 0; k < m_firstByteCount; ++k)
-        wanted[k] = _mm_set1_epi8(static_cast<char>(m_firstByteList[k]));
+    // 16 possible token starts a step, tested with the byte after each: the blocks are read at
+    // i and i + 1, so a step needs 17 bytes. Where the text ends, blocks are read on past it
+    // up to `readable` (the starts past the end masked off); else the last possible starts are
+    // tested by a block ending at the text's end (already tested starts masked off) and the
+    // last byte alone, and nothing is read outside the text.
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    const __m128i period = _mm_set1_epi8('.');
+    const auto vec
+        = [](const std::uint8_t(&bytes)[16]) { return _mm_load_si128(reinterpret_cast<const __m128i *>(bytes)); };
     const auto hits = [&](const char *block) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(block));
-        __m128i hit = _mm_cmpeq_epi8(v, wanted[0]);
-        for (std::size_t k = 1; k < m_firstByteCount; ++k)
-            hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, wanted[k]));
+        if (m_pairCount == 0) {
+            __m128i hit = _mm_cmpeq_epi8(v, vec(m_wanted[0]));
+            for (std::size_t k = 1; k < m_firstByteCount; ++k)
+                hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, vec(m_wanted[k])));
+            return static_cast<unsigned>(_mm_movemask_epi8(hit));
+        }
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(block + 1));
+        const __m128i folded = _mm_or_si128(v, caseBit);
+        const __m128i nextFolded = _mm_or_si128(next, caseBit);
+        const __m128i nextPeriod = _mm_cmpeq_epi8(next, period);
+        __m128i hit = _mm_setzero_si128();
+        for (std::size_t k = 0; k < m_pairCount; ++k) {
+            const Pair &pair = m_pairs[k];
+            const __m128i first = _mm_cmpeq_epi8(pair.firstIsLetter ? folded : v, vec(m_firsts[k]));
+            if (pair.anySecond) {
+                hit = _mm_or_si128(hit, first);
+                continue;
+            }
+            const __m128i second
+                = _mm_or_si128(_mm_cmpeq_epi8(pair.secondIsLetter ? nextFolded : next, vec(m_seconds[k])), nextPeriod);
+            hit = _mm_or_si128(hit, _mm_and_si128(first, second));
+        }
         return static_cast<unsigned>(_mm_movemask_epi8(hit));
     };
-    for (; i + 16 <= n && found != m_all; i += 16)
+    std::size_t i = 0;
+    for (; i + 17 <= n && found != m_all; i += 16)
         for (unsigned bits = hits(p + i); bits && found != m_all; bits &= bits - 1)
             candidate(i + static_cast<std::size_t>(__builtin_ctz(bits)));
-    if (i < n && found != m_all) {
-        // The last bytes through a copy: the text may end where the mapping does.
-        char tail[16] = {};
-        std::memcpy(tail, p + i, n - i);
-        for (unsigned bits = hits(tail) & ((1u << (n - i)) - 1); bits && found != m_all; bits &= bits - 1)
-            candidate(i + static_cast<std::size_t>(__builtin_ctz(bits)));
+    if (i < n && readable && readable - (p + i) >= 17) {
+        if (found != m_all)
+            for (unsigned bits = hits(p + i) & ((1u << (n - i)) - 1); bits && found != m_all; bits &= bits - 1)
+                candidate(i + static_cast<std::size_t>(__builtin_ctz(bits)));
+        i = n;
     }
-#else
+    if (n >= 17) {
+        if (i + 1 < n && found != m_all) {
+            const std::size_t at = n - 17;
+            for (unsigned bits = hits(p + at) & ~((1u << (i - at)) - 1); bits && found != m_all; bits &= bits - 1)
+                candidate(at + static_cast<std::size_t>(__builtin_ctz(bits)));
+            i = n - 1;
+        }
+    }
     for (; i < n && found != m_all; ++i)
-        for (std::size_t k = 0; k < m_firstByteCount; ++k)
-            if (static_cast<std::uint8_t>(p[i]) == m_firstByteList[k]) {
-                candidate(i);
-                break;
-            }
+        if (MayStartAt(p, n, i))
+            candidate(i);
+#else
+    (void)readable;
+    for (std::size_t i = 0; i < n && found != m_all; ++i)
+        if (MayStartAt(p, n, i))
+            candidate(i);
 #endif
     return found;
 }
 
-std::uint64_t RecordWordMatcher::FindIn(std::string_view text, std::uint64_t found) const
+std::uint64_t RecordWordMatcher::FindIn(std::string_view text, std::uint64_t found, const char *readable) const
 {
-    if (m_firstByteCount > 0)
-        return FindFirstBytesIn(text, found);
+    if (m_firstByteCount > 0 || m_pairCount > 0)
+        return FindFirstBytesIn(text, found, readable);
     // The tokens of SplitWords: a period is dropped, except that one right after another
     // period ends the token; the 31 delimiters end it too. A token whose first letter starts
     // no key sought is passed over without building its key.
@@ -197,10 +322,10 @@ std::uint64_t RecordWordMatcher::FindIn(std::string_view text, std::uint64_t fou
     return found;
 }
 
-std::uint64_t RecordWordMatcher::Find(std::string_view title, std::string_view keywords) const
+std::uint64_t RecordWordMatcher::Find(std::string_view title, std::string_view keywords, const char *readable) const
 {
-    std::uint64_t found = FindIn(title, 0);
+    std::uint64_t found = FindIn(title, 0, readable);
     if (found != m_all)
-        found = FindIn(keywords, found);
+        found = FindIn(keywords, found, readable);
     return found;
 }

@@ -23,8 +23,11 @@ public:
     static std::optional<RecordWordMatcher> Build(std::span<const std::string_view> roots, WordRootTable &table);
 
     /// Bit i is set when a word of `title` or `keywords` (split as SplitWords does, without
-    /// filters) has roots[i] as its root. Stops reading once every root is found.
-    std::uint64_t Find(std::string_view title, std::string_view keywords) const;
+    /// filters) has roots[i] as its root. Stops reading once every root is found. `readable`:
+    /// where the bytes that may be read end, when both texts lie in a larger buffer before it
+    /// (a record line in a mapped file): the scan then reads whole blocks past a text's end
+    /// instead of its last bytes one by one. The answer is the same either way.
+    std::uint64_t Find(std::string_view title, std::string_view keywords, const char *readable = nullptr) const;
     /// Every root's bit.
     std::uint64_t All() const { return m_all; }
 
@@ -48,10 +51,20 @@ private:
     /// The key of the token whose first character is at `i` (periods left out), compared with
     /// the keys sought; `i` moves past the token.
     std::uint64_t MatchTokenAt(const char *p, std::size_t n, std::size_t &i) const;
-    std::uint64_t FindIn(std::string_view text, std::uint64_t found) const;
-    /// FindIn for a few first bytes: the text is searched 16 bytes at a time for them, and
-    /// only tokens that start with one are keyed.
-    std::uint64_t FindFirstBytesIn(std::string_view text, std::uint64_t found) const;
+    /// MatchTokenAt for a token of fewer than 16 ASCII letters that a delimiter other than a
+    /// period (or the text's end) ends, read as one block (16 bytes readable at p + i); false,
+    /// `found` unchanged, for any other token.
+    bool MatchLettersAt(const char *p, std::size_t n, std::size_t i, const char *readable, std::uint64_t &found) const;
+    /// The roots of the keys equal to `packed` (a word key of `keyLength` bytes, zero-padded).
+    std::uint64_t RootsOfKey(Packed packed, std::size_t keyLength) const;
+    std::uint64_t FindIn(std::string_view text, std::uint64_t found, const char *readable) const;
+    /// FindIn for a few first bytes, or a few pairs of first and second bytes: the text is
+    /// searched 16 bytes at a time for them, and only tokens that start with one are keyed.
+    std::uint64_t FindFirstBytesIn(std::string_view text, std::uint64_t found, const char *readable) const;
+    /// Whether a token whose key could start at p[i] (0 <= i < n) may be one sought: its first
+    /// byte, and with pairs its second (or a period, dropped from the key, or any byte when a
+    /// key of one letter starts so).
+    bool MayStartAt(const char *p, std::size_t n, std::size_t i) const;
 
     std::vector<Key> m_keys;
     std::uint64_t m_all = 0;
@@ -63,4 +76,23 @@ private:
     static constexpr std::size_t kMaxFirstBytes = 6;
     std::uint8_t m_firstByteList[kMaxFirstBytes] = {};
     std::size_t m_firstByteCount = 0;
+    /// The (first, second) key bytes to look for, when there are at most kMaxPairs: a token
+    /// is keyed only where both are found, so that words sharing only the first letter are
+    /// passed over by the block scan. A letter matches in both cases (compared with bit 0x20
+    /// set); `anySecond` for a first byte that a one-letter key starts with.
+    struct Pair {
+        std::uint8_t first = 0;
+        std::uint8_t second = 0;
+        bool firstIsLetter = false;
+        bool secondIsLetter = false;
+        bool anySecond = false;
+    };
+    static constexpr std::size_t kMaxPairs = 4;
+    Pair m_pairs[kMaxPairs] = {};
+    std::size_t m_pairCount = 0;
+    /// The bytes of m_firstByteList, or the pairs' first and second bytes, each repeated 16
+    /// times for the block scan.
+    alignas(16) std::uint8_t m_wanted[kMaxFirstBytes][16] = {};
+    alignas(16) std::uint8_t m_firsts[kMaxPairs][16] = {};
+    alignas(16) std::uint8_t m_seconds[kMaxPairs][16] = {};
 };

@@ -5,11 +5,36 @@
 #include "xmsg.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
 namespace {
 constexpr std::int64_t kHeaderSize = 24;
+
+// The sign of memcmp over keys of a few bytes, eight at a time as numbers: the load's order
+// check and the lookup compare tens of thousands of keys, where a call each shows.
+int CompareKeyBytes(const char *a, const char *b, std::size_t n)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x = 0;
+        std::uint64_t y = 0;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) {
+            if constexpr (std::endian::native == std::endian::little) {
+                x = __builtin_bswap64(x);
+                y = __builtin_bswap64(y);
+            }
+            return x < y ? -1 : 1;
+        }
+    }
+    for (; i < n; ++i)
+        if (a[i] != b[i])
+            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+    return 0;
+}
 
 std::unique_ptr<WordRootTable> &Slot();
 } // namespace
@@ -99,7 +124,7 @@ void WordRootTable::ReadTable()
     if (inMemory) {
         for (std::int32_t i = 1; i < m_entryCount; ++i) {
             const char *next = m_table.data() + std::size_t(i) * entrySize;
-            if (std::memcmp(next - entrySize, next, kw) > 0)
+            if (CompareKeyBytes(next - entrySize, next, kw) > 0)
                 ++misordered;
         }
     } else {
@@ -188,13 +213,13 @@ std::int32_t WordRootTable::FindEntry(const char *padded) const
         std::int32_t high = m_entryCount;
         while (low < high) {
             const std::int32_t mid = low + (high - low) / 2;
-            if (std::memcmp(m_table.data() + std::size_t(mid) * entrySize, padded, kw) < 0)
+            if (CompareKeyBytes(m_table.data() + std::size_t(mid) * entrySize, padded, kw) < 0)
                 low = mid + 1;
             else
                 high = mid;
         }
         const bool equal
-            = low < m_entryCount && std::memcmp(m_table.data() + std::size_t(low) * entrySize, padded, kw) == 0;
+            = low < m_entryCount && CompareKeyBytes(m_table.data() + std::size_t(low) * entrySize, padded, kw) == 0;
         return equal ? low : -1;
     }
     const std::size_t mask = m_slots.size() - 1;

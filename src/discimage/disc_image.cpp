@@ -1,5 +1,8 @@
 #include "disc_image.h"
 
+#include "disc_image_paths.h"
+#include "udf_volume.h"
+
 #include <cdio/iso9660.h>
 #include <cdio/logging.h>
 
@@ -30,6 +33,10 @@ struct DiscImage::Node {
     bool directory = false;
 };
 
+using disc_image_paths::Components;
+using disc_image_paths::SafeName;
+using disc_image_paths::SameName;
+
 namespace {
 constexpr std::uint64_t kBlock = ISO_BLOCKSIZE;
 
@@ -42,37 +49,6 @@ std::string ShownName(const char *raw)
     if (!name.empty() && name.back() == '.')
         name.pop_back();
     return name;
-}
-
-bool SameName(const std::string &a, const std::string &b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
-// Names that could step out of their directory when joined to a path.
-bool SafeName(const std::string &name)
-{
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos
-        && name.find('\0') == std::string::npos;
-}
-
-// The components of a path inside the image; none when a component is "." or "..".
-std::optional<std::vector<std::string>> Components(const std::string &path)
-{
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const auto end = std::min(path.find('/', start), path.size());
-        std::string part = path.substr(start, end - start);
-        if (part == "." || part == "..")
-            return std::nullopt;
-        if (!part.empty())
-            parts.push_back(std::move(part));
-        start = end + 1;
-    }
-    return parts;
 }
 
 struct StatDeleter {
@@ -120,12 +96,28 @@ std::unique_ptr<DiscImage> DiscImage::Open(const std::string &path)
         throw DiscImageError(path + ": not a regular file");
     std::unique_ptr<DiscImage> image(new DiscImage(path));
     image->m_imageBytes = static_cast<std::uint64_t>(st.st_size);
+    // UDF first, as blkid and a mount take a bridge disc: its names are the disc's own, where
+    // the ISO 9660 side may hold shortened ones. A bridge disc whose UDF side is damaged is still
+    // read through its ISO 9660 side.
+    std::string udfError;
+    try {
+        image->m_udf = UdfVolume::Open(path, image->m_imageBytes);
+        if (image->m_udf) {
+            image->m_label = image->m_udf->Label();
+            return image;
+        }
+    } catch (const DiscImageError &e) {
+        udfError = e.what();
+    }
+    const auto notAnImage = [&](const char *why) {
+        return DiscImageError(udfError.empty() ? path + ": not an ISO 9660 or UDF image" + why : udfError);
+    };
     // The first volume descriptor is at sector 16.
     if (image->m_imageBytes < 17 * kBlock)
-        throw DiscImageError(path + ": not an ISO 9660 image (too short)");
+        throw notAnImage(" (too short)");
     image->m_iso->iso = iso9660_open_ext(path.c_str(), ISO_EXTENSION_ALL);
     if (!image->m_iso->iso)
-        throw DiscImageError(path + ": not an ISO 9660 image");
+        throw notAnImage("");
     char *id = nullptr;
     if (iso9660_ifs_get_volume_id(image->m_iso->iso, &id) && id) {
         image->m_label = id;
@@ -206,11 +198,15 @@ std::optional<DiscImage::Node> DiscImage::Find(const std::string &path) const
 
 bool DiscImage::Has(const std::string &path) const
 {
+    if (m_udf)
+        return m_udf->Has(path);
     return Find(path).has_value();
 }
 
 std::optional<std::vector<DiscImage::Entry>> DiscImage::List(const std::string &dir) const
 {
+    if (m_udf)
+        return m_udf->List(dir);
     const auto node = Find(dir);
     if (!node || !node->directory)
         return std::nullopt;
@@ -222,6 +218,8 @@ std::optional<std::vector<DiscImage::Entry>> DiscImage::List(const std::string &
 
 std::optional<std::vector<std::uint8_t>> DiscImage::ReadFile(const std::string &path, std::size_t maxBytes) const
 {
+    if (m_udf)
+        return m_udf->ReadFile(path, maxBytes);
     const auto node = Find(path);
     if (!node || node->directory)
         return std::nullopt;

@@ -1,7 +1,7 @@
 #pragma once
-// Writing a folder as an ISO 9660 disc image (Rock Ridge and Joliet names) with xorriso, the
-// Debian tool for it: libcdio reads images but does not write them. Used by the sample archive
-// and the tests.
+// Writing a folder as a disc image: ISO 9660 (Rock Ridge and Joliet names) with xorriso, UDF with
+// genisoimage, the Debian tools for them (libcdio reads images but does not write them). Used by
+// the sample archive and the tests.
 
 #include <string>
 
@@ -17,3 +17,21 @@ void WriteDiscImage(const std::string &folder, const std::string &label, const s
 /// chooses how the file is made (the tools: an AtomicFile); `name` is the file named in errors.
 void WriteDiscImage(
     const std::string &folder, const std::string &label, int fd, const std::string &name, bool joliet = true);
+
+/// A UDF image: a UDF/ISO 9660 bridge as genisoimage writes it, or the same with its ISO 9660
+/// volume descriptors taken out, so that only the UDF file system can be found (as on a disc
+/// written UDF only).
+enum class UdfImage { Bridge, UdfOnly };
+
+/// True when genisoimage can be run.
+bool UdfImageWriterAvailable();
+
+/// Writes the tree under `folder` as the UDF image `out` with label `label` (the UDF logical
+/// volume and volume identifiers; the ISO 9660 one of a bridge). Throws std::runtime_error when
+/// genisoimage is missing or fails.
+void WriteUdfDiscImage(const std::string &folder, const std::string &label, const std::string &out, UdfImage kind);
+
+/// The same image written to the open descriptor `fd` (which must be readable, as a UDF-only
+/// image is made by rewriting the start of the bridge); `name` is the file named in errors.
+void WriteUdfDiscImage(
+    const std::string &folder, const std::string &label, int fd, const std::string &name, UdfImage kind);

@@ -185,6 +185,15 @@ void jpegc::Fail()
     throw tiff_except(message);
 }
 
+bool jpegc::IsBaselineGray() const
+{
+    if (!m_cinfo || m_width == 0)
+        return false;
+    const jpeg_decompress_struct &c = m_cinfo->cinfo;
+    return c.num_components == 1 && c.jpeg_color_space == JCS_GRAYSCALE && !c.progressive_mode && !c.arith_code
+        && c.data_precision == 8;
+}
+
 void jpegc::Open(const std::string &name)
 {
     Close();

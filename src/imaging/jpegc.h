@@ -38,6 +38,10 @@ public:
     /// bytes, and stride >= width.
     void ReadImage(std::span<std::uint8_t> buffer, std::size_t stride);
 
+    /// After Open: a baseline (sequential, 8-bit, Huffman-coded) grayscale file, which a PDF
+    /// reader's DCT filter decodes as it is.
+    bool IsBaselineGray() const;
+
     /// Resolution in dots per inch, valid after Open: the JFIF densities, 300 without them.
     std::int32_t XDpi = 0;
     std::int32_t YDpi = 0;

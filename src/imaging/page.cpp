@@ -14,25 +14,11 @@ std::unique_ptr<page> CurrentPage;
 
 namespace {
 
-constexpr std::uint16_t kResolutionCentimetre = 3;
-
-// trunc(value), and trunc(trunc(value) x 2.54) for centimetres. A value no sane scan has
-// (negative, not a number, beyond a million) counts as "none": 0.
-std::int32_t DpiFrom(float value, std::uint16_t unit)
-{
-    if (!(value >= 0.0f && value < 1.0e6f))
-        return 0;
-    auto dpi = static_cast<std::int32_t>(value);
-    if (unit == kResolutionCentimetre)
-        dpi = static_cast<std::int32_t>(dpi * 2.54);
-    return dpi;
-}
-
 void TakeTiffResolution(const tiffc &tiff, PageDib &dib)
 {
     const std::uint16_t unit = tiff.GetResolutionUnit();
-    dib.XDpi = DpiFrom(tiff.GetXResolution(), unit);
-    dib.YDpi = DpiFrom(tiff.GetYResolution(), unit);
+    dib.XDpi = TiffDpi(tiff.GetXResolution(), unit);
+    dib.YDpi = TiffDpi(tiff.GetYResolution(), unit);
 }
 
 // The TIFF is bilevel: one bit a pixel. Anything else is refused before a bitmap is made.
@@ -53,16 +39,14 @@ BilevelImage BilevelOf(const tiffc &tiff)
     return image;
 }
 
-// A name ending in ".TIF" becomes ".jpg": the last three characters of the file's own name are
-// replaced (all of a shorter name); the folders above it are never touched.
-std::string JpegNameFor(const std::string &name)
+} // namespace
+
+std::string PageJpegName(const std::string &name)
 {
     const std::size_t slash = name.rfind('/');
     const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
     return name.substr(0, name.size() - std::min<std::size_t>(3, name.size() - base)) + "jpg";
 }
-
-} // namespace
 
 page::page() = default;
 
@@ -96,13 +80,13 @@ void page::Load(const std::string &name)
         m_tiff.reset(); // whatever the cause, the JPEG of the same name is tried
         // ... when there is one: otherwise the TIFF's own error tells what is wrong with the
         // page (a truncated or foreign file), not that some other file is missing.
-        const std::string jpeg = JpegNameFor(name);
+        const std::string jpeg = PageJpegName(name);
         if (!PageFileInDiscImageExists(jpeg).value_or(PathExists(jpeg)))
             throw;
     }
     try {
         m_jpeg = std::make_unique<jpegc>();
-        m_jpeg->Open(JpegNameFor(name));
+        m_jpeg->Open(PageJpegName(name));
     } catch (const tiff_except &) {
         m_jpeg.reset();
         throw;

@@ -106,6 +106,10 @@ private:
     std::string m_fileName;
 };
 
+/// The JPEG file tried for page file `name`: the last three characters of the file's own name
+/// replaced by "jpg" (all of a shorter name); the folders above it are never touched.
+std::string PageJpegName(const std::string &name);
+
 /// The page shown in the document window, or null. The document window creates and deletes
 /// it; printing replaces it around a print job; the program deletes it at exit.
 extern std::unique_ptr<page> CurrentPage;

@@ -66,6 +66,17 @@ const std::string &TiffErrorText()
     return tiffErrorText;
 }
 
+std::int32_t TiffDpi(float value, std::uint16_t unit)
+{
+    constexpr std::uint16_t kResolutionCentimetre = 3;
+    if (!(value >= 0.0f && value < 1.0e6f))
+        return 0;
+    auto dpi = static_cast<std::int32_t>(value);
+    if (unit == kResolutionCentimetre)
+        dpi = static_cast<std::int32_t>(dpi * 2.54);
+    return dpi;
+}
+
 tiffc::tiffc()
 {
     RestrictTiffCodecs();
@@ -327,4 +338,26 @@ void tiffc::ReadImage()
     }
     m_image = std::move(image);
     m_scanlineSize = static_cast<std::uint32_t>(scanBytes);
+}
+
+std::optional<std::vector<std::uint8_t>> tiffc::ReadG4Strip()
+{
+    RequireOpen("ReadG4Strip");
+    TIFF *tif = m_tif.get();
+    if (m_compression != COMPRESSION_CCITTFAX4 || TIFFIsTiled(tif) || TIFFNumberOfStrips(tif) != 1)
+        return std::nullopt;
+    std::uint32_t options = 0;
+    if (TIFFGetField(tif, TIFFTAG_GROUP4OPTIONS, &options) == 1 && (options & GROUP4OPT_UNCOMPRESSED) != 0)
+        return std::nullopt;
+    const std::uint64_t size = TIFFGetStrileByteCount(tif, 0);
+    if (size == 0 || size > static_cast<std::uint64_t>(kMaxLibtiffAlloc))
+        return std::nullopt;
+    std::vector<std::uint8_t> data(static_cast<std::size_t>(size));
+    // A strip that reaches past the end of the file reads short: not the whole page.
+    if (TIFFReadRawStrip(tif, 0, data.data(), static_cast<tmsize_t>(size)) != static_cast<tmsize_t>(size))
+        return std::nullopt;
+    std::uint16_t fillOrder = FILLORDER_MSB2LSB;
+    if (TIFFGetField(tif, TIFFTAG_FILLORDER, &fillOrder) == 1 && fillOrder == FILLORDER_LSB2MSB)
+        TIFFReverseBits(data.data(), static_cast<tmsize_t>(size));
+    return data;
 }

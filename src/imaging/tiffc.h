@@ -21,6 +21,11 @@ typedef struct tiff TIFF;
 /// The text of the last error libtiff reported on this thread: "(module) message", or empty.
 const std::string &TiffErrorText();
 
+/// Dots per inch from a resolution tag's value and its unit (3: centimetre): trunc(value), and
+/// trunc(trunc(value) x 2.54) for centimetres. A value no sane scan has (negative, not a
+/// number, beyond a million) counts as "none": 0.
+std::int32_t TiffDpi(float value, std::uint16_t unit);
+
 class tiffc {
 public:
     /// A closed reader. Installs the error handler that fills TiffErrorText.
@@ -55,6 +60,12 @@ public:
     std::uint32_t ScanlineSize() const;
     /// Row `row` of the decoded image; 0 <= row < GetImageLength() (not checked).
     const std::uint8_t *GetScanLine(std::uint32_t row) const;
+
+    /// The image's compressed data exactly as a PDF reader's CCITT decoder takes it, without
+    /// decoding it: when the image is one strip of Group 4 (no uncompressed mode) whose bytes
+    /// are all in the file, with their bits put in the usual order (most significant first)
+    /// when the file stores them the other way round. None for anything else.
+    std::optional<std::vector<std::uint8_t>> ReadG4Strip();
 
 private:
     struct TiffCloser {

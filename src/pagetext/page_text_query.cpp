@@ -73,12 +73,28 @@ std::string Snippet(
     return out;
 }
 
-std::vector<WordBox> HitBoxes(
-    const std::vector<PageWord> &words, const std::vector<std::string> &roots, PageWordRoots &rootsOf)
+bool HitWords::operator()(const PageWord &word)
+{
+    const auto known = m_known.find(word.text);
+    if (known != m_known.end())
+        return known->second;
+    const bool hit = IsHit(word, m_roots, m_rootsOf);
+    m_known.emplace(word.text, hit);
+    return hit;
+}
+
+std::vector<WordBox> HitBoxes(const std::vector<PageWord> &words, HitWords &isHit)
 {
     std::vector<WordBox> boxes;
     for (const PageWord &w : words)
-        if (IsHit(w, roots, rootsOf))
+        if (isHit(w))
             boxes.push_back(w.box);
     return boxes;
+}
+
+std::vector<WordBox> HitBoxes(
+    const std::vector<PageWord> &words, const std::vector<std::string> &roots, PageWordRoots &rootsOf)
+{
+    HitWords isHit(roots, rootsOf);
+    return HitBoxes(words, isHit);
 }

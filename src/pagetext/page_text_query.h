@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 /// The roots of a query text's indexed words, each once, in the order typed. Empty when every
@@ -25,6 +26,23 @@ bool IsHit(const PageWord &word, const std::vector<std::string> &roots, PageWord
 std::string Snippet(
     const std::vector<PageWord> &words, const std::vector<std::string> &roots, PageWordRoots &rootsOf, int context = 5);
 
+/// IsHit for the words of many pages of one query, each distinct word text rooted once.
+class HitWords {
+public:
+    HitWords(const std::vector<std::string> &roots, PageWordRoots &rootsOf)
+        : m_roots(roots)
+        , m_rootsOf(rootsOf)
+    {
+    }
+    bool operator()(const PageWord &word);
+
+private:
+    const std::vector<std::string> &m_roots;
+    PageWordRoots &m_rootsOf;
+    std::unordered_map<std::string, bool> m_known;
+};
+
 /// The boxes of every hit word, in reading order.
 std::vector<WordBox> HitBoxes(
     const std::vector<PageWord> &words, const std::vector<std::string> &roots, PageWordRoots &rootsOf);
+std::vector<WordBox> HitBoxes(const std::vector<PageWord> &words, HitWords &isHit);

@@ -20,6 +20,8 @@ inline constexpr char kCD[] = "CD"; // local machine, string (a drive root)
 inline constexpr char kImages[] = "Images";
 // White on black in the page view, 1 or 0 (current user, DWORD). Our addition.
 inline constexpr char kInvert[] = "Invert";
+// The two-page view, 1 or 0 (current user, DWORD). Our addition.
+inline constexpr char kTwoPages[] = "TwoPages";
 
 inline constexpr std::uint32_t kSearchAvailableDefault = 0;
 inline constexpr std::uint32_t kNoAutoResultsDefault = 0;

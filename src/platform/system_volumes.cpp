@@ -175,7 +175,7 @@ std::optional<QString> SystemVolumes::ReadImageLabel(const QString &image) const
 {
     try {
         const auto disc = DiscImage::Open(image.toStdString());
-        const QString label = QString::fromLatin1(disc->Label().c_str());
+        const QString label = QString::fromUtf8(disc->Label().c_str());
         if (!label.isEmpty())
             return label.left(kMaxLabelLength);
     } catch (const DiscImageError &e) {
@@ -208,6 +208,12 @@ std::optional<QString> SystemVolumes::FileSystemLabel(const MountEntry &entry) c
     }
     if (entry.fsType == QLatin1String("iso9660"))
         return Iso9660Label(source);
+    if (entry.fsType == QLatin1String("udf")) {
+        // As the same disc read as an image is labelled.
+        const auto label = ReadUdfLabel(source.toStdString());
+        if (label && !label->empty())
+            return QString::fromStdString(*label);
+    }
     return std::nullopt;
 }
 

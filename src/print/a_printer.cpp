@@ -3,6 +3,7 @@
 #include "a_print_dialog.h"
 #include "a_printout.h"
 #include "page_setup_dialog.h"
+#include "painter_canvas.h"
 #include "pdf_output.h"
 #include "print_abort_dialog.h"
 #include "prompt.h"
@@ -33,6 +34,15 @@ public:
 private:
     APrintout *&m_slot;
 };
+
+// The sheet in points as Qt's printer has it (whole points).
+PdfPaper PdfPaperOf(const QPageSize &paper, QPageLayout::Orientation orientation)
+{
+    const QSize points = paper.sizePoints();
+    if (orientation == QPageLayout::Landscape)
+        return { points.height(), points.width() };
+    return { points.width(), points.height() };
+}
 
 QString SuggestedPdfName(const PrinterSetup &setup, const APrintout &printout)
 {
@@ -128,12 +138,12 @@ std::unique_ptr<PrintAbortDialog> APrinter::CreateAbortWindow(
 }
 
 PrintJobOutcome APrinter::RunWithAbortDialog(
-    QWidget *parent, APrintout &printout, QPagedPaintDevice &device, const QString &where, PrintJobRange range)
+    QWidget *parent, APrintout &printout, PrintCanvas &canvas, const QString &where, PrintJobRange range)
 {
     const std::unique_ptr<PrintAbortDialog> abort = CreateAbortWindow(parent, &printout, where);
     if (OnAbortDialog)
         OnAbortDialog(*abort);
-    m_outcome = RunPrintJob(printout, device, range, abort.get());
+    m_outcome = RunPrintJob(printout, canvas, range, abort.get());
     return m_outcome;
 }
 
@@ -146,10 +156,10 @@ bool APrinter::PrintToFile(QWidget *parent, APrintout &printout)
     if (file.isEmpty())
         return false;
     // A file that cannot be made is reported with its own text by the caller.
-    PdfOutput pdf(file, m_setup.paper, printout.Title(), m_setup.orientation);
+    PdfOutput pdf(file, PdfPaperOf(m_setup.paper, m_setup.orientation), printout.Title());
     try {
         const PrintJobOutcome outcome = RunWithAbortDialog(
-            parent, printout, pdf.Printer(), QStringLiteral("to %1").arg(QFileInfo(file).fileName()), m_range);
+            parent, printout, pdf.Canvas(), QStringLiteral("to %1").arg(QFileInfo(file).fileName()), m_range);
         if (outcome.cancelled || outcome.sheets == 0)
             return false;
     } catch (const std::exception &) {
@@ -177,7 +187,8 @@ bool APrinter::PrintToPrinter(QWidget *parent, APrintout &printout)
     if (printer.supportsMultipleCopies())
         range.copies = 1;
     try {
-        const PrintJobOutcome outcome = RunWithAbortDialog(parent, printout, printer,
+        PainterCanvas canvas(printer);
+        const PrintJobOutcome outcome = RunWithAbortDialog(parent, printout, canvas,
             QStringLiteral("on the %1 on %2")
                 .arg(m_setup.printerName, QPrinterInfo::printerInfo(m_setup.printerName).location()),
             range);

@@ -17,6 +17,7 @@
 class APrintDialog;
 class APrintout;
 class PrintAbortDialog;
+class PrintCanvas;
 class QWidget;
 
 class APrinter {
@@ -65,8 +66,8 @@ private:
     void WholeArticleRange();
     bool PrintToFile(QWidget *parent, APrintout &printout);
     bool PrintToPrinter(QWidget *parent, APrintout &printout);
-    PrintJobOutcome RunWithAbortDialog(QWidget *parent, APrintout &printout, class QPagedPaintDevice &device,
-        const QString &where, PrintJobRange range);
+    PrintJobOutcome RunWithAbortDialog(
+        QWidget *parent, APrintout &printout, PrintCanvas &canvas, const QString &where, PrintJobRange range);
 
     PrinterSetup m_setup;
     QString m_defaultName;

@@ -3,16 +3,12 @@
 #include "cd_drive_list.h"
 #include "page.h"
 #include "part.h"
+#include "print_canvas.h"
 #include "print_discs.h"
 #include "print_footer.h"
 #include "prompt.h"
 #include "publication.h"
 #include "rec.h"
-
-#include <QFont>
-#include <QFontMetrics>
-#include <QImage>
-#include <QPainter>
 
 APrintout::APrintout(Publication &publication, const Part &issue, std::int32_t current, const Rec *article,
     PrintDiscs &discs, Prompt &prompt, std::unique_ptr<page> *screenPage)
@@ -54,10 +50,9 @@ std::int32_t APrintout::MapPage(std::int32_t n) const
     return label ? m_issue.OrdinalOfLabel(*label) : -1;
 }
 
-void APrintout::SetPrintParams(QPainter *painter, const PrintMetrics &metrics, bool canStretchImages)
+void APrintout::SetPrintParams(PrintCanvas *canvas, bool canStretchImages)
 {
-    m_painter = painter;
-    m_metrics = metrics;
+    m_canvas = canvas;
     m_canStretch = canStretchImages;
 }
 
@@ -116,39 +111,17 @@ void APrintout::PrintPage(std::int32_t n)
             const std::string label = ArticleMode && m_article ? m_article->PageLabel(n - 1).value_or("") : "";
             throw tiff_except("The issue has no page " + (label.empty() ? std::to_string(n) : label));
         }
-        page pg(PagePath(ordinal));
-        const PageDib *bitmap = pg.GetFullBitmap();
-        if (!bitmap)
-            throw tiff_except("No page image in " + pg.FileName());
-        DrawPage(*bitmap, n);
+        if (!m_canvas)
+            return;
+        const std::unique_ptr<SheetImage> image = m_canvas->ReadImage(PagePath(ordinal));
+        const SheetLayout sheet
+            = LayOutSheet(image->width, image->height, image->xDpi, image->yDpi, m_canvas->Metrics());
+        m_canvas->DrawSheet(*image, sheet, FooterFor(n));
     } catch (const tiff_except &e) {
         // The sheet of this page stays blank; the job goes on with the next one.
         m_prompt.Ask(
             { QStringLiteral("Scrib"), QString::fromLocal8Bit(e.what()), PromptButtons::Ok, PromptIcon::None });
     }
-}
-
-void APrintout::DrawPage(const PageDib &bitmap, std::int32_t n)
-{
-    if (!m_painter)
-        return;
-    QPainter &p = *m_painter;
-    const PrintRect image = PlacePageImage(bitmap.Width(), bitmap.Height(), bitmap.XDpi, bitmap.YDpi, m_metrics);
-    p.save();
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(QRect(image.left, image.top, image.width, image.height), PrinterImage(bitmap));
-
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(std::max(1, FooterPixelHeight(m_metrics.logPixelsY)));
-    font.setWeight(QFont::Normal);
-    font.setItalic(false);
-    font.setUnderline(false);
-    p.setFont(font);
-    p.setPen(Qt::black);
-    const QFontMetrics metrics = p.fontMetrics();
-    const std::int32_t top = FooterTop(image, metrics.height(), m_metrics);
-    p.drawText(image.left, top + metrics.ascent(), QString::fromLatin1(FooterFor(n).c_str()));
-    p.restore();
 }
 
 void APrintout::EndPrinting()
@@ -167,35 +140,4 @@ void APrintout::EndPrinting()
     } catch (const tiff_except &) {
         // The screen stays without a page object; the document window keeps its bitmap.
     }
-}
-
-QImage PrinterImage(const PageDib &bitmap)
-{
-    const auto width = static_cast<int>(bitmap.Width());
-    const auto height = static_cast<int>(bitmap.Height());
-    const auto pitch = static_cast<qsizetype>(bitmap.RowPitch());
-    const auto table = bitmap.ColorTable();
-    if (bitmap.BitsPerPixel() == 1) {
-        constexpr QRgb kBlack = 0xFF000000u;
-        constexpr QRgb kWhite = 0xFFFFFFFFu;
-        if (table.size() == 2 && table[0] == kWhite && table[1] == kBlack) {
-            // Stored white as 0: the PDF writer keeps 1-bit images only for black, white.
-            QImage inverted(width, height, QImage::Format_Mono);
-            inverted.setColorTable({ kBlack, kWhite });
-            const std::size_t rowBytes = std::min<std::size_t>(bitmap.RowPitch(), std::size_t(inverted.bytesPerLine()));
-            for (int y = 0; y < height; ++y) {
-                const std::uint8_t *from = bitmap.ScanLine(static_cast<std::uint32_t>(y));
-                uchar *to = inverted.scanLine(y);
-                for (std::size_t i = 0; i < rowBytes; ++i)
-                    to[i] = static_cast<uchar>(~from[i]);
-            }
-            return inverted;
-        }
-        QImage shared(bitmap.Bits(), width, height, pitch, QImage::Format_Mono);
-        shared.setColorTable(QList<QRgb>(table.begin(), table.end()));
-        return shared;
-    }
-    QImage shared(bitmap.Bits(), width, height, pitch, QImage::Format_Indexed8);
-    shared.setColorTable(QList<QRgb>(table.begin(), table.end()));
-    return shared;
 }

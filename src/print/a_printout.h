@@ -7,7 +7,8 @@
 //
 // The print loop (RunPrintJob) calls GetDialogInfo, then SetPrintParams and BeginPrinting,
 // HasPage/PrintPage per page, and EndPrinting. Page numbers are issue ordinals, or in
-// ArticleMode positions in the article's page list.
+// ArticleMode positions in the article's page list. What a sheet shows and where is decided
+// here (LayOutSheet); the canvas only reads the page in its own form and draws it.
 
 #include "print_geometry.h"
 
@@ -20,13 +21,11 @@
 
 class page;
 class Part;
+class PrintCanvas;
 class PrintDiscs;
 class Prompt;
 class Publication;
-class QImage;
-class QPainter;
 class Rec;
-class PageDib;
 
 class APrintout {
 public:
@@ -61,9 +60,8 @@ public:
     /// at index n - 1 (-1 when the issue has no such page), otherwise n.
     std::int32_t MapPage(std::int32_t n) const;
 
-    /// The device to draw on (painter may be null before the job starts drawing), its metrics,
-    /// and whether it can draw scaled images at all.
-    virtual void SetPrintParams(QPainter *painter, const PrintMetrics &metrics, bool canStretchImages);
+    /// The canvas to draw on (null: nothing is drawn), and whether it can draw scaled images.
+    virtual void SetPrintParams(PrintCanvas *canvas, bool canStretchImages);
     /// Releases the screen page and finds the disc by the printing rule.
     virtual void BeginPrinting();
     /// Whether page n is printed.
@@ -80,8 +78,6 @@ public:
     std::string PagePath(std::int32_t ordinal) const;
 
 private:
-    void DrawPage(const PageDib &bitmap, std::int32_t n);
-
     Publication &m_publication;
     const Part &m_issue;
     std::int32_t m_current;
@@ -93,13 +89,6 @@ private:
     bool m_savedGray = false;
     std::int32_t m_savedZoomWidth = 0;
     bool m_abort = false;
-    QPainter *m_painter = nullptr;
-    PrintMetrics m_metrics;
+    PrintCanvas *m_canvas = nullptr;
     bool m_canStretch = true;
 };
-
-/// The bitmap as the printer gets it, sharing the bitmap's rows where it can: a 1-bit bitmap
-/// as Format_Mono with the colour table black, white (inverted into a copy when the file
-/// stores white as 0), so that PDF output keeps it as a 1-bit image; an 8-bit one as
-/// Format_Indexed8 with its colour table.
-QImage PrinterImage(const PageDib &bitmap);

@@ -1,15 +1,12 @@
 #include "pdf_output.h"
 
+#include "pdf_page_image.h"
 #include "xmsg.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QMarginsF>
-#include <QPageLayout>
-#include <QPrinter>
-#include <QTemporaryFile>
 
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -24,23 +21,34 @@ std::string Local(const QString &text)
 
 } // namespace
 
-void SetUpPdfPrinter(QPrinter &printer, const QString &fileName, const QPageSize &paper, const QString &documentName,
-    QPageLayout::Orientation orientation)
-{
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(fileName);
-    printer.setResolution(1200);
-    // Gray: 8-bit pages are written as gray images (in colour mode they would become RGB
-    // JPEG); 1-bit pages stay 1-bit either way.
-    printer.setColorMode(QPrinter::GrayScale);
-    printer.setPageLayout(QPageLayout(paper, orientation, QMarginsF(0, 0, 0, 0)));
-    printer.setFullPage(true);
-    printer.setDocName(documentName);
-    printer.setCreator(QStringLiteral("Scrib"));
-}
+class PdfOutput::FileCanvas final : public PrintCanvas {
+public:
+    FileCanvas(std::FILE *file, const PdfPaper &paper, const std::string &title)
+        : m_writer(file, paper, title)
+        , m_metrics(paper.Metrics())
+    {
+    }
+    PrintMetrics Metrics() const override { return m_metrics; }
+    void StartSheet() override { m_writer.StartPage(); }
+    std::unique_ptr<SheetImage> ReadImage(const std::string &path) override { return ReadPdfSheetImage(path); }
+    void DrawSheet(const SheetImage &image, const SheetLayout &sheet, const std::string &footer) override
+    {
+        m_writer.DrawImage(static_cast<const PdfSheetImage &>(image).Image(), sheet.image);
+        m_writer.DrawText(sheet.footerLeft, sheet.footerBaseline, sheet.footerPixelHeight, footer);
+    }
+    bool Finish(bool cancelled) override
+    {
+        if (!cancelled && m_writer.PageCount() > 0)
+            m_writer.Finish(); // throws with the system's reason
+        return true;
+    }
 
-PdfOutput::PdfOutput(
-    const QString &path, const QPageSize &paper, const QString &documentName, QPageLayout::Orientation orientation)
+private:
+    PdfWriter m_writer;
+    PrintMetrics m_metrics;
+};
+
+PdfOutput::PdfOutput(const QString &path, const PdfPaper &paper, const QString &documentName)
     : m_path(path)
 {
     const QFileInfo target(path);
@@ -50,27 +58,41 @@ PdfOutput::PdfOutput(
         throw xmsg(Local(path) + ": is a folder");
     if (!target.dir().exists())
         throw xmsg(Local(path) + ": the folder " + Local(target.dir().path()) + " does not exist");
-    m_temp = std::make_unique<QTemporaryFile>(
-        target.dir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(target.fileName())));
-    if (!m_temp->open())
-        throw xmsg(Local(path) + ": cannot write there (" + Local(m_temp->errorString()) + ")");
-    // A temporary file is private to its owner; the PDF gets the permissions a new file gets.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(m_temp->handle(), 0666 & ~mask);
-    m_temp->close();
-    m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    SetUpPdfPrinter(*m_printer, m_temp->fileName(), paper, documentName, orientation);
+    if (::access(QFile::encodeName(target.dir().path()).constData(), W_OK) != 0)
+        throw xmsg(Local(path) + ": cannot write there (" + std::strerror(errno) + ")");
+    // The tools' safe writer: a FIFO, device or link at the name is refused, and the file is on
+    // disk before it takes the name.
+    m_target = std::make_unique<AtomicFile>(Local(path));
+    const int fd = ::dup(m_target->Descriptor());
+    m_file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+    if (!m_file) {
+        if (fd >= 0)
+            ::close(fd);
+        throw xmsg(Local(path) + ": cannot write there (" + std::strerror(errno) + ")");
+    }
+    m_canvas = std::make_unique<FileCanvas>(m_file, paper, documentName.toLatin1().toStdString());
 }
 
-PdfOutput::~PdfOutput() = default;
+PdfOutput::~PdfOutput()
+{
+    m_canvas.reset();
+    if (m_file)
+        std::fclose(m_file);
+}
+
+PrintCanvas &PdfOutput::Canvas()
+{
+    return *m_canvas;
+}
 
 void PdfOutput::Commit()
 {
-    const QString temp = m_temp->fileName();
-    // rename(2) replaces an existing target in one step.
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(m_path).constData()) != 0)
+    // The file is complete only once closed without error.
+    if (!m_file)
+        throw xmsg(Local(m_path) + ": already written");
+    std::FILE *file = m_file;
+    m_file = nullptr;
+    if (std::fclose(file) != 0)
         throw xmsg(Local(m_path) + ": " + std::strerror(errno));
-    m_temp->setAutoRemove(false);
-    m_committed = true;
+    m_target->Commit();
 }

@@ -1,5 +1,6 @@
 #include "print_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -61,4 +62,27 @@ std::int32_t MulDiv(std::int32_t number, std::int32_t numerator, std::int32_t de
 std::int32_t FooterPixelHeight(std::int32_t logPixelsY)
 {
     return MulDiv(8, logPixelsY, 72);
+}
+
+FooterLineMetrics ArialLineMetrics(std::int32_t pixelHeight)
+{
+    constexpr std::int32_t kUnitsPerEm = 2048;
+    constexpr std::int32_t kAscent = 1854;
+    constexpr std::int32_t kDescent = 434;
+    FooterLineMetrics line;
+    line.ascent = MulDiv(pixelHeight, kAscent, kUnitsPerEm);
+    line.height = line.ascent + MulDiv(pixelHeight, kDescent, kUnitsPerEm);
+    return line;
+}
+
+SheetLayout LayOutSheet(
+    std::int64_t width, std::int64_t height, std::int32_t xDpi, std::int32_t yDpi, const PrintMetrics &device)
+{
+    SheetLayout sheet;
+    sheet.image = PlacePageImage(width, height, xDpi, yDpi, device);
+    sheet.footerPixelHeight = std::max(1, FooterPixelHeight(device.logPixelsY));
+    const FooterLineMetrics line = ArialLineMetrics(sheet.footerPixelHeight);
+    sheet.footerLeft = sheet.image.left;
+    sheet.footerBaseline = FooterTop(sheet.image, line.height, device) + line.ascent;
+    return sheet;
 }

@@ -44,6 +44,33 @@ std::int32_t FooterTop(const PrintRect &image, std::int32_t textHeight, const Pr
 /// The footer font's pixel height: 8 points on the device, rounded as MulDiv rounds.
 std::int32_t FooterPixelHeight(std::int32_t logPixelsY);
 
+/// The footer font's line in device pixels: its height (the text extent cy) and the distance
+/// from the line's top to the baseline.
+struct FooterLineMetrics {
+    std::int32_t height = 0;
+    std::int32_t ascent = 0;
+};
+
+/// Arial's line at `pixelHeight` (the em), from its own ascent and descent (1854 and 434 of
+/// 2048 units), rounded as MulDiv rounds: every device lays the footer out alike, whichever
+/// metric twin of Arial (or Helvetica) it draws with.
+FooterLineMetrics ArialLineMetrics(std::int32_t pixelHeight);
+
+/// Everything placed on one sheet, in device pixels of the printable area.
+struct SheetLayout {
+    PrintRect image;
+    std::int32_t footerPixelHeight = 0; ///< the font's em
+    std::int32_t footerLeft = 0;
+    std::int32_t footerBaseline = 0;
+    bool operator==(const SheetLayout &) const = default;
+};
+
+/// The sheet of a page image of width x height pixels at xDpi, yDpi: the image at its true
+/// size, centred (PlacePageImage), and the footer line in 8-point Arial at the image's left
+/// edge, its top where FooterTop puts it.
+SheetLayout LayOutSheet(
+    std::int64_t width, std::int64_t height, std::int32_t xDpi, std::int32_t yDpi, const PrintMetrics &device);
+
 /// number x numerator / denominator, rounded half away from zero, as MulDiv computes it (the
 /// product is taken in 64 bits). 0 for a zero denominator.
 std::int32_t MulDiv(std::int32_t number, std::int32_t numerator, std::int32_t denominator);

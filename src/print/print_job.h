@@ -6,7 +6,7 @@
 #include <cstdint>
 
 class APrintout;
-class QPagedPaintDevice;
+class PrintCanvas;
 
 struct PrintJobRange {
     std::int32_t fromPage = 1;
@@ -29,9 +29,9 @@ struct PrintJobOutcome {
     bool cancelled = false;
 };
 
-/// Prints `range` of `printout` on `device`. The device is started only when a first page is
-/// printed, so a job without pages (disc cancelled, empty range) opens no output. Throws
-/// xmsg when the device cannot be started or cannot take a new sheet; exceptions of the
-/// printout pass through after its EndPrinting has run.
+/// Prints `range` of `printout` on `canvas`. The canvas starts its document only with a first
+/// sheet, so a job without pages (disc cancelled, empty range) opens no output. Throws xmsg
+/// when the canvas cannot be started, cannot take a new sheet or cannot finish; exceptions of
+/// the printout pass through after its EndPrinting has run.
 PrintJobOutcome RunPrintJob(
-    APrintout &printout, QPagedPaintDevice &device, const PrintJobRange &range, PrintJobObserver *observer = nullptr);
+    APrintout &printout, PrintCanvas &canvas, const PrintJobRange &range, PrintJobObserver *observer = nullptr);

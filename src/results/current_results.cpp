@@ -10,6 +10,7 @@ struct CurrentResults {
     std::unique_ptr<Reclist> order;
     std::string sortDescription;
     std::vector<TextHitPage> hits;
+    std::string pageText;
 };
 
 CurrentResults &Current()
@@ -34,10 +35,11 @@ void SetCurrentSearch(std::unique_ptr<RecSearch> search)
     SetCurrentSearch(std::move(search), {});
 }
 
-void SetCurrentSearch(std::unique_ptr<RecSearch> search, std::vector<TextHitPage> hits)
+void SetCurrentSearch(std::unique_ptr<RecSearch> search, std::vector<TextHitPage> hits, std::string pageText)
 {
     CurrentResults &current = Current();
     current.hits = std::move(hits);
+    current.pageText = std::move(pageText);
     std::unique_ptr<Reclist> order;
     if (search && search->ResultCount() > 0)
         order = std::make_unique<Reclist>(search->ResultCount());
@@ -51,6 +53,11 @@ const TextHitPage *CurrentTextHit(std::int32_t i)
 {
     const std::vector<TextHitPage> &hits = Current().hits;
     return i >= 0 && static_cast<std::size_t>(i) < hits.size() ? &hits[static_cast<std::size_t>(i)] : nullptr;
+}
+
+const std::string &CurrentPageText()
+{
+    return Current().pageText;
 }
 
 bool MakeResultCurrent(int row)
@@ -81,4 +88,5 @@ void ClearCurrentResults()
     current.search.reset();
     current.sortDescription.clear();
     current.hits.clear();
+    current.pageText.clear();
 }

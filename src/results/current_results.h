@@ -29,10 +29,12 @@ struct TextHitPage {
     std::string label;
 };
 /// SetCurrentSearch with the hit page of each result (parallel to its Results(); empty for a
-/// catalogue search).
-void SetCurrentSearch(std::unique_ptr<RecSearch> search, std::vector<TextHitPage> hits);
+/// catalogue search) and the text searched for in the pages (empty for a catalogue search).
+void SetCurrentSearch(std::unique_ptr<RecSearch> search, std::vector<TextHitPage> hits, std::string pageText = {});
 /// The hit page of result `i` (a Results() index) of the current search, or null.
 const TextHitPage *CurrentTextHit(std::int32_t i);
+/// The text the current search looked for in the pages; empty for a catalogue search.
+const std::string &CurrentPageText();
 
 /// Moves the current result to display row `row`: the display order's current entry becomes
 /// `row`, the search's Position becomes ItemAt(row), then code 2 is broadcast. A row outside

@@ -474,7 +474,7 @@ void SearchDialog::RunSearch()
     }
 
     // The new current search, a fresh display order, no sort description.
-    SetCurrentSearch(std::move(query), std::move(byText.hits));
+    SetCurrentSearch(std::move(query), std::move(byText.hits), HasPageText(pageText) ? pageText : std::string());
     // No events are handled between the new set and its broadcast: a view that reads its rows
     // on demand (the results list) still holds the old set's row count until code 1.
     ScribProgress::ShowCount(count);

@@ -23,6 +23,19 @@ DocumentState::DocumentState(std::unique_ptr<page> &currentPage)
 
 DocumentState::~DocumentState() = default;
 
+DocumentState::Busy::Busy(const std::function<void(bool)> &hook)
+    : m_hook(hook)
+{
+    if (m_hook)
+        m_hook(true);
+}
+
+DocumentState::Busy::~Busy()
+{
+    if (m_hook)
+        m_hook(false);
+}
+
 bool DocumentState::IsShowing(const std::string &path) const
 {
     return !m_fileName.empty() && SameIgnoringCase(path, m_fileName);
@@ -40,13 +53,20 @@ void DocumentState::Load(const std::string &path, ViewSize client)
 
 ReadAheadView DocumentState::ViewFor(ViewSize client) const
 {
-    return { m_gray, client.width, client.height, m_fitMode, m_zoomWidth, m_rotation };
+    const ViewSize c = m_twoPages ? SpreadPageClient(client, m_gap) : client;
+    return { m_gray, c.width, c.height, m_fitMode, m_zoomWidth, m_rotation };
 }
 
 void DocumentState::Adopt(ReadAheadPage ready, const std::string &path, ViewSize area)
 {
     m_page = std::move(ready.loaded);
     m_bitmap.reset();
+    if (m_twoPages) {
+        m_readyCurrent = std::move(ready);
+        RebuildSpread(area);
+        m_fileName = path;
+        return;
+    }
     // The page's part of the area beside the scroll bars this page needs; the bitmap made ahead
     // is taken when it was made for exactly that.
     const ViewSize client = m_page && m_page->HasImage() ? ChooseClient(area) : area;
@@ -74,6 +94,7 @@ void DocumentState::Clear()
     m_bitmap.reset();
     m_fileName.clear();
     m_page.reset();
+    ClearPartner();
 }
 
 ViewSize DocumentState::BitmapSize() const
@@ -85,6 +106,10 @@ ViewSize DocumentState::BitmapSize() const
 
 void DocumentState::Rebuild(ViewSize area)
 {
+    if (m_twoPages) {
+        RebuildSpread(area);
+        return;
+    }
     if (!m_page || !m_page->HasImage()) {
         m_client = area;
         m_bars = {};
@@ -103,20 +128,7 @@ void DocumentState::Rebuild(ViewSize area)
         return;
     m_bitmap.reset();
 
-    struct Busy {
-        const std::function<void(bool)> &hook;
-        explicit Busy(const std::function<void(bool)> &h)
-            : hook(h)
-        {
-            if (hook)
-                hook(true);
-        }
-        ~Busy()
-        {
-            if (hook)
-                hook(false);
-        }
-    } busy(BuildHook);
+    const Busy busy(BuildHook);
 
     m_page->Gray = m_gray;
     m_builtGray = m_gray;
@@ -136,7 +148,7 @@ void DocumentState::Rebuild(ViewSize area)
 ViewSize DocumentState::ChooseClient(ViewSize area)
 {
     m_bars = NeededScrollBars(area, m_barExtents, [this](ViewSize c) {
-        const ViewSize b = RotatedSize(UnrotatedFor(c), m_rotation);
+        const ViewSize b = WantedFor(c);
         return ScrollBarNeed { b.width > c.width, b.height > c.height };
     });
     m_client = { area.width - (m_bars.vertical ? m_barExtents.width : 0),
@@ -156,7 +168,7 @@ ViewSize DocumentState::WantedSize(ViewSize client) const
 {
     if (!m_page || !m_page->HasImage())
         return {};
-    return RotatedSize(UnrotatedFor(client), m_rotation);
+    return WantedFor(client);
 }
 
 void DocumentState::SetInvert(bool invert)
@@ -249,6 +261,8 @@ void DocumentState::RefreshGray(ViewSize client)
         return;
     if (!m_page->IsJpeg())
         m_page->ReleaseGrayImage();
+    if (m_partnerPage && !m_partnerPage->IsJpeg())
+        m_partnerPage->ReleaseGrayImage();
     Rebuild(client);
 }
 

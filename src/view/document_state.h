@@ -9,6 +9,7 @@
 // Errors of the page object (tiff_except) pass through to the caller, who reports them.
 
 #include "page_read_ahead.h"
+#include "spread_layout.h"
 #include "view_geometry.h"
 
 #include <cstdint>
@@ -97,6 +98,32 @@ public:
     bool Gray() const { return m_gray; }
     void SetGray(bool gray) { m_gray = gray; }
 
+    // --- the two-page view (document_state_spread.cpp) ---
+    /// Shows the current page with its partner as one spread, the pages `gap` pixels apart, each
+    /// fitted to half the client (fit, zoom and rotation apply to the spread); off drops the
+    /// partner. Rebuilds for `client` and cuts the offsets to the new bitmap.
+    void SetTwoPages(bool on, ViewSize client);
+    bool TwoPages() const { return m_twoPages; }
+    void SetSpreadGap(std::int32_t gap) { m_gap = gap; }
+    /// The page facing the current one, on `side` (an empty path: the current page is alone in
+    /// its spread). Taken from `ready` when that holds it, else read now; a page that cannot be
+    /// read or drawn is shown as a placeholder, never as an error. Nothing is rebuilt: the next
+    /// Load, Adopt or Rebuild shows it.
+    void SetPartner(const std::string &path, SpreadSide side, ReadAheadPage ready);
+    /// The path equals the partner's, ignoring letter case.
+    bool IsPartner(const std::string &path) const;
+    const std::string &PartnerName() const { return m_partnerName; }
+    SpreadSide PartnerSide() const { return OtherSide(m_currentSide); }
+    /// The partner could not be read or drawn (its side shows a placeholder).
+    bool PartnerFailed() const { return !m_partnerName.empty() && !m_partnerPage; }
+    /// The partner becomes the current page (in the page slot) and the current page its partner;
+    /// the spread's bitmap stays as it is.
+    void SwapWithPartner(ViewSize client);
+    /// Where the pages lie in the bitmap (a single page: the whole bitmap on the right).
+    SpreadLayout Layout() const;
+    /// The current page's rectangle in the bitmap.
+    ViewRect CurrentPageRect() const { return Layout().Of(m_currentSide); }
+
 private:
     std::unique_ptr<page> &m_page;
     std::unique_ptr<PageDib> m_bitmap;
@@ -115,7 +142,35 @@ private:
     bool m_invert = false;
     bool m_builtInvert = false;
 
+    bool m_twoPages = false;
+    std::int32_t m_gap = 0;
+    SpreadSide m_currentSide = SpreadSide::Right;
+    std::unique_ptr<page> m_partnerPage; // null while none, or when it failed
+    std::string m_partnerName;
+    std::uint64_t m_partnerSerial = 0; // counts partner changes, so a new one rebuilds
+    std::uint64_t m_builtPartnerSerial = 0;
+    SpreadLayout m_builtLayout;
+    ReadAheadPage m_readyCurrent; // display bitmaps made ahead, taken by the next spread build
+    ReadAheadPage m_readyPartner;
+
+    /// The wait hook around making a bitmap.
+    class Busy {
+    public:
+        explicit Busy(const std::function<void(bool)> &hook);
+        ~Busy();
+        Busy(const Busy &) = delete;
+        Busy &operator=(const Busy &) = delete;
+
+    private:
+        const std::function<void(bool)> &m_hook;
+    };
+
     ViewSize UnrotatedFor(ViewSize client) const;
+    /// The bitmap size for `client`: the page's, or in the two-page view the spread's.
+    ViewSize WantedFor(ViewSize client) const;
+    SpreadLayout SpreadLayoutFor(ViewSize client) const;
+    void RebuildSpread(ViewSize area);
+    void ClearPartner();
     /// Decides the scroll bars the page needs in `area` and returns the client left beside them.
     ViewSize ChooseClient(ViewSize area);
     void ZoomTo(std::int32_t width, ViewSize client, std::optional<ViewSize> anchor);

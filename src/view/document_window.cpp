@@ -1,6 +1,7 @@
 #include "document_window.h"
 
 #include "document_state.h"
+#include "hit_box_geometry.h"
 #include "page_image.h"
 #include "page_read_ahead.h"
 #include "page_scroll_bar.h"
@@ -8,6 +9,7 @@
 
 #include "page.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -50,6 +52,8 @@ constexpr int kWheelNotch = 120;
 constexpr int kWheelLines = 3;
 // Rows of the page converted for the window at a time (160 KB at 1280 pixels wide).
 constexpr std::int32_t kPaintStrip = 32;
+// Between the two pages of a spread, in logical pixels.
+constexpr int kSpreadGap = 8;
 
 } // namespace
 
@@ -75,6 +79,7 @@ DocumentWindow::DocumentWindow(QWidget *parent)
         });
     }
     m_ratio = devicePixelRatioF();
+    m_state->SetSpreadGap(DeviceExtent(kSpreadGap, m_ratio));
     DescribePage();
     m_state->BuildHook = [](bool building) {
         if (building)
@@ -144,6 +149,7 @@ void DocumentWindow::FollowRatio()
     m_ratio = ratio;
     const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     m_state->SetScrollBarExtents(DeviceSize({ extent, extent }, m_ratio));
+    m_state->SetSpreadGap(DeviceExtent(kSpreadGap, m_ratio));
     if (m_state->HasPage() && m_state->FitMode() == Zoom && m_state->ZoomWidth() > 0) {
         // Zoom keeps its logical width: the device width follows the ratio.
         Guarded(false, [&] { m_state->SetZoomWidth(DeviceExtent(m_state->ZoomWidth(), scale)); });
@@ -172,7 +178,7 @@ void DocumentWindow::ScrollToDevice(int x, int y)
         SyncBars();
 }
 
-template <typename Change> bool DocumentWindow::Guarded(bool warning, Change &&change)
+bool DocumentWindow::Guarded(bool warning, const std::function<void()> &change)
 {
     try {
         change();
@@ -188,6 +194,7 @@ void DocumentWindow::SetPage(const QString &path)
 {
     if (path.isEmpty()) {
         m_state->Clear();
+        m_marks = {};
         EndDrag();
         m_state->Resize(ToViewSize(ClientSize()));
         DescribePage();
@@ -198,11 +205,18 @@ void DocumentWindow::SetPage(const QString &path)
     const std::string name = QFile::encodeName(path).toStdString();
     if (m_state->IsShowing(name))
         return;
+    if (m_state->TwoPages())
+        m_state->SetPartner({}, SpreadSide::Left, {});
+    ShowCurrent(name);
+}
+
+void DocumentWindow::ShowCurrent(const std::string &name)
+{
     std::optional<QString> error;
     {
         WaitCursor wait;
         try {
-            ReadAheadPage ready = m_readAhead ? m_readAhead->Take(name, m_state->Gray()) : ReadAheadPage {};
+            ReadAheadPage ready = TakeReady(name);
             if (ready.loaded)
                 m_state->Adopt(std::move(ready), name, ToViewSize(ClientSize()));
             else
@@ -211,6 +225,8 @@ void DocumentWindow::SetPage(const QString &path)
             error = QString::fromStdString(e.what());
         }
     }
+    if (!error)
+        m_marks = {}; // they belong to the page shown before
     if (error)
         ReportError(*error, true);
     else if (m_startAt == StartAt::Top)
@@ -237,14 +253,17 @@ void DocumentWindow::ReadAhead(const QString &path)
 
 void DocumentWindow::StartReadAhead()
 {
-    if (m_readAheadPath.isEmpty())
+    if (m_readAheadPath.isEmpty() && m_partnerReadAheadPath.isEmpty())
         return;
-    if (!m_readAhead)
-        m_readAhead = std::make_unique<PageReadAhead>();
     // Made for the page's part of the window as it is now (beside the scroll bars shown).
     const ViewSize client = m_state->Bitmap() ? m_state->Client() : ToViewSize(ClientSize());
-    m_readAhead->Start(QFile::encodeName(m_readAheadPath).toStdString(), m_state->ViewFor(client));
+    const ReadAheadView view = m_state->ViewFor(client);
+    if (!m_readAheadPath.isEmpty())
+        Ask(0, QFile::encodeName(m_readAheadPath).toStdString(), view);
+    if (!m_partnerReadAheadPath.isEmpty())
+        Ask(1, QFile::encodeName(m_partnerReadAheadPath).toStdString(), view);
     m_readAheadPath.clear();
+    m_partnerReadAheadPath.clear();
 }
 
 QString DocumentWindow::FileName() const
@@ -254,7 +273,10 @@ QString DocumentWindow::FileName() const
 
 void DocumentWindow::SetFitMode(int mode)
 {
+    const int before = m_state->FitMode();
     Guarded(true, [&] { m_state->SetFitMode(mode, ToViewSize(ClientSize())); });
+    if (mode != before)
+        ShowCurrentHit(); // the offsets start again: the current hit stays in view
     SyncBars();
     emit ViewChanged();
 }
@@ -309,6 +331,7 @@ void DocumentWindow::ZoomAbout(bool in, QPoint anchor)
 void DocumentWindow::RotateLeft()
 {
     Guarded(true, [&] { m_state->RotateLeft(ToViewSize(ClientSize())); });
+    ShowCurrentHit(); // the offsets start again: the current hit stays in view
     SyncBars();
     emit ViewChanged();
 }
@@ -316,6 +339,7 @@ void DocumentWindow::RotateLeft()
 void DocumentWindow::RotateRight()
 {
     Guarded(true, [&] { m_state->RotateRight(ToViewSize(ClientSize())); });
+    ShowCurrentHit(); // the offsets start again: the current hit stays in view
     SyncBars();
     emit ViewChanged();
 }
@@ -407,6 +431,49 @@ int DocumentWindow::ZoomWidth() const
     return m_state->ZoomWidth();
 }
 
+void DocumentWindow::SetHitMarks(HitMarks marks)
+{
+    m_marks = std::move(marks);
+    ShowCurrentHit();
+    SyncBars();
+}
+
+void DocumentWindow::ShowCurrentHit()
+{
+    if (!m_marks.current || *m_marks.current >= m_marks.boxes.size() || !m_state->Bitmap())
+        return;
+    const ViewSize bitmap = m_state->BitmapSize();
+    // The marks are the current page's: in a spread, its part of the bitmap.
+    const ViewRect page = m_state->CurrentPageRect();
+    WordBox target = HitBoxOnBitmap(m_marks.boxes[*m_marks.current], m_marks.imageWidth, m_marks.imageHeight,
+        page.width, page.height, m_state->Rotation());
+    target.x += page.x;
+    target.y += page.y;
+    const ScrollOffsets to
+        = ScrollToShow(target, bitmap, m_state->Client(), { m_state->ScrollX(), m_state->ScrollY() });
+    m_state->ScrollTo(to.x, to.y);
+}
+
+PagePlacement DocumentWindow::Placement() const
+{
+    const QRect client = PageRect();
+    const ViewSize bitmap = m_state->BitmapSize();
+    const ViewSize deviceClient = m_state->Client();
+    // The current page's part of the bitmap (all of it but in a spread).
+    const ViewRect page = m_state->CurrentPageRect();
+    return { client.left() + (CentredOrigin(bitmap.width, deviceClient.width) - m_state->ScrollX() + page.x) / m_ratio,
+        client.top() + (CentredOrigin(bitmap.height, deviceClient.height) - m_state->ScrollY() + page.y) / m_ratio,
+        { page.width, page.height }, m_state->Rotation(), m_ratio };
+}
+
+QRectF DocumentWindow::MarkRectAt(std::size_t i) const
+{
+    if (i >= m_marks.boxes.size() || !m_state->Bitmap())
+        return {};
+    const MarkRect m = MarkRectInWindow(m_marks.boxes[i], m_marks, Placement());
+    return { m.x, m.y, m.width, m.height };
+}
+
 void DocumentWindow::SetViewMenu(QMenu *viewMenu)
 {
     m_contextMenu.reset();
@@ -452,30 +519,46 @@ void DocumentWindow::paintEvent(QPaintEvent *event)
     const QPointF at = QPointF(client.topLeft())
         + QPointF(CentredOrigin(bitmapSize.width, deviceClient.width) / m_ratio,
             CentredOrigin(bitmapSize.height, deviceClient.height) / m_ratio);
-    QRect covered; // the pixels the page paints over entirely
-    if (source.width > 0) {
-        const QRectF target = QRectF(at, QSizeF(source.width, source.height) / m_ratio).intersected(QRectF(client));
-        covered = QRect(QPoint(static_cast<int>(std::ceil(target.left())), static_cast<int>(std::ceil(target.top()))),
-            QPoint(
-                static_cast<int>(std::floor(target.right())) - 1, static_cast<int>(std::floor(target.bottom())) - 1));
+    // The pixels a page paints over entirely.
+    const auto inner = [](const QRectF &r) {
+        return QRect(QPoint(static_cast<int>(std::ceil(r.left())), static_cast<int>(std::ceil(r.top()))),
+            QPoint(static_cast<int>(std::floor(r.right())) - 1, static_cast<int>(std::floor(r.bottom())) - 1));
+    };
+    QRegion pages(client); // where the bitmap is drawn: the client, or a spread's two pages
+    QRegion covered;
+    if (source.width > 0 && m_state->TwoPages()) {
+        // The window's background between and beside the pages of a spread.
+        const SpreadLayout layout = m_state->Layout();
+        const QPointF origin = BitmapOrigin();
+        pages = QRegion();
+        for (const ViewRect &r : { layout.left, layout.right }) {
+            if (r.width <= 0)
+                continue;
+            const QRectF page(
+                origin.x() + r.x / m_ratio, origin.y() + r.y / m_ratio, r.width / m_ratio, r.height / m_ratio);
+            pages += page.toAlignedRect();
+            covered += inner(page.intersected(QRectF(client)));
+        }
+        pages &= QRegion(client);
+    } else if (source.width > 0) {
+        covered = inner(QRectF(at, QSizeF(source.width, source.height) / m_ratio).intersected(QRectF(client)));
     }
     {
-        // The window paints opaque: the background goes only where the page does not.
+        // The window paints opaque: the background goes only where no page does.
         QPainter background(this);
         const QBrush brush = palette().brush(backgroundRole());
-        for (const QRect &rect : event->region().subtracted(QRegion(covered)))
+        for (const QRect &rect : event->region().subtracted(covered))
             background.fillRect(rect, brush);
     }
     QFrame::paintEvent(event);
     if (source.width == 0)
         return;
     QPainter painter(this);
-    painter.setClipRect(client);
-    if (WriteGrayInPlace(painter, *bitmap, source, at, event->region() & client))
-        return;
-    if (bitmap->BitsPerPixel() == 8) {
+    painter.setClipRegion(pages);
+    bool drawn = WriteGrayInPlace(painter, *bitmap, source, at, event->region() & pages);
+    if (!drawn && bitmap->BitsPerPixel() == 8) {
         // In strips that stay in the cache between being made and being copied to the window.
-        bool drawn = true;
+        drawn = true;
         for (std::int32_t y = 0; drawn && y < source.height; y += kPaintStrip) {
             const ViewRect strip { source.x, source.y + y, source.width, std::min(kPaintStrip, source.height - y) };
             drawn = VisibleRgb32(*bitmap, strip, m_paintBuffer);
@@ -484,12 +567,13 @@ void DocumentWindow::paintEvent(QPaintEvent *event)
                 painter.drawImage(at + QPointF(0, y / m_ratio), m_paintBuffer, QRectF(0, 0, strip.width, strip.height));
             }
         }
-        if (drawn)
-            return;
     }
-    QImage image = PageImage(*bitmap);
-    image.setDevicePixelRatio(m_ratio);
-    painter.drawImage(at, image, QRectF(source.x, source.y, source.width, source.height));
+    if (!drawn) {
+        QImage image = PageImage(*bitmap);
+        image.setDevicePixelRatio(m_ratio);
+        painter.drawImage(at, image, QRectF(source.x, source.y, source.width, source.height));
+    }
+    PaintHitMarks(painter, m_marks, Placement(), m_state->Invert());
 }
 
 void DocumentWindow::resizeEvent(QResizeEvent *event)
@@ -511,6 +595,7 @@ void DocumentWindow::mousePressEvent(QMouseEvent *event)
         setMouseTracking(true);
         m_dragging = true;
         m_lastPoint = event->position().toPoint();
+        m_pressPoint = m_lastPoint;
         event->accept(); // the drag is this window's, not its parent's
     }
 }
@@ -543,6 +628,8 @@ void DocumentWindow::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton && m_dragging) {
         EndDrag();
         event->accept();
+        if ((event->position().toPoint() - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
+            ClickAt(m_pressPoint);
     }
 }
 

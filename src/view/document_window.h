@@ -15,14 +15,19 @@
 // centred.
 
 #include "page_caption.h"
+#ifndef Q_MOC_RUN // moc cannot parse the standard library's <compare> it brings in
+#include "hit_overlay.h"
+#endif
 
 #include <QFrame>
 #include <QImage>
 #include <QPoint>
 #include <QPointer>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QMenu;
@@ -30,6 +35,8 @@ class QMenuBar;
 class QScrollBar;
 class DocumentState;
 class PageReadAhead;
+struct ReadAheadPage;
+struct ReadAheadView;
 
 class DocumentWindow : public QFrame {
     Q_OBJECT
@@ -48,6 +55,24 @@ public:
     void ReadAhead(const QString &path);
     /// The path of the page shown, empty when none.
     QString FileName() const;
+
+    // --- the two-page view (document_window_spread.cpp) ---
+    /// Facing pages side by side, as one spread: fit, zoom, rotation and scrolling apply to the
+    /// spread; the current page is the one SetPage or SetSpread names. Off shows it alone.
+    void SetTwoPages(bool on);
+    bool TwoPages() const;
+    /// Shows `path` as the current page with `partner` facing it (on the left when
+    /// `partnerOnLeft`; empty: the page is alone in its spread). Without the two-page view it is
+    /// SetPage(path). A partner that cannot be read shows a placeholder; the two pages of the
+    /// spread shown, exchanged, only change which one is current.
+    void SetSpread(const QString &path, const QString &partner, bool partnerOnLeft);
+    /// The path of the partner page shown, empty when none.
+    QString PartnerFileName() const;
+    /// Reads the partner of the next spread ahead, beside ReadAhead's page.
+    void ReadAheadPartner(const QString &path);
+    /// The current page's part of the window in logical pixels (where it is painted now; the
+    /// whole page rectangle in the single view), for drawing over the page.
+    QRectF CurrentPageArea() const;
 
     /// Fit modes of the page object: 0 FitWindow, 1 FitWidth, 2 FitHeight, 4 ActualSize, 5 Zoom.
     void SetFitMode(int mode);
@@ -106,6 +131,16 @@ public:
     /// The device pixel ratio the bitmap was made for.
     double Ratio() const { return m_ratio; }
     QScrollBar *HorizontalBar() const { return m_hbar; }
+
+    /// The hit words of a text search to mark on the page shown (cleared whenever another page
+    /// is shown). A current hit outside the part of the page in view is scrolled into view, here
+    /// and after a rotation or another fit mode.
+    void SetHitMarks(HitMarks marks);
+    const HitMarks &Marks() const { return m_marks; }
+    /// Where the bitmap is drawn in the window now (for the marks painted over it).
+    PagePlacement Placement() const;
+    /// Where mark i is painted, in window coordinates (tests).
+    QRectF MarkRectAt(std::size_t i) const;
     QScrollBar *VerticalBar() const { return m_vbar; }
 
 signals:
@@ -115,6 +150,8 @@ signals:
     void PreviousPageWanted();
     /// The page, its zoom or its fit changed (for the caption).
     void ViewChanged();
+    /// A click (no drag) on the partner page of the spread: the reader wants it current.
+    void PartnerClicked();
 
 protected:
     bool event(QEvent *event) override;
@@ -137,17 +174,34 @@ private:
     void ScrollToDevice(int x, int y);
     void ZoomAbout(bool in, QPoint anchor);
     void DescribePage();
+    /// Scrolls the current hit mark into view when it is out of it.
+    void ShowCurrentHit();
     /// Runs one state change, reporting a page error in a "Scrib Error" box (with the warning
     /// icon for load and build errors, plain for zoom errors).
-    template <typename Change> bool Guarded(bool warning, Change &&change);
+    bool Guarded(bool warning, const std::function<void()> &change);
     void ReportError(const QString &text, bool warning);
     void EndDrag();
     void StartReadAhead();
+    /// Loads `name` as the current page (read ahead when it was) and shows it; false on error.
+    void ShowCurrent(const std::string &name);
+    /// Takes `name` from whichever reader read it ahead.
+    ReadAheadPage TakeReady(const std::string &name);
+    /// Asks reader 0 (the next page) or 1 (the next partner) for `path`.
+    void Ask(int reader, const std::string &path, const ReadAheadView &view);
+    /// The reader last asked for `path`, or -1.
+    int Asked(const std::string &path) const;
+    /// Where the bitmap's origin lies in the window, in logical pixels.
+    QPointF BitmapOrigin() const;
+    void ClickAt(QPoint point);
 
     std::unique_ptr<DocumentState> m_state;
     std::unique_ptr<PageReadAhead> m_readAhead;
     QString m_readAheadPath; // to be read once painted
     QImage m_paintBuffer; // the part of the page in view, as painted (kept for its memory)
+    std::unique_ptr<PageReadAhead> m_partnerReadAhead;
+    QString m_partnerReadAheadPath;
+    std::string m_asked[2]; // what each reader was last asked for and not yet given
+    QPoint m_pressPoint; // where a drag began: a release there is a click
     QPointer<QMenu> m_viewMenu;
     std::unique_ptr<QMenu> m_contextMenu;
     QScrollBar *m_hbar;
@@ -157,6 +211,7 @@ private:
     int m_wheelZoom = 0; // wheel angle not yet spent on a zoom step
     enum class StartAt { Kept, Top, Bottom } m_startAt = StartAt::Kept;
     PagePlace m_place;
+    HitMarks m_marks;
     bool m_inScroll = false;
     bool m_dragging = false;
     QPoint m_lastPoint;

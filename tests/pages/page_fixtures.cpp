@@ -58,6 +58,8 @@ void WriteTiff(const fs::path &path, const TiffFixture &desc)
         TIFFSetField(tif, TIFFTAG_YRESOLUTION, *desc.yResolution);
     if (desc.resolutionUnit)
         TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, *desc.resolutionUnit);
+    if (desc.fillOrder)
+        TIFFSetField(tif, TIFFTAG_FILLORDER, *desc.fillOrder);
     const std::size_t rowBytes = (static_cast<std::size_t>(desc.width) * desc.bitsPerSample + 7) / 8;
     std::vector<std::uint8_t> bits = desc.bits;
     bits.resize(rowBytes * desc.height, 0);

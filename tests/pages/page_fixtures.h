@@ -26,6 +26,8 @@ struct TiffFixture {
     std::optional<float> xResolution;
     std::optional<float> yResolution;
     std::optional<std::uint16_t> resolutionUnit;
+    /// 2: the encoded bytes are stored least significant bit first.
+    std::optional<std::uint16_t> fillOrder;
 };
 
 /// The fixture of a picture stored with the given photometric (0: white is 0, 1: black is 0).

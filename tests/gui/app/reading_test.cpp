@@ -184,24 +184,37 @@ private slots:
         QCOMPARE(Document()->geometry(), whole);
     }
 
-    void invertIsRememberedAcrossStarts()
+    void invertAndTwoPagesAreRememberedAcrossStarts()
     {
-        QVERIFY(Make());
-        QVERIFY(!Document()->Invert());
-        m_app->ChooseCommand(Cmd::Invert);
-        QVERIFY(Document()->Invert());
-        const QString name = QString::fromLatin1(RegistryValues::kInvert);
-        QCOMPARE(m_registry->ReadDword(Hive::CurrentUser, RegistryValues::ScribKey(), name),
-            std::optional<std::uint32_t>(1));
-        m_app.reset();
-        QVERIFY(Make()); // the next start
-        QVERIFY(Document()->Invert());
-        m_app->UpdatePopup(m_app->Menu()->ViewMenu());
-        QVERIFY(m_app->Menu()->Action(Cmd::Invert)->isChecked());
-        QTest::keyClick(m_app->Frame(), Qt::Key_I, Qt::ControlModifier);
-        QVERIFY(!Document()->Invert());
-        QCOMPARE(m_registry->ReadDword(Hive::CurrentUser, RegistryValues::ScribKey(), name),
-            std::optional<std::uint32_t>(0));
+        struct Toggle {
+            int command;
+            Qt::Key key;
+            const char *value;
+            bool (DocumentWindow::*shown)() const;
+        };
+        const Toggle toggles[] = {
+            { Cmd::Invert, Qt::Key_I, RegistryValues::kInvert, &DocumentWindow::Invert },
+            { Cmd::TwoPages, Qt::Key_2, RegistryValues::kTwoPages, &DocumentWindow::TwoPages },
+        };
+        for (const Toggle &t : toggles) {
+            QVERIFY(Make());
+            QVERIFY(!(Document()->*t.shown)());
+            m_app->ChooseCommand(t.command);
+            QVERIFY((Document()->*t.shown)());
+            const QString name = QString::fromLatin1(t.value);
+            QCOMPARE(m_registry->ReadDword(Hive::CurrentUser, RegistryValues::ScribKey(), name),
+                std::optional<std::uint32_t>(1));
+            m_app.reset();
+            QVERIFY(Make()); // the next start
+            QVERIFY((Document()->*t.shown)());
+            m_app->UpdatePopup(m_app->Menu()->ViewMenu());
+            QVERIFY(m_app->Menu()->Action(t.command)->isChecked());
+            QTest::keyClick(m_app->Frame(), t.key, Qt::ControlModifier);
+            QVERIFY(!(Document()->*t.shown)());
+            QCOMPARE(m_registry->ReadDword(Hive::CurrentUser, RegistryValues::ScribKey(), name),
+                std::optional<std::uint32_t>(0));
+            m_app.reset();
+        }
     }
 
     void theCaptionAndTheStatusBarSayWhereTheReaderIs()

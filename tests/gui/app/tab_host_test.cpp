@@ -11,6 +11,8 @@
 #include "document_window.h"
 #include "resources.h"
 
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -65,6 +67,44 @@ class TabHostTest : public QObject {
 
 private slots:
     void initTestCase() { InitScribResources(); }
+
+    void aPageTallerThanTheHostScrollsAndTheFocusedControlComesIntoView()
+    {
+        Host h;
+        h.window.resize(500, 520);
+        h.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+        QWidget *page = h.a.Window();
+        auto *last = new QLineEdit(page);
+        last->setGeometry(10, 175, 100, 20); // at the foot of the 300 x 200 page
+        last->show();
+        const auto bars = [&] {
+            bool v = false;
+            for (QScrollBar *b : h.window.findChildren<QScrollBar *>())
+                v = v || (b->orientation() == Qt::Vertical && b->isVisible());
+            return v;
+        };
+        QVERIFY(!bars());
+        QVERIFY(page->mask().isEmpty());
+        // Less room than the page: a vertical bar, the page from its top, clipped to the room.
+        const int strip = h.window.Decoration().height();
+        h.window.resize(500, strip + 120);
+        QVERIFY(bars());
+        const QRect room = h.window.DisplayRect();
+        QCOMPARE(page->y(), room.top());
+        QVERIFY(!page->mask().isEmpty());
+        QVERIFY(page->mask().boundingRect().height() < page->height());
+        h.window.activateWindow();
+        last->setFocus();
+        QTRY_VERIFY(last->hasFocus());
+        const QRect at(last->mapTo(&h.window, QPoint(0, 0)), last->size());
+        QVERIFY2(room.contains(at), "the focused control is in view");
+        // Room enough again: placed as before, no bar, no mask.
+        h.window.resize(500, 520);
+        QVERIFY(!bars());
+        QVERIFY(page->mask().isEmpty());
+        QCOMPARE(page->y(), (h.window.DisplayRect().height() - 200) / 2 + h.window.DisplayRect().top());
+    }
 
     void addingMeasuresEveryPageAndShowsOnlyTheFirst()
     {

@@ -27,11 +27,13 @@ const std::vector<std::pair<std::string, std::vector<Item>>> kExpectedMenu = {
         { { 3003, "Search Resul&ts\tCtrl+R", false }, { 0, "", false }, { 51682, "P&rev Item\tShift+PgUp", false },
             { 51683, "Next &Item\tShift+PgDn", false }, { 0, "", false }, { 3014, "First Page\tCtrl+PgUp", false },
             { 3001, "&Prev Page\tPgUp", false }, { 3002, "&Next Page\tPgDn", false },
-            { 3016, "Last Page\tCtrl+PgDn", false }, { 0, "", false }, { 3006, "Fit Win&dow", false },
+            { 3016, "Last Page\tCtrl+PgDn", false }, { 0, "", false }, { 3026, "Find Ne&xt\tF3", false },
+            { 3028, "Find Previou&s\tShift+F3", false }, { 0, "", false }, { 3006, "Fit Win&dow", false },
             { 3005, "Fit &Width", false }, { 3010, "&Zoom in\tCtrl++", false }, { 3012, "Zoom &out\tCtrl+-", false },
             { 0, "", false }, { 51686, "Rotate Le&ft", false }, { 51688, "Rotate R&ight", false }, { 0, "", false },
             { 51685, "Scale to &Gray", false }, { 51690, "In&vert\tCtrl+I", false }, { 0, "", false },
-            { 3022, "T&humbnails\tCtrl+T", false }, { 3020, "F&ull Screen\tF11", false } } },
+            { 3024, "Two p&ages\tCtrl+2", false }, { 3022, "T&humbnails\tCtrl+T", false },
+            { 3020, "F&ull Screen\tF11", false } } },
     { "&Help",
         { { 2001, "Scrib &Help", false }, { 2002, "&Using help", false }, { 0, "", false },
             { 2003, "Help with &printing", false }, { 0, "", false }, { -1, "", false },
@@ -79,6 +81,9 @@ TEST(CommandTable, HintsAreTheStringTableTexts)
         { 3018, "Toggle full-width image display" },
         { 3020, "Show the page alone on the whole screen (Esc leaves)" },
         { 3022, "Show small pictures of the issue's pages under the page" },
+        { 3024, "Show facing pages side by side, as in the printed magazine" },
+        { 3026, "Go to the next word found in the pages" },
+        { 3028, "Go to the previous word found in the pages" },
         { 51690, "White text on black, for reading in the dark" },
         { 24310, "Quits Scrib and prompts to save the documents" },
         { 24337, "Prints the active document" },
@@ -109,6 +114,8 @@ TEST(CommandTable, ToolTipsAreTheMenuTextsCutAtTheTab)
         { 3005, "Fit Width" },
         { 3010, "Zoom in" },
         { 3012, "Zoom out" },
+        { 3026, "Find Next" },
+        { 3028, "Find Previous" },
         { 2001, "Scrib Help" },
     };
     for (const auto &[id, tip] : tips) {
@@ -210,6 +217,10 @@ TEST(CommandTable, AcceleratorTable100)
         { Qt::Key_F11, false, false, false, false, 3020 },
         { Qt::Key_F11, true, false, false, false, 0 },
         { Qt::Key_T, true, false, false, false, 3022 },
+        { Qt::Key_2, true, false, false, false, 3024 },
+        { Qt::Key_F3, false, false, false, false, 3026 },
+        { Qt::Key_F3, false, true, false, false, 3028 },
+        { Qt::Key_F3, true, false, false, false, 0 },
         // Modifiers must match exactly.
         { Qt::Key_PageUp, true, true, false, false, 0 },
         { Qt::Key_S, false, false, false, false, 0 },
@@ -219,7 +230,7 @@ TEST(CommandTable, AcceleratorTable100)
     for (const Case &c : cases)
         EXPECT_EQ(AcceleratorCommand(c.key, c.ctrl, c.shift, c.alt, c.keypad), c.command)
             << c.key << " ctrl " << c.ctrl << " shift " << c.shift << " alt " << c.alt << " keypad " << c.keypad;
-    EXPECT_EQ(Accelerators().size(), 27u);
+    EXPECT_EQ(Accelerators().size(), 30u);
 }
 
 TEST(CommandTable, EveryCommandIsItsOwnHelpContext)

@@ -37,6 +37,14 @@ public:
         return !unreadable.contains(path);
     }
     void ReadAhead(const QString &path) override { readAhead.push_back(path); }
+    bool ShowSpread(const QString &path, const QString &partner, bool partnerOnLeft) override
+    {
+        // File names alone: "9503002|9503003|R".
+        const auto name = [](const QString &p) { return p.section('/', -1).section('.', 0, 0); };
+        spreads.push_back(name(path) + '|' + name(partner) + '|' + (partnerOnLeft ? 'L' : 'R'));
+        return ShowPageFile(path);
+    }
+    void ReadAheadPartner(const QString &path) override { readAheadPartner.push_back(path); }
     void ShowPlace(
         const QString &publication, const QString &issue, const QString &label, int pageCount, int ordinal) override
     {
@@ -47,6 +55,8 @@ public:
     QString issueLine;
     std::vector<QString> shown;
     std::vector<QString> readAhead;
+    std::vector<QString> readAheadPartner;
+    std::vector<QString> spreads;
     QStringList unreadable; // files the window fails to show
     QString place = "never set";
 };
@@ -175,6 +185,60 @@ TEST_F(PageStateTest, TheIssuesPagesForTheThumbnailsAndGoingToOneOfThem)
         state->GoToOrdinal(outside);
     EXPECT_EQ(view.shown.size(), shown);
     EXPECT_EQ(state->CurrentOrdinal(), 6);
+}
+
+TEST_F(PageStateTest, TheTwoPageViewMovesBySpreadAndShowsEachPageWithItsPartner)
+{
+    QStringList missing { "/d/b/MAG/95/9503010.TIF" }; // the left page of the spread 10 | 11
+    PageState pages(
+        PageServices { registry, &volumes, &prompt, [&](const QString &p) { return !missing.contains(p); } }, view);
+    BrowseRequest() = browse_id { pub, 1995, 3 };
+    pages.Notify(NotifyCode::kBrowseRequest);
+    pages.SetTwoPages(true);
+    struct Step {
+        const char *what;
+        void (PageState::*move)();
+        int go; // with no move: GoToOrdinal(go), or the partner when -1
+        const char *spread; // current|partner|side of the partner (for a page alone: L when it is on the right)
+        bool back;
+        bool forward;
+    };
+    const Step steps[] = {
+        { "the cover alone", nullptr, 1, "9503001||L", false, true },
+        { "PgDn: the left page of the next spread", &PageState::NextPage, 0, "9503002|9503003|R", true, true },
+        { "PgDn", &PageState::NextPage, 0, "9503004|9503005|R", true, true },
+        { "PgUp", &PageState::PrevPage, 0, "9503002|9503003|R", true, true },
+        { "a click on the partner makes it current", nullptr, -1, "9503003|9503002|L", true, true },
+        { "PgDn from the right page", &PageState::NextPage, 0, "9503004|9503005|R", true, true },
+        { "a page chosen in the strip", nullptr, 9, "9503009|9503008|L", true, true },
+        { "a missing left page: the right one is current", &PageState::NextPage, 0, "9503011|9503010|L", true, true },
+        { "the last page (even) alone", &PageState::LastPage, 0, "9503124||R", true, false },
+        { "PgUp from it", &PageState::PrevPage, 0, "9503122|9503123|R", true, true },
+        { "Ctrl+PgUp", &PageState::FirstPage, 0, "9503001||L", false, true },
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.move)
+            (pages.*s.move)();
+        else
+            pages.GoToOrdinal(s.go == -1 ? pages.PartnerOrdinal() : s.go);
+        ASSERT_FALSE(view.spreads.empty());
+        EXPECT_EQ(view.spreads.back().toStdString(), s.spread);
+        EXPECT_EQ(pages.CanGoBack(), s.back);
+        EXPECT_EQ(pages.CanGoForward(), s.forward);
+    }
+    // Both pages of the next spread are read ahead.
+    pages.NextPage();
+    EXPECT_EQ(view.readAhead.back(), "/d/b/MAG/95/9503004.TIF");
+    EXPECT_EQ(view.readAheadPartner.back(), "/d/b/MAG/95/9503005.TIF");
+    // Off: one page at a time again, shown alone.
+    pages.SetTwoPages(false);
+    const std::size_t spreads = view.spreads.size();
+    pages.NextPage();
+    EXPECT_EQ(pages.CurrentOrdinal(), 3);
+    EXPECT_EQ(view.shown.back(), "/d/b/MAG/95/9503003.TIF");
+    EXPECT_EQ(view.spreads.size(), spreads);
+    EXPECT_EQ(pages.PartnerOrdinal(), 0);
 }
 
 TEST_F(PageStateTest, TypedLabelsAreCheckedKeyByKeyAndTurnToTheirPageOnEnter)

@@ -3,6 +3,7 @@
 
 #include "atomic_file.h"
 #include "disc_image.h"
+#include "disc_image_damage.h"
 #include "disc_image_writer.h"
 
 #include "temp_dir.h"
@@ -14,28 +15,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace fs = std::filesystem;
 
 namespace {
-void WriteText(const fs::path &path, const std::string &text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string ReadAll(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), {} };
-}
-
-void WriteAll(const std::string &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 // Both byte orders of an ISO 9660 both-endian 32-bit field.
 void PutBothEndian(std::string &bytes, std::size_t at, std::uint32_t value)
 {
@@ -125,15 +108,9 @@ TEST_F(DiscImageTest, PathsThatStepOutAreRefusedAndBigFilesAreCapped)
 TEST_F(DiscImageTest, DamagedAndForeignImagesGiveAClearErrorOrNothing)
 {
     const std::string good = ReadAll(Make(false));
-    struct Case {
-        const char *name;
-        std::string (*damage)(std::string);
-        const char *openError; // expected in Open's error, or null when Open succeeds
-        const char *readError; // expected in ReadFile's error, or null when the read gives nothing
-    };
-    const Case cases[] = {
+    const DamageCase cases[] = {
         { "truncated before the volume descriptors", [](std::string b) { return b.substr(0, 20000); },
-            "not an ISO 9660 image", nullptr },
+            "not an ISO 9660 or UDF image", nullptr },
         { "truncated inside the file",
             [](std::string b) {
                 const std::size_t record = RecordOf(b, "0001.TIF;1");
@@ -164,34 +141,11 @@ TEST_F(DiscImageTest, DamagedAndForeignImagesGiveAClearErrorOrNothing)
                 return b;
             },
             nullptr, nullptr },
-        { "not an image at all", [](std::string b) { return std::string(b.size(), 'x'); }, "not an ISO 9660 image",
-            nullptr },
+        { "not an image at all", [](std::string b) { return std::string(b.size(), 'x'); },
+            "not an ISO 9660 or UDF image", nullptr },
     };
-    const std::string path = m_dir.File("damaged.iso");
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        WriteAll(path, c.damage(good));
-        std::unique_ptr<DiscImage> image;
-        try {
-            image = DiscImage::Open(path);
-            EXPECT_EQ(c.openError, nullptr) << "opened";
-        } catch (const DiscImageError &e) {
-            ASSERT_NE(c.openError, nullptr) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.openError), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
-            continue;
-        }
-        try {
-            const auto bytes = image->ReadFile("MAG/95/0001.TIF", 1 << 20);
-            EXPECT_EQ(c.readError, nullptr) << "read " << (bytes ? bytes->size() : 0) << " bytes";
-            if (!c.readError) {
-                EXPECT_FALSE(bytes);
-            }
-        } catch (const DiscImageError &e) {
-            ASSERT_NE(c.readError, nullptr) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.readError), std::string::npos) << e.what();
-        }
-    }
+    for (const DamageCase &c : cases)
+        ExpectDamage(c, good, m_dir.File("damaged.iso"));
 }
 
 TEST_F(DiscImageTest, ADirectoryThatPointsAtItsParentEndsAtTheDepthLimit)

@@ -1,4 +1,5 @@
-// Pages read from a disc image in place give the same bitmaps as the same files in a folder,
+// Pages read from a disc image in place (ISO 9660, and UDF only where genisoimage is there to
+// write one) give the same bitmaps as the same files in a folder,
 // the JPEG of the same name is found inside the image too, and a page missing from the image
 // reports the file the reader looked for.
 
@@ -37,20 +38,27 @@ TEST(DiscImagePage, PagesInAnImageReadAsTheSameFilesInAFolder)
     jpeg.width = 12;
     jpeg.height = 7;
     WriteJpeg(dir / "disc/MAG/95/0002.jpg", jpeg);
-    const std::string image = (dir / "MAG_1995.iso").string();
-    WriteDiscImage((dir / "disc").string(), "MAG_1995", image);
+    std::vector<std::string> images { (dir / "MAG_1995.iso").string() };
+    WriteDiscImage((dir / "disc").string(), "MAG_1995", images[0]);
+    if (UdfImageWriterAvailable()) {
+        images.push_back((dir / "MAG_1995_udf.iso").string());
+        WriteUdfDiscImage((dir / "disc").string(), "MAG_1995", images[1], UdfImage::UdfOnly);
+    }
 
     const auto fromFolder = FullBits((dir / "disc/MAG/95/0001.TIF").string());
     ASSERT_FALSE(fromFolder.empty());
-    EXPECT_EQ(FullBits(image + "/MAG/95/0001.TIF"), fromFolder);
-    EXPECT_EQ(FullBits(image + "/mag/95/0001.tif"), fromFolder); // the image's names are matched as a disc's are
+    for (const std::string &image : images) {
+        SCOPED_TRACE(image);
+        EXPECT_EQ(FullBits(image + "/MAG/95/0001.TIF"), fromFolder);
+        EXPECT_EQ(FullBits(image + "/mag/95/0001.tif"), fromFolder); // the image's names are matched as a disc's are
 
-    page jpegPage;
-    jpegPage.Load(image + "/MAG/95/0002.TIF"); // no TIFF: the JPEG of the same name, from the image
-    EXPECT_TRUE(jpegPage.IsJpeg());
-    EXPECT_EQ(jpegPage.GetWidth(), 12);
+        page jpegPage;
+        jpegPage.Load(image + "/MAG/95/0002.TIF"); // no TIFF: the JPEG of the same name, from the image
+        EXPECT_TRUE(jpegPage.IsJpeg());
+        EXPECT_EQ(jpegPage.GetWidth(), 12);
 
-    page missing; // neither file: the TIFF's error, as for a folder
-    EXPECT_EQ(ThrownText([&] { missing.Load(image + "/MAG/95/0009.TIF"); }),
-        "(TIFFOpen) " + image + "/MAG/95/0009.TIF: No such file or directory");
+        page missing; // neither file: the TIFF's error, as for a folder
+        EXPECT_EQ(ThrownText([&] { missing.Load(image + "/MAG/95/0009.TIF"); }),
+            "(TIFFOpen) " + image + "/MAG/95/0009.TIF: No such file or directory");
+    }
 }

@@ -182,6 +182,34 @@ TEST_F(VolumesTest, AnImageWrittenAgainWithAnotherLabelIsReadAgain)
     EXPECT_EQ(volumes.VolumeLabel(Root("base2/disc.iso")), QString("MAG_1996"));
 }
 
+// A UDF image is labelled as the same disc mounted would be: udev names its by-label link after
+// the UDF logical volume identifier (in UTF-8, blanks as \x20), which the mounted drive's label
+// is decoded from.
+TEST_F(VolumesTest, AUdfImageIsLabelledAsTheDiscMountedWouldBe)
+{
+    if (!UdfImageWriterAvailable())
+        GTEST_SKIP() << "genisoimage is not installed";
+    QDir(root).mkpath("tree/MAG");
+    Touch("tree/MAG/0001.TIF", "page");
+    const QString label = QString::fromUtf8("Mag \xC3\x84 1995");
+    WriteUdfDiscImage(
+        Path("tree").toStdString(), label.toStdString(), Path("base2/udf.iso").toStdString(), UdfImage::UdfOnly);
+    const SystemVolumes volumes(sources);
+    EXPECT_TRUE(volumes.CdRomRoots().contains(Root("base2/udf.iso")));
+    EXPECT_EQ(volumes.VolumeLabel(Root("base2/udf.iso")), label);
+    EXPECT_EQ(DecodeUdevLabel(QString::fromUtf8("Mag\\x20\xC3\x84\\x201995")), label);
+
+    // Mounted where udev gave it no by-label link, the disc's label is read from its device.
+    WriteUdfDiscImage(
+        Path("tree").toStdString(), label.toStdString(), Path("dev/sr2").toStdString(), UdfImage::UdfOnly);
+    ASSERT_TRUE(QDir(root).mkpath("media/udf"));
+    QFile table(Path("mountinfo"));
+    ASSERT_TRUE(table.open(QIODevice::Append));
+    table.write("8 1 11:2 / " + Path("media/udf").toUtf8() + " ro - udf " + Path("dev/sr2").toUtf8() + " ro\n");
+    table.close();
+    EXPECT_EQ(SystemVolumes(sources).VolumeLabel(Root("media/udf")), label);
+}
+
 TEST(DriveRootTest, RootsEndInOneSlash)
 {
     EXPECT_EQ(AsDriveRoot("/media/cd"), "/media/cd/");

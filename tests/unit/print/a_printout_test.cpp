@@ -16,33 +16,12 @@
 #include "recording_prompt.h"
 #include "temp_dir.h"
 
-#include <QGuiApplication>
-#include <QPrinter>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 namespace {
-
-// Drawing text needs the GUI layer (offscreen: no display).
-class GuiEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "print_tests";
-        static char *argv[] = { name, nullptr };
-        m_app = std::make_unique<QGuiApplication>(argc, argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    std::unique_ptr<QGuiApplication> m_app;
-};
-const auto *const kGui = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
 
 class FakeDiscs final : public PrintDiscs {
 public:
@@ -88,8 +67,8 @@ protected:
     // only when a sheet was printed.
     PrintJobOutcome PrintToPdf(APrintout &printout, const PrintJobRange &range, const std::string &path)
     {
-        PdfOutput pdf(QString::fromStdString(path), QPageSize(QPageSize::Letter), printout.Title());
-        const PrintJobOutcome outcome = RunPrintJob(printout, pdf.Printer(), range);
+        PdfOutput pdf(QString::fromStdString(path), PdfPaper::Letter(), printout.Title());
+        const PrintJobOutcome outcome = RunPrintJob(printout, pdf.Canvas(), range);
         if (outcome.sheets > 0)
             pdf.Commit();
         return outcome;
@@ -161,7 +140,7 @@ TEST_F(PrintoutTest, NoPagesWhenTheDiscIsCancelledOrThePrinterCannotDrawImages)
     discs.found = true;
     APrintout incapable(*pub, *issue, 1, nullptr, discs, prompt);
     incapable.BeginPrinting();
-    incapable.SetPrintParams(nullptr, { 600, 600, 4800, 6300 }, false);
+    incapable.SetPrintParams(nullptr, false);
     EXPECT_FALSE(incapable.HasPage(1));
     ASSERT_EQ(prompt.Requests().size(), 1u);
     EXPECT_EQ(prompt.Requests()[0].caption, QStringLiteral("Scrib"));
@@ -217,7 +196,9 @@ TEST_F(PrintoutTest, ArticlePrintedToPdfAtTrueSizeCentredWithFooters)
     const std::vector<PdfImage> images = PdfImages(path);
     ASSERT_EQ(images.size(), 3u);
     for (const PdfImage &im : images) {
-        // 600 x 750 pixels placed at 100 per inch: 6 x 7.5 in, as the file states; kept 1-bit.
+        // 600 x 750 pixels placed at 100 per inch: 6 x 7.5 in, as the file states; the page's
+        // Group 4 data as it is.
+        EXPECT_EQ(im.encoding, "ccitt");
         EXPECT_EQ(im.width, 600);
         EXPECT_EQ(im.height, 750);
         EXPECT_EQ(im.xPpi, 100);
@@ -298,8 +279,8 @@ TEST_F(PrintoutTest, DiscTakenAwayMidJobLeavesTheRestBlankWithAMessageEach)
     } observer;
     observer.disc = archive.discs + "/MAG_1995";
     APrintout printout(*pub, *issue, 1, nullptr, discs, prompt);
-    PdfOutput pdf(QString::fromStdString(Pdf("taken.pdf")), QPageSize(QPageSize::Letter), printout.Title());
-    const PrintJobOutcome outcome = RunPrintJob(printout, pdf.Printer(), { 1, 4 }, &observer);
+    PdfOutput pdf(QString::fromStdString(Pdf("taken.pdf")), PdfPaper::Letter(), printout.Title());
+    const PrintJobOutcome outcome = RunPrintJob(printout, pdf.Canvas(), { 1, 4 }, &observer);
     EXPECT_EQ(outcome.sheets, 4);
     EXPECT_FALSE(outcome.cancelled);
     // Pages 3 and 4 could not be read: one message each, naming the file.
@@ -325,31 +306,30 @@ TEST_F(PrintoutTest, CopiesCollatedOrNot)
         std::vector<std::int32_t> pages;
         std::int32_t cancelAt = 0;
     };
-    QPrinter printer(QPrinter::HighResolution);
-    SetUpPdfPrinter(printer, QString::fromStdString(Pdf("copies.pdf")), QPageSize(QPageSize::Letter), "x");
+    PdfOutput pdf(QString::fromStdString(Pdf("copies.pdf")), PdfPaper::Letter(), "x");
     Observer collated;
-    EXPECT_EQ(RunPrintJob(printout, printer, { 3, 4, 2, true }, &collated).sheets, 4);
+    EXPECT_EQ(RunPrintJob(printout, pdf.Canvas(), { 3, 4, 2, true }, &collated).sheets, 4);
     EXPECT_EQ(collated.pages, (std::vector<std::int32_t> { 3, 4, 3, 4 }));
     Observer grouped;
-    EXPECT_EQ(RunPrintJob(printout, printer, { 3, 4, 2, false }, &grouped).sheets, 4);
+    EXPECT_EQ(RunPrintJob(printout, pdf.Canvas(), { 3, 4, 2, false }, &grouped).sheets, 4);
     EXPECT_EQ(grouped.pages, (std::vector<std::int32_t> { 3, 3, 4, 4 }));
     Observer cancelling;
     cancelling.cancelAt = 4;
-    const PrintJobOutcome cancelled = RunPrintJob(printout, printer, { 3, 5 }, &cancelling);
+    const PrintJobOutcome cancelled = RunPrintJob(printout, pdf.Canvas(), { 3, 5 }, &cancelling);
     EXPECT_TRUE(cancelled.cancelled);
     EXPECT_EQ(cancelled.sheets, 1);
 }
 
 TEST_F(PrintoutTest, OutputThatCannotBeWrittenFailsBeforeAnyPage)
 {
-    EXPECT_THROW(PdfOutput(QString::fromStdString(dir.File("no/such/folder/x.pdf")), QPageSize(QPageSize::A4), "x"),
-        std::exception);
-    EXPECT_THROW(PdfOutput(QString::fromStdString(dir.Path()), QPageSize(QPageSize::A4), "x"), std::exception);
+    EXPECT_THROW(
+        PdfOutput(QString::fromStdString(dir.File("no/such/folder/x.pdf")), PdfPaper::A4(), "x"), std::exception);
+    EXPECT_THROW(PdfOutput(QString::fromStdString(dir.Path()), PdfPaper::A4(), "x"), std::exception);
     // A finished job replaces the file in one step; a job given up leaves the old file alone.
     const std::string path = Pdf("kept.pdf");
     std::ofstream(path) << "old";
     {
-        PdfOutput unfinished(QString::fromStdString(path), QPageSize(QPageSize::A4), "x");
+        PdfOutput unfinished(QString::fromStdString(path), PdfPaper::A4(), "x");
     }
     EXPECT_EQ(std::filesystem::file_size(path), 3u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3); // db, discs, kept: no temp

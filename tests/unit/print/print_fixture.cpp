@@ -1,5 +1,9 @@
 #include "print_fixture.h"
 
+#include "catalogue.h"
+#include "database_directory.h"
+#include "publication.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -42,4 +46,27 @@ PrintArchive WritePrintArchive(const std::string &root, std::initializer_list<in
         if (std::find(skip.begin(), skip.end(), ordinal) == skip.end())
             WriteTestPage(a.PagePath(ordinal), kPrintTestPage);
     return a;
+}
+
+namespace {
+
+Publication &OpenCatalogue(const PrintArchive &archive)
+{
+    Catalogue::Instance().Clear();
+    SetDatabaseDirectory(archive.db);
+    return Catalogue::Instance().Add("MAG.DAT");
+}
+
+} // namespace
+
+OpenedPrintArchive::OpenedPrintArchive(const PrintArchive &archive)
+    : pub(OpenCatalogue(archive))
+    , issue(pub.FindPart(1995, 1))
+{
+}
+
+OpenedPrintArchive::~OpenedPrintArchive()
+{
+    Catalogue::Instance().Clear();
+    SetDatabaseDirectory("");
 }

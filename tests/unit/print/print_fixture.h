@@ -4,9 +4,13 @@
 // (C1, C2, 1-6), each a bilevel test page of 600 x 750 pixels at 100 dpi (6 x 7.5 in).
 
 #include "master_writer.h"
+#include "print_discs.h"
 #include "test_pages.h"
 
 #include <string>
+
+class Part;
+class Publication;
 
 inline constexpr TestPageSpec kPrintTestPage { 600, 750, 100.0F, 4 };
 
@@ -24,3 +28,28 @@ struct PrintArchive {
 
 /// Writes the archive under `root`; pages of the ordinals in `skip` are left out.
 PrintArchive WritePrintArchive(const std::string &root, std::initializer_list<int> skip = {});
+
+/// The archive's database opened as the program's catalogue while it lives (cleared after).
+class OpenedPrintArchive {
+public:
+    explicit OpenedPrintArchive(const PrintArchive &archive);
+    ~OpenedPrintArchive();
+    OpenedPrintArchive(const OpenedPrintArchive &) = delete;
+    OpenedPrintArchive &operator=(const OpenedPrintArchive &) = delete;
+    Publication &pub;
+    const Part *issue = nullptr; ///< 1995/1
+};
+
+/// A disc that is always there, at `root`; nobody is asked for it.
+class FixedPrintDisc final : public PrintDiscs {
+public:
+    explicit FixedPrintDisc(const std::string &root)
+        : m_root(QString::fromStdString(root))
+    {
+    }
+    bool FindDiscForPrinting(const QString &) override { return true; }
+    std::optional<QString> PrintRoot() const override { return m_root; }
+
+private:
+    QString m_root;
+};

@@ -75,6 +75,33 @@ TEST(PrintGeometry, FooterFontIsEightPointsRoundedAsMulDiv)
     EXPECT_EQ(MulDiv(2000000000, 2, 4), 1000000000); // the product does not overflow
 }
 
+TEST(PrintGeometry, SheetLayoutPutsTheFooterBaselineOnArialsLine)
+{
+    // Arial at 133 px (8 points at 1200 dpi): ascent 1854 / 2048 em = 120, descent 434 / 2048 = 28.
+    EXPECT_EQ(ArialLineMetrics(133).ascent, 120);
+    EXPECT_EQ(ArialLineMetrics(133).height, 148);
+    EXPECT_EQ(ArialLineMetrics(67).height, 75); // 61 + 14 at 600 dpi
+
+    // The whole letter sheet at 1200 dpi, as a PDF file has it.
+    const PrintMetrics pdfLetter { 1200, 1200, 10200, 13200 };
+    // A 6 x 7.5 in page: its bottom at 11100, the footer's top 74 below, baseline 120 lower.
+    const SheetLayout small = LayOutSheet(600, 750, 100, 100, pdfLetter);
+    EXPECT_EQ(small.image, (PrintRect { 1500, 2100, 7200, 9000 }));
+    EXPECT_EQ(small.footerPixelHeight, 133);
+    EXPECT_EQ(small.footerLeft, 1500);
+    EXPECT_EQ(small.footerBaseline, 11100 + 74 + 120);
+    // A page filling the sheet: the footer on the sheet's last line, over the image.
+    const SheetLayout full = LayOutSheet(2550, 3300, 300, 300, pdfLetter);
+    EXPECT_EQ(full.image, (PrintRect { 0, 0, 10200, 13200 }));
+    EXPECT_EQ(full.footerBaseline, 13200 - 148 + 120);
+    // On the 600-dpi printer's area: 8 points are 67 px; the image reaches past the area's
+    // left edge, and so does the footer.
+    const SheetLayout printer = LayOutSheet(2550, 3300, 300, 300, kLetter600);
+    EXPECT_EQ(printer.footerPixelHeight, 67);
+    EXPECT_EQ(printer.footerLeft, -150);
+    EXPECT_EQ(printer.footerBaseline, 6300 - 75 + 61);
+}
+
 TEST(PrintFooter, TextNamesPagePublicationIssueAndPublisher)
 {
     EXPECT_EQ(FooterText("A12", "X", 6, 1996, ""),

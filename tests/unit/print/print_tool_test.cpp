@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -107,9 +108,16 @@ TEST_F(PrintToolTest, FailuresAreOneLineExitOneAndLeaveNoFile)
             EXPECT_FALSE(std::filesystem::exists(out)) << c.arguments;
         }
     }
+    // A FIFO at the output name is refused and left as it is (never opened, never replaced).
+    const std::string fifo = dir.File("fifo.pdf");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const ToolRun run = Print("--record 1", fifo);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("is a FIFO, not a regular file"), std::string::npos) << run.err;
+    EXPECT_EQ(std::filesystem::symlink_status(fifo).type(), std::filesystem::file_type::fifo);
     // Nothing half-written is left beside the outputs either.
     for (const auto &entry : std::filesystem::directory_iterator(dir.Path()))
-        EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path();
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
 }
 
 TEST_F(PrintToolTest, MissingDiscIsNamedAndNeverAskedFor)

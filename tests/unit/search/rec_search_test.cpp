@@ -135,6 +135,8 @@ TEST_F(RecSearchTest, AuthorNamesWithAndWithoutPrefix)
             { "MAG:Grounding", "MAG:Simple dipoles", "MAG:A Yagi antenna for two meters", "MAG:Antenna tuners" } },
         { "smith", "", { "MAG:Simple dipoles", "MAG:A Yagi antenna for two meters" } },
         { "Smith", "J*", { "MAG:Simple dipoles", "MAG:A Yagi antenna for two meters" } },
+        // A first-name prefix is not the walk's test: the walk goes on past Jim, who is left out.
+        { "Smith", "Jo*", { "MAG:A Yagi antenna for two meters" } }, { "Sm*", "A*", { "MAG:Grounding" } },
         { "Smith", "john", { "MAG:A Yagi antenna for two meters" } }, { "Smi*", "Jim", { "MAG:Simple dipoles" } },
         // The walk starts at Small, Adam, whose first name is not John: it ends there.
         { "Sm*", "John", {} }, { "Smit", "", {} }, { "*mith", "", {} }, // a leading * is an ordinary character

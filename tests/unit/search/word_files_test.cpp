@@ -7,6 +7,7 @@
 #include "master_file.h"
 #include "record_word_matcher.h"
 #include "stop_file.h"
+#include "text_line.h"
 #include "word_indexer.h"
 #include "word_list.h"
 #include "word_root_table.h"
@@ -14,6 +15,8 @@
 #include "xmsg.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 
@@ -494,6 +497,61 @@ TEST_F(WordRootTest, MatcherFindsAWordAtTheSameTokensWhetherItScansForFirstLette
         found += a;
     }
     EXPECT_GT(found, 40);
+}
+
+TEST_F(WordRootTest, MatcherAnswersAsTheTokenizerWithTheTableOverGeneratedTexts)
+{
+    // The matcher against the plain definition (every token of SplitWords looked up in the
+    // table, the key its own root when absent) for root sets that scan for first letters, for
+    // pairs of first and second letters (one-letter keys and digits among them) and for every
+    // token; texts of letters the keys start with, periods and delimiters, read on their own
+    // and inside a larger buffer.
+    WriteW2R(BuildW2RFile({ { "MERERS", "MERER" }, { "MERERING", "MERER" }, { "MAST", "MAST" }, { "MASTS", "MAST" },
+                              { "M", "MERER" }, { "LAICH", "LAICH" }, { "LE", "LAICH" }, { "A1B", "A1B" },
+                              { "LAMP", "LAMP" }, { "LOOP", "LOOP" }, { "EM", "MERER" } },
+        { "THE" }));
+    const std::vector<std::vector<std::string_view>> rootSets
+        = { { "MERER" }, { "MERER", "LAICH" }, { "MAST" }, { "MERER", "MAST", "LAMP", "LOOP" }, { "A1B", "MERER" },
+              { "MERER", "LAICH", "LAMP", "LOOP", "A1B", "MAST" }, { "ME" }, { "E" } };
+    const char alphabet[] = "mMeErRsSlLaAiIcChH1bBpPoOtT..  ,;-'x";
+    std::mt19937 random(1222);
+    const auto text = [&] {
+        std::string t(random() % 40, ' ');
+        for (char &c : t)
+            c = alphabet[random() % (sizeof alphabet - 1)];
+        return t;
+    };
+    std::string token;
+    const auto reference = [&](const std::vector<std::string_view> &roots, std::string_view a, std::string_view b) {
+        std::uint64_t bits = 0;
+        for (const std::string_view t : { a, b })
+            ForEachToken(t, token, [&](std::string_view w) {
+                const std::string root = RootOf(w);
+                for (std::size_t i = 0; i < roots.size(); ++i)
+                    if (EqualsNoCase(root, roots[i]))
+                        bits |= std::uint64_t { 1 } << i;
+            });
+        return bits;
+    };
+    int matches = 0;
+    for (const auto &roots : rootSets) {
+        const auto matcher = RecordWordMatcher::Build(roots, WordRootTable::Instance());
+        ASSERT_TRUE(matcher);
+        for (int round = 0; round < 1500; ++round) {
+            const std::string title = text();
+            const std::string keywords = text();
+            // The same texts inside one buffer, something readable after them.
+            const std::string buffer = title + "\t" + keywords + "\n" + text();
+            const std::string_view inTitle(buffer.data(), title.size());
+            const std::string_view inKeywords(buffer.data() + title.size() + 1, keywords.size());
+            const std::uint64_t expected = reference(roots, title, keywords);
+            SCOPED_TRACE("\"" + title + "\" / \"" + keywords + "\" roots " + std::string(roots.front()));
+            EXPECT_EQ(matcher->Find(title, keywords), expected);
+            EXPECT_EQ(matcher->Find(inTitle, inKeywords, buffer.data() + buffer.size()), expected);
+            matches += expected != 0;
+        }
+    }
+    EXPECT_GT(matches, 500);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <vector>
@@ -108,14 +109,23 @@ TEST_F(ScribToolTest, InfoListsADiscImage)
     std::filesystem::create_directories(dir.File("tree/MAG/95"));
     dir.Write("tree/README.TXT", "hello\n");
     WriteDiscImage(dir.File("tree"), "OTHER_DISC", dir.File("disc.iso"));
-    ToolRun r = RunTool("info " + dir.File("disc.iso") + " --db " + dir.File("db"), dir);
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out,
-        "disc image " + dir.File("disc.iso") + "\n  label  OTHER_DISC\n  folder  MAG/\n  file    README.TXT\n"
-            + "  serves no disc of " + dir.File("db") + "\n");
+    std::vector<std::string> images { dir.File("disc.iso") };
+    if (UdfImageWriterAvailable()) {
+        WriteUdfDiscImage(dir.File("tree"), "OTHER_DISC", dir.File("udf.iso"), UdfImage::UdfOnly);
+        images.push_back(dir.File("udf.iso"));
+    } else {
+        std::fprintf(stderr, "genisoimage is not installed: info is not tried on a UDF image\n");
+    }
+    for (const std::string &image : images) {
+        const ToolRun r = RunTool("info " + image + " --db " + dir.File("db"), dir);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out,
+            "disc image " + image + "\n  label  OTHER_DISC\n  folder  MAG/\n  file    README.TXT\n"
+                + "  serves no disc of " + dir.File("db") + "\n");
+    }
 
     dir.Write("bad.iso", std::string(4096, 'x'));
-    r = RunTool("info " + dir.File("bad.iso"), dir);
+    ToolRun r = RunTool("info " + dir.File("bad.iso"), dir);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_NE(r.err.find(dir.File("bad.iso")), std::string::npos) << r.err;

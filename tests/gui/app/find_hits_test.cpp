@@ -1,0 +1,255 @@
+// Find Next and Find Previous (F3, Shift+F3) in the main window over a small archive with a
+// page-text index made by the index writer: a result found by text opens at its hit page with
+// every hit word marked and the first current; the keys step word by word and page by page
+// through the hits of that issue only, wrapping round at its ends with a note in the status bar,
+// beeping when the only hit comes back; the commands are enabled only while there are hits.
+
+#include "scrib_app.h"
+#include "sdi_dec_frame.h"
+#include "shell_fixture.h"
+
+#include "atomic_file.h"
+#include "browse_tree.h"
+#include "cd_drive_list.h"
+#include "command_ids.h"
+#include "current_results.h"
+#include "database_directory.h"
+#include "document_window.h"
+#include "fake_volumes.h"
+#include "main_menu.h"
+#include "memory_registry.h"
+#include "message_field.h"
+#include "page_text_index.h"
+#include "page_text_writer.h"
+#include "publication.h"
+#include "rec_search.h"
+#include "recording_prompt.h"
+#include "resources.h"
+#include "scrib_window.h"
+#include "search_list_notify.h"
+#include "search_query.h"
+#include "test_pages.h"
+#include "text_result_set.h"
+#include "view_command.h"
+#include "word_indexer.h"
+#include "words_file.h"
+
+#include <QAction>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sstream>
+
+namespace {
+constexpr int kPageWidth = 300;
+constexpr int kPageHeight = 400;
+
+// March and April 1995, eight pages each (labels 1-8); articles on March 2-5 and 6-8, April 3.
+MasterSpec MagSpec()
+{
+    MasterSpec s;
+    s.shortName = "MAG";
+    s.title = "Monthly Antenna Gazette";
+    s.disks = { { 1995, "MAG_1995" } };
+    s.issues = { { 1995, 3, "MAG/95", { { 8, 1, 0, "" } } }, { 1995, 4, "MAG/95", { { 8, 1, 0, "" } } } };
+    s.records = { RecordSpec { 1, 1995, 3, "2", "2-5", "Yagi beam", "", "Smith", "", "", "" }.Line(),
+        RecordSpec { 2, 1995, 3, "6", "6-8", "Quad loops", "", "Jones", "", "", "" }.Line(),
+        RecordSpec { 3, 1995, 4, "3", "3", "Dipole notes", "", "Brown", "", "", "" }.Line() };
+    return s;
+}
+
+/// A page whose words are those of `text`, one box each down the page.
+StoredPage Page(int month, int ordinal, const std::string &text)
+{
+    PageText page;
+    page.key = { 1995, month, ordinal };
+    page.width = kPageWidth;
+    page.height = kPageHeight;
+    page.source = { 1000 + ordinal, 1700000000 };
+    std::istringstream in(text);
+    std::string word;
+    for (int i = 0; in >> word; ++i)
+        page.words.push_back({ word, { 40, 40 + i * 60, 120, 30 }, 95 });
+    return StorePage(page);
+}
+} // namespace
+
+class FindHitsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestCatalogue> m_catalogue;
+    QTemporaryDir m_discs;
+    MemoryRegistry m_registry;
+    FakeVolumes m_volumes;
+    RecordingPrompt m_prompt;
+    std::unique_ptr<TScribApp> m_app;
+    Publication *m_mag = nullptr;
+
+    DocumentWindow *Document() const { return m_app->Pane()->Document(); }
+    QString Shown() const { return QFileInfo(Document()->FileName()).fileName(); }
+    bool Enabled(int command)
+    {
+        m_app->UpdatePopup(m_app->Menu()->ViewMenu());
+        return m_app->Menu()->Action(command)->isEnabled();
+    }
+    /// Makes a search of the text in the pages current, as the Search tab does.
+    void SearchText(const std::string &text)
+    {
+        const SearchFormInput input;
+        std::unique_ptr<RecSearch> query = BuildSearchQuery(input);
+        TextResultSet found = RunTextResultSet(*query, text, input, EnabledPublications(), false);
+        QVERIFY(found.count > 0);
+        SetCurrentSearch(std::move(query), std::move(found.hits), text);
+        NotifySearchList(NotifyCode::kNewResultSet);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        InitScribResources();
+        TestPageSpec spec;
+        spec.width = kPageWidth;
+        spec.height = kPageHeight;
+        QVERIFY(QDir(m_discs.path()).mkpath("MAG_1995/MAG/95"));
+        for (int month : { 3, 4 })
+            for (int n = 1; n <= 8; ++n)
+                WriteTestPage(QStringLiteral("%1/MAG_1995/MAG/95/95%2%3.TIF")
+                                  .arg(m_discs.path())
+                                  .arg(month, 2, 10, QLatin1Char('0'))
+                                  .arg(n, 3, 10, QLatin1Char('0'))
+                                  .toStdString(),
+                    spec);
+        const QString root = m_discs.path() + "/MAG_1995/";
+        m_volumes.cdRoots = { root };
+        m_volumes.labels[root] = "MAG_1995";
+    }
+
+    void init()
+    {
+        m_catalogue = std::make_unique<TestCatalogue>();
+        ResetWordIndexState();
+        std::vector<MasterSpec> specs { MagSpec() };
+        const QString db = m_catalogue->Path();
+        WriteFileAtomically(QDir(db).filePath("w2r.bin").toStdString(), IndexCatalogues(specs));
+        m_mag = &m_catalogue->AddPublication(specs.front());
+        m_mag->SetDiskPresent(1995, true);
+        // March: two hits on page 3, one each on 5 and 7; page 4 has another word; April: one.
+        PageWordRoots roots;
+        WritePageTextIndex(PageTextIndexPath(db.toStdString(), "MAG.DAT"),
+            { Page(3, 3, "balun winding balun"), Page(3, 4, "antenna only"), Page(3, 5, "one balun"),
+                Page(3, 7, "the balun"), Page(4, 3, "balun") },
+            roots);
+        m_prompt.Clear();
+        SetAppPrompt(&m_prompt);
+        SetViewCommand(Cmd::DefaultViewCommand);
+        BuildCdDriveList(m_registry, m_volumes);
+        m_app = std::make_unique<TScribApp>(m_registry, &m_volumes);
+        m_app->InitMainWindow()->show();
+        BrowseRequest() = {};
+    }
+
+    void cleanup()
+    {
+        m_app.reset();
+        SetAppPrompt(nullptr);
+        ClearCurrentResults();
+        ResetWordIndexState();
+        m_catalogue.reset();
+        BrowseRequest() = {};
+    }
+
+    void f3StepsThroughTheHitsOfTheIssueAndWraps()
+    {
+        QVERIFY(!Enabled(Cmd::FindNext));
+        SearchText("baluns");
+        QVERIFY(MakeResultCurrent(0)); // Yagi beam, at its best page: 3
+        QCOMPARE(Shown(), QString("9503003.TIF"));
+        QCOMPARE(Document()->Marks().boxes.size(), 2u);
+        QCOMPARE(Document()->Marks().current, std::optional<std::size_t>(0));
+        QCOMPARE(Document()->Marks().imageWidth, kPageWidth);
+        QVERIFY(Enabled(Cmd::FindNext));
+        QVERIFY(Enabled(Cmd::FindPrevious));
+        QCOMPARE(m_app->Menu()->Action(Cmd::FindNext)->text(), QString("Find Ne&xt\tF3"));
+
+        struct Step {
+            Qt::Key key;
+            Qt::KeyboardModifiers mods;
+            const char *shown;
+            std::size_t marks;
+            std::optional<std::size_t> current;
+            const char *status;
+        };
+        const Step steps[] = {
+            { Qt::Key_F3, {}, "9503003.TIF", 2, 1, "Hit 2 of 4 in this issue" },
+            { Qt::Key_F3, {}, "9503005.TIF", 1, 0, "Hit 3 of 4 in this issue" },
+            { Qt::Key_F3, {}, "9503007.TIF", 1, 0, "Hit 4 of 4 in this issue" }, // the next article's page
+            { Qt::Key_F3, {}, "9503003.TIF", 2, 0, "Hit 1 of 4 in this issue: past the last, back to the first" },
+            { Qt::Key_F3, Qt::ShiftModifier, "9503007.TIF", 1, 0,
+                "Hit 4 of 4 in this issue: before the first, back to the last" },
+            { Qt::Key_F3, Qt::ShiftModifier, "9503005.TIF", 1, 0, "Hit 3 of 4 in this issue" },
+            { Qt::Key_F3, Qt::ShiftModifier, "9503003.TIF", 2, 1, "Hit 2 of 4 in this issue" },
+            // A page turned by hand: no marks there; F3 goes on from it.
+            { Qt::Key_PageDown, {}, "9503004.TIF", 0, std::nullopt, "Hit 2 of 4 in this issue" },
+            { Qt::Key_F3, {}, "9503005.TIF", 1, 0, "Hit 3 of 4 in this issue" },
+            { Qt::Key_PageDown, {}, "9503006.TIF", 0, std::nullopt, "Hit 3 of 4 in this issue" },
+            { Qt::Key_F3, Qt::ShiftModifier, "9503005.TIF", 1, 0, "Hit 3 of 4 in this issue" },
+        };
+        for (const Step &s : steps) {
+            QTest::keyClick(m_app->Pane(), s.key, s.mods);
+            const QString where = QStringLiteral("step %1").arg(&s - steps);
+            QVERIFY2(Shown() == QLatin1String(s.shown), qPrintable(where + ", shown " + Shown()));
+            QVERIFY2(Document()->Marks().boxes.size() == s.marks, qPrintable(where));
+            QVERIFY2(Document()->Marks().current == s.current, qPrintable(where));
+            QCOMPARE(m_app->StatusField()->Message(), QString::fromLatin1(s.status));
+            if (s.current)
+                QVERIFY(QRectF(Document()->PageRect()).contains(Document()->MarkRectAt(*s.current)));
+        }
+        QVERIFY(m_prompt.Beeps().empty());
+        QVERIFY(m_prompt.Requests().empty());
+    }
+
+    void theOnlyHitOfAnIssueBeepsAndOtherIssuesOrSearchesHaveNoMarks()
+    {
+        SearchText("balun");
+        QVERIFY(MakeResultCurrent(2)); // Dipole notes, April page 3: the issue's only hit
+        QCOMPARE(Shown(), QString("9504003.TIF"));
+        QCOMPARE(Document()->Marks().boxes.size(), 1u);
+        QTest::keyClick(m_app->Pane(), Qt::Key_F3);
+        QCOMPARE(Shown(), QString("9504003.TIF"));
+        QCOMPARE(m_app->StatusField()->Message(), QString("Hit 1 of 1 in this issue"));
+        QCOMPARE(m_prompt.Beeps().size(), 1u);
+
+        // Browsing another issue while the result stays current: its pages are not the hit's.
+        BrowseRequest() = browse_id { m_mag, 1995, 3 };
+        NotifySearchList(NotifyCode::kBrowseRequest);
+        QCOMPARE(Shown(), QString("9503001.TIF"));
+        QTest::keyClick(m_app->Pane(), Qt::Key_PageDown, Qt::ControlModifier);
+        QVERIFY(Document()->Marks().boxes.empty());
+        QVERIFY(!Enabled(Cmd::FindNext));
+        QTest::keyClick(m_app->Pane(), Qt::Key_F3);
+        QCOMPARE(Shown(), QString("9503008.TIF"));
+
+        // A catalogue search: no marks on the same pages.
+        std::unique_ptr<RecSearch> search = TestCatalogue::SearchEveryPublication();
+        SetCurrentSearch(std::move(search));
+        NotifySearchList(NotifyCode::kNewResultSet);
+        QVERIFY(MakeResultCurrent(0));
+        QVERIFY(Document()->Marks().boxes.empty());
+        QVERIFY(!Enabled(Cmd::FindPrevious));
+    }
+
+    void aDamagedIndexGivesNoMarksAndNoError()
+    {
+        SearchText("balun");
+        WriteFileAtomically(PageTextIndexPath(m_catalogue->Path().toStdString(), "MAG.DAT"), "SCRIBPTX damaged");
+        QVERIFY(MakeResultCurrent(1)); // Quad loops, March page 7
+        QCOMPARE(Shown(), QString("9503007.TIF"));
+        QVERIFY(Document()->Marks().boxes.empty());
+        QVERIFY(!Enabled(Cmd::FindNext));
+        QVERIFY(m_prompt.Requests().empty());
+    }
+};
+
+QTEST_MAIN(FindHitsTest)
+#include "find_hits_test.moc"
