@@ -74,11 +74,19 @@ HitMarks PageHits::PageShown(const Publication *publication, const Part *issue, 
 
 HitMarks PageHits::Marks() const
 {
+    HitMarks marks = MarksOf(m_ordinal);
+    if (!marks.boxes.empty())
+        marks.current = m_word;
+    return marks;
+}
+
+HitMarks PageHits::MarksOf(std::int32_t ordinal) const
+{
     const auto page
-        = std::find_if(m_pages.begin(), m_pages.end(), [&](const HitPage &p) { return p.ordinal == m_ordinal; });
+        = std::find_if(m_pages.begin(), m_pages.end(), [&](const HitPage &p) { return p.ordinal == ordinal; });
     if (page == m_pages.end())
         return {};
-    return { page->width, page->height, page->boxes, m_word };
+    return { page->width, page->height, page->boxes, std::nullopt };
 }
 
 std::optional<PageHits::Step> PageHits::Advance(bool forward)

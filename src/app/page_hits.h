@@ -2,8 +2,9 @@
 // PageHits: the hits of the current text search in the issue the viewer shows. While the current
 // result was found by text in the pages and the issue shown is that of its hit page, the pages of
 // the issue holding every word of the query come from the publication's page-text index; the page
-// shown gets marks for its hit words (the current hit distinct), and Find Next / Find Previous
-// step through them word by word and page by page, wrapping round at the ends of the issue.
+// shown (in two-page view its facing page too) gets marks for its hit words (the current hit
+// distinct), and Find Next / Find Previous step through them word by word and page by page,
+// wrapping round at the ends of the issue.
 
 #include "hit_overlay.h"
 #include "issue_hits.h"
@@ -43,6 +44,9 @@ public:
     std::optional<Step> Advance(bool forward);
     /// The marks of the page last shown, with the current hit.
     HitMarks Marks() const;
+    /// The marks of another page of the issue last shown (the facing page of a spread), with no
+    /// current hit; empty for a page without hits.
+    HitMarks MarksOf(std::int32_t ordinal) const;
 
 private:
     void Load(const Publication *publication, const Part *issue);

@@ -497,6 +497,11 @@ void TScribApp::SetTwoPages(bool on)
         pane->Document()->SetTwoPages(on);
     if (PageState *pages = Pages())
         pages->SetTwoPages(on);
+    if (!on) {
+        // The page stays without being shown again: only the facing page's mark goes.
+        m_stripPartner = 0;
+        FillThumbnails();
+    }
 }
 
 void TScribApp::SetFullScreen(bool on)
@@ -534,11 +539,14 @@ void TScribApp::SetPagePlace(const PagePlace &place)
         pane->Document()->SetHitMarks(pages && pages->HasIssue()
                 ? m_hits->PageShown(pages->CurrentPublication(), pages->CurrentIssue(), pages->CurrentOrdinal())
                 : m_hits->PageShown(nullptr, nullptr, 0));
+        const std::int32_t partner = pages ? pages->PartnerOrdinal() : 0;
+        pane->Document()->SetPartnerHitMarks(partner != 0 ? m_hits->MarksOf(partner) : HitMarks {});
     }
     if (m_pageCount)
         m_pageCount->setText(QString::fromStdString(PageOfTotalText(place)));
     UpdateCaption();
     m_stripOrdinal = place.pageOrdinal;
+    m_stripPartner = Pages() ? Pages()->PartnerOrdinal() : 0;
     FillThumbnails();
 }
 
@@ -564,6 +572,7 @@ void TScribApp::FillThumbnails()
     } else {
         strip->SetCurrent(m_stripOrdinal - 1);
     }
+    strip->SetPartner(m_stripPartner - 1);
 }
 
 void TScribApp::GoToHit(bool forward)

@@ -167,6 +167,7 @@ private:
     QLabel *m_pageCount = nullptr;
     QString m_stripIssue; // the files the strip shows, one a line
     int m_stripOrdinal = 0;
+    int m_stripPartner = 0; // the facing page in two-page view, else 0
     QString m_printerName;
     bool m_printerChecked = false;
     std::unique_ptr<APrinter> m_printer;

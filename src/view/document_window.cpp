@@ -195,6 +195,7 @@ void DocumentWindow::SetPage(const QString &path)
     if (path.isEmpty()) {
         m_state->Clear();
         m_marks = {};
+        m_partnerMarks = {};
         EndDrag();
         m_state->Resize(ToViewSize(ClientSize()));
         DescribePage();
@@ -207,6 +208,7 @@ void DocumentWindow::SetPage(const QString &path)
         return;
     if (m_state->TwoPages())
         m_state->SetPartner({}, SpreadSide::Left, {});
+    m_partnerMarks = {};
     ShowCurrent(name);
 }
 
@@ -225,8 +227,10 @@ void DocumentWindow::ShowCurrent(const std::string &name)
             error = QString::fromStdString(e.what());
         }
     }
-    if (!error)
-        m_marks = {}; // they belong to the page shown before
+    if (!error) {
+        m_marks = {}; // they belong to the pages shown before
+        m_partnerMarks = {};
+    }
     if (error)
         ReportError(*error, true);
     else if (m_startAt == StartAt::Top)
@@ -454,23 +458,31 @@ void DocumentWindow::ShowCurrentHit()
     m_state->ScrollTo(to.x, to.y);
 }
 
-PagePlacement DocumentWindow::Placement() const
+void DocumentWindow::SetPartnerHitMarks(HitMarks marks)
+{
+    m_partnerMarks = m_state->TwoPages() && !m_state->PartnerName().empty() ? std::move(marks) : HitMarks {};
+    m_partnerMarks.current.reset(); // the current hit is always on the current page
+    update();
+}
+
+PagePlacement DocumentWindow::Placement(bool partner) const
 {
     const QRect client = PageRect();
     const ViewSize bitmap = m_state->BitmapSize();
     const ViewSize deviceClient = m_state->Client();
-    // The current page's part of the bitmap (all of it but in a spread).
-    const ViewRect page = m_state->CurrentPageRect();
+    // The page's part of the bitmap (all of it but in a spread).
+    const ViewRect page = partner ? m_state->Layout().Of(m_state->PartnerSide()) : m_state->CurrentPageRect();
     return { client.left() + (CentredOrigin(bitmap.width, deviceClient.width) - m_state->ScrollX() + page.x) / m_ratio,
         client.top() + (CentredOrigin(bitmap.height, deviceClient.height) - m_state->ScrollY() + page.y) / m_ratio,
         { page.width, page.height }, m_state->Rotation(), m_ratio };
 }
 
-QRectF DocumentWindow::MarkRectAt(std::size_t i) const
+QRectF DocumentWindow::MarkRectAt(std::size_t i, bool partner) const
 {
-    if (i >= m_marks.boxes.size() || !m_state->Bitmap())
+    const HitMarks &marks = partner ? m_partnerMarks : m_marks;
+    if (i >= marks.boxes.size() || !m_state->Bitmap())
         return {};
-    const MarkRect m = MarkRectInWindow(m_marks.boxes[i], m_marks, Placement());
+    const MarkRect m = MarkRectInWindow(marks.boxes[i], marks, Placement(partner));
     return { m.x, m.y, m.width, m.height };
 }
 
@@ -574,6 +586,8 @@ void DocumentWindow::paintEvent(QPaintEvent *event)
         painter.drawImage(at, image, QRectF(source.x, source.y, source.width, source.height));
     }
     PaintHitMarks(painter, m_marks, Placement(), m_state->Invert());
+    if (m_state->TwoPages() && !m_state->PartnerFailed() && m_state->Layout().Of(m_state->PartnerSide()).width > 0)
+        PaintHitMarks(painter, m_partnerMarks, Placement(true), m_state->Invert());
 }
 
 void DocumentWindow::resizeEvent(QResizeEvent *event)

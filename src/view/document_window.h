@@ -137,10 +137,16 @@ public:
     /// and after a rotation or another fit mode.
     void SetHitMarks(HitMarks marks);
     const HitMarks &Marks() const { return m_marks; }
-    /// Where the bitmap is drawn in the window now (for the marks painted over it).
-    PagePlacement Placement() const;
-    /// Where mark i is painted, in window coordinates (tests).
-    QRectF MarkRectAt(std::size_t i) const;
+    /// The hit words to mark on the facing page of the spread shown (two-page view only; never
+    /// framed as current, never scrolled to). Cleared with the partner; when the facing page
+    /// becomes current the two pages' marks change places with them.
+    void SetPartnerHitMarks(HitMarks marks);
+    const HitMarks &PartnerMarks() const { return m_partnerMarks; }
+    /// Where the current page's bitmap is drawn in the window now (for the marks painted over
+    /// it); with `partner`, the facing page's part of the spread.
+    PagePlacement Placement(bool partner = false) const;
+    /// Where mark i of the current (or the facing) page is painted, in window coordinates (tests).
+    QRectF MarkRectAt(std::size_t i, bool partner = false) const;
     QScrollBar *VerticalBar() const { return m_vbar; }
 
 signals:
@@ -212,6 +218,7 @@ private:
     enum class StartAt { Kept, Top, Bottom } m_startAt = StartAt::Kept;
     PagePlace m_place;
     HitMarks m_marks;
+    HitMarks m_partnerMarks;
     bool m_inScroll = false;
     bool m_dragging = false;
     QPoint m_lastPoint;

@@ -21,6 +21,8 @@ void DocumentWindow::SetTwoPages(bool on)
     if (on == m_state->TwoPages())
         return;
     Guarded(true, [&] { m_state->SetTwoPages(on, ToView(ClientSize())); });
+    if (!on)
+        m_partnerMarks = {};
     DescribePage();
     SyncBars();
     emit ViewChanged();
@@ -51,7 +53,8 @@ void DocumentWindow::SetSpread(const QString &path, const QString &partner, bool
     if (m_state->IsPartner(name) && m_state->IsShowing(partnerName) && !m_state->PartnerFailed()) {
         // The same spread, the other page current: nothing to read or draw.
         Guarded(true, [&] { m_state->SwapWithPartner(ToView(ClientSize())); });
-        m_marks = {}; // they belong to the page that was current
+        std::swap(m_marks, m_partnerMarks); // each page keeps its own; the facing page's unframed
+        m_partnerMarks.current.reset();
         DescribePage();
         SyncBars();
         emit ViewChanged();
@@ -69,6 +72,7 @@ void DocumentWindow::SetSpread(const QString &path, const QString &partner, bool
             Ask(Asked(name) == 0 ? 1 : 0, partnerName, view);
     }
     m_state->SetPartner(partnerName, side, partner.isEmpty() ? ReadAheadPage {} : TakeReady(partnerName));
+    m_partnerMarks = {};
     if (m_state->IsShowing(name)) {
         // Only the partner changed.
         Guarded(true, [&] { m_state->Rebuild(ToView(ClientSize())); });

@@ -96,6 +96,18 @@ void ThumbnailStrip::SetCurrent(int index)
     m_maker->Recentre(index);
 }
 
+void ThumbnailStrip::SetPartner(int index)
+{
+    // Single selection binds the user only: the selection model holds both pages of a spread
+    // (an item's setSelected would clear the other in this mode).
+    for (QListWidgetItem *selected : selectedItems()) {
+        if (selected != currentItem())
+            selectionModel()->select(indexFromItem(selected), QItemSelectionModel::Deselect);
+    }
+    if (index >= 0 && index < count() && index != currentRow())
+        selectionModel()->select(indexFromItem(item(index)), QItemSelectionModel::Select);
+}
+
 void ThumbnailStrip::Deliver(std::uint64_t generation, int index, const Thumbnail &thumbnail)
 {
     QListWidgetItem *it = generation == m_generation ? item(index) : nullptr;

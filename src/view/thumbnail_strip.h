@@ -1,10 +1,10 @@
 #pragma once
 // ThumbnailStrip: a strip of small pictures of the current issue's pages with their labels under
-// them, the page shown marked as the current item. The pictures come from a ThumbnailMaker on
-// its worker thread, outward from the page shown, and are put in as they arrive, so the window
-// never waits for them; a page that cannot be read keeps a placeholder. A click or Enter on an
-// item asks for that page (PageChosen). For assistive technology it is a list whose items are
-// the page labels.
+// them, the page shown marked as the current item (in two-page view its facing page marked too).
+// The pictures come from a ThumbnailMaker on its worker thread, outward from the page shown, and
+// are put in as they arrive, so the window never waits for them; a page that cannot be read
+// keeps a placeholder. A click or Enter on an item asks for that page (PageChosen). For
+// assistive technology it is a list whose items are the page labels.
 
 #include <QListWidget>
 
@@ -32,6 +32,10 @@ public:
     void SetIssue(const std::vector<StripPage> &pages, int current);
     /// Marks another page as the one shown; what is still to be made is made outward from it.
     void SetCurrent(int index);
+    /// Marks the facing page of the spread shown as well (selected like the current one, which
+    /// alone holds the focus frame); -1 or an index out of range: none. Marking another current
+    /// page drops it.
+    void SetPartner(int index);
     /// Items whose picture has arrived (tests, benchmarks).
     int Done() const { return m_done; }
     /// The item shows the placeholder of a page that could not be read.

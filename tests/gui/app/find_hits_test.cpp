@@ -2,7 +2,9 @@
 // page-text index made by the index writer: a result found by text opens at its hit page with
 // every hit word marked and the first current; the keys step word by word and page by page
 // through the hits of that issue only, wrapping round at its ends with a note in the status bar,
-// beeping when the only hit comes back; the commands are enabled only while there are hits.
+// beeping when the only hit comes back; the commands are enabled only while there are hits. In
+// two-page view both pages of the spread are marked, a step onto the facing page (or a click on
+// it) makes it current with the marks of both pages kept, and the strip marks both thumbnails.
 
 #include "scrib_app.h"
 #include "sdi_dec_frame.h"
@@ -19,6 +21,7 @@
 #include "main_menu.h"
 #include "memory_registry.h"
 #include "message_field.h"
+#include "page.h"
 #include "page_text_index.h"
 #include "page_text_writer.h"
 #include "publication.h"
@@ -30,12 +33,14 @@
 #include "search_query.h"
 #include "test_pages.h"
 #include "text_result_set.h"
+#include "thumbnail_strip.h"
 #include "view_command.h"
 #include "word_indexer.h"
 #include "words_file.h"
 
 #include <QAction>
 #include <QDir>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -134,10 +139,11 @@ private slots:
         WriteFileAtomically(QDir(db).filePath("w2r.bin").toStdString(), IndexCatalogues(specs));
         m_mag = &m_catalogue->AddPublication(specs.front());
         m_mag->SetDiskPresent(1995, true);
-        // March: two hits on page 3, one each on 5 and 7; page 4 has another word; April: one.
+        // March: two hits on page 3, one each on 5 and 7; pages 4 and 5 (a spread) have "antenna";
+        // April: one.
         PageWordRoots roots;
         WritePageTextIndex(PageTextIndexPath(db.toStdString(), "MAG.DAT"),
-            { Page(3, 3, "balun winding balun"), Page(3, 4, "antenna only"), Page(3, 5, "one balun"),
+            { Page(3, 3, "balun winding balun"), Page(3, 4, "antenna only"), Page(3, 5, "one balun antenna"),
                 Page(3, 7, "the balun"), Page(4, 3, "balun") },
             roots);
         m_prompt.Clear();
@@ -237,6 +243,81 @@ private slots:
         QVERIFY(MakeResultCurrent(0));
         QVERIFY(Document()->Marks().boxes.empty());
         QVERIFY(!Enabled(Cmd::FindPrevious));
+    }
+
+    void inTwoPagesBothPagesAreMarkedAndF3StepsOntoTheFacingPage()
+    {
+        m_app->ChooseCommand(Cmd::TwoPages);
+        m_app->ChooseCommand(Cmd::Thumbnails);
+        QVERIFY(Document()->TwoPages());
+        ThumbnailStrip *strip = m_app->Pane()->Thumbnails();
+        QVERIFY(strip->isVisible());
+        SearchText("antenna");
+        QVERIFY(MakeResultCurrent(0)); // Yagi beam at page 4, page 5 facing it
+        QCOMPARE(Shown(), QString("9503004.TIF"));
+        QCOMPARE(QFileInfo(Document()->PartnerFileName()).fileName(), QString("9503005.TIF"));
+        const auto selectedRows = [&] {
+            std::vector<int> rows;
+            for (int i = 0; i < strip->count(); ++i)
+                if (strip->item(i)->isSelected())
+                    rows.push_back(i);
+            return rows;
+        };
+        struct Expect {
+            const char *shown;
+            const char *status;
+        };
+        // The mark of each page lies on that page, where its word is.
+        const auto check = [&](const Expect &e) {
+            QCOMPARE(Shown(), QString::fromLatin1(e.shown));
+            QCOMPARE(Document()->Marks().boxes.size(), 1u);
+            QCOMPARE(Document()->Marks().current, std::optional<std::size_t>(0));
+            QCOMPARE(Document()->PartnerMarks().boxes.size(), 1u);
+            QCOMPARE(Document()->PartnerMarks().current, std::optional<std::size_t>());
+            const QRectF current = Document()->CurrentPageArea();
+            QVERIFY(current.contains(Document()->MarkRectAt(0)));
+            const QRectF partner = Document()->MarkRectAt(0, true);
+            QVERIFY(!partner.isEmpty());
+            QVERIFY(!partner.intersects(current));
+            // "antenna" is the first word of page 4 and the third of page 5.
+            const auto top = [&](const QRectF &mark, bool onFour) {
+                const double y = (onFour ? 40.0 : 160.0) / kPageHeight * current.height();
+                return std::abs(mark.top() - current.top() - y) <= 1;
+            };
+            const bool fourShown = Shown() == QLatin1String("9503004.TIF");
+            QVERIFY(top(Document()->MarkRectAt(0), fourShown));
+            QVERIFY(top(partner, !fourShown));
+            const int row = QString::fromLatin1(e.shown).mid(5, 2).toInt() - 1;
+            QCOMPARE(strip->currentRow(), row);
+            QCOMPARE(selectedRows(), (std::vector<int> { 3, 4 }));
+            if (*e.status)
+                QCOMPARE(m_app->StatusField()->Message(), QString::fromLatin1(e.status));
+        };
+        check({ "9503004.TIF", "" });
+        // Stepping within the spread exchanges the pages already read: page 4's stays in memory.
+        const page *four = CurrentPage.get();
+        QTest::keyClick(m_app->Pane(), Qt::Key_F3);
+        check({ "9503005.TIF", "Hit 2 of 2 in this issue" });
+        QVERIFY(CurrentPage.get() != four);
+        QTest::keyClick(m_app->Pane(), Qt::Key_F3, Qt::ShiftModifier);
+        check({ "9503004.TIF", "Hit 1 of 2 in this issue" });
+        QCOMPARE(CurrentPage.get(), four);
+        // A click on the facing page makes it current; its marks stay.
+        const QPoint facing = Document()->MarkRectAt(0, true).center().toPoint();
+        for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+            QMouseEvent event(type, QPointF(facing), QPointF(Document()->mapToGlobal(facing)), Qt::LeftButton,
+                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(Document(), &event);
+        }
+        check({ "9503005.TIF", "" });
+
+        // One page again: the facing page's marks and thumbnail mark go.
+        m_app->ChooseCommand(Cmd::TwoPages);
+        QVERIFY(Document()->PartnerMarks().boxes.empty());
+        QCOMPARE(Document()->Marks().boxes.size(), 1u);
+        QCOMPARE(selectedRows(), (std::vector<int> { 4 }));
+        m_app->ChooseCommand(Cmd::Thumbnails);
+        QVERIFY(m_prompt.Requests().empty());
     }
 
     void aDamagedIndexGivesNoMarksAndNoError()

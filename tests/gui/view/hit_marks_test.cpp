@@ -2,7 +2,8 @@
 // gray or bilevel, plain or inverted (and, built a second time, on a screen scaled to 200 %), each
 // mark covers its word and nothing around it, the paper under it takes the highlighter colour
 // while the print stays, nothing outside the marks changes, the current hit is framed and
-// scrolled into view.
+// scrolled into view. In two-page view the same holds for the facing page's marks (never
+// framed), each drawn on its own page of the spread.
 
 #include "document_window.h"
 #include "recording_prompt.h"
@@ -64,6 +65,7 @@ private:
 
     QTemporaryDir m_dir;
     QString m_page;
+    QString m_partner;
     std::unique_ptr<DocumentWindow> m_window;
 };
 
@@ -72,6 +74,8 @@ void HitMarksTest::initTestCase()
     QVERIFY(m_dir.isValid());
     m_page = m_dir.filePath("page.tif");
     WriteTestPage(m_page.toStdString());
+    m_partner = m_dir.filePath("partner.tif");
+    WriteTestPage(m_partner.toStdString());
 }
 
 bool HitMarksTest::Show(DocumentWindow &window) const
@@ -121,6 +125,7 @@ void HitMarksTest::marksCoverTheirWordsAtEveryFitAndRotation_data()
     QTest::addColumn<int>("rotation");
     QTest::addColumn<bool>("gray");
     QTest::addColumn<bool>("invert");
+    QTest::addColumn<bool>("twoPages");
     struct Fit {
         const char *name;
         int mode;
@@ -131,10 +136,14 @@ void HitMarksTest::marksCoverTheirWordsAtEveryFitAndRotation_data()
     for (const Fit &fit : fits)
         for (int rotation = 0; rotation < 4; ++rotation)
             QTest::addRow("%s, rotation %d", fit.name, rotation)
-                << fit.mode << fit.zoomSteps << rotation << true << false;
-    QTest::addRow("width, rotation 1, bilevel") << int(FitWidth) << 0 << 1 << false << false;
-    QTest::addRow("window, rotation 2, inverted") << int(FitWindow) << 0 << 2 << true << true;
-    QTest::addRow("zoomed, rotation 3, bilevel, inverted") << int(FitWidth) << 2 << 3 << false << true;
+                << fit.mode << fit.zoomSteps << rotation << true << false << false;
+    QTest::addRow("width, rotation 1, bilevel") << int(FitWidth) << 0 << 1 << false << false << false;
+    QTest::addRow("window, rotation 2, inverted") << int(FitWindow) << 0 << 2 << true << true << false;
+    QTest::addRow("zoomed, rotation 3, bilevel, inverted") << int(FitWidth) << 2 << 3 << false << true << false;
+    // Two pages: both pages' blocks in view (a quarter turn stacks the pages).
+    QTest::addRow("two pages, window, rotation 1") << int(FitWindow) << 0 << 1 << true << false << true;
+    QTest::addRow("two pages, width, rotation 2, inverted") << int(FitWidth) << 0 << 2 << true << true << true;
+    QTest::addRow("two pages, window, rotation 0, bilevel") << int(FitWindow) << 0 << 0 << false << false << true;
 }
 
 void HitMarksTest::marksCoverTheirWordsAtEveryFitAndRotation()
@@ -144,12 +153,16 @@ void HitMarksTest::marksCoverTheirWordsAtEveryFitAndRotation()
     QFETCH(int, rotation);
     QFETCH(bool, gray);
     QFETCH(bool, invert);
+    QFETCH(bool, twoPages);
     RecordingPrompt prompt;
     ScopedAppPrompt scoped(prompt);
     m_window = std::make_unique<DocumentWindow>();
     m_window->SetGray(gray);
     m_window->SetInvert(invert);
+    m_window->SetTwoPages(twoPages);
     QVERIFY(Show(*m_window));
+    if (twoPages)
+        m_window->SetSpread(m_page, m_partner, true);
     QCOMPARE(m_window->Ratio(), double(SCRIB_TEST_SCALE));
     for (int i = 0; i < rotation; ++i)
         m_window->RotateLeft();
@@ -161,33 +174,43 @@ void HitMarksTest::marksCoverTheirWordsAtEveryFitAndRotation()
     QCOMPARE(m_window->Rotation(), rotation);
 
     m_window->SetHitMarks({ 2550, 3300, { kBlock, kBar, kText }, 0 });
+    if (twoPages) {
+        m_window->SetPartnerHitMarks({ 2550, 3300, { kBlock, kBar, kText }, std::nullopt });
+        // The facing page's marks lie on that page, not on the current one.
+        QVERIFY(!m_window->MarkRectAt(0, true).intersects(m_window->CurrentPageArea()));
+    }
     // The current hit (the block) is brought wholly into view.
     QVERIFY(QRectF(m_window->PageRect()).contains(m_window->MarkRectAt(0)));
     const QImage unmarked = [&] {
         HitMarks marks = m_window->Marks();
+        HitMarks partnerMarks = m_window->PartnerMarks();
         m_window->SetHitMarks({});
+        m_window->SetPartnerHitMarks({});
         QImage image = m_window->grab(m_window->PageRect()).toImage().convertToFormat(QImage::Format_RGB32);
         m_window->SetHitMarks(marks);
+        m_window->SetPartnerHitMarks(partnerMarks);
         return image;
     }();
+    const std::vector<bool> sides = twoPages ? std::vector<bool> { false, true } : std::vector<bool> { false };
     const QImage marked = m_window->grab(m_window->PageRect()).toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(marked.size(), unmarked.size());
     const auto print = [invert](QRgb p) { return invert ? Light(p) : Dark(p); };
     const auto paper = [invert](QRgb p) { return invert ? Dark(p) : Light(p); };
 
     // The block and the bar: print all over inside their marks, paper just around them.
-    for (std::size_t i : { 0, 1 }) {
-        const QRect r = Device(m_window->MarkRectAt(i));
-        int wrong = 0;
-        const int inside
-            = ForEach(unmarked, r.adjusted(2, 2, -2, -2), [&](int x, int y) { wrong += !print(unmarked.pixel(x, y)); });
-        QVERIFY2(inside > 0 || i == 1, "the current word is in view");
-        QCOMPARE(wrong, 0);
-        const int around = ForEachOnOutline(
-            unmarked, r.adjusted(-2, -2, 2, 2), [&](int x, int y) { wrong += !paper(unmarked.pixel(x, y)); });
-        QVERIFY(around > 0 || i == 1);
-        QCOMPARE(wrong, 0);
-    }
+    for (bool partner : sides)
+        for (std::size_t i : { 0, 1 }) {
+            const QRect r = Device(m_window->MarkRectAt(i, partner));
+            int wrong = 0;
+            const int inside = ForEach(
+                unmarked, r.adjusted(2, 2, -2, -2), [&](int x, int y) { wrong += !print(unmarked.pixel(x, y)); });
+            QVERIFY2(inside > 0 || i == 1, "the block is in view");
+            QCOMPARE(wrong, 0);
+            const int around = ForEachOnOutline(
+                unmarked, r.adjusted(-2, -2, 2, 2), [&](int x, int y) { wrong += !paper(unmarked.pixel(x, y)); });
+            QVERIFY(around > 0 || i == 1);
+            QCOMPARE(wrong, 0);
+        }
 
     // Nothing changes outside the marks and the current hit's frame.
     const double frame = 2 * m_window->Ratio() + 1;
@@ -198,36 +221,51 @@ void HitMarksTest::marksCoverTheirWordsAtEveryFitAndRotation()
         if (marked.pixel(x, y) == unmarked.pixel(x, y))
             return;
         bool inMark = current.adjusted(-f, -f, f, f).contains(x, y);
-        for (std::size_t i : { 1, 2 })
-            inMark = inMark || Device(m_window->MarkRectAt(i)).adjusted(-1, -1, 1, 1).contains(x, y);
+        for (bool partner : sides)
+            for (std::size_t i : { 0, 1, 2 })
+                inMark = inMark
+                    || ((partner || i > 0)
+                        && Device(m_window->MarkRectAt(i, partner)).adjusted(-1, -1, 1, 1).contains(x, y));
         outside += !inMark;
     });
     QCOMPARE(outside, 0);
 
     // Under the text's mark the paper takes the highlighter's colour and the print stays.
-    int highlighted = 0, wrong = 0;
-    ForEach(marked, Device(m_window->MarkRectAt(2)).adjusted(1, 1, -1, -1), [&](int x, int y) {
-        const QRgb was = unmarked.pixel(x, y);
-        const QRgb now = marked.pixel(x, y);
-        if (print(was)) {
-            wrong += !print(now);
-        } else if (invert ? qGray(was) < 40 : qGray(was) > 215) {
-            const bool yellow = invert ? qRed(now) > 80 && qBlue(now) < 40 : qRed(now) > 200 && qBlue(now) < 150;
-            wrong += !yellow;
-            highlighted += yellow;
-        }
-    });
-    QVERIFY(highlighted > 0 || Device(m_window->MarkRectAt(2)).intersected(marked.rect()).isEmpty());
-    QCOMPARE(wrong, 0);
+    for (bool partner : sides) {
+        int highlighted = 0, wrong = 0;
+        const QRect text = Device(m_window->MarkRectAt(2, partner));
+        ForEach(marked, text.adjusted(1, 1, -1, -1), [&](int x, int y) {
+            const QRgb was = unmarked.pixel(x, y);
+            const QRgb now = marked.pixel(x, y);
+            if (print(was)) {
+                wrong += !print(now);
+            } else if (invert ? qGray(was) < 40 : qGray(was) > 215) {
+                const bool yellow = invert ? qRed(now) > 80 && qBlue(now) < 40 : qRed(now) > 200 && qBlue(now) < 150;
+                wrong += !yellow;
+                highlighted += yellow;
+            }
+        });
+        QVERIFY(highlighted > 0 || (!twoPages && text.intersected(marked.rect()).isEmpty()));
+        QCOMPARE(wrong, 0);
+    }
 
-    // The current hit is framed in orange just outside its box.
-    int framed = 0;
-    const int ring = ForEachOnOutline(marked, current.adjusted(-1, -1, 1, 1), [&](int x, int y) {
+    // The current hit is framed in orange just outside its box; the facing page's block not.
+    const auto orange = [&](int x, int y) {
         const QRgb p = marked.pixel(x, y);
-        framed += qRed(p) > 180 && qBlue(p) < 100 && qGreen(p) < 180;
-    });
+        return qRed(p) > 180 && qBlue(p) < 100 && qGreen(p) < 180;
+    };
+    int framed = 0;
+    const int ring
+        = ForEachOnOutline(marked, current.adjusted(-1, -1, 1, 1), [&](int x, int y) { framed += orange(x, y); });
     QVERIFY(ring > 0);
     QCOMPARE(framed, ring);
+    if (twoPages) {
+        framed = 0;
+        const QRect block = Device(m_window->MarkRectAt(0, true));
+        QVERIFY(
+            ForEachOnOutline(marked, block.adjusted(-1, -1, 1, 1), [&](int x, int y) { framed += orange(x, y); }) > 0);
+        QCOMPARE(framed, 0);
+    }
     m_window->SetPage(QString());
     m_window.reset();
 }

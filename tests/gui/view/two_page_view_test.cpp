@@ -116,6 +116,14 @@ private slots:
         m_window->SetSpread(m_a, m_b, false);
         const QRectF current = m_window->CurrentPageArea();
         const QRectF partner = current.translated(current.width() + 8, 0);
+        // Each page's hit marks: a box at the top left of page a, another at the bottom of b.
+        const HitMarks onA { 2550, 3300, { { 163, 163, 425, 425 } }, 0 };
+        const HitMarks onB { 2550, 3300, { { 1000, 3000, 300, 100 }, { 163, 163, 425, 425 } }, std::nullopt };
+        m_window->SetHitMarks(onA);
+        m_window->SetPartnerHitMarks(onB);
+        QVERIFY(current.contains(m_window->MarkRectAt(0)));
+        QVERIFY(partner.contains(m_window->MarkRectAt(0, true)));
+        QVERIFY(m_window->MarkRectAt(0, true).top() > partner.center().y());
         QSignalSpy clicked(m_window.get(), &DocumentWindow::PartnerClicked);
         // On the current page: nothing; a drag over the partner: nothing; a click: asked.
         Mouse(m_window.get(), QEvent::MouseButtonPress, At(current, 0.5, 0.5), Qt::LeftButton);
@@ -134,15 +142,23 @@ private slots:
         QCOMPARE(m_window->PartnerFileName(), m_a);
         QVERIFY(CurrentPage.get() != before);
         QCOMPARE(m_window->CurrentPageArea(), partner);
+        // Each page keeps its marks, now drawn where that page is; the current hit is on the
+        // current page only.
+        QCOMPARE(m_window->Marks(), onB);
+        QCOMPARE(m_window->PartnerMarks().boxes, onA.boxes);
+        QVERIFY(!m_window->PartnerMarks().current);
+        QVERIFY(partner.contains(m_window->MarkRectAt(0)));
+        QVERIFY(current.contains(m_window->MarkRectAt(0, true)));
         // A search's hit marks are drawn on the current page, now the right one: a box over the
         // middle of the page image lies in the middle of that page.
         m_window->SetHitMarks({ 2550, 3300, { { 1175, 1550, 200, 200 } }, std::nullopt });
         const QRectF mark = m_window->MarkRectAt(0);
         QVERIFY(partner.contains(mark));
         QVERIFY(std::abs(mark.center().x() - partner.center().x()) <= 2);
-        // Off: the current page alone, the partner gone.
+        // Off: the current page alone, the partner and its marks gone.
         m_window->SetTwoPages(false);
         QVERIFY(m_window->PartnerFileName().isEmpty());
+        QVERIFY(m_window->PartnerMarks().boxes.empty());
         QCOMPARE(m_window->FileName(), m_b);
         QVERIFY(std::abs(m_window->CurrentPageArea().center().x() - m_window->PageRect().center().x()) <= 2);
     }
