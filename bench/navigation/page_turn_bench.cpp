@@ -5,6 +5,8 @@
 // through the page state as the page-number field drives it: the drive holding the disc is
 // found by its label (the machine's mount table and the disc folder), the path built, the page
 // shown and painted. Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+// The turns report how their time splits: `turn` (the page state's turn, the page read and its
+// display bitmap made) and `paint` (the window painted), in milliseconds a turn.
 
 #include "cd_drive_list.h"
 #include "document_window.h"
@@ -131,6 +133,8 @@ void TurnPages(benchmark::State &state, bool readAhead, bool wait)
         state.SkipWithError("the issue did not load");
         return;
     }
+    double turnMs = 0;
+    double paintMs = 0;
     for (auto _ : state) {
         if (!pages.CanGoForward() || wait) {
             state.PauseTiming();
@@ -142,9 +146,16 @@ void TurnPages(benchmark::State &state, bool readAhead, bool wait)
                 std::this_thread::sleep_for(kReadingTime);
             state.ResumeTiming();
         }
+        const auto t0 = std::chrono::steady_clock::now();
         pages.NextPage();
+        const auto t1 = std::chrono::steady_clock::now();
         view.Window()->repaint();
+        const auto t2 = std::chrono::steady_clock::now();
+        turnMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        paintMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
     }
+    state.counters["turn"] = benchmark::Counter(turnMs, benchmark::Counter::kAvgIterations);
+    state.counters["paint"] = benchmark::Counter(paintMs, benchmark::Counter::kAvgIterations);
     if (view.Window()->BitmapSize().isEmpty())
         state.SkipWithError("no page shown");
 }

@@ -14,3 +14,8 @@
 /// most the source's. Rows of the result are `outWidth` bytes, top first.
 std::vector<std::uint8_t> ReduceByArea(std::span<const std::uint8_t> source, std::size_t width, std::size_t height,
     std::size_t pitch, std::size_t outWidth, std::size_t outHeight);
+/// The same reduction written into `dest`: output row o's `outWidth` bytes at dest + o x
+/// destStride (a negative stride fills upwards); the rest of each row is left as it is.
+/// Throws std::invalid_argument for sizes out of range, before anything is written.
+void ReduceByArea(std::span<const std::uint8_t> source, std::size_t width, std::size_t height, std::size_t pitch,
+    std::size_t outWidth, std::size_t outHeight, std::uint8_t *dest, std::ptrdiff_t destStride);

@@ -111,7 +111,30 @@ std::uint8_t *page::Resample(
     std::vector<std::uint8_t> reduced;
     const std::int64_t uprightW = sideways ? n : outW;
     const std::int64_t uprightH = sideways ? outW : n;
-    if (uprightW < W && uprightH < H) {
+    const std::size_t width = static_cast<std::size_t>(outW);
+    // Where output row i goes: d is its index in picture order (top first); rotations 1 and 2
+    // fill from the end.
+    auto rowAt = [&](std::int64_t i) {
+        const std::int64_t d = (rotation == 1 || rotation == 2) ? n - 1 - i : i;
+        const std::int64_t stored = outH > 0 ? d : n - 1 - d;
+        return buffer.data() + static_cast<std::size_t>(stored) * stride;
+    };
+    const auto padRows = [&] {
+        if (stride > width)
+            for (std::int64_t i = 0; i < n; ++i)
+                std::memset(rowAt(i) + width, 255, stride - width);
+    };
+    const bool reduce = uprightW < W && uprightH < H;
+    if (reduce && rotation == 0) {
+        // Upright, the reduced image is the picture: made straight into the buffer's rows.
+        const auto rowStride = static_cast<std::ptrdiff_t>(stride);
+        ReduceByArea(std::span<const std::uint8_t>(gray.Bits(), gray.SizeBytes()), static_cast<std::size_t>(W),
+            static_cast<std::size_t>(H), pitch, width, static_cast<std::size_t>(n), rowAt(0),
+            outH > 0 ? rowStride : -rowStride);
+        padRows();
+        return buffer.data();
+    }
+    if (reduce) {
         reduced = ReduceByArea(std::span<const std::uint8_t>(gray.Bits(), gray.SizeBytes()),
             static_cast<std::size_t>(W), static_cast<std::size_t>(H), pitch, static_cast<std::size_t>(uprightW),
             static_cast<std::size_t>(uprightH));
@@ -137,14 +160,6 @@ std::uint8_t *page::Resample(
     else
         SamplePositions(n, double(W) / n, W, 1, rows);
 
-    const std::size_t width = static_cast<std::size_t>(outW);
-    // Where output row i goes: d is its index in picture order (top first); rotations 1 and 2
-    // fill from the end.
-    auto rowAt = [&](std::int64_t i) {
-        const std::int64_t d = (rotation == 1 || rotation == 2) ? n - 1 - i : i;
-        const std::int64_t stored = outH > 0 ? d : n - 1 - d;
-        return buffer.data() + static_cast<std::size_t>(stored) * stride;
-    };
     if (!sideways) {
         for (std::int64_t i = 0; i < n; ++i) {
             std::uint8_t *out = rowAt(i);
@@ -187,9 +202,7 @@ std::uint8_t *page::Resample(
             }
         }
     }
-    if (stride > width)
-        for (std::int64_t i = 0; i < n; ++i)
-            std::memset(rowAt(i) + width, 255, stride - width);
+    padRows();
     return buffer.data();
 }
 

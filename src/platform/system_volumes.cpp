@@ -14,8 +14,6 @@
 
 namespace {
 
-// The mount table of a busy machine is tens of kilobytes; stop well beyond that.
-constexpr qint64 kMaxMountInfoBytes = 4 << 20;
 // Volume labels are at most 255 characters (the drive list keeps no more).
 constexpr qsizetype kMaxLabelLength = 255;
 
@@ -87,24 +85,14 @@ VolumeSources DefaultVolumeSources(const QString &programDir)
 
 SystemVolumes::SystemVolumes(VolumeSources sources)
     : m_sources(std::move(sources))
+    , m_mountTable(m_sources.mountInfoPath)
 {
 }
 
 std::vector<MountEntry> SystemVolumes::Mounts() const
 {
-    QFile file(m_sources.mountInfoPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    // /proc files report size 0 (and so are "at end" at once): read until a read gives
-    // nothing, within a bound.
-    QByteArray text;
-    while (text.size() <= kMaxMountInfoBytes) {
-        const QByteArray chunk = file.read(64 * 1024);
-        if (chunk.isEmpty())
-            break;
-        text.append(chunk);
-    }
-    return ParseMountInfo(text);
+    const std::lock_guard lock(m_mountMutex);
+    return m_mountTable.Entries();
 }
 
 QStringList SystemVolumes::DiscFolders() const

@@ -3,6 +3,7 @@
 // mount table file, a by-label folder and disc folder bases of their own.
 
 #include "mount_table.h"
+#include "mount_table_file.h"
 #include "volumes.h"
 
 #include <QDateTime>
@@ -46,6 +47,8 @@ private:
     std::optional<QString> ReadImageLabel(const QString &image) const;
 
     VolumeSources m_sources;
+    mutable std::mutex m_mountMutex;
+    mutable MountTableFile m_mountTable;
     // An image's label, read once for as long as the file keeps its size and modification time:
     // the drive search asks every drive's label at every page turn.
     struct ImageLabelEntry {

@@ -4,6 +4,7 @@
 #include "hit_box_geometry.h"
 #include "page_image.h"
 #include "page_read_ahead.h"
+#include "page_scroll_bar.h"
 #include "prompt.h"
 
 #include "page.h"
@@ -23,6 +24,7 @@
 #include <QStyle>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 #include <optional>
@@ -48,6 +50,8 @@ constexpr int kLineStep = 40;
 // Wheel angle of one notch (eighths of a degree).
 constexpr int kWheelNotch = 120;
 constexpr int kWheelLines = 3;
+// Rows of the page converted for the window at a time (160 KB at 1280 pixels wide).
+constexpr std::int32_t kPaintStrip = 32;
 // Between the two pages of a spread, in logical pixels.
 constexpr int kSpreadGap = 8;
 
@@ -58,11 +62,12 @@ DocumentWindow::DocumentWindow(QWidget *parent)
     , m_state(std::make_unique<DocumentState>(CurrentPage))
 {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    setAutoFillBackground(true);
+    // paintEvent fills the background around the page itself, not under it as well.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("Page view"));
-    m_hbar = new QScrollBar(Qt::Horizontal, this);
-    m_vbar = new QScrollBar(Qt::Vertical, this);
+    m_hbar = new PageScrollBar(Qt::Horizontal, this);
+    m_vbar = new PageScrollBar(Qt::Vertical, this);
     m_hbar->setAccessibleName(QStringLiteral("Horizontal scroll bar"));
     m_vbar->setAccessibleName(QStringLiteral("Vertical scroll bar"));
     for (QScrollBar *bar : { m_hbar, m_vbar }) {
@@ -516,37 +521,70 @@ void DocumentWindow::paintEvent(QPaintEvent *event)
         DocumentWindow *window;
         ~AfterPainting() { window->StartReadAhead(); }
     } afterPainting { this };
-    QFrame::paintEvent(event);
     const PageDib *bitmap = m_state->Bitmap();
-    if (!bitmap)
-        return;
     const QRect client = PageRect();
     const ViewSize bitmapSize = m_state->BitmapSize();
     const ViewSize deviceClient = m_state->Client();
-    const ViewRect source = VisibleSource(bitmapSize, deviceClient, m_state->ScrollX(), m_state->ScrollY());
-    if (source.width == 0)
-        return;
-    QImage image = PageImage(*bitmap);
-    image.setDevicePixelRatio(m_ratio);
-    QPainter painter(this);
-    painter.setClipRect(client);
-    if (m_state->TwoPages()) {
+    const ViewRect source
+        = bitmap ? VisibleSource(bitmapSize, deviceClient, m_state->ScrollX(), m_state->ScrollY()) : ViewRect {};
+    // A page smaller than the client sits in its middle.
+    const QPointF at = QPointF(client.topLeft())
+        + QPointF(CentredOrigin(bitmapSize.width, deviceClient.width) / m_ratio,
+            CentredOrigin(bitmapSize.height, deviceClient.height) / m_ratio);
+    // The pixels a page paints over entirely.
+    const auto inner = [](const QRectF &r) {
+        return QRect(QPoint(static_cast<int>(std::ceil(r.left())), static_cast<int>(std::ceil(r.top()))),
+            QPoint(static_cast<int>(std::floor(r.right())) - 1, static_cast<int>(std::floor(r.bottom())) - 1));
+    };
+    QRegion pages(client); // where the bitmap is drawn: the client, or a spread's two pages
+    QRegion covered;
+    if (source.width > 0 && m_state->TwoPages()) {
         // The window's background between and beside the pages of a spread.
         const SpreadLayout layout = m_state->Layout();
-        const QPointF at = BitmapOrigin();
-        QRegion pages;
+        const QPointF origin = BitmapOrigin();
+        pages = QRegion();
         for (const ViewRect &r : { layout.left, layout.right }) {
-            if (r.width > 0)
-                pages += QRectF(at.x() + r.x / m_ratio, at.y() + r.y / m_ratio, r.width / m_ratio, r.height / m_ratio)
-                             .toAlignedRect();
+            if (r.width <= 0)
+                continue;
+            const QRectF page(
+                origin.x() + r.x / m_ratio, origin.y() + r.y / m_ratio, r.width / m_ratio, r.height / m_ratio);
+            pages += page.toAlignedRect();
+            covered += inner(page.intersected(QRectF(client)));
         }
-        painter.setClipRegion(pages & QRegion(client));
+        pages &= QRegion(client);
+    } else if (source.width > 0) {
+        covered = inner(QRectF(at, QSizeF(source.width, source.height) / m_ratio).intersected(QRectF(client)));
     }
-    // A page smaller than the client sits in its middle.
-    const QPointF origin(CentredOrigin(bitmapSize.width, deviceClient.width) / m_ratio,
-        CentredOrigin(bitmapSize.height, deviceClient.height) / m_ratio);
-    painter.drawImage(
-        QPointF(client.topLeft()) + origin, image, QRectF(source.x, source.y, source.width, source.height));
+    {
+        // The window paints opaque: the background goes only where no page does.
+        QPainter background(this);
+        const QBrush brush = palette().brush(backgroundRole());
+        for (const QRect &rect : event->region().subtracted(covered))
+            background.fillRect(rect, brush);
+    }
+    QFrame::paintEvent(event);
+    if (source.width == 0)
+        return;
+    QPainter painter(this);
+    painter.setClipRegion(pages);
+    bool drawn = WriteGrayInPlace(painter, *bitmap, source, at, event->region() & pages);
+    if (!drawn && bitmap->BitsPerPixel() == 8) {
+        // In strips that stay in the cache between being made and being copied to the window.
+        drawn = true;
+        for (std::int32_t y = 0; drawn && y < source.height; y += kPaintStrip) {
+            const ViewRect strip { source.x, source.y + y, source.width, std::min(kPaintStrip, source.height - y) };
+            drawn = VisibleRgb32(*bitmap, strip, m_paintBuffer);
+            if (drawn) {
+                m_paintBuffer.setDevicePixelRatio(m_ratio);
+                painter.drawImage(at + QPointF(0, y / m_ratio), m_paintBuffer, QRectF(0, 0, strip.width, strip.height));
+            }
+        }
+    }
+    if (!drawn) {
+        QImage image = PageImage(*bitmap);
+        image.setDevicePixelRatio(m_ratio);
+        painter.drawImage(at, image, QRectF(source.x, source.y, source.width, source.height));
+    }
     PaintHitMarks(painter, m_marks, Placement(), m_state->Invert());
     if (m_state->TwoPages() && !m_state->PartnerFailed() && m_state->Layout().Of(m_state->PartnerSide()).width > 0)
         PaintHitMarks(painter, m_partnerMarks, Placement(true), m_state->Invert());

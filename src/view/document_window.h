@@ -20,6 +20,7 @@
 #endif
 
 #include <QFrame>
+#include <QImage>
 #include <QPoint>
 #include <QPointer>
 #include <QRectF>
@@ -202,6 +203,7 @@ private:
     std::unique_ptr<DocumentState> m_state;
     std::unique_ptr<PageReadAhead> m_readAhead;
     QString m_readAheadPath; // to be read once painted
+    QImage m_paintBuffer; // the part of the page in view, as painted (kept for its memory)
     std::unique_ptr<PageReadAhead> m_partnerReadAhead;
     QString m_partnerReadAheadPath;
     std::string m_asked[2]; // what each reader was last asked for and not yet given

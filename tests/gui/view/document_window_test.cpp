@@ -23,7 +23,9 @@
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -90,6 +92,7 @@ private slots:
     void zoomCommandsFollowTheirLimits();
     void theContextMenuIsACopyOfTheViewMenu();
     void scrollBarsShowOnlyWhileThePageExceedsTheWindow();
+    void aWindowImageGetsTheDisplayBitmapsPixelsWhereRepainted();
     void theKeysMoveOverThePageAndSpaceAtTheBottomAsksForTheNextPage();
     void theWheelScrollsBothWaysAndCtrlWheelZoomsAboutThePointer();
 
@@ -460,6 +463,62 @@ void DocumentWindowTest::scrollBarsShowOnlyWhileThePageExceedsTheWindow()
     QCOMPARE(QPoint(h->value(), v->value()), QPoint(100, 50));
     m_window->SetPage(QString());
     QVERIFY(!v->isVisible() && !h->isVisible());
+}
+
+// Rendered into an image of the window's own formats, the page's pixels are written straight
+// into it: exactly the display bitmap's levels where the page lies, the background around it,
+// and nothing outside the part repainted.
+void DocumentWindowTest::aWindowImageGetsTheDisplayBitmapsPixelsWhereRepainted()
+{
+    m_window->SetPage(m_portrait);
+    const std::vector<std::pair<const char *, std::function<void()>>> views {
+        { "fit width", [] {} },
+        { "scrolled", [&] { m_window->VerticalBar()->setValue(211); } },
+        { "whole page, centred", [&] { m_window->SetFitMode(kFitWindow); } },
+        { "turned", [&] { m_window->RotateLeft(); } },
+    };
+    const QRgb background = m_window->palette().color(m_window->backgroundRole()).rgb();
+    for (const auto &[name, set] : views) {
+        set();
+        const QSize size = m_window->BitmapSize();
+        const std::unique_ptr<PageDib> bitmap
+            = CurrentPage->MakeDisplayBitmap(size.width(), -size.height(), m_window->Rotation());
+        const QRect page = m_window->PageRect();
+        const QPoint origin = page.topLeft() - m_window->ScrollOffset()
+            + QPoint(std::max(page.width() - size.width(), 0) / 2, std::max(page.height() - size.height(), 0) / 2);
+        for (const QImage::Format format : { QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied }) {
+            QImage target(m_window->size(), format);
+            target.fill(Qt::magenta);
+            m_window->render(&target);
+            for (int y = page.top(); y <= page.bottom(); ++y) {
+                const auto *row = reinterpret_cast<const QRgb *>(target.constScanLine(y));
+                for (int x = page.left(); x <= page.right(); ++x) {
+                    const QPoint b = QPoint(x, y) - origin;
+                    const bool on = b.x() >= 0 && b.y() >= 0 && b.x() < size.width() && b.y() < size.height();
+                    const int g = on ? bitmap->ScanLine(static_cast<std::uint32_t>(b.y()))[b.x()] : 0;
+                    const QRgb want = on ? qRgb(g, g, g) : background;
+                    if (row[x] != want)
+                        QFAIL(qPrintable(QStringLiteral("%1: (%2, %3) is %4, not %5")
+                                             .arg(QLatin1String(name))
+                                             .arg(x)
+                                             .arg(y)
+                                             .arg(row[x], 8, 16)
+                                             .arg(want, 8, 16)));
+                }
+            }
+        }
+        QImage whole(m_window->size(), QImage::Format_RGB32);
+        m_window->render(&whole);
+        QImage part(m_window->size(), QImage::Format_RGB32);
+        part.fill(Qt::magenta);
+        const QRect repainted(page.left() + 101, page.top() + 57, 203, 91);
+        m_window->render(&part, repainted.topLeft(), QRegion(repainted));
+        for (int y = 0; y < part.height(); ++y)
+            for (int x = 0; x < part.width(); ++x)
+                if (part.pixel(x, y) != (repainted.contains(x, y) ? whole.pixel(x, y) : QColor(Qt::magenta).rgb()))
+                    QFAIL(qPrintable(
+                        QStringLiteral("%1, part repainted: (%2, %3)").arg(QLatin1String(name)).arg(x).arg(y)));
+    }
 }
 
 void DocumentWindowTest::theKeysMoveOverThePageAndSpaceAtTheBottomAsksForTheNextPage()

@@ -1,5 +1,6 @@
 // Drives and labels over a fake mount table, a fake by-label folder and disc folders.
 
+#include "mount_table_file.h"
 #include "system_volumes.h"
 
 #include <QDir>
@@ -215,4 +216,34 @@ TEST(DriveRootTest, RootsEndInOneSlash)
     EXPECT_EQ(AsDriveRoot("/media/cd/"), "/media/cd/");
     EXPECT_EQ(AsDriveRoot("/media//cd/./"), "/media/cd/");
     EXPECT_EQ(AsDriveRoot("/"), "/");
+}
+
+// The kernel's table is kept between reads while nothing is mounted or unmounted: asked again,
+// it is still the whole table as a fresh read gives it.
+TEST(MountTableFileTest, TheKernelsTableAskedAgainIsTheTableAsReadAfresh)
+{
+    QFile file(QStringLiteral("/proc/self/mountinfo"));
+    if (!file.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "no /proc/self/mountinfo";
+    const std::vector<MountEntry> fresh = ParseMountInfo(file.readAll());
+    ASSERT_FALSE(fresh.empty());
+    MountTableFile table(QStringLiteral("/proc/self/mountinfo"));
+    for (int ask = 0; ask < 3; ++ask) {
+        const std::vector<MountEntry> entries = table.Entries();
+        ASSERT_EQ(entries.size(), fresh.size()) << "ask " << ask;
+        for (std::size_t i = 0; i < fresh.size(); ++i)
+            EXPECT_EQ(entries[i].mountPoint, fresh[i].mountPoint) << "ask " << ask;
+    }
+}
+
+// Any other file is read at every ask: a test's table rewritten is seen at once.
+TEST_F(VolumesTest, AMountTableFileRewrittenIsReadAgain)
+{
+    MountTableFile table(sources.mountInfoPath);
+    ASSERT_EQ(table.Entries().size(), 7U);
+    Touch("mountinfo", "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n");
+    ASSERT_EQ(table.Entries().size(), 1U);
+    EXPECT_EQ(table.Entries()[0].mountPoint, QStringLiteral("/"));
+    QFile::remove(Path("mountinfo"));
+    EXPECT_TRUE(table.Entries().empty());
 }

@@ -1,0 +1,80 @@
+#include "mount_table_file.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <utility>
+
+namespace {
+
+// The mount table of a busy machine is tens of kilobytes; stop well beyond that.
+constexpr qsizetype kMaxMountInfoBytes = 4 << 20;
+
+// Read from the start until a read gives nothing (/proc files report size 0), within the bound.
+bool ReadFd(int fd, QByteArray &text)
+{
+    if (::lseek(fd, 0, SEEK_SET) != 0)
+        return false;
+    char buffer[16 * 1024];
+    while (text.size() <= kMaxMountInfoBytes) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        text.append(buffer, static_cast<qsizetype>(got));
+    }
+    return true;
+}
+
+int OpenForReading(const QString &path)
+{
+    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QByteArray text;
+    const int fd = OpenForReading(path);
+    if (fd < 0)
+        return text;
+    if (!ReadFd(fd, text))
+        text.clear();
+    ::close(fd);
+    return text;
+}
+
+} // namespace
+
+MountTableFile::MountTableFile(QString path)
+    : m_path(std::move(path))
+{
+    if (m_path.startsWith(QLatin1String("/proc/")))
+        m_fd = OpenForReading(m_path);
+}
+
+MountTableFile::~MountTableFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+std::vector<MountEntry> MountTableFile::Entries()
+{
+    if (m_fd < 0)
+        return ParseMountInfo(ReadFile(m_path));
+    // The event is raised once per change, so a change seen here is read at once; a change
+    // while reading raises it again for the next call.
+    pollfd event { m_fd, POLLPRI, 0 };
+    const int polled = ::poll(&event, 1, 0);
+    if (polled == 0 && m_known)
+        return m_entries;
+    QByteArray text;
+    m_known = polled >= 0 && ReadFd(m_fd, text);
+    m_entries = m_known ? ParseMountInfo(text) : ParseMountInfo(ReadFile(m_path));
+    return m_entries;
+}
