@@ -11,6 +11,7 @@
 # Needs libvips-tools and imagemagick (bench-only; see docs/performance.md). The real
 # ImageMagick binary is called by path, so no wrapper on PATH is timed with it.
 set -euo pipefail
+source "$(dirname "$0")/../lib/alternate.sh"
 build=${1:-build}
 runs=${2:-40}
 dir=$(mktemp -d)
@@ -30,22 +31,12 @@ if [ -n "${BEFORE:-}" ]; then
   names+=(before)
   commands+=("$BEFORE/bin/scrib-tool render $dir/page.tif --out $dir/before.png")
 fi
-for c in "${commands[@]}"; do $c >/dev/null; done # warm the page cache and the libraries
-
-for ((r = 0; r < runs; r++)); do
-  for i in "${!commands[@]}"; do
-    start=$EPOCHREALTIME
-    ${commands[$i]} >/dev/null
-    end=$EPOCHREALTIME
-    echo "${names[$i]} $(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", (b - a) * 1000 }')" >>"$dir/times"
-  done
-done
+time_alternated "$runs" "$dir/times"
 declare -A median
 for name in "${names[@]}"; do
-  sorted=$(awk -v n="$name" '$1 == n { print $2 }' "$dir/times" | sort -n)
-  count=$(wc -l <<<"$sorted")
-  median[$name]=$(sed -n "$(((count + 1) / 2))p" <<<"$sorted")
-  printf "%-14s median %8.2f ms   min %8.2f ms   runs %d\n" "$name" "${median[$name]}" "$(head -1 <<<"$sorted")" "$count"
+  read -r med min count < <(time_stats "$name" "$dir/times")
+  median[$name]=$med
+  printf "%-14s median %8.2f ms   min %8.2f ms   runs %d\n" "$name" "$med" "$min" "$count"
 done
 awk -v s="${median[scrib-tool]}" -v v="${median[vipsthumbnail]}" -v c="${median[convert]}" \
   'BEGIN { printf "vipsthumbnail / scrib-tool: %.1fx   convert / scrib-tool: %.1fx\n", v / s, c / s }'

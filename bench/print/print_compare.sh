@@ -11,6 +11,7 @@
 # tiffcp, not timed); by default it copies the G4 data into the PDF as it is, with -n it
 # decodes and encodes every page again. Needs libtiff-tools (bench only).
 set -euo pipefail
+source "$(dirname "$0")/../lib/alternate.sh"
 build=${1:-build}
 runs=${2:-15}
 tool="$build/bin/scrib-tool"
@@ -48,21 +49,12 @@ commands=(
   "tiff2pdf -o $dir/t2p.pdf $dir/ten.tif"
   "tiff2pdf -n -o $dir/t2pn.pdf $dir/ten.tif"
 )
-for c in "${commands[@]}"; do $c >/dev/null; done # warm the page cache and the libraries
-for ((r = 0; r < runs; r++)); do
-  for i in "${!commands[@]}"; do
-    start=$EPOCHREALTIME
-    ${commands[$i]} >/dev/null
-    end=$EPOCHREALTIME
-    echo "${names[$i]} $(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", (b - a) * 1000 }')" >>"$dir/times"
-  done
-done
+time_alternated "$runs" "$dir/times"
 declare -A median
 for name in "${names[@]}"; do
-  sorted=$(awk -v n="$name" '$1 == n { print $2 }' "$dir/times" | sort -n)
-  count=$(wc -l <<<"$sorted")
-  median[$name]=$(sed -n "$(((count + 1) / 2))p" <<<"$sorted")
-  printf "10 pages  %-11s median %8.1f ms   min %8.1f ms   runs %d\n" "$name" "${median[$name]}" "$(head -1 <<<"$sorted")" "$count"
+  read -r med min count < <(time_stats "$name" "$dir/times")
+  median[$name]=$med
+  printf "10 pages  %-11s median %8.1f ms   min %8.1f ms   runs %d\n" "$name" "$med" "$min" "$count"
 done
 awk -v s="${median[scrib-tool]}" -v t="${median[tiff2pdf]}" -v n="${median[tiff2pdf-n]}" \
   'BEGIN { printf "scrib-tool / tiff2pdf: %.1fx   scrib-tool / tiff2pdf -n: %.2fx\n", s / t, s / n }'
