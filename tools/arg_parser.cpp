@@ -1,6 +1,7 @@
 #include "arg_parser.h"
 
 #include <charconv>
+#include <cstdio>
 
 ArgParser::ArgParser(std::string usage)
     : m_usage(std::move(usage))
@@ -28,6 +29,14 @@ ArgParser &ArgParser::Positionals(std::size_t min, std::size_t max)
     m_minPositional = min;
     m_maxPositional = max;
     return *this;
+}
+
+bool ArgParser::ParseOrPrintHelp(std::span<char *const> args)
+{
+    Parse(args);
+    if (m_help)
+        std::fputs(m_usage.c_str(), stdout);
+    return m_help;
 }
 
 void ArgParser::Parse(std::span<char *const> args)

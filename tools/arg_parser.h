@@ -31,6 +31,9 @@ public:
 
     /// Parses the arguments after the subcommand name. Throws ArgError.
     void Parse(std::span<char *const> args);
+    /// Parses, and on "--help" prints the usage to stdout and returns true: the command then
+    /// ends with exit code 0. Throws ArgError.
+    bool ParseOrPrintHelp(std::span<char *const> args);
 
     bool HelpRequested() const { return m_help; }
     const std::string &Usage() const { return m_usage; }

@@ -114,11 +114,8 @@ int RunInfo(CommandArgs args)
                 "--db DIR, the discs of DIR's master files that carry that label.\n");
     p.Value("db");
     p.Positionals(1, 1);
-    p.Parse(args);
-    if (p.HelpRequested()) {
-        std::fputs(p.Usage().c_str(), stdout);
+    if (p.ParseOrPrintHelp(args))
         return 0;
-    }
     const std::filesystem::path path = p.Positional().front();
     if (HasDiscImageSuffix(path.string()) && !std::filesystem::is_directory(path))
         return PrintDiscImage(path.string(), p.Get("db"));

@@ -32,11 +32,8 @@ int RunMkdb(CommandArgs args)
                 "--stop-words FILE replaces the built-in English stop list (one word a line; empty\n"
                 "lines and lines starting with # are comments).\n");
     p.Value("out").Value("stop-words").Positionals(1, 10000);
-    p.Parse(args);
-    if (p.HelpRequested()) {
-        std::fputs(p.Usage().c_str(), stdout);
+    if (p.ParseOrPrintHelp(args))
         return 0;
-    }
     const std::string out = p.Require("out");
     std::vector<std::string> stopWords = DefaultStopWords();
     if (auto file = p.Get("stop-words"))

@@ -138,11 +138,8 @@ int RunOcr(CommandArgs args)
     RequireOpenMpThreadLimit(args);
     ArgParser p(kUsage);
     p.Value("db").Value("config-dir").List("pub").Value("jobs").Positionals(0, 0);
-    p.Parse(args);
-    if (p.HelpRequested()) {
-        std::fputs(p.Usage().c_str(), stdout);
+    if (p.ParseOrPrintHelp(args))
         return 0;
-    }
     const std::string db = p.Require("db");
     const unsigned jobs = static_cast<unsigned>(p.GetInt("jobs", 1, 1024).value_or(UsableCpus()));
     // Before anything is looked at: without the language there is nothing to do.

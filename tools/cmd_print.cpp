@@ -126,11 +126,8 @@ int RunPrint(CommandArgs args)
     ArgParser p(kUsage);
     p.Value("db").Value("config-dir").Value("discs").Value("pub").Value("record").Value("year").Value("month");
     p.Value("pages").Value("label").Flag("all").Value("out").Value("paper");
-    p.Parse(args);
-    if (p.HelpRequested()) {
-        std::fputs(p.Usage().c_str(), stdout);
+    if (p.ParseOrPrintHelp(args))
         return 0;
-    }
     const std::string db = p.Require("db");
     const std::string shortName = p.Require("pub");
     const QString out = QString::fromLocal8Bit(p.Require("out").c_str());

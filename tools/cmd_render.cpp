@@ -53,11 +53,8 @@ int RunRender(CommandArgs args)
         "be read. Prints one line: WIDTH HEIGHT XDPI YDPI (the bitmap's size, the page's resolution).\n");
     p.Value("out").Value("client").Value("fit").Value("zoom-width").Value("rotate").Value("gray").Flag("full");
     p.Positionals(1, 1);
-    p.Parse(args);
-    if (p.HelpRequested()) {
-        std::fputs(p.Usage().c_str(), stdout);
+    if (p.ParseOrPrintHelp(args))
         return 0;
-    }
     const std::string file = p.Positional()[0];
     const std::string out = p.Require("out");
     std::int32_t clientW = 800, clientH = 600;

@@ -11,11 +11,8 @@ int RunResolve(CommandArgs args)
     ArgParser p("Usage: scrib-tool resolve --db DIR --pub SHORT --year Y --month M (--label LABEL | --ordinal N)\n"
                 "Prints the page ordinal, its printed label and its image file name, one per line.\n");
     p.Value("db").Value("pub").Value("year").Value("month").Value("label").Value("ordinal");
-    p.Parse(args);
-    if (p.HelpRequested()) {
-        std::fputs(p.Usage().c_str(), stdout);
+    if (p.ParseOrPrintHelp(args))
         return 0;
-    }
     const std::string db = p.Require("db");
     const std::string shortName = p.Require("pub");
     const auto year = static_cast<std::int32_t>(ParseIntArg(p.Require("year"), INT32_MIN, INT32_MAX, "--year"));

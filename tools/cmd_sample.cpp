@@ -20,11 +20,8 @@ int RunSample(CommandArgs args)
     p.Value("out");
     p.Flag("images");
     p.Flag("udf");
-    p.Parse(args);
-    if (p.HelpRequested()) {
-        std::fputs(p.Usage().c_str(), stdout);
+    if (p.ParseOrPrintHelp(args))
         return 0;
-    }
     if (p.Has("udf") && !p.Has("images"))
         throw ArgError("--udf needs --images");
     const auto start = std::chrono::steady_clock::now();

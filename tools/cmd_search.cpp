@@ -76,11 +76,8 @@ int RunSearch(CommandArgs args)
     p.Value("db").Value("config-dir").Value("title").Value("year").Value("month").Value("last").Value("first");
     p.Value("call").List("column").Flag("no-column").Flag("only-present").List("owned").Value("order").Flag("desc");
     p.Value("format").Value("text").List("pub").Positionals(0, 0);
-    p.Parse(args);
-    if (p.HelpRequested()) {
-        std::fputs(p.Usage().c_str(), stdout);
+    if (p.ParseOrPrintHelp(args))
         return 0;
-    }
     const std::string db = p.Require("db");
     const std::string order = p.Get("order").value_or("title");
     const std::string format = p.Get("format").value_or("tsv");
