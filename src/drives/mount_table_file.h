@@ -7,13 +7,12 @@
 
 #include "mount_table.h"
 
-#include <QString>
-
+#include <string>
 #include <vector>
 
 class MountTableFile {
 public:
-    explicit MountTableFile(QString path);
+    explicit MountTableFile(std::string path);
     ~MountTableFile();
     MountTableFile(const MountTableFile &) = delete;
     MountTableFile &operator=(const MountTableFile &) = delete;
@@ -22,7 +21,7 @@ public:
     std::vector<MountEntry> Entries();
 
 private:
-    QString m_path;
+    std::string m_path;
     int m_fd = -1; // kept open on the kernel's table to learn of changes
     bool m_known = false; // m_entries holds the table as it is
     std::vector<MountEntry> m_entries;

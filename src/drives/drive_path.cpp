@@ -1,0 +1,101 @@
+#include "drive_path.h"
+
+#include <unistd.h>
+
+#include <vector>
+
+std::string CleanPath(std::string_view path)
+{
+    if (path.empty())
+        return {};
+    const bool absolute = path.front() == '/';
+    std::vector<std::string_view> parts;
+    std::size_t at = 0;
+    while (at <= path.size()) {
+        std::size_t end = path.find('/', at);
+        if (end == std::string_view::npos)
+            end = path.size();
+        const std::string_view part = path.substr(at, end - at);
+        at = end + 1;
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            // A path may climb above where it starts; Qt keeps "/.." too.
+            if (!parts.empty() && parts.back() != "..")
+                parts.pop_back();
+            else
+                parts.push_back(part);
+            continue;
+        }
+        parts.push_back(part);
+    }
+    std::string out = absolute ? "/" : "";
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            out += '/';
+        out += parts[i];
+    }
+    if (out.empty())
+        out = ".";
+    return out;
+}
+
+std::string JoinPath(std::string_view dir, std::string_view name)
+{
+    if (!name.empty() && name.front() == '/')
+        return std::string(name);
+    std::string out(dir.empty() ? std::string_view(".") : dir);
+    if (out.size() > 1 && out.back() == '/')
+        out.pop_back();
+    if (name.empty())
+        return out;
+    if (out.back() != '/')
+        out += '/';
+    out += name;
+    return out;
+}
+
+std::string AbsolutePath(std::string_view path)
+{
+    if (path.empty())
+        return {};
+    if (path.front() == '/')
+        return CleanPath(path);
+    std::string cwd;
+    std::vector<char> buffer(4096);
+    while (!::getcwd(buffer.data(), buffer.size())) {
+        if (buffer.size() > (1u << 20))
+            return CleanPath(path);
+        buffer.resize(buffer.size() * 2);
+    }
+    cwd = buffer.data();
+    return CleanPath(cwd + "/" + std::string(path));
+}
+
+std::string FileNameOf(std::string_view path)
+{
+    const std::size_t slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string AsDriveRoot(std::string_view path)
+{
+    std::string root = CleanPath(path);
+    if (root.empty() || root.back() != '/')
+        root += '/';
+    return root;
+}
+
+std::string DrivePath(std::string_view root, std::string_view relativeName)
+{
+    std::string_view base = root;
+    while (!base.empty() && base.back() == '/')
+        base.remove_suffix(1);
+    std::string relative(relativeName);
+    for (char &c : relative) {
+        if (c == '\\')
+            c = '/';
+    }
+    const std::size_t start = relative.find_first_not_of('/');
+    return std::string(base) + "/" + (start == std::string::npos ? std::string() : relative.substr(start));
+}
