@@ -59,17 +59,24 @@ std::string AbsolutePath(std::string_view path)
 {
     if (path.empty())
         return {};
-    if (path.front() == '/')
-        return CleanPath(path);
-    std::string cwd;
-    std::vector<char> buffer(4096);
-    while (!::getcwd(buffer.data(), buffer.size())) {
-        if (buffer.size() > (1u << 20))
-            return CleanPath(path);
-        buffer.resize(buffer.size() * 2);
+    std::string joined;
+    if (path.front() != '/') {
+        std::vector<char> buffer(4096);
+        while (!::getcwd(buffer.data(), buffer.size())) {
+            if (buffer.size() > (1u << 20))
+                break;
+            buffer.resize(buffer.size() * 2);
+        }
+        joined = std::string(buffer.data()) + "/";
     }
-    cwd = buffer.data();
-    return CleanPath(cwd + "/" + std::string(path));
+    joined += path;
+    if (joined == "/")
+        return joined;
+    // A folder named with a trailing "/" keeps it (and is then no file).
+    std::string absolute = CleanPath(joined);
+    if (joined.back() == '/')
+        absolute += '/';
+    return absolute;
 }
 
 std::string FileNameOf(std::string_view path)

@@ -14,7 +14,8 @@ std::string CleanPath(std::string_view path);
 /// one trailing "/" dropped) and `name` with one "/" between them. Not cleaned.
 std::string JoinPath(std::string_view dir, std::string_view name);
 
-/// As QFileInfo::absoluteFilePath, cleaned: relative paths below the working directory ("" stays "").
+/// As QFileInfo::absoluteFilePath: relative paths below the working directory, cleaned but for
+/// a trailing "/", which is kept; "" stays "".
 std::string AbsolutePath(std::string_view path);
 
 /// The last component of `path` ("" for "/").

@@ -33,14 +33,11 @@ TEST(DrivePathTest, JoinPathIsQDirFilePath)
     }
 }
 
-// The absolute path is only ever used as a drive root, so it is compared cleaned.
-TEST(DrivePathTest, AbsolutePathIsQFileInfosAbsolutePathCleaned)
+TEST(DrivePathTest, AbsolutePathIsQFileInfosAbsoluteFilePath)
 {
-    for (const char *path : kPaths) {
-        const QString qt = QFileInfo(QString::fromUtf8(path)).absoluteFilePath();
-        EXPECT_EQ(AbsolutePath(path), qt.isEmpty() ? std::string() : QDir::cleanPath(qt).toStdString())
+    for (const char *path : kPaths)
+        EXPECT_EQ(AbsolutePath(path), QFileInfo(QString::fromUtf8(path)).absoluteFilePath().toStdString())
             << "[" << path << "]";
-    }
 }
 
 TEST(DrivePathTest, RootsEndInOneSlashAndPagePathsHaveOneSlashBetween)
