@@ -11,16 +11,24 @@
 
 namespace {
 
-bool IsOfKind(const std::string &path, EntryKind kind)
+// The entry's type from the folder itself where it says (no stat for most entries, as QDir).
+bool IsOfKind(const std::string &path, unsigned char type, EntryKind kind)
 {
     if (kind == EntryKind::Any)
         return true;
-    struct stat st { };
-    if (::stat(path.c_str(), &st) != 0)
-        return false;
+    const bool known = type == DT_DIR || type == DT_REG;
+    bool folder = type == DT_DIR;
+    bool file = type == DT_REG;
+    if (!known) {
+        struct stat st { };
+        if (::stat(path.c_str(), &st) != 0)
+            return false;
+        folder = S_ISDIR(st.st_mode);
+        file = S_ISREG(st.st_mode);
+    }
     if (kind == EntryKind::Folders)
-        return S_ISDIR(st.st_mode);
-    return S_ISREG(st.st_mode) && ::access(path.c_str(), R_OK) == 0;
+        return folder;
+    return file && ::access(path.c_str(), R_OK) == 0;
 }
 
 } // namespace
@@ -36,7 +44,7 @@ std::vector<std::string> ListDirectory(std::string_view dir, EntryKind kind)
         const std::string name = entry->d_name;
         if (name.empty() || name.front() == '.')
             continue;
-        if (IsOfKind(JoinPath(base, name), kind))
+        if (IsOfKind(JoinPath(base, name), entry->d_type, kind))
             names.push_back(name);
     }
     std::sort(names.begin(), names.end());

@@ -2,12 +2,37 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <vector>
+
+namespace {
+
+// No empty, "." or ".." component and no trailing "/": the common case, kept as it is.
+bool IsClean(std::string_view path)
+{
+    if (path == "/")
+        return true;
+    std::size_t start = path.front() == '/' ? 1 : 0;
+    while (true) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view part = path.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        if (end == path.size())
+            return true;
+        start = end + 1;
+    }
+}
+
+} // namespace
 
 std::string CleanPath(std::string_view path)
 {
     if (path.empty())
         return {};
+    if (IsClean(path))
+        return std::string(path);
     const bool absolute = path.front() == '/';
     std::vector<std::string_view> parts;
     std::size_t at = 0;

@@ -19,19 +19,6 @@
 
 namespace {
 
-// The mounts in effect: where several file systems were mounted on one point, the last one.
-std::vector<MountEntry> EffectiveMounts(std::vector<MountEntry> all)
-{
-    std::vector<MountEntry> effective;
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        const bool hidden = std::any_of(all.begin() + static_cast<std::ptrdiff_t>(i) + 1, all.end(),
-            [&](const MountEntry &later) { return later.mountPoint == all[i].mountPoint; });
-        if (!hidden)
-            effective.push_back(std::move(all[i]));
-    }
-    return effective;
-}
-
 class RootList {
 public:
     void Add(std::string root)
@@ -147,6 +134,25 @@ std::vector<MountEntry> MachineVolumes::Mounts() const
     return m_mountTable.Entries();
 }
 
+// Where several file systems were mounted on one point, the last one is in effect.
+std::shared_ptr<const MachineVolumes::MountList> MachineVolumes::EffectiveMounts() const
+{
+    const std::lock_guard lock(m_mountMutex);
+    std::shared_ptr<const std::vector<MountEntry>> table = m_mountTable.Shared();
+    if (table == m_lastTable && m_effective)
+        return m_effective;
+    auto effective = std::make_shared<MountList>();
+    for (auto it = table->begin(); it != table->end(); ++it) {
+        const bool hidden = std::any_of(
+            it + 1, table->end(), [&](const MountEntry &later) { return later.mountPoint == it->mountPoint; });
+        if (!hidden)
+            effective->push_back({ AsDriveRoot(it->mountPoint), *it });
+    }
+    m_lastTable = std::move(table);
+    m_effective = std::move(effective);
+    return m_effective;
+}
+
 std::vector<std::string> MachineVolumes::DiscFolders() const
 {
     RootList roots;
@@ -160,26 +166,26 @@ std::vector<std::string> MachineVolumes::DiscFolders() const
 std::vector<std::string> MachineVolumes::DiscImages() const
 {
     RootList roots;
-    const auto add = [&](const std::string &file) {
-        // A FIFO or a device named .iso would block the read of its label: files only.
-        if (IsRegularFile(file) && HasDiscImageSuffix(FileNameOf(file)))
-            roots.Add(AsDriveRoot(AbsolutePath(file)));
-    };
     for (const std::string &base : m_paths.discFolderBases) {
-        for (const std::string &name : ListDirectory(base, EntryKind::ReadableFiles))
-            add(JoinPath(base, name));
+        for (const std::string &name : ListDirectory(base, EntryKind::ReadableFiles)) {
+            if (HasDiscImageSuffix(name))
+                roots.Add(AsDriveRoot(AbsolutePath(JoinPath(base, name))));
+        }
     }
-    for (const std::string &image : m_paths.discImages)
-        add(image);
+    for (const std::string &image : m_paths.discImages) {
+        // A FIFO or a device named .iso would block the read of its label: files only.
+        if (IsRegularFile(image) && HasDiscImageSuffix(FileNameOf(image)))
+            roots.Add(AsDriveRoot(AbsolutePath(image)));
+    }
     return roots.Take();
 }
 
 std::vector<std::string> MachineVolumes::Roots(bool cdRomOnly) const
 {
     RootList roots;
-    for (const MountEntry &entry : EffectiveMounts(Mounts())) {
-        if (cdRomOnly ? IsCdRomMount(entry) : !IsPseudoFileSystem(entry))
-            roots.Add(AsDriveRoot(entry.mountPoint));
+    for (const Mount &mount : *EffectiveMounts()) {
+        if (cdRomOnly ? IsCdRomMount(mount.entry) : !IsPseudoFileSystem(mount.entry))
+            roots.Add(mount.root);
     }
     roots.AddAll(DiscFolders());
     roots.AddAll(DiscImages());
@@ -196,12 +202,10 @@ std::vector<std::string> MachineVolumes::AllRoots() const
     return Roots(false);
 }
 
-std::optional<std::string> MachineVolumes::ImageLabel(const std::string &image) const
+std::optional<std::string> MachineVolumes::ImageLabel(const std::string &image, const struct stat &st) const
 {
-    struct stat st { };
-    const bool known = StatOf(image, st);
-    const off_t size = known ? st.st_size : -1;
-    const timespec modified = known ? st.st_mtim : timespec {};
+    const off_t size = st.st_size;
+    const timespec modified = st.st_mtim;
     const std::lock_guard lock(m_imageMutex);
     if (const auto it = m_imageLabels.find(image); it != m_imageLabels.end() && it->second.size == size
         && it->second.modified.tv_sec == modified.tv_sec && it->second.modified.tv_nsec == modified.tv_nsec)
@@ -255,14 +259,14 @@ std::optional<std::string> MachineVolumes::VolumeLabel(std::string_view root) co
 {
     const std::string wanted = AsDriveRoot(root);
     const std::string image = wanted.substr(0, wanted.size() - 1);
-    if (HasDiscImageSuffix(image) && IsRegularFile(image))
-        return ImageLabel(image);
+    if (struct stat st {}; HasDiscImageSuffix(image) && StatOf(image, st) && S_ISREG(st.st_mode))
+        return ImageLabel(image, st);
     if (!IsDirectory(wanted))
         return std::nullopt;
     std::optional<std::string> label;
-    for (const MountEntry &entry : EffectiveMounts(Mounts())) {
-        if (AsDriveRoot(entry.mountPoint) == wanted) {
-            label = FileSystemLabel(entry);
+    for (const Mount &mount : *EffectiveMounts()) {
+        if (mount.root == wanted) {
+            label = FileSystemLabel(mount.entry);
             break;
         }
     }

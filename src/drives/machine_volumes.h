@@ -8,9 +8,11 @@
 #include "mount_table.h"
 #include "mount_table_file.h"
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <ctime>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -57,14 +59,24 @@ public:
     const VolumePaths &Paths() const { return m_paths; }
 
 private:
+    // A mount in effect, with its drive root.
+    struct Mount {
+        std::string root;
+        MountEntry entry;
+    };
+    using MountList = std::vector<Mount>;
+    std::shared_ptr<const MountList> EffectiveMounts() const;
     std::vector<std::string> Roots(bool cdRomOnly) const;
     std::optional<std::string> FileSystemLabel(const MountEntry &entry) const;
-    std::optional<std::string> ImageLabel(const std::string &image) const;
+    std::optional<std::string> ImageLabel(const std::string &image, const struct stat &st) const;
     std::optional<std::string> ReadImageLabel(const std::string &image) const;
 
     VolumePaths m_paths;
     mutable std::mutex m_mountMutex;
     mutable MountTableFile m_mountTable;
+    // The mounts in effect, kept while the table is the same: labels are asked at every page turn.
+    mutable std::shared_ptr<const std::vector<MountEntry>> m_lastTable;
+    mutable std::shared_ptr<const MountList> m_effective;
     // An image's label, read once for as long as the file keeps its size and modification time:
     // the drive search asks every drive's label at every page turn.
     struct ImageLabelEntry {

@@ -60,18 +60,22 @@ MountTableFile::~MountTableFile()
         ::close(m_fd);
 }
 
-std::vector<MountEntry> MountTableFile::Entries()
+std::shared_ptr<const std::vector<MountEntry>> MountTableFile::Shared()
 {
+    using Table = std::vector<MountEntry>;
     if (m_fd < 0)
-        return ParseMountInfo(ReadFile(m_path));
+        return std::make_shared<const Table>(ParseMountInfo(ReadFile(m_path)));
     // The event is raised once per change, so a change seen here is read at once; a change
     // while reading raises it again for the next call.
     pollfd event { m_fd, POLLPRI, 0 };
     const int polled = ::poll(&event, 1, 0);
-    if (polled == 0 && m_known)
+    if (polled == 0 && m_entries)
         return m_entries;
     std::string text;
-    m_known = polled >= 0 && ReadFd(m_fd, text);
-    m_entries = m_known ? ParseMountInfo(text) : ParseMountInfo(ReadFile(m_path));
-    return m_entries;
+    if (polled >= 0 && ReadFd(m_fd, text)) {
+        m_entries = std::make_shared<const Table>(ParseMountInfo(text));
+        return m_entries;
+    }
+    m_entries.reset();
+    return std::make_shared<const Table>(ParseMountInfo(ReadFile(m_path)));
 }
