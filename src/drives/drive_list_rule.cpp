@@ -19,14 +19,9 @@ std::optional<std::string> ChosenCdDrive(std::uint32_t autoCD, const std::option
 std::vector<std::string> ImagesOfSetting(std::string_view setting)
 {
     std::vector<std::string> images;
-    std::size_t at = 0;
-    while (at <= setting.size()) {
-        std::size_t end = setting.find(';', at);
-        if (end == std::string_view::npos)
-            end = setting.size();
-        if (end > at)
-            images.push_back(AbsolutePath(TrimSpace(setting.substr(at, end - at))));
-        at = end + 1;
+    for (const std::string_view part : SplitText(setting, ';')) {
+        if (!part.empty())
+            images.push_back(AbsolutePath(TrimSpace(part)));
     }
     return images;
 }

@@ -1,9 +1,10 @@
 #include "drive_path.h"
 
+#include "label_text.h"
+
 #include <unistd.h>
 
 #include <algorithm>
-
 #include <vector>
 
 namespace {
@@ -35,13 +36,7 @@ std::string CleanPath(std::string_view path)
         return std::string(path);
     const bool absolute = path.front() == '/';
     std::vector<std::string_view> parts;
-    std::size_t at = 0;
-    while (at <= path.size()) {
-        std::size_t end = path.find('/', at);
-        if (end == std::string_view::npos)
-            end = path.size();
-        const std::string_view part = path.substr(at, end - at);
-        at = end + 1;
+    for (const std::string_view part : SplitText(path, '/')) {
         if (part.empty() || part == ".")
             continue;
         if (part == "..") {

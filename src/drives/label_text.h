@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// Labels compared without regard to ASCII letter case (other letters must match exactly).
 bool SameLabel(std::string_view a, std::string_view b);
@@ -19,3 +20,6 @@ std::string Latin1ToUtf8(std::string_view latin1);
 /// The first `units` UTF-16 code units of `text` (UTF-8), as QString::left() keeps them; a
 /// character that would be cut in two is left out whole.
 std::string LeftUtf16(std::string_view text, std::size_t units);
+
+/// The parts of `text` between the separators (an empty text is one empty part).
+std::vector<std::string_view> SplitText(std::string_view text, char separator);

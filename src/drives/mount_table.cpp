@@ -1,5 +1,7 @@
 #include "mount_table.h"
 
+#include "label_text.h"
+
 #include <algorithm>
 #include <array>
 
@@ -41,26 +43,13 @@ std::string DecodeOctal(std::string_view field)
     return out;
 }
 
-std::vector<std::string_view> Split(std::string_view text, char separator)
-{
-    std::vector<std::string_view> parts;
-    std::size_t at = 0;
-    while (true) {
-        const std::size_t end = text.find(separator, at);
-        parts.push_back(text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
-        if (end == std::string_view::npos)
-            return parts;
-        at = end + 1;
-    }
-}
-
 } // namespace
 
 std::vector<MountEntry> ParseMountInfo(std::string_view text)
 {
     std::vector<MountEntry> entries;
-    for (const std::string_view line : Split(text, '\n')) {
-        const std::vector<std::string_view> fields = Split(line, ' ');
+    for (const std::string_view line : SplitText(text, '\n')) {
+        const std::vector<std::string_view> fields = SplitText(line, ' ');
         // id parent major:minor root mount-point options [optional...] - fstype source super-options
         std::size_t separator = 0;
         for (std::size_t i = 6; i < fields.size(); ++i) {

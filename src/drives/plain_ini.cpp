@@ -122,13 +122,7 @@ void PlainIniFile::Parse(std::string_view text)
     if (!std::all_of(text.begin(), text.end(), [](char c) { return c == '\n' || (c >= 0x20 && c <= 0x7E); }))
         return;
     bool inTop = true; // lines before any section are top-level too
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string_view::npos)
-            end = text.size();
-        const std::string_view line = text.substr(at, end - at);
-        at = end + 1;
+    for (const std::string_view line : SplitText(text, '\n')) {
         if (line.empty())
             continue;
         if (line.front() == '[') {

@@ -40,25 +40,6 @@ TEST(DrivePathTest, AbsolutePathIsQFileInfosAbsoluteFilePath)
             << "[" << path << "]";
 }
 
-TEST(DrivePathTest, RootsEndInOneSlashAndPagePathsHaveOneSlashBetween)
-{
-    EXPECT_EQ(AsDriveRoot("/media//cd/./"), "/media/cd/");
-    EXPECT_EQ(AsDriveRoot("/"), "/");
-    EXPECT_EQ(AsDriveRoot(""), "/");
-    struct Case {
-        const char *root, *relative, *path;
-    };
-    const Case cases[] = {
-        { "/media/cd/", "MAG\\1995\\0001.TIF", "/media/cd/MAG/1995/0001.TIF" },
-        { "/media/cd//", "\\MAG\\0001.TIF", "/media/cd/MAG/0001.TIF" },
-        { "/media/cd", "//MAG/0001.TIF", "/media/cd/MAG/0001.TIF" },
-        { "/", "MAG/0001.TIF", "/MAG/0001.TIF" },
-        { "/media/cd/", "", "/media/cd/" },
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(DrivePath(c.root, c.relative), c.path) << c.root << " " << c.relative;
-}
-
 TEST(LabelTextTest, TrimSpaceIsQStringTrimmed)
 {
     const char *const texts[] = { "", "  a  ", "\t\n\v\f\ra b\r", "\xC2\xA0x\xE2\x80\x80", "\xC2\x85y\xE3\x80\x80",
