@@ -5,22 +5,18 @@
 #include "a_printout.h"
 #include "arg_parser.h"
 #include "catalogue.h"
-#include "cd_drive_list.h"
 #include "commands.h"
-#include "config_paths.h"
 #include "index_file.h"
-#include "ini_registry.h"
 #include "pdf_output.h"
-#include "print_discs.h"
 #include "print_job.h"
-#include "prompt.h"
+#include "print_messages.h"
 #include "publication.h"
 #include "rec.h"
-#include "system_volumes.h"
 #include "tiff_warning_handler.h"
-#include "tool_main.h"
+#include "tool_print_discs.h"
 #include "xmsg.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -45,41 +41,18 @@ const char kUsage[] = "Usage: scrib-tool print --db DIR [--config-dir DIR] [--di
                       "were left blank (one warning line each on stderr); 1 on error, and then no file is left\n"
                       "under the output name.\n";
 
-// The disc must be in a drive: nobody can be asked to insert it.
-class ToolPrintDiscs final : public PrintDiscs {
-public:
-    ToolPrintDiscs(CdDriveList drives, const Volumes &volumes)
-        : m_drives(std::move(drives))
-        , m_volumes(volumes)
-    {
-    }
-    bool FindDiscForPrinting(const QString &label) override
-    {
-        if (!m_drives.FindDriveWithLabel(label, m_volumes))
-            throw xmsg("the disc " + label.toStdString() + " is not in any drive (" + std::to_string(m_drives.Count())
-                + " drive" + (m_drives.Count() == 1 ? "" : "s") + " looked at)");
-        return true;
-    }
-    std::optional<QString> PrintRoot() const override { return m_drives.Current(); }
-
-private:
-    CdDriveList m_drives;
-    const Volumes &m_volumes;
-};
-
 // Messages of the printout become warning lines; the pages they concern stay blank.
-class WarningPrompt final : public Prompt {
+class WarningMessages final : public PrintMessages {
 public:
-    PromptAnswer Ask(const PromptRequest &request) override
+    void Show(const std::string &text) override
     {
         ++m_count;
-        QString text = request.text;
-        text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        std::fprintf(stderr, "scrib-tool: warning: %s\n", text.toLocal8Bit().constData());
-        return EscapeAnswer(request.buttons);
+        std::string line = text;
+        for (std::size_t at = 0; (at = line.find("\r\n", at)) != std::string::npos;)
+            line.replace(at, 2, " ");
+        std::replace(line.begin(), line.end(), '\n', ' ');
+        std::fprintf(stderr, "scrib-tool: warning: %s\n", line.c_str());
     }
-    void Beep(PromptIcon) override { }
     int Count() const { return m_count; }
 
 private:
@@ -130,7 +103,7 @@ int RunPrint(CommandArgs args)
         return 0;
     const std::string db = p.Require("db");
     const std::string shortName = p.Require("pub");
-    const QString out = QString::fromLocal8Bit(p.Require("out").c_str());
+    const std::string out = p.Require("out");
     const PdfPaper paper = PaperNamed(p.Get("paper").value_or("letter"));
     const bool byRecord = p.Has("record");
     const int rangeOptions = int(p.Has("pages")) + int(p.Has("label")) + int(p.Has("all"));
@@ -188,16 +161,10 @@ int RunPrint(CommandArgs args)
     }
 
     InstallSilentTiffWarningHandler();
-    IniRegistry registry(
-        p.Has("config-dir") ? QString::fromLocal8Bit(p.Get("config-dir")->c_str()) : ConfigDirectory());
-    VolumeSources sources = DefaultVolumeSources(QString::fromStdString(ProgramDirectory()));
-    if (auto discs = p.Get("discs"))
-        sources.discFolderBases = QStringList { QString::fromLocal8Bit(discs->c_str()) };
-    SystemVolumes volumes(sources);
-    ToolPrintDiscs discs(MakeCdDriveList(registry, volumes), volumes);
-    WarningPrompt warnings;
+    const std::unique_ptr<PrintDiscs> discs = MakeToolPrintDiscs(p.Get("config-dir"), p.Get("discs"));
+    WarningMessages warnings;
 
-    APrintout printout(*pub, *part, current, byRecord ? &article : nullptr, discs, warnings);
+    APrintout printout(*pub, *part, current, byRecord ? &article : nullptr, *discs, warnings);
     printout.ArticleMode = byRecord;
     PdfOutput pdf(out, paper, printout.Title());
     const PrintJobOutcome outcome = RunPrintJob(printout, pdf.Canvas(), range);
@@ -207,7 +174,7 @@ int RunPrint(CommandArgs args)
     if (warnings.Count() >= outcome.sheets)
         throw xmsg("no page could be read");
     pdf.Commit();
-    std::printf("%s: %d sheet%s, %d blank\n", out.toLocal8Bit().constData(), outcome.sheets,
-        outcome.sheets == 1 ? "" : "s", warnings.Count());
+    std::printf(
+        "%s: %d sheet%s, %d blank\n", out.c_str(), outcome.sheets, outcome.sheets == 1 ? "" : "s", warnings.Count());
     return warnings.Count() > 0 ? 2 : 0;
 }

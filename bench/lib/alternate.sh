@@ -3,12 +3,22 @@
 
 # time_alternated RUNS FILE: after one warm-up run of each entry of the caller's `commands` array
 # (the page cache and the libraries), runs them in turn RUNS times and appends a line
-# "NAME MILLISECONDS" per run to FILE, NAME from the caller's `names` array.
+# "NAME MILLISECONDS" per run to FILE, NAME from the caller's `names` array. Each round runs them
+# in a new order (shuffled, the same shuffles on every call), so that no command always runs
+# right after the same one: a command that flushes its file to disk also pays for what the one
+# before it left unwritten.
 time_alternated() {
-  local runs=$1 file=$2 r i c start end
+  local runs=$1 file=$2 n=${#commands[@]} r k j t i c start end
+  local order=()
   for c in "${commands[@]}"; do $c >/dev/null; done
+  RANDOM=1
   for ((r = 0; r < runs; r++)); do
-    for i in "${!commands[@]}"; do
+    order=("${!commands[@]}")
+    for ((k = n - 1; k > 0; k--)); do
+      j=$((RANDOM % (k + 1)))
+      t=${order[$k]} order[$k]=${order[$j]} order[$j]=$t
+    done
+    for i in "${order[@]}"; do
       start=$EPOCHREALTIME
       ${commands[$i]} >/dev/null
       end=$EPOCHREALTIME

@@ -7,9 +7,10 @@
 #include "a_printer.h"
 #include "a_printout.h"
 #include "cd_drive_list.h"
+#include "cd_print_discs.h"
 #include "page.h"
-#include "print_discs.h"
 #include "prompt.h"
+#include "prompt_print_messages.h"
 #include "system_volumes.h"
 
 #include <QApplication>
@@ -58,8 +59,8 @@ void TScribApp::PrintCurrentArticle()
         ownVolumes.emplace(DefaultVolumeSources(QCoreApplication::applicationDirPath()));
     const Volumes &volumes = m_volumes ? *m_volumes : *ownVolumes;
     CdPrintDiscs discs(CdDrives(), volumes, m_registry, Prompter());
-    APrintout printout(
-        *publication, *issue, pages->PageOrdinal(), pages->PageArticle(), discs, Prompter(), &CurrentPage);
+    PromptPrintMessages messages(Prompter());
+    APrintout printout(*publication, *issue, pages->PageOrdinal(), pages->PageArticle(), discs, messages, &CurrentPage);
     try {
         Printer().Print(QApplication::activeWindow(), printout, true);
     } catch (const std::exception &e) {

@@ -44,11 +44,17 @@ PdfPaper PdfPaperOf(const QPageSize &paper, QPageLayout::Orientation orientation
     return { points.width(), points.height() };
 }
 
+// The printout's document name for Qt (the database's Latin-1).
+QString TitleOf(const APrintout &printout)
+{
+    return QString::fromLatin1(printout.Title().c_str());
+}
+
 QString SuggestedPdfName(const PrinterSetup &setup, const APrintout &printout)
 {
     if (!setup.fileName.isEmpty())
         return setup.fileName;
-    QString name = printout.Title();
+    QString name = TitleOf(printout);
     name.replace(QLatin1Char('/'), QLatin1Char('-'));
     return QDir::home().filePath((name.isEmpty() ? QStringLiteral("Scrib") : name) + QStringLiteral(".pdf"));
 }
@@ -132,7 +138,7 @@ bool APrinter::Print(QWidget *parent, APrintout &printout, bool prompt)
 std::unique_ptr<PrintAbortDialog> APrinter::CreateAbortWindow(
     QWidget *parent, const APrintout *printout, const QString &where)
 {
-    auto abort = std::make_unique<PrintAbortDialog>(printout ? printout->Title() : QString(), where, printout, parent);
+    auto abort = std::make_unique<PrintAbortDialog>(printout ? TitleOf(*printout) : QString(), where, printout, parent);
     abort->show();
     return abort;
 }
@@ -156,7 +162,8 @@ bool APrinter::PrintToFile(QWidget *parent, APrintout &printout)
     if (file.isEmpty())
         return false;
     // A file that cannot be made is reported with its own text by the caller.
-    PdfOutput pdf(file, PdfPaperOf(m_setup.paper, m_setup.orientation), printout.Title());
+    PdfOutput pdf(
+        QFile::encodeName(file).toStdString(), PdfPaperOf(m_setup.paper, m_setup.orientation), printout.Title());
     try {
         const PrintJobOutcome outcome = RunWithAbortDialog(
             parent, printout, pdf.Canvas(), QStringLiteral("to %1").arg(QFileInfo(file).fileName()), m_range);
@@ -177,7 +184,7 @@ bool APrinter::PrintToPrinter(QWidget *parent, APrintout &printout)
     printer.setPrinterName(m_setup.printerName);
     printer.setPageSize(m_setup.paper);
     printer.setPageOrientation(m_setup.orientation);
-    printer.setDocName(printout.Title());
+    printer.setDocName(TitleOf(printout));
     printer.setCreator(QStringLiteral("Scrib"));
     printer.setColorMode(QPrinter::GrayScale);
     PrintJobRange range = m_range;

@@ -1,32 +1,32 @@
 #include "a_printout.h"
 
-#include "cd_drive_list.h"
 #include "page.h"
 #include "part.h"
 #include "print_canvas.h"
 #include "print_discs.h"
 #include "print_footer.h"
-#include "prompt.h"
+#include "print_messages.h"
+#include "print_page_path.h"
 #include "publication.h"
 #include "rec.h"
 
 APrintout::APrintout(Publication &publication, const Part &issue, std::int32_t current, const Rec *article,
-    PrintDiscs &discs, Prompt &prompt, std::unique_ptr<page> *screenPage)
+    PrintDiscs &discs, PrintMessages &messages, std::unique_ptr<page> *screenPage)
     : m_publication(publication)
     , m_issue(issue)
     , m_current(current)
     , m_article(article)
     , m_discs(discs)
-    , m_prompt(prompt)
+    , m_messages(messages)
     , m_screenPage(screenPage)
 {
 }
 
 APrintout::~APrintout() = default;
 
-QString APrintout::Title() const
+const std::string &APrintout::Title() const
 {
-    return QString::fromLatin1(m_publication.Title().c_str());
+    return m_publication.Title();
 }
 
 void APrintout::GetDialogInfo(
@@ -66,7 +66,7 @@ void APrintout::BeginPrinting()
         m_screenPage->reset();
     }
     const std::string label = m_publication.DiskLabel(m_issue.Year()).value_or(std::string());
-    m_abort = !m_discs.FindDiscForPrinting(QString::fromLatin1(label.c_str()));
+    m_abort = !m_discs.FindDiscForPrinting(label);
 }
 
 bool APrintout::HasPage(std::int32_t n)
@@ -74,9 +74,7 @@ bool APrintout::HasPage(std::int32_t n)
     if (m_abort)
         return false;
     if (!m_canStretch) {
-        m_prompt.Ask(
-            { QStringLiteral("Scrib"), QStringLiteral("The selected printer is incapable of printing the image."),
-                PromptButtons::Ok, PromptIcon::None });
+        m_messages.Show("The selected printer is incapable of printing the image.");
         return false;
     }
     if (n < 1)
@@ -87,10 +85,10 @@ bool APrintout::HasPage(std::int32_t n)
 std::string APrintout::PagePath(std::int32_t ordinal) const
 {
     const std::string relative = m_issue.ImageFileName(ordinal);
-    const std::optional<QString> root = m_discs.PrintRoot();
+    const std::optional<std::string> root = m_discs.PrintRoot();
     if (!root)
         return relative;
-    return DrivePath(*root, QString::fromLatin1(relative.c_str())).toLocal8Bit().toStdString();
+    return PrintPagePath(*root, relative);
 }
 
 std::string APrintout::FooterFor(std::int32_t n) const
@@ -119,8 +117,7 @@ void APrintout::PrintPage(std::int32_t n)
         m_canvas->DrawSheet(*image, sheet, FooterFor(n));
     } catch (const tiff_except &e) {
         // The sheet of this page stays blank; the job goes on with the next one.
-        m_prompt.Ask(
-            { QStringLiteral("Scrib"), QString::fromLocal8Bit(e.what()), PromptButtons::Ok, PromptIcon::None });
+        m_messages.Show(e.what());
     }
 }
 

@@ -12,8 +12,6 @@
 
 #include "print_geometry.h"
 
-#include <QString>
-
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,7 +21,7 @@ class page;
 class Part;
 class PrintCanvas;
 class PrintDiscs;
-class Prompt;
+class PrintMessages;
 class Publication;
 class Rec;
 
@@ -32,7 +30,7 @@ public:
     /// `article` may be null. `screenPage` is the slot of the page on screen (the program's
     /// CurrentPage), or null when there is none to release. Nothing is owned.
     APrintout(Publication &publication, const Part &issue, std::int32_t current, const Rec *article, PrintDiscs &discs,
-        Prompt &prompt, std::unique_ptr<page> *screenPage = nullptr);
+        PrintMessages &messages, std::unique_ptr<page> *screenPage = nullptr);
     APrintout(const APrintout &) = delete;
     APrintout &operator=(const APrintout &) = delete;
     virtual ~APrintout();
@@ -41,8 +39,8 @@ public:
     /// dialog) rather than issue ordinals.
     bool ArticleMode = false;
 
-    /// The document name of the print job: the publication's title.
-    QString Title() const;
+    /// The document name of the print job: the publication's title (Latin-1, as in the database).
+    const std::string &Title() const;
     Publication &GetPublication() const { return m_publication; }
     const Part &Issue() const { return m_issue; }
     std::int32_t Current() const { return m_current; }
@@ -67,7 +65,7 @@ public:
     /// Whether page n is printed.
     virtual bool HasPage(std::int32_t n);
     /// Prints page n on the current sheet. A page image that cannot be read is reported (its
-    /// text, caption "Scrib") and leaves the sheet blank; the job goes on.
+    /// text) and leaves the sheet blank; the job goes on.
     virtual void PrintPage(std::int32_t n);
     /// Loads the screen page again; failures are silent.
     virtual void EndPrinting();
@@ -83,7 +81,7 @@ private:
     std::int32_t m_current;
     const Rec *m_article;
     PrintDiscs &m_discs;
-    Prompt &m_prompt;
+    PrintMessages &m_messages;
     std::unique_ptr<page> *m_screenPage;
     std::string m_savedFileName;
     bool m_savedGray = false;

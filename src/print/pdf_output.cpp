@@ -3,20 +3,43 @@
 #include "pdf_page_image.h"
 #include "xmsg.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
-std::string Local(const QString &text)
+// The folder a file name is in, as it is named in messages: "." for a bare name.
+std::string FolderOf(const std::string &path)
 {
-    return text.toLocal8Bit().toStdString();
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    std::string folder = path.substr(0, slash);
+    if (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+// Refuses targets that cannot take the file before anything is created.
+void CheckTarget(const std::string &path)
+{
+    namespace fs = std::filesystem;
+    if (path.empty())
+        throw xmsg("No output file given");
+    std::error_code error;
+    if (fs::is_directory(path, error))
+        throw xmsg(path + ": is a folder");
+    const std::string folder = FolderOf(path);
+    if (!fs::is_directory(folder, error))
+        throw xmsg(path + ": the folder " + folder + " does not exist");
+    if (::access(folder.c_str(), W_OK) != 0)
+        throw xmsg(path + ": cannot write there (" + std::strerror(errno) + ")");
 }
 
 } // namespace
@@ -48,29 +71,21 @@ private:
     PrintMetrics m_metrics;
 };
 
-PdfOutput::PdfOutput(const QString &path, const PdfPaper &paper, const QString &documentName)
+PdfOutput::PdfOutput(const std::string &path, const PdfPaper &paper, const std::string &documentName)
     : m_path(path)
 {
-    const QFileInfo target(path);
-    if (path.isEmpty())
-        throw xmsg("No output file given");
-    if (target.isDir())
-        throw xmsg(Local(path) + ": is a folder");
-    if (!target.dir().exists())
-        throw xmsg(Local(path) + ": the folder " + Local(target.dir().path()) + " does not exist");
-    if (::access(QFile::encodeName(target.dir().path()).constData(), W_OK) != 0)
-        throw xmsg(Local(path) + ": cannot write there (" + std::strerror(errno) + ")");
+    CheckTarget(path);
     // The tools' safe writer: a FIFO, device or link at the name is refused, and the file is on
     // disk before it takes the name.
-    m_target = std::make_unique<AtomicFile>(Local(path));
+    m_target = std::make_unique<AtomicFile>(path);
     const int fd = ::dup(m_target->Descriptor());
     m_file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
     if (!m_file) {
         if (fd >= 0)
             ::close(fd);
-        throw xmsg(Local(path) + ": cannot write there (" + std::strerror(errno) + ")");
+        throw xmsg(path + ": cannot write there (" + std::strerror(errno) + ")");
     }
-    m_canvas = std::make_unique<FileCanvas>(m_file, paper, documentName.toLatin1().toStdString());
+    m_canvas = std::make_unique<FileCanvas>(m_file, paper, documentName);
 }
 
 PdfOutput::~PdfOutput()
@@ -89,10 +104,10 @@ void PdfOutput::Commit()
 {
     // The file is complete only once closed without error.
     if (!m_file)
-        throw xmsg(Local(m_path) + ": already written");
+        throw xmsg(m_path + ": already written");
     std::FILE *file = m_file;
     m_file = nullptr;
     if (std::fclose(file) != 0)
-        throw xmsg(Local(m_path) + ": " + std::strerror(errno));
+        throw xmsg(m_path + ": " + std::strerror(errno));
     m_target->Commit();
 }

@@ -9,16 +9,15 @@
 #include "pdf_writer.h"
 #include "print_canvas.h"
 
-#include <QString>
-
 #include <cstdio>
 #include <memory>
-#include <optional>
+#include <string>
 
 class PdfOutput {
 public:
     /// Prepares the temporary file; throws xmsg when the target's folder cannot take it.
-    PdfOutput(const QString &path, const PdfPaper &paper, const QString &documentName);
+    /// `documentName` is Latin-1.
+    PdfOutput(const std::string &path, const PdfPaper &paper, const std::string &documentName);
     PdfOutput(const PdfOutput &) = delete;
     PdfOutput &operator=(const PdfOutput &) = delete;
     /// Removes the temporary file unless committed.
@@ -26,14 +25,14 @@ public:
 
     /// What the job draws on.
     PrintCanvas &Canvas();
-    const QString &Path() const { return m_path; }
+    const std::string &Path() const { return m_path; }
     /// Renames the finished file over the target; throws xmsg when that fails.
     void Commit();
 
 private:
     class FileCanvas;
 
-    QString m_path;
+    std::string m_path;
     std::unique_ptr<AtomicFile> m_target;
     std::FILE *m_file = nullptr;
     std::unique_ptr<FileCanvas> m_canvas;

@@ -10,8 +10,8 @@
 #include "pagenum_static.h"
 #include "pdf_readback.h"
 #include "print_abort_dialog.h"
-#include "print_discs.h"
 #include "print_fixture.h"
+#include "prompt_print_messages.h"
 #include "publication.h"
 #include "rec.h"
 #include "recording_prompt.h"
@@ -30,19 +30,6 @@
 #include <stdexcept>
 
 namespace {
-
-class FixedDiscs final : public PrintDiscs {
-public:
-    explicit FixedDiscs(QString root)
-        : m_root(std::move(root))
-    {
-    }
-    bool FindDiscForPrinting(const QString &) override { return true; }
-    std::optional<QString> PrintRoot() const override { return m_root; }
-
-private:
-    QString m_root;
-};
 
 class ThrowingPrintout final : public APrintout {
 public:
@@ -74,8 +61,10 @@ class PrintDialogTest : public QObject {
     PrintArchive m_archive;
     Publication *m_pub = nullptr;
     const Part *m_issue = nullptr;
-    std::unique_ptr<FixedDiscs> m_discs;
+    std::unique_ptr<FixedPrintDisc> m_discs;
     RecordingPrompt m_prompt;
+    // The printout's messages go to the same prompt, as in the viewer.
+    PromptPrintMessages m_messages { m_prompt };
     std::unique_ptr<ScopedAppPrompt> m_scopedPrompt;
     PrinterSetup m_setup;
 
@@ -90,7 +79,7 @@ private slots:
         m_pub = &Catalogue::Instance().Add("MAG.DAT");
         m_issue = m_pub->FindPart(1995, 1);
         QVERIFY(m_issue);
-        m_discs = std::make_unique<FixedDiscs>(QString::fromStdString(m_archive.disc));
+        m_discs = std::make_unique<FixedPrintDisc>(m_archive.disc);
         m_scopedPrompt = std::make_unique<ScopedAppPrompt>(m_prompt);
         m_setup.toFile = true;
     }
@@ -105,7 +94,7 @@ private slots:
     void opensOnTheArticleWithItsPageCount()
     {
         const Rec yagi = RecordOf(0); // 2, 3, 5
-        APrintout printout(*m_pub, *m_issue, 4, &yagi, *m_discs, m_prompt);
+        APrintout printout(*m_pub, *m_issue, 4, &yagi, *m_discs, m_messages);
         APrintDialog dialog(&printout, 4, m_setup);
         QCOMPARE(dialog.objectName(), QStringLiteral("CustomPrint"));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Print"));
@@ -139,7 +128,7 @@ private slots:
     void unnumberedArticleOpensOnPagesWithTheArticleDisabled()
     {
         const Rec cover = RecordOf(1); // starts on "Cover"
-        APrintout printout(*m_pub, *m_issue, 2, &cover, *m_discs, m_prompt);
+        APrintout printout(*m_pub, *m_issue, 2, &cover, *m_discs, m_messages);
         APrintDialog dialog(&printout, 2, m_setup);
         QVERIFY(!dialog.ArticleButton()->isEnabled());
         QCOMPARE(dialog.ArticleButton()->text(), QStringLiteral("A&rticle"));
@@ -151,7 +140,7 @@ private slots:
     void typedLabelsChoosePagesAndUnknownLettersBeep()
     {
         const Rec yagi = RecordOf(0);
-        APrintout printout(*m_pub, *m_issue, 4, &yagi, *m_discs, m_prompt);
+        APrintout printout(*m_pub, *m_issue, 4, &yagi, *m_discs, m_messages);
         APrintDialog dialog(&printout, 4, m_setup);
         dialog.show();
         Retype(dialog.FromEdit(), QStringLiteral("C1"));
@@ -170,7 +159,7 @@ private slots:
 
     void okRefusesRangesThatAreNoPagesOfTheIssue()
     {
-        APrintout printout(*m_pub, *m_issue, 3, nullptr, *m_discs, m_prompt);
+        APrintout printout(*m_pub, *m_issue, 3, nullptr, *m_discs, m_messages);
         APrintDialog dialog(&printout, 3, m_setup);
         dialog.show();
         Retype(dialog.FromEdit(), QStringLiteral("C9")); // letters fine, no such page
@@ -194,7 +183,7 @@ private slots:
 
     void currentPageIsThePageOnScreenWhateverTheFieldsHold()
     {
-        APrintout printout(*m_pub, *m_issue, 6, nullptr, *m_discs, m_prompt);
+        APrintout printout(*m_pub, *m_issue, 6, nullptr, *m_discs, m_messages);
         APrintDialog dialog(&printout, 6, m_setup);
         dialog.show();
         Retype(dialog.FromEdit(), QStringLiteral("C9"));
@@ -213,7 +202,7 @@ private slots:
         if (!HavePdfTools())
             QSKIP("poppler-utils not installed");
         const Rec yagi = RecordOf(0);
-        APrintout printout(*m_pub, *m_issue, 4, &yagi, *m_discs, m_prompt);
+        APrintout printout(*m_pub, *m_issue, 4, &yagi, *m_discs, m_messages);
         APrinter printer(m_setup);
         const std::string out = Pdf("dialog.pdf");
         printer.RunDialog = [](APrintDialog &dialog) {
@@ -250,8 +239,8 @@ private slots:
 
     void abortLineNamesEachPageAsItPrints()
     {
-        APrintout printout(*m_pub, *m_issue, 2, nullptr, *m_discs, m_prompt);
-        PrintAbortDialog abort(printout.Title(), QStringLiteral("to x.pdf"), &printout);
+        APrintout printout(*m_pub, *m_issue, 2, nullptr, *m_discs, m_messages);
+        PrintAbortDialog abort(QString::fromLatin1(printout.Title().c_str()), QStringLiteral("to x.pdf"), &printout);
         abort.show();
         QVERIFY(abort.NowPrintingLine()->isVisible());
         QVERIFY(!abort.PageLine()->isVisible());
@@ -266,7 +255,7 @@ private slots:
 
     void cancelledOrFailedJobsLeaveNoFile()
     {
-        APrintout printout(*m_pub, *m_issue, 3, nullptr, *m_discs, m_prompt);
+        APrintout printout(*m_pub, *m_issue, 3, nullptr, *m_discs, m_messages);
         APrinter printer(m_setup);
         const std::string out = Pdf("cancelled.pdf");
         printer.RunDialog = [](APrintDialog &dialog) {
@@ -280,7 +269,7 @@ private slots:
         QVERIFY(printer.LastOutcome().cancelled);
         QVERIFY(!std::filesystem::exists(out));
 
-        ThrowingPrintout failing(*m_pub, *m_issue, 3, nullptr, *m_discs, m_prompt);
+        ThrowingPrintout failing(*m_pub, *m_issue, 3, nullptr, *m_discs, m_messages);
         printer.OnAbortDialog = nullptr;
         QVERIFY(!printer.Print(nullptr, failing, true));
         QCOMPARE(m_prompt.Requests().size(), std::size_t(1));

@@ -11,9 +11,9 @@
 #include "print_discs.h"
 #include "print_fixture.h"
 #include "print_job.h"
+#include "print_page_path.h"
 #include "publication.h"
 #include "rec.h"
-#include "recording_prompt.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -25,15 +25,15 @@ namespace {
 
 class FakeDiscs final : public PrintDiscs {
 public:
-    bool FindDiscForPrinting(const QString &label) override
+    bool FindDiscForPrinting(const std::string &label) override
     {
         asked.push_back(label);
         return found;
     }
-    std::optional<QString> PrintRoot() const override { return root; }
+    std::optional<std::string> PrintRoot() const override { return root; }
     bool found = true;
-    std::optional<QString> root;
-    std::vector<QString> asked;
+    std::optional<std::string> root;
+    std::vector<std::string> asked;
 };
 
 Rec RecordOf(int index)
@@ -53,7 +53,7 @@ protected:
         pub = &Catalogue::Instance().Add("MAG.DAT");
         issue = pub->FindPart(1995, 1);
         ASSERT_NE(issue, nullptr);
-        discs.root = QString::fromStdString(archive.disc);
+        discs.root = archive.disc;
     }
     void TearDown() override
     {
@@ -67,7 +67,7 @@ protected:
     // only when a sheet was printed.
     PrintJobOutcome PrintToPdf(APrintout &printout, const PrintJobRange &range, const std::string &path)
     {
-        PdfOutput pdf(QString::fromStdString(path), PdfPaper::Letter(), printout.Title());
+        PdfOutput pdf(path, PdfPaper::Letter(), printout.Title());
         const PrintJobOutcome outcome = RunPrintJob(printout, pdf.Canvas(), range);
         if (outcome.sheets > 0)
             pdf.Commit();
@@ -79,20 +79,20 @@ protected:
     Publication *pub = nullptr;
     const Part *issue = nullptr;
     FakeDiscs discs;
-    RecordingPrompt prompt;
+    RecordingPrintMessages messages;
 };
 
 TEST_F(PrintoutTest, DialogInfoAndPageMappingFollowArticleMode)
 {
     const Rec yagi = RecordOf(0); // 2, 3, 5 -> ordinals 4, 5, 7
-    APrintout withArticle(*pub, *issue, 5, &yagi, discs, prompt);
+    APrintout withArticle(*pub, *issue, 5, &yagi, discs, messages);
     std::int32_t minPage = 0, maxPage = 0, selFrom = -1, selTo = -1;
     withArticle.GetDialogInfo(minPage, maxPage, selFrom, selTo);
     EXPECT_EQ(minPage, 1);
     EXPECT_EQ(maxPage, 8);
     EXPECT_EQ(selFrom, 1);
     EXPECT_EQ(selTo, 3);
-    APrintout noArticle(*pub, *issue, 5, nullptr, discs, prompt);
+    APrintout noArticle(*pub, *issue, 5, nullptr, discs, messages);
     selFrom = selTo = -1;
     noArticle.GetDialogInfo(minPage, maxPage, selFrom, selTo);
     EXPECT_EQ(maxPage, 8);
@@ -125,33 +125,32 @@ TEST_F(PrintoutTest, DialogInfoAndPageMappingFollowArticleMode)
 TEST_F(PrintoutTest, NoPagesWhenTheDiscIsCancelledOrThePrinterCannotDrawImages)
 {
     discs.found = false;
-    APrintout printout(*pub, *issue, 1, nullptr, discs, prompt);
+    APrintout printout(*pub, *issue, 1, nullptr, discs, messages);
     printout.BeginPrinting();
     ASSERT_EQ(discs.asked.size(), 1u);
-    EXPECT_EQ(discs.asked[0], QStringLiteral("MAG_1995"));
+    EXPECT_EQ(discs.asked[0], "MAG_1995");
     EXPECT_TRUE(printout.Aborted());
     EXPECT_FALSE(printout.HasPage(1));
     // A whole job: nothing printed, so no file.
     const std::string path = Pdf("cancelled.pdf");
     EXPECT_EQ(PrintToPdf(printout, { 1, 8 }, path).sheets, 0);
     EXPECT_FALSE(std::filesystem::exists(path));
-    EXPECT_TRUE(prompt.Requests().empty());
+    EXPECT_TRUE(messages.texts.empty());
 
     discs.found = true;
-    APrintout incapable(*pub, *issue, 1, nullptr, discs, prompt);
+    APrintout incapable(*pub, *issue, 1, nullptr, discs, messages);
     incapable.BeginPrinting();
     incapable.SetPrintParams(nullptr, false);
     EXPECT_FALSE(incapable.HasPage(1));
-    ASSERT_EQ(prompt.Requests().size(), 1u);
-    EXPECT_EQ(prompt.Requests()[0].caption, QStringLiteral("Scrib"));
-    EXPECT_EQ(prompt.Requests()[0].text, QStringLiteral("The selected printer is incapable of printing the image."));
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0], "The selected printer is incapable of printing the image.");
 }
 
 TEST_F(PrintoutTest, ScreenPageIsReleasedForTheJobAndRestoredAfter)
 {
     std::unique_ptr<page> screen = std::make_unique<page>(archive.PagePath(3));
     screen->Gray = true;
-    APrintout printout(*pub, *issue, 3, nullptr, discs, prompt, &screen);
+    APrintout printout(*pub, *issue, 3, nullptr, discs, messages, &screen);
     printout.BeginPrinting();
     EXPECT_EQ(screen, nullptr);
     EXPECT_EQ(printout.SavedFileName(), archive.PagePath(3));
@@ -162,20 +161,37 @@ TEST_F(PrintoutTest, ScreenPageIsReleasedForTheJobAndRestoredAfter)
     EXPECT_TRUE(screen->HasImage());
 
     // The page went away meanwhile: no page object, and nobody is told.
-    APrintout again(*pub, *issue, 3, nullptr, discs, prompt, &screen);
+    APrintout again(*pub, *issue, 3, nullptr, discs, messages, &screen);
     again.BeginPrinting();
     std::filesystem::remove(archive.PagePath(3));
     again.EndPrinting();
     EXPECT_EQ(screen, nullptr);
-    EXPECT_TRUE(prompt.Requests().empty());
+    EXPECT_TRUE(messages.texts.empty());
 }
 
 TEST_F(PrintoutTest, PagePathIsTheDriveRootAndTheIssuesFileName)
 {
-    APrintout printout(*pub, *issue, 1, nullptr, discs, prompt);
+    APrintout printout(*pub, *issue, 1, nullptr, discs, messages);
     EXPECT_EQ(printout.PagePath(3), archive.PagePath(3));
     discs.root.reset(); // no current drive: the relative name alone
     EXPECT_EQ(printout.PagePath(3), "MAG/9501003.TIF");
+}
+
+TEST(PrintPagePath, OneSlashBetweenRootAndNameWithBackslashesTurned)
+{
+    struct Case {
+        const char *root;
+        const char *name;
+        const char *path;
+    };
+    const Case cases[] = {
+        { "/media/cd/", "MAG\\9501003.TIF", "/media/cd/MAG/9501003.TIF" },
+        { "/media/cd", "MAG/9501003.TIF", "/media/cd/MAG/9501003.TIF" },
+        { "/media/cd//", "\\MAG\\x.TIF", "/media/cd/MAG/x.TIF" }, { "/", "/MAG/x.TIF", "/MAG/x.TIF" },
+        { "/d/", "CAF\xC9/x.TIF", "/d/CAF\xC3\x89/x.TIF" }, // Latin-1 in the database, UTF-8 on disk
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PrintPagePath(c.root, c.name), c.path) << c.root << " " << c.name;
 }
 
 TEST_F(PrintoutTest, ArticlePrintedToPdfAtTrueSizeCentredWithFooters)
@@ -183,13 +199,13 @@ TEST_F(PrintoutTest, ArticlePrintedToPdfAtTrueSizeCentredWithFooters)
     if (!HavePdfTools())
         GTEST_SKIP() << "poppler-utils (pdfinfo, pdfimages, pdftotext, pdftoppm) not installed";
     const Rec yagi = RecordOf(0);
-    APrintout printout(*pub, *issue, 4, &yagi, discs, prompt);
+    APrintout printout(*pub, *issue, 4, &yagi, discs, messages);
     printout.ArticleMode = true;
     const std::string path = Pdf("article.pdf");
     const PrintJobOutcome outcome = PrintToPdf(printout, { 1, 3 }, path);
     EXPECT_EQ(outcome.sheets, 3);
     EXPECT_FALSE(outcome.cancelled);
-    EXPECT_TRUE(prompt.Requests().empty());
+    EXPECT_TRUE(messages.texts.empty());
 
     EXPECT_EQ(PdfPageCount(path), 3);
     EXPECT_NE(PdfPageSize(path).find("612 x 792"), std::string::npos) << PdfPageSize(path);
@@ -239,15 +255,13 @@ TEST_F(PrintoutTest, UnreadablePagesLeaveBlankSheetsAndTheRestPrints)
         GTEST_SKIP() << "poppler-utils not installed";
     // Ordinals 5 to 8: label 3, then 4 whose file is missing, then 5 damaged, then 6.
     std::filesystem::resize_file(archive.PagePath(7), 60);
-    APrintout printout(*pub, *issue, 5, nullptr, discs, prompt);
+    APrintout printout(*pub, *issue, 5, nullptr, discs, messages);
     const std::string path = Pdf("gaps.pdf");
     const PrintJobOutcome outcome = PrintToPdf(printout, { 5, 8 }, path);
     EXPECT_EQ(outcome.sheets, 4);
-    ASSERT_EQ(prompt.Requests().size(), 2u);
-    for (const PromptRequest &r : prompt.Requests()) {
-        EXPECT_EQ(r.caption, QStringLiteral("Scrib"));
-        EXPECT_FALSE(r.text.isEmpty());
-    }
+    ASSERT_EQ(messages.texts.size(), 2u);
+    for (const std::string &text : messages.texts)
+        EXPECT_FALSE(text.empty());
     EXPECT_EQ(PdfPageCount(path), 4);
     const std::vector<PdfImage> images = PdfImages(path);
     ASSERT_EQ(images.size(), 2u);
@@ -257,13 +271,13 @@ TEST_F(PrintoutTest, UnreadablePagesLeaveBlankSheetsAndTheRestPrints)
     EXPECT_NE(PdfText(path, 4).find("Page 6, MAG"), std::string::npos);
 
     // An article that lists a page the issue lacks: that sheet blank, with a message naming it.
-    prompt.Clear();
+    messages.texts.clear();
     const Rec lost = RecordOf(2); // 2, 9
-    APrintout article(*pub, *issue, 4, &lost, discs, prompt);
+    APrintout article(*pub, *issue, 4, &lost, discs, messages);
     article.ArticleMode = true;
     EXPECT_EQ(PrintToPdf(article, { 1, 2 }, Pdf("lost.pdf")).sheets, 2);
-    ASSERT_EQ(prompt.Requests().size(), 1u);
-    EXPECT_EQ(prompt.Requests()[0].text, QStringLiteral("The issue has no page 9"));
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0], "The issue has no page 9");
 }
 
 TEST_F(PrintoutTest, DiscTakenAwayMidJobLeavesTheRestBlankWithAMessageEach)
@@ -278,15 +292,15 @@ TEST_F(PrintoutTest, DiscTakenAwayMidJobLeavesTheRestBlankWithAMessageEach)
         std::string disc;
     } observer;
     observer.disc = archive.discs + "/MAG_1995";
-    APrintout printout(*pub, *issue, 1, nullptr, discs, prompt);
-    PdfOutput pdf(QString::fromStdString(Pdf("taken.pdf")), PdfPaper::Letter(), printout.Title());
+    APrintout printout(*pub, *issue, 1, nullptr, discs, messages);
+    PdfOutput pdf(Pdf("taken.pdf"), PdfPaper::Letter(), printout.Title());
     const PrintJobOutcome outcome = RunPrintJob(printout, pdf.Canvas(), { 1, 4 }, &observer);
     EXPECT_EQ(outcome.sheets, 4);
     EXPECT_FALSE(outcome.cancelled);
     // Pages 3 and 4 could not be read: one message each, naming the file.
-    ASSERT_EQ(prompt.Requests().size(), 2u);
-    EXPECT_TRUE(prompt.Requests()[0].text.contains(QStringLiteral("9501003")));
-    EXPECT_TRUE(prompt.Requests()[1].text.contains(QStringLiteral("9501004")));
+    ASSERT_EQ(messages.texts.size(), 2u);
+    EXPECT_NE(messages.texts[0].find("9501003"), std::string::npos) << messages.texts[0];
+    EXPECT_NE(messages.texts[1].find("9501004"), std::string::npos) << messages.texts[1];
     pdf.Commit();
     if (HavePdfTools()) {
         EXPECT_EQ(PdfPageCount(Pdf("taken.pdf")), 4);
@@ -296,7 +310,7 @@ TEST_F(PrintoutTest, DiscTakenAwayMidJobLeavesTheRestBlankWithAMessageEach)
 
 TEST_F(PrintoutTest, CopiesCollatedOrNot)
 {
-    APrintout printout(*pub, *issue, 3, nullptr, discs, prompt);
+    APrintout printout(*pub, *issue, 3, nullptr, discs, messages);
     struct Observer final : PrintJobObserver {
         bool PageStarting(std::int32_t n) override
         {
@@ -306,7 +320,7 @@ TEST_F(PrintoutTest, CopiesCollatedOrNot)
         std::vector<std::int32_t> pages;
         std::int32_t cancelAt = 0;
     };
-    PdfOutput pdf(QString::fromStdString(Pdf("copies.pdf")), PdfPaper::Letter(), "x");
+    PdfOutput pdf(Pdf("copies.pdf"), PdfPaper::Letter(), "x");
     Observer collated;
     EXPECT_EQ(RunPrintJob(printout, pdf.Canvas(), { 3, 4, 2, true }, &collated).sheets, 4);
     EXPECT_EQ(collated.pages, (std::vector<std::int32_t> { 3, 4, 3, 4 }));
@@ -322,14 +336,13 @@ TEST_F(PrintoutTest, CopiesCollatedOrNot)
 
 TEST_F(PrintoutTest, OutputThatCannotBeWrittenFailsBeforeAnyPage)
 {
-    EXPECT_THROW(
-        PdfOutput(QString::fromStdString(dir.File("no/such/folder/x.pdf")), PdfPaper::A4(), "x"), std::exception);
-    EXPECT_THROW(PdfOutput(QString::fromStdString(dir.Path()), PdfPaper::A4(), "x"), std::exception);
+    EXPECT_THROW(PdfOutput(dir.File("no/such/folder/x.pdf"), PdfPaper::A4(), "x"), std::exception);
+    EXPECT_THROW(PdfOutput(dir.Path(), PdfPaper::A4(), "x"), std::exception);
     // A finished job replaces the file in one step; a job given up leaves the old file alone.
     const std::string path = Pdf("kept.pdf");
     std::ofstream(path) << "old";
     {
-        PdfOutput unfinished(QString::fromStdString(path), PdfPaper::A4(), "x");
+        PdfOutput unfinished(path, PdfPaper::A4(), "x");
     }
     EXPECT_EQ(std::filesystem::file_size(path), 3u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3); // db, discs, kept: no temp

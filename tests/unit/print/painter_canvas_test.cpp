@@ -7,7 +7,6 @@
 #include "pdf_readback.h"
 #include "print_fixture.h"
 #include "print_job.h"
-#include "recording_prompt.h"
 #include "temp_dir.h"
 
 #include <QGuiApplication>
@@ -42,23 +41,24 @@ TEST(PainterCanvas, SheetMatchesThePdfWritersPlacementAndFooter)
     const OpenedPrintArchive opened(archive);
     ASSERT_NE(opened.issue, nullptr);
     FixedPrintDisc disc(archive.disc);
-    RecordingPrompt prompt;
-    APrintout printout(opened.pub, *opened.issue, 3, nullptr, disc, prompt);
+    RecordingPrintMessages messages;
+    APrintout printout(opened.pub, *opened.issue, 3, nullptr, disc, messages);
 
     const std::string written = dir.File("written.pdf");
     {
-        PdfOutput pdf(QString::fromStdString(written), PdfPaper::Letter(), printout.Title());
+        PdfOutput pdf(written, PdfPaper::Letter(), printout.Title());
         ASSERT_EQ(RunPrintJob(printout, pdf.Canvas(), { 3, 3 }).sheets, 1);
         pdf.Commit();
     }
     const std::string painted = dir.File("painted.pdf");
     {
         QPrinter printer(QPrinter::HighResolution);
-        SetUpPdfPrinter(printer, QString::fromStdString(painted), QPageSize(QPageSize::Letter), printout.Title());
+        SetUpPdfPrinter(printer, QString::fromStdString(painted), QPageSize(QPageSize::Letter),
+            QString::fromLatin1(printout.Title().c_str()));
         PainterCanvas canvas(printer);
         ASSERT_EQ(RunPrintJob(printout, canvas, { 3, 3 }).sheets, 1);
     }
-    EXPECT_TRUE(prompt.Requests().empty());
+    EXPECT_TRUE(messages.texts.empty());
 
     // Qt keeps the page a 1-bit image at the file's 100 dpi.
     const std::vector<PdfImage> images = PdfImages(painted);

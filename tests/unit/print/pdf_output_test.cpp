@@ -10,7 +10,6 @@
 #include "pdf_writer.h"
 #include "print_fixture.h"
 #include "print_job.h"
-#include "recording_prompt.h"
 #include "temp_dir.h"
 #include "test_pages.h"
 #include "xmsg.h"
@@ -187,12 +186,12 @@ TEST(PdfOutput, PageImagesPassThroughWhereTheyCanAndLookTheSameEitherWay)
             const OpenedPrintArchive opened(archive);
             ASSERT_NE(opened.issue, nullptr);
             FixedPrintDisc disc(archive.disc);
-            RecordingPrompt prompt;
-            APrintout printout(opened.pub, *opened.issue, 1, nullptr, disc, prompt);
-            PdfOutput pdf(QString::fromStdString(path), PdfPaper::Letter(), printout.Title());
+            RecordingPrintMessages messages;
+            APrintout printout(opened.pub, *opened.issue, 1, nullptr, disc, messages);
+            PdfOutput pdf(path, PdfPaper::Letter(), printout.Title());
             ASSERT_EQ(RunPrintJob(printout, pdf.Canvas(), { 1, 1 }).sheets, 1);
             pdf.Commit();
-            EXPECT_TRUE(prompt.Requests().empty());
+            EXPECT_TRUE(messages.texts.empty());
         }
 
         const std::vector<PdfImage> images = PdfImages(path);
@@ -259,17 +258,16 @@ TEST(PdfOutput, GroupFourStripCutShortIsNotCarriedOverButReportedAndLeftBlank)
     const OpenedPrintArchive opened(archive);
     ASSERT_NE(opened.issue, nullptr);
     FixedPrintDisc disc(archive.disc);
-    RecordingPrompt prompt;
-    APrintout printout(opened.pub, *opened.issue, 1, nullptr, disc, prompt);
+    RecordingPrintMessages messages;
+    APrintout printout(opened.pub, *opened.issue, 1, nullptr, disc, messages);
     {
-        PdfOutput pdf(QString::fromStdString(path), PdfPaper::Letter(), printout.Title());
+        PdfOutput pdf(path, PdfPaper::Letter(), printout.Title());
         ASSERT_EQ(RunPrintJob(printout, pdf.Canvas(), { 1, 3 }).sheets, 3);
         pdf.Commit();
     }
     // The page reader's own text, as for any page that cannot be read; its sheet blank.
-    ASSERT_EQ(prompt.Requests().size(), 1u);
-    EXPECT_TRUE(prompt.Requests()[0].text.contains(QStringLiteral("Read error on strip 0")))
-        << prompt.Requests()[0].text.toStdString();
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_NE(messages.texts[0].find("Read error on strip 0"), std::string::npos) << messages.texts[0];
     const std::vector<PdfImage> images = PdfImages(path);
     ASSERT_EQ(images.size(), 2u);
     EXPECT_EQ(images[0].page, 1);

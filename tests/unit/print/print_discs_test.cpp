@@ -1,9 +1,11 @@
-// The printing rule for finding a disc: "PromptCD" read on every attempt, the box until the
-// disc is found or the user cancels, and never a question with prompting off.
+// The viewer's side of printing: its rule for finding a disc ("PromptCD" read on every attempt,
+// the box until the disc is found or the user cancels, and never a question with prompting
+// off), and the printout's messages as message boxes.
 
 #include "cd_drive_list.h"
+#include "cd_print_discs.h"
 #include "memory_registry.h"
-#include "print_discs.h"
+#include "prompt_print_messages.h"
 #include "recording_prompt.h"
 #include "registry_values.h"
 #include "volumes.h"
@@ -53,24 +55,24 @@ TEST(PrintDiscs, AsksUntilTheDiscIsThereOrTheUserCancels)
     CdPrintDiscs discs(drives, volumes, registry, prompt);
 
     // Missing: asked; Cancel gives up, the current drive stays.
-    EXPECT_FALSE(discs.FindDiscForPrinting(QStringLiteral("MAG_1995")));
+    EXPECT_FALSE(discs.FindDiscForPrinting("MAG_1995"));
     ASSERT_EQ(prompt.requests.size(), 1u);
     EXPECT_EQ(prompt.requests[0].caption, QStringLiteral("Scrib"));
     EXPECT_EQ(prompt.requests[0].text, QStringLiteral("Insert the CD-ROM labeled:\r\nMAG_1995"));
     EXPECT_EQ(prompt.requests[0].buttons, PromptButtons::OkCancel);
-    EXPECT_EQ(discs.PrintRoot(), QStringLiteral("/media/a/"));
+    EXPECT_EQ(discs.PrintRoot(), "/media/a/");
 
     // The user puts the disc in and presses OK: found (ignoring case) and made current.
     prompt.requests.clear();
     prompt.answer = PromptAnswer::Ok;
     prompt.onAsk = [&volumes] { volumes.second = QStringLiteral("mag_1995"); };
-    EXPECT_TRUE(discs.FindDiscForPrinting(QStringLiteral("MAG_1995")));
+    EXPECT_TRUE(discs.FindDiscForPrinting("MAG_1995"));
     EXPECT_EQ(prompt.requests.size(), 1u);
-    EXPECT_EQ(discs.PrintRoot(), QStringLiteral("/media/b/"));
+    EXPECT_EQ(discs.PrintRoot(), "/media/b/");
 
     // Already there: no question.
     prompt.requests.clear();
-    EXPECT_TRUE(discs.FindDiscForPrinting(QStringLiteral("MAG_1995")));
+    EXPECT_TRUE(discs.FindDiscForPrinting("MAG_1995"));
     EXPECT_TRUE(prompt.requests.empty());
 }
 
@@ -82,9 +84,9 @@ TEST(PrintDiscs, PromptingOffPrintsFromTheCurrentDriveWithoutAsking)
     CdDriveList drives(volumes.CdRomRoots());
     DiscPrompt prompt;
     CdPrintDiscs discs(drives, volumes, registry, prompt);
-    EXPECT_TRUE(discs.FindDiscForPrinting(QStringLiteral("MAG_1995")));
+    EXPECT_TRUE(discs.FindDiscForPrinting("MAG_1995"));
     EXPECT_TRUE(prompt.requests.empty());
-    EXPECT_EQ(discs.PrintRoot(), QStringLiteral("/media/a/"));
+    EXPECT_EQ(discs.PrintRoot(), "/media/a/");
 
     // Switched off while the box is up: the next attempt goes on without asking again.
     registry.WriteDword(Hive::CurrentUser, RegistryValues::ScribKey(), QLatin1String(RegistryValues::kPromptCD), 1);
@@ -92,8 +94,24 @@ TEST(PrintDiscs, PromptingOffPrintsFromTheCurrentDriveWithoutAsking)
     prompt.onAsk = [&registry] {
         registry.WriteDword(Hive::CurrentUser, RegistryValues::ScribKey(), QLatin1String(RegistryValues::kPromptCD), 0);
     };
-    EXPECT_TRUE(discs.FindDiscForPrinting(QStringLiteral("MAG_1995")));
+    EXPECT_TRUE(discs.FindDiscForPrinting("MAG_1995"));
     EXPECT_EQ(prompt.requests.size(), 1u);
+}
+
+TEST(PromptPrintMessages, EachMessageIsABoxCaptionedScribWithOk)
+{
+    RecordingPrompt prompt;
+    PromptPrintMessages messages(prompt);
+    messages.Show("The selected printer is incapable of printing the image.");
+    messages.Show("/media/cd/CAF\xC3\x89/9501003.TIF: Cannot open"); // UTF-8, as file names are
+    ASSERT_EQ(prompt.Requests().size(), 2u);
+    for (const PromptRequest &r : prompt.Requests()) {
+        EXPECT_EQ(r.caption, QStringLiteral("Scrib"));
+        EXPECT_EQ(r.buttons, PromptButtons::Ok);
+        EXPECT_EQ(r.icon, PromptIcon::None);
+    }
+    EXPECT_EQ(prompt.Requests()[0].text, QStringLiteral("The selected printer is incapable of printing the image."));
+    EXPECT_EQ(prompt.Requests()[1].text, QStringLiteral("/media/cd/CAF\u00C9/9501003.TIF: Cannot open"));
 }
 
 } // namespace

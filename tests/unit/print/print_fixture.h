@@ -5,9 +5,11 @@
 
 #include "master_writer.h"
 #include "print_discs.h"
+#include "print_messages.h"
 #include "test_pages.h"
 
 #include <string>
+#include <vector>
 
 class Part;
 class Publication;
@@ -43,13 +45,20 @@ public:
 /// A disc that is always there, at `root`; nobody is asked for it.
 class FixedPrintDisc final : public PrintDiscs {
 public:
-    explicit FixedPrintDisc(const std::string &root)
-        : m_root(QString::fromStdString(root))
+    explicit FixedPrintDisc(std::string root)
+        : m_root(std::move(root))
     {
     }
-    bool FindDiscForPrinting(const QString &) override { return true; }
-    std::optional<QString> PrintRoot() const override { return m_root; }
+    bool FindDiscForPrinting(const std::string &) override { return true; }
+    std::optional<std::string> PrintRoot() const override { return m_root; }
 
 private:
-    QString m_root;
+    std::string m_root;
+};
+
+/// The printout's messages, kept in order.
+class RecordingPrintMessages final : public PrintMessages {
+public:
+    void Show(const std::string &text) override { texts.push_back(text); }
+    std::vector<std::string> texts;
 };
