@@ -4,16 +4,15 @@
 
 #include "arg_parser.h"
 #include "catalogue.h"
-#include "cd_drive_list.h"
 #include "commands.h"
-#include "config_paths.h"
-#include "ini_registry.h"
+#include "disc_finder.h"
+#include "drive_path.h"
+#include "label_text.h"
 #include "ocr_progress.h"
 #include "ocr_run.h"
 #include "page_recognizer.h"
 #include "page_text_index.h"
 #include "page_text_store.h"
-#include "system_volumes.h"
 #include "tool_main.h"
 #include "xmsg.h"
 
@@ -34,12 +33,13 @@ namespace {
 
 const char kUsage[] = "Usage: scrib-tool ocr --db DIR [--config-dir DIR] [--pub SHORT]... [--jobs N]\n"
                       "Recognises the page images of every issue of the chosen publications (default all) whose disc\n"
-                      "is among the drives (mounted discs and disc folders, by label; the CD and AutoCD settings of\n"
-                      "machine.ini in the config dir apply) and writes the page-text index <DIR>/<NAME>.ptx beside\n"
-                      "each master file. Pages already held from a file of the same size and time are not recognised\n"
-                      "again; a run that was interrupted goes on where it stopped. --jobs is the number of pages\n"
-                      "recognised at once (default: the CPUs this process may use). Exit 0 when done (skipped pages\n"
-                      "are counted in the summary), 1 on error.\n";
+                      "is among the drives (mounted discs, disc folders and disc images, by label, as the viewer\n"
+                      "finds them: CD and AutoCD of machine.ini and Images of user.ini in the config dir apply)\n"
+                      "and writes the page-text index <DIR>/<NAME>.ptx beside each master file. Pages already held\n"
+                      "from a file of the same size and time are not recognised again; a run that was interrupted\n"
+                      "goes on where it stopped. --jobs is the number of pages recognised at once (default: the CPUs\n"
+                      "this process may use). Exit 0 when done (skipped pages are counted in the summary), 1 on\n"
+                      "error.\n";
 
 unsigned UsableCpus()
 {
@@ -85,15 +85,14 @@ struct PublicationJobs {
     std::size_t issuesWithoutDisc = 0;
 };
 
-PublicationJobs CollectJobs(Publication &pub, CdDriveList &drives, const Volumes &volumes)
+PublicationJobs CollectJobs(Publication &pub, const DiscFinder &drives)
 {
     PublicationJobs out;
     out.publication = &pub;
     for (const auto &part : pub.Parts()) {
+        // The catalogue's names are Latin-1, the drives' UTF-8.
         const auto label = pub.DiskLabel(part->Year());
-        const auto root = label && !label->empty()
-            ? drives.FindDriveWithLabel(QString::fromLatin1(label->c_str()), volumes)
-            : std::nullopt;
+        const auto root = label && !label->empty() ? drives.FindDisc(Latin1ToUtf8(label->c_str())) : std::nullopt;
         if (!root) {
             ++out.issuesWithoutDisc;
             continue;
@@ -101,7 +100,7 @@ PublicationJobs CollectJobs(Publication &pub, CdDriveList &drives, const Volumes
         for (std::int32_t n = 1; n <= part->PageCount(); ++n) {
             OcrPageJob job;
             job.key = { part->Year(), part->Month(), n };
-            job.path = DrivePath(*root, QString::fromLatin1(part->ImageFileName(n).c_str())).toStdString();
+            job.path = DrivePath(*root, Latin1ToUtf8(part->ImageFileName(n).c_str()));
             job.name = IssueName(pub, *part) + " page " + part->PageLabel(n).value_or(std::to_string(n));
             out.pages.push_back(std::move(job));
         }
@@ -158,10 +157,9 @@ int RunOcr(CommandArgs args)
         for (auto &pub : Catalogue::Instance())
             chosen.push_back(pub.get());
 
-    const QString configDir = p.Get("config-dir") ? QString::fromStdString(*p.Get("config-dir")) : ConfigDirectory();
-    const IniRegistry registry(configDir);
-    const SystemVolumes volumes(DefaultVolumeSources(QString::fromStdString(ProgramDirectory())));
-    CdDriveList drives = MakeCdDriveList(registry, volumes);
+    DiscFinderOptions where;
+    where.configDir = p.Get("config-dir");
+    const DiscFinder drives(where);
 
     OcrProgress progress(::isatty(STDERR_FILENO) == 1);
     OcrRunOptions options;
@@ -174,7 +172,7 @@ int RunOcr(CommandArgs args)
     std::string summary;
     for (Publication *pub : chosen) {
         const RunLock lock(db + "/" + pub->FileName());
-        const PublicationJobs work = CollectJobs(*pub, drives, volumes);
+        const PublicationJobs work = CollectJobs(*pub, drives);
         PageTextStore store(PageTextIndexPath(db, pub->FileName()), roots);
         progress.Begin(pub->ShortName());
         const OcrRunCounts c = RunOcr(store, work.pages, options);

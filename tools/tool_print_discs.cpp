@@ -1,40 +1,36 @@
-// The only part of scrib-tool print that uses the platform layer (QtCore).
+// The drives scrib-tool print finds the disc in: DiscFinder, so printing loads no Qt unless a
+// setting needs the settings module.
 #include "tool_print_discs.h"
 
-#include "cd_drive_list.h"
-#include "config_paths.h"
-#include "ini_registry.h"
-#include "system_volumes.h"
-#include "tool_main.h"
+#include "disc_finder.h"
+#include "label_text.h"
 #include "xmsg.h"
 
 namespace {
 
 class ToolPrintDiscs final : public PrintDiscs {
 public:
-    ToolPrintDiscs(const IniRegistry &registry, const VolumeSources &sources)
-        : m_volumes(sources)
-        , m_drives(MakeCdDriveList(registry, m_volumes))
+    explicit ToolPrintDiscs(const DiscFinderOptions &options)
+        : m_drives(options)
     {
     }
     bool FindDiscForPrinting(const std::string &label) override
     {
-        if (!m_drives.FindDriveWithLabel(QString::fromLatin1(label.c_str()), m_volumes))
-            throw xmsg("the disc " + QString::fromLatin1(label.c_str()).toStdString() + " is not in any drive ("
-                + std::to_string(m_drives.Count()) + " drive" + (m_drives.Count() == 1 ? "" : "s") + " looked at)");
+        // The catalogue spells labels in Latin-1, the drives in UTF-8.
+        const std::string wanted = Latin1ToUtf8(label);
+        m_root = m_drives.FindDisc(wanted);
+        if (!m_root) {
+            const std::size_t count = m_drives.Drives().size();
+            throw xmsg("the disc " + wanted + " is not in any drive (" + std::to_string(count) + " drive"
+                + (count == 1 ? "" : "s") + " looked at)");
+        }
         return true;
     }
-    std::optional<std::string> PrintRoot() const override
-    {
-        const std::optional<QString> root = m_drives.Current();
-        if (!root)
-            return std::nullopt;
-        return root->toLocal8Bit().toStdString();
-    }
+    std::optional<std::string> PrintRoot() const override { return m_root; }
 
 private:
-    SystemVolumes m_volumes;
-    CdDriveList m_drives;
+    DiscFinder m_drives;
+    std::optional<std::string> m_root;
 };
 
 } // namespace
@@ -42,9 +38,8 @@ private:
 std::unique_ptr<PrintDiscs> MakeToolPrintDiscs(
     const std::optional<std::string> &configDir, const std::optional<std::string> &discFolders)
 {
-    const IniRegistry registry(configDir ? QString::fromLocal8Bit(configDir->c_str()) : ConfigDirectory());
-    VolumeSources sources = DefaultVolumeSources(QString::fromStdString(ProgramDirectory()));
-    if (discFolders)
-        sources.discFolderBases = QStringList { QString::fromLocal8Bit(discFolders->c_str()) };
-    return std::make_unique<ToolPrintDiscs>(registry, sources);
+    DiscFinderOptions options;
+    options.configDir = configDir;
+    options.discsDir = discFolders;
+    return std::make_unique<ToolPrintDiscs>(options);
 }

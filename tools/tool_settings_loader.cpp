@@ -16,6 +16,14 @@ public:
     {
         return m_settings->IsDiscOwned(shortName, label);
     }
+    std::optional<std::string> ReadString(File file, const std::string &name) const override
+    {
+        return m_settings->ReadString(file, name);
+    }
+    std::optional<std::uint32_t> ReadDword(File file, const std::string &name) const override
+    {
+        return m_settings->ReadDword(file, name);
+    }
 
 private:
     std::unique_ptr<ToolModule> m_module;

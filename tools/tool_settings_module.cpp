@@ -8,6 +8,11 @@
 
 namespace {
 
+Hive HiveOf(ToolSettings::File file)
+{
+    return file == ToolSettings::File::User ? Hive::CurrentUser : Hive::LocalMachine;
+}
+
 class IniToolSettings final : public ToolSettings {
 public:
     explicit IniToolSettings(const QString &dir)
@@ -18,6 +23,15 @@ public:
     bool IsDiscOwned(const std::string &shortName, const std::string &label) const override
     {
         return ::IsDiscOwned(m_registry, shortName, label);
+    }
+    std::optional<std::string> ReadString(File file, const std::string &name) const override
+    {
+        const auto value = m_registry.ReadString(HiveOf(file), QString(), QString::fromStdString(name));
+        return value ? std::optional(value->toStdString()) : std::nullopt;
+    }
+    std::optional<std::uint32_t> ReadDword(File file, const std::string &name) const override
+    {
+        return m_registry.ReadDword(HiveOf(file), QString(), QString::fromStdString(name));
     }
 
 private:

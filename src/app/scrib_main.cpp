@@ -13,6 +13,7 @@
 #include "cd_drive_list.h"
 #include "cd_list.h"
 #include "config_paths.h"
+#include "drive_list_rule.h"
 #include "help_topics.h"
 #include "help_window.h"
 #include "ini_registry.h"
@@ -47,8 +48,8 @@ QStringList DiscImagesToUse(const CommandLine &commandLine, const Registry &regi
     const QString setting
         = registry.ReadString(Hive::CurrentUser, QString(), QString::fromLatin1(RegistryValues::kImages))
               .value_or(QString());
-    for (const QString &image : setting.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        images << QFileInfo(image.trimmed()).absoluteFilePath();
+    for (const std::string &image : ImagesOfSetting(setting.toStdString()))
+        images << QString::fromStdString(image);
     return images;
 }
 

@@ -1,5 +1,8 @@
 #include "cd_drive_list.h"
 
+#include "drive_list_rule.h"
+#include "drive_path.h"
+
 #include "registry.h"
 #include "registry_values.h"
 #include "volumes.h"
@@ -72,15 +75,11 @@ CdDriveList MakeCdDriveList(const Registry &registry, const Volumes &volumes)
     using namespace RegistryValues;
     const std::uint32_t autoCD = registry.Dword(Hive::LocalMachine, ScribKey(), QLatin1String(kAutoCD), kAutoCDDefault);
     const std::optional<QString> cd = registry.ReadString(Hive::LocalMachine, ScribKey(), QLatin1String(kCD));
-    // An empty "CD" names no drive at all: it counts as missing.
-    if (autoCD != 0 || !cd || cd->trimmed().isEmpty())
+    const std::optional<std::string> chosen
+        = ChosenCdDrive(autoCD, cd ? std::optional(cd->toStdString()) : std::nullopt);
+    if (!chosen)
         return CdDriveList(volumes.CdRomRoots());
-    // The user's choice stands even when it is not a CD-ROM drive or not there at all; only the
-    // trailing "/" of a drive root is added.
-    QString root = *cd;
-    if (!root.endsWith(QLatin1Char('/')))
-        root.append(QLatin1Char('/'));
-    return CdDriveList(QStringList { root });
+    return CdDriveList(QStringList { QString::fromStdString(*chosen) });
 }
 
 void BuildCdDriveList(const Registry &registry, const Volumes &volumes)
@@ -90,12 +89,5 @@ void BuildCdDriveList(const Registry &registry, const Volumes &volumes)
 
 QString DrivePath(const QString &root, const QString &relativeName)
 {
-    QString base = root;
-    while (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    QString relative = relativeName;
-    relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    while (relative.startsWith(QLatin1Char('/')))
-        relative.remove(0, 1);
-    return base + QLatin1Char('/') + relative;
+    return QString::fromStdString(DrivePath(root.toStdString(), relativeName.toStdString()));
 }

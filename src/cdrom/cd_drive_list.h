@@ -3,6 +3,8 @@
 // the current CD-ROM drive (one of them, or none) and the inserted-label list. One list is
 // program-wide (CdDrives()); BuildCdDriveList replaces it.
 
+#include "drive_list_rule.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,7 +15,7 @@ class Volumes;
 
 class CdDriveList {
 public:
-    static constexpr int kMaxDrives = 26;
+    static constexpr int kMaxDrives = static_cast<int>(kMaxCdDrives);
     static constexpr int kMaxLabelLength = 255;
     /// CdLabels flags.
     static constexpr int kRestart = 1;

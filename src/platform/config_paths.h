@@ -1,5 +1,6 @@
 #pragma once
-// Where the program keeps its settings and finds its disc folders.
+// Where the program keeps its settings and finds its disc folders: config_dirs.h of the drives
+// library as Qt strings.
 
 #include <QString>
 #include <QStringList>

@@ -2,6 +2,8 @@
 // The names of the program's settings and their defaults, in one place. Every value lives in
 // the program's own key (""); owned discs in the subkey DisksKey(short name) of the local machine.
 
+#include "drive_setting_names.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -13,11 +15,9 @@ inline constexpr char kResultColumns[] = "ResultColumns"; // current user, strin
 inline constexpr char kSearchAvailable[] = "SearchAvailable"; // current user, DWORD
 inline constexpr char kNoAutoResults[] = "NoAutoResults"; // current user, DWORD
 inline constexpr char kPromptCD[] = "PromptCD"; // current user, DWORD
-inline constexpr char kAutoCD[] = "AutoCD"; // local machine, DWORD
-inline constexpr char kCD[] = "CD"; // local machine, string (a drive root)
-// Disc image files that count as drives, separated by ";" (current user, string). Our
-// addition: the discs of people who keep them as .iso files.
-inline constexpr char kImages[] = "Images";
+using DriveSettingNames::kAutoCD; // local machine, DWORD
+using DriveSettingNames::kCD; // local machine, string (a drive root)
+using DriveSettingNames::kImages; // current user, string: disc image files, ";"-separated
 // White on black in the page view, 1 or 0 (current user, DWORD). Our addition.
 inline constexpr char kInvert[] = "Invert";
 // The two-page view, 1 or 0 (current user, DWORD). Our addition.
@@ -26,7 +26,7 @@ inline constexpr char kTwoPages[] = "TwoPages";
 inline constexpr std::uint32_t kSearchAvailableDefault = 0;
 inline constexpr std::uint32_t kNoAutoResultsDefault = 0;
 inline constexpr std::uint32_t kPromptCDDefault = 1;
-inline constexpr std::uint32_t kAutoCDDefault = 1;
+using DriveSettingNames::kAutoCDDefault;
 inline constexpr char kResultColumnsDefault[] = "100,50,60,50,50,150,50,100";
 
 /// The program's own key: top-level values.

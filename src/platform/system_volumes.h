@@ -1,16 +1,11 @@
 #pragma once
-// SystemVolumes: Volumes read from the machine, from where VolumeSources says. Tests give a
-// mount table file, a by-label folder and disc folder bases of their own.
+// SystemVolumes: Volumes read from the machine, from where VolumeSources says: the drives
+// library's MachineVolumes behind the Qt interface. Tests give a mount table file, a by-label
+// folder and disc folder bases of their own.
 
-#include "mount_table.h"
-#include "mount_table_file.h"
+#include "machine_volumes.h"
 #include "volumes.h"
 
-#include <QDateTime>
-#include <QHash>
-#include <QSet>
-
-#include <mutex>
 #include <optional>
 
 struct VolumeSources {
@@ -38,25 +33,10 @@ public:
     /// images given by name. Only regular files count.
     QStringList DiscImages() const;
     /// The mount table as read now; empty when it cannot be read.
-    std::vector<MountEntry> Mounts() const;
+    std::vector<MountEntry> Mounts() const { return m_machine.Mounts(); }
     const VolumeSources &Sources() const { return m_sources; }
 
 private:
-    std::optional<QString> FileSystemLabel(const MountEntry &entry) const;
-    std::optional<QString> ImageLabel(const QString &image) const;
-    std::optional<QString> ReadImageLabel(const QString &image) const;
-
     VolumeSources m_sources;
-    mutable std::mutex m_mountMutex;
-    mutable MountTableFile m_mountTable;
-    // An image's label, read once for as long as the file keeps its size and modification time:
-    // the drive search asks every drive's label at every page turn.
-    struct ImageLabelEntry {
-        qint64 size = -1;
-        QDateTime modified;
-        std::optional<QString> label;
-    };
-    mutable std::mutex m_imageMutex;
-    mutable QHash<QString, ImageLabelEntry> m_imageLabels;
-    mutable QSet<QString> m_noted; // images already reported as unreadable
+    MachineVolumes m_machine;
 };

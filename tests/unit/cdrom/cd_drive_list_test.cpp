@@ -164,6 +164,8 @@ TEST(CdDriveListTest, PagePathsJoinTheRootAndTheRelativeName)
         { "/media/cd/", "\\MAG\\9501005.TIF", "/media/cd/MAG/9501005.TIF" },
         { "/media/cd", "/MAG/9501005.TIF", "/media/cd/MAG/9501005.TIF" },
         { "/", "MAG/1.TIF", "/MAG/1.TIF" },
+        { "/media/cd//", "//MAG/1.TIF", "/media/cd/MAG/1.TIF" },
+        { "/media/cd/", "", "/media/cd/" },
     };
     for (const Case &c : cases)
         EXPECT_EQ(DrivePath(c.root, c.relative), c.expected) << c.root << " " << c.relative;

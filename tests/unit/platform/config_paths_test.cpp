@@ -79,3 +79,13 @@ TEST(ConfigPathsTest, DiscFoldersComeFromTheVariableOrBesideTheProgramAndInTheDa
             (QStringList { "/opt/scrib/discs", "/home/tester/.local/share/VELD/Scrib/discs" }));
     }
 }
+
+// The home folder is Qt's: $HOME cleaned, and "/" without one (not the user's passwd entry).
+TEST(ConfigPathsTest, TheHomeFolderIsTakenAsQtTakesIt)
+{
+    for (const std::optional<std::string> &home : { std::optional<std::string>("/home//tester/"),
+             std::optional<std::string>(""), std::optional<std::string>() }) {
+        EnvScope env({ { "SCRIB_CONFIG_DIR", std::nullopt }, { "XDG_CONFIG_HOME", std::nullopt }, { "HOME", home } });
+        EXPECT_EQ(ConfigDirectory(), QDir::home().filePath(".config") + "/VELD/Scrib") << home.value_or("unset");
+    }
+}

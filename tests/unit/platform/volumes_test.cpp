@@ -197,7 +197,7 @@ TEST_F(VolumesTest, AUdfImageIsLabelledAsTheDiscMountedWouldBe)
     const SystemVolumes volumes(sources);
     EXPECT_TRUE(volumes.CdRomRoots().contains(Root("base2/udf.iso")));
     EXPECT_EQ(volumes.VolumeLabel(Root("base2/udf.iso")), label);
-    EXPECT_EQ(DecodeUdevLabel(QString::fromUtf8("Mag\\x20\xC3\x84\\x201995")), label);
+    EXPECT_EQ(DecodeUdevLabel("Mag\\x20\xC3\x84\\x201995"), label.toStdString());
 
     // Mounted where udev gave it no by-label link, the disc's label is read from its device.
     WriteUdfDiscImage(
@@ -225,9 +225,9 @@ TEST(MountTableFileTest, TheKernelsTableAskedAgainIsTheTableAsReadAfresh)
     QFile file(QStringLiteral("/proc/self/mountinfo"));
     if (!file.open(QIODevice::ReadOnly))
         GTEST_SKIP() << "no /proc/self/mountinfo";
-    const std::vector<MountEntry> fresh = ParseMountInfo(file.readAll());
+    const std::vector<MountEntry> fresh = ParseMountInfo(file.readAll().toStdString());
     ASSERT_FALSE(fresh.empty());
-    MountTableFile table(QStringLiteral("/proc/self/mountinfo"));
+    MountTableFile table("/proc/self/mountinfo");
     for (int ask = 0; ask < 3; ++ask) {
         const std::vector<MountEntry> entries = table.Entries();
         ASSERT_EQ(entries.size(), fresh.size()) << "ask " << ask;
@@ -239,11 +239,11 @@ TEST(MountTableFileTest, TheKernelsTableAskedAgainIsTheTableAsReadAfresh)
 // Any other file is read at every ask: a test's table rewritten is seen at once.
 TEST_F(VolumesTest, AMountTableFileRewrittenIsReadAgain)
 {
-    MountTableFile table(sources.mountInfoPath);
+    MountTableFile table(sources.mountInfoPath.toStdString());
     ASSERT_EQ(table.Entries().size(), 7U);
     Touch("mountinfo", "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n");
     ASSERT_EQ(table.Entries().size(), 1U);
-    EXPECT_EQ(table.Entries()[0].mountPoint, QStringLiteral("/"));
+    EXPECT_EQ(table.Entries()[0].mountPoint, "/");
     QFile::remove(Path("mountinfo"));
     EXPECT_TRUE(table.Entries().empty());
 }

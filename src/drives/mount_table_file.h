@@ -7,23 +7,25 @@
 
 #include "mount_table.h"
 
-#include <QString>
-
+#include <memory>
+#include <string>
 #include <vector>
 
 class MountTableFile {
 public:
-    explicit MountTableFile(QString path);
+    explicit MountTableFile(std::string path);
     ~MountTableFile();
     MountTableFile(const MountTableFile &) = delete;
     MountTableFile &operator=(const MountTableFile &) = delete;
 
     /// The mounts as the file lists them now; empty when it cannot be read.
-    std::vector<MountEntry> Entries();
+    std::vector<MountEntry> Entries() { return *Shared(); }
+    /// The same, shared: the same object for as long as the kernel's table has not changed, so
+    /// that what is made of it can be kept too.
+    std::shared_ptr<const std::vector<MountEntry>> Shared();
 
 private:
-    QString m_path;
+    std::string m_path;
     int m_fd = -1; // kept open on the kernel's table to learn of changes
-    bool m_known = false; // m_entries holds the table as it is
-    std::vector<MountEntry> m_entries;
+    std::shared_ptr<const std::vector<MountEntry>> m_entries; // the table as it is, when known
 };

@@ -1,8 +1,5 @@
 #include "mount_table_file.h"
 
-#include <QByteArray>
-#include <QFile>
-
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -12,10 +9,10 @@
 namespace {
 
 // The mount table of a busy machine is tens of kilobytes; stop well beyond that.
-constexpr qsizetype kMaxMountInfoBytes = 4 << 20;
+constexpr std::size_t kMaxMountInfoBytes = 4 << 20;
 
 // Read from the start until a read gives nothing (/proc files report size 0), within the bound.
-bool ReadFd(int fd, QByteArray &text)
+bool ReadFd(int fd, std::string &text)
 {
     if (::lseek(fd, 0, SEEK_SET) != 0)
         return false;
@@ -26,19 +23,19 @@ bool ReadFd(int fd, QByteArray &text)
             return false;
         if (got == 0)
             return true;
-        text.append(buffer, static_cast<qsizetype>(got));
+        text.append(buffer, static_cast<std::size_t>(got));
     }
     return true;
 }
 
-int OpenForReading(const QString &path)
+int OpenForReading(const std::string &path)
 {
-    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
 }
 
-QByteArray ReadFile(const QString &path)
+std::string ReadFile(const std::string &path)
 {
-    QByteArray text;
+    std::string text;
     const int fd = OpenForReading(path);
     if (fd < 0)
         return text;
@@ -50,10 +47,10 @@ QByteArray ReadFile(const QString &path)
 
 } // namespace
 
-MountTableFile::MountTableFile(QString path)
+MountTableFile::MountTableFile(std::string path)
     : m_path(std::move(path))
 {
-    if (m_path.startsWith(QLatin1String("/proc/")))
+    if (m_path.starts_with("/proc/"))
         m_fd = OpenForReading(m_path);
 }
 
@@ -63,18 +60,22 @@ MountTableFile::~MountTableFile()
         ::close(m_fd);
 }
 
-std::vector<MountEntry> MountTableFile::Entries()
+std::shared_ptr<const std::vector<MountEntry>> MountTableFile::Shared()
 {
+    using Table = std::vector<MountEntry>;
     if (m_fd < 0)
-        return ParseMountInfo(ReadFile(m_path));
+        return std::make_shared<const Table>(ParseMountInfo(ReadFile(m_path)));
     // The event is raised once per change, so a change seen here is read at once; a change
     // while reading raises it again for the next call.
     pollfd event { m_fd, POLLPRI, 0 };
     const int polled = ::poll(&event, 1, 0);
-    if (polled == 0 && m_known)
+    if (polled == 0 && m_entries)
         return m_entries;
-    QByteArray text;
-    m_known = polled >= 0 && ReadFd(m_fd, text);
-    m_entries = m_known ? ParseMountInfo(text) : ParseMountInfo(ReadFile(m_path));
-    return m_entries;
+    std::string text;
+    if (polled >= 0 && ReadFd(m_fd, text)) {
+        m_entries = std::make_shared<const Table>(ParseMountInfo(text));
+        return m_entries;
+    }
+    m_entries.reset();
+    return std::make_shared<const Table>(ParseMountInfo(ReadFile(m_path)));
 }

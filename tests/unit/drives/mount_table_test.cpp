@@ -6,7 +6,7 @@
 
 TEST(MountTableTest, ParsesFieldsAroundTheOptionalOnes)
 {
-    const QByteArray text
+    const std::string text
         = "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
           "40 22 11:0 / /media/user/MAG\\0401995 ro,nosuid shared:30 master:2 - iso9660 /dev/sr0 ro,nojoliet\n"
           "41 22 7:0 / /mnt/back\\134slash/ rw - udf /dev/loop0 rw\n"
@@ -25,13 +25,13 @@ TEST(MountTableTest, ParsesFieldsAroundTheOptionalOnes)
 
 TEST(MountTableTest, SkipsLinesWithoutTheSeparatorOrMountPoint)
 {
-    const QByteArray text = "garbage\n"
-                            "\n"
-                            "1 2 3:4 / /ok rw - ext4 /dev/x rw\n"
-                            "1 2 3:4 / /no-separator rw ext4 /dev/x rw\n"
-                            "1 2 3:4 / relative rw - ext4 /dev/x rw\n"
-                            "1 2 3:4 / /short rw -\n"
-                            "1 2 3:4 / /bad\\9escape rw - ext4 /dev/y rw\n";
+    const std::string text = "garbage\n"
+                             "\n"
+                             "1 2 3:4 / /ok rw - ext4 /dev/x rw\n"
+                             "1 2 3:4 / /no-separator rw ext4 /dev/x rw\n"
+                             "1 2 3:4 / relative rw - ext4 /dev/x rw\n"
+                             "1 2 3:4 / /short rw -\n"
+                             "1 2 3:4 / /bad\\9escape rw - ext4 /dev/y rw\n";
     const std::vector<MountEntry> entries = ParseMountInfo(text);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].mountPoint, "/ok");
