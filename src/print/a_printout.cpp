@@ -1,12 +1,13 @@
 #include "a_printout.h"
 
+#include "drive_path.h"
+#include "label_text.h"
 #include "page.h"
 #include "part.h"
 #include "print_canvas.h"
 #include "print_discs.h"
 #include "print_footer.h"
 #include "print_messages.h"
-#include "print_page_path.h"
 #include "publication.h"
 #include "rec.h"
 
@@ -88,7 +89,8 @@ std::string APrintout::PagePath(std::int32_t ordinal) const
     const std::optional<std::string> root = m_discs.PrintRoot();
     if (!root)
         return relative;
-    return PrintPagePath(*root, relative);
+    // The catalogue spells file names in Latin-1, the drives in UTF-8.
+    return DrivePath(*root, Latin1ToUtf8(relative));
 }
 
 std::string APrintout::FooterFor(std::int32_t n) const

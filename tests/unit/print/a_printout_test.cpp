@@ -11,7 +11,6 @@
 #include "print_discs.h"
 #include "print_fixture.h"
 #include "print_job.h"
-#include "print_page_path.h"
 #include "publication.h"
 #include "rec.h"
 #include "temp_dir.h"
@@ -175,23 +174,6 @@ TEST_F(PrintoutTest, PagePathIsTheDriveRootAndTheIssuesFileName)
     EXPECT_EQ(printout.PagePath(3), archive.PagePath(3));
     discs.root.reset(); // no current drive: the relative name alone
     EXPECT_EQ(printout.PagePath(3), "MAG/9501003.TIF");
-}
-
-TEST(PrintPagePath, OneSlashBetweenRootAndNameWithBackslashesTurned)
-{
-    struct Case {
-        const char *root;
-        const char *name;
-        const char *path;
-    };
-    const Case cases[] = {
-        { "/media/cd/", "MAG\\9501003.TIF", "/media/cd/MAG/9501003.TIF" },
-        { "/media/cd", "MAG/9501003.TIF", "/media/cd/MAG/9501003.TIF" },
-        { "/media/cd//", "\\MAG\\x.TIF", "/media/cd/MAG/x.TIF" }, { "/", "/MAG/x.TIF", "/MAG/x.TIF" },
-        { "/d/", "CAF\xC9/x.TIF", "/d/CAF\xC3\x89/x.TIF" }, // Latin-1 in the database, UTF-8 on disk
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(PrintPagePath(c.root, c.name), c.path) << c.root << " " << c.name;
 }
 
 TEST_F(PrintoutTest, ArticlePrintedToPdfAtTrueSizeCentredWithFooters)
