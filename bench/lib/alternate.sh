@@ -4,9 +4,9 @@
 # time_alternated RUNS FILE: after one warm-up run of each entry of the caller's `commands` array
 # (the page cache and the libraries), runs them in turn RUNS times and appends a line
 # "NAME MILLISECONDS" per run to FILE, NAME from the caller's `names` array. Each round runs them
-# in a new order (shuffled, the same shuffles on every call), so that no command always runs
-# right after the same one: a command that flushes its file to disk also pays for what the one
-# before it left unwritten.
+# in a new order (shuffled, the same shuffles on every call), and each run starts after a `sync`
+# (not timed): a command that flushes its file to disk would otherwise also pay for what the
+# ones before it left unwritten.
 time_alternated() {
   local runs=$1 file=$2 n=${#commands[@]} r k j t i c start end
   local order=()
@@ -19,6 +19,7 @@ time_alternated() {
       t=${order[$k]} order[$k]=${order[$j]} order[$j]=$t
     done
     for i in "${order[@]}"; do
+      sync
       start=$EPOCHREALTIME
       ${commands[$i]} >/dev/null
       end=$EPOCHREALTIME
