@@ -1,8 +1,11 @@
 // Fuzzes the settings reader: the input is a user.ini (and, from its second half, a
 // machine.ini) read through IniRegistry as the viewer reads them: the program's values, the
-// owned-disc subkeys, value lists, and one write whose value must read back.
+// owned-disc subkeys, value lists, and one write whose value must read back. The plain reader
+// of the command-line programs reads the same files first: wherever it is sure of a value, the
+// registry must read the same.
 
 #include "ini_registry.h"
+#include "plain_ini.h"
 #include "registry_values.h"
 
 #include <QDir>
@@ -38,19 +41,50 @@ void ReadEverything(const Registry &registry, Hive hive)
             (void)registry.HasValue(hive, key, name);
 }
 
+// Aborts when the plain reader is sure of a value the registry reads otherwise.
+void CheckPlainReader(const PlainIniFile &plain, const Registry &registry, Hive hive)
+{
+    for (const char *name : { kAutoCD, kCD, kImages, kMainWin }) {
+        const PlainIniFile::Answer answer = plain.Value(name);
+        if (!answer.sure)
+            continue;
+        if (!answer.text) {
+            if (registry.HasValue(hive, ScribKey(), QLatin1String(name)))
+                std::abort();
+            continue;
+        }
+        const std::optional<QString> text = registry.ReadString(hive, ScribKey(), QLatin1String(name));
+        if (!text || text->toStdString() != *answer.text
+            || registry.ReadDword(hive, ScribKey(), QLatin1String(name)) != DwordFromText(*answer.text))
+            std::abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    static QTemporaryDir dir;
-    if (!dir.isValid())
+    static QTemporaryDir base;
+    static unsigned count = 0;
+    if (!base.isValid())
+        std::abort();
+    // A folder of its own for every input: QSettings keeps what it parsed of a file by its name
+    // and may miss a rewrite of the same size within the same moment.
+    const QDir dir(base.filePath(QString::number(count++)));
+    if (!dir.mkpath(QStringLiteral(".")))
         std::abort();
     const char *bytes = reinterpret_cast<const char *>(data);
     const std::size_t half = size / 2;
     WriteFile(dir.filePath(QStringLiteral("user.ini")), bytes, size);
     WriteFile(dir.filePath(QStringLiteral("machine.ini")), bytes + half, size - half);
 
+    // Before the registry reads: it rewrites a Latin-1 file as UTF-8.
+    const PlainIniFile plainUser(QFile::encodeName(dir.filePath(QStringLiteral("user.ini"))).toStdString());
+    const PlainIniFile plainMachine(QFile::encodeName(dir.filePath(QStringLiteral("machine.ini"))).toStdString());
+
     IniRegistry registry(dir.path());
+    CheckPlainReader(plainUser, registry, Hive::CurrentUser);
+    CheckPlainReader(plainMachine, registry, Hive::LocalMachine);
     ReadEverything(registry, Hive::CurrentUser);
     ReadEverything(registry, Hive::LocalMachine);
     // A write into whatever was there: afterwards the value reads back (damaged files are kept
@@ -62,5 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 != value)
             std::abort();
     }
+    QDir(dir.path()).removeRecursively();
     return 0;
 }

@@ -1,5 +1,6 @@
 // Writes the seed corpus of the settings fuzzer: settings files as the viewer writes them, one
-// with a Latin-1 comment, and the forms of QSettings' own quoting.
+// with a Latin-1 comment, the forms of QSettings' own quoting, and values a byte away from the
+// forms the plain reader of the command-line programs reads itself.
 
 #include <QDir>
 #include <QFile>
@@ -38,6 +39,8 @@ int main(int argc, char **argv)
             "[General]\nCD=\"a, b\"\nSearchAvailable=@Variant(\\0\\0\\0\\x3\\0\\0\\0\\x1)\n"
             "%U00E9t%E9=1\nMainWin=@ByteArray(1,2,3,4,1)\n[MAG%2FDisks]\nMAG_1995=1\n" },
         { "damaged.ini", "[General\nAutoCD=0\nthis is not a setting\n" },
+        { "near-plain.ini", "AutoCD=0\n[General]\nCD=\"/media/cdrom/\"\nImages=/a.iso;/b.iso\nMainWin=0 \n" },
+        { "name-case.ini", "[General]\nautocd=1\nAutoCD=0\n[general]\nCD=/x/\n" },
     };
     for (const auto &seed : seeds)
         if (!Write(dir.filePath(QString::fromLatin1(seed.name)), seed.bytes))
