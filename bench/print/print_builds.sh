@@ -1,16 +1,15 @@
 #!/usr/bin/env bash
 # Two builds' printing against each other, whole process: each build's scrib-tool prints pages
 # 1-10 of the sample archive's RCM 1995/5 to PDF (the same archive, BUILD_DIR's), with tiff2pdf
-# over the same ten page files for scale. Half the rounds run in each order, because whatever
-# runs right after tiff2pdf comes out slower (1-2 ms), which would otherwise favour one build.
+# over the same ten page files for scale; the runs alternated as bench/lib/alternate.sh does.
 #
-#   bench/print/print_builds.sh BUILD_DIR OTHER_BUILD_DIR [RUNS]    (RUNS per order, default 30)
+#   bench/print/print_builds.sh BUILD_DIR OTHER_BUILD_DIR [RUNS]    (default 60 runs)
 set -euo pipefail
 source "$(dirname "$0")/../lib/alternate.sh"
 [ $# -ge 2 ] || { echo "usage: $0 BUILD_DIR OTHER_BUILD_DIR [RUNS]" >&2; exit 1; }
 one=$1
 two=$2
-runs=${3:-30}
+runs=${3:-60}
 for build in "$one" "$two"; do
   [ -x "$build/bin/scrib-tool" ] || { echo "no $build/bin/scrib-tool: build first" >&2; exit 1; }
 done
@@ -28,9 +27,6 @@ print() {
 t2p="tiff2pdf -o $dir/t2p.pdf $dir/ten.tif"
 names=(one two tiff2pdf)
 commands=("$(print "$one" one)" "$(print "$two" two)" "$t2p")
-time_alternated "$runs" "$dir/times"
-names=(two one tiff2pdf)
-commands=("$(print "$two" two)" "$(print "$one" one)" "$t2p")
 time_alternated "$runs" "$dir/times"
 cmp -s "$dir/one.pdf" "$dir/two.pdf" || echo "note: the two builds' PDF files differ"
 for pair in "one:$one" "two:$two" "tiff2pdf:tiff2pdf"; do
