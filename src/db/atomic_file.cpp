@@ -60,15 +60,20 @@ unsigned CheckTarget(const std::string &path)
     return st.st_mode & 0777u;
 }
 
+} // namespace
+
 std::string FolderOf(const std::string &path)
 {
-    const auto slash = path.rfind('/');
+    const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos)
         return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    if (slash == 0)
+        return "/";
+    std::string folder = path.substr(0, slash);
+    if (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
 }
-
-} // namespace
 
 AtomicFile::AtomicFile(std::string path)
     : m_path(std::move(path))

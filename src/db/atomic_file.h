@@ -38,5 +38,8 @@ private:
     unsigned m_mode = 0;
 };
 
+/// The folder the file `path` is in, as messages name it: "." for a bare name, "/" at the root.
+std::string FolderOf(const std::string &path);
+
 /// Writes `bytes` to `path` through an AtomicFile. Throws xmsg.
 void WriteFileAtomically(const std::string &path, std::string_view bytes);

@@ -12,20 +12,6 @@
 
 namespace {
 
-// The folder a file name is in, as it is named in messages: "." for a bare name.
-std::string FolderOf(const std::string &path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    std::string folder = path.substr(0, slash);
-    if (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    return folder;
-}
-
 // Refuses targets that cannot take the file before anything is created.
 void CheckTarget(const std::string &path)
 {
