@@ -1,0 +1,86 @@
+#include "image_pyramid.h"
+
+#include "area_reduce.h"
+#include "gray_encoders.h"
+
+#include <map>
+#include <span>
+#include <stdexcept>
+#include <vector>
+
+const char *TileExtension(TileFormat format)
+{
+    return format == TileFormat::Png ? "png" : "jpg";
+}
+
+namespace {
+
+struct Level {
+    std::vector<std::uint8_t> pixels; // empty for the full size: the source is used as it is
+    GrayRaster raster;
+};
+
+Level Reduce(const GrayRaster &full, ImageSize size)
+{
+    Level level;
+    if (size.width == full.width && size.height == full.height) {
+        level.raster = full;
+        return level;
+    }
+    level.pixels = ReduceByArea(std::span<const std::uint8_t>(full.rows, full.stride * full.height), full.width,
+        full.height, full.stride, size.width, size.height);
+    level.raster = { level.pixels.data(), size.width, size.height, size.width };
+    return level;
+}
+
+std::string Encode(
+    const GrayRaster &r, std::size_t x, std::size_t y, std::size_t w, std::size_t h, TileFormat format, int quality)
+{
+    const std::uint8_t *origin = r.rows + y * r.stride + x;
+    return format == TileFormat::Png ? EncodeGrayPng(origin, w, h, r.stride)
+                                     : EncodeGrayJpeg(origin, w, h, r.stride, quality);
+}
+
+} // namespace
+
+void WritePyramid(const GrayRaster &image, const TilePlan &plan, TileFormat format, int jpegQuality,
+    const std::function<void(const std::string &, std::string_view)> &sink)
+{
+    if (image.width != plan.full.width || image.height != plan.full.height)
+        throw std::invalid_argument("the page's image is not the size its plan was made for");
+    // Whole-level images already encoded, by size, so a size that is also a one-tile level is
+    // encoded once.
+    std::map<std::pair<std::uint32_t, std::uint32_t>, std::string> whole;
+    auto wholeImage = [&](const Level &level) -> const std::string & {
+        const auto key = std::make_pair(
+            static_cast<std::uint32_t>(level.raster.width), static_cast<std::uint32_t>(level.raster.height));
+        auto it = whole.find(key);
+        if (it == whole.end())
+            it = whole
+                     .emplace(
+                         key, Encode(level.raster, 0, 0, level.raster.width, level.raster.height, format, jpegQuality))
+                     .first;
+        return it->second;
+    };
+
+    for (const std::uint32_t f : plan.scaleFactors) {
+        const Level level = Reduce(image, LevelSize(plan.full, f));
+        for (const TileFile &t : plan.tiles) {
+            if (t.scaleFactor != f)
+                continue;
+            if (t.size.width == level.raster.width && t.size.height == level.raster.height)
+                sink(t.path, wholeImage(level));
+            else
+                sink(t.path, Encode(level.raster, t.x / f, t.y / f, t.size.width, t.size.height, format, jpegQuality));
+        }
+        for (const SizeFile &s : plan.sizeFiles)
+            if (s.size.width == level.raster.width && s.size.height == level.raster.height)
+                sink(s.path, wholeImage(level));
+    }
+    // Sizes that are no level (the thumbnail), reduced from the full size.
+    for (const SizeFile &s : plan.sizeFiles) {
+        if (whole.count({ s.size.width, s.size.height }))
+            continue;
+        sink(s.path, wholeImage(Reduce(image, s.size)));
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The files of one page's image service from its full-size gray image: each level reduced by
+// area from the full size (as the viewer reduces a page), cut into the plan's tiles, and the
+// plan's sizes, each encoded once.
+
+#include "tile_plan.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+enum class TileFormat { Jpeg, Png };
+
+/// "jpg" or "png".
+const char *TileExtension(TileFormat format);
+
+struct GrayRaster {
+    const std::uint8_t *rows = nullptr;
+    std::size_t width = 0;
+    std::size_t height = 0;
+    std::size_t stride = 0;
+};
+
+/// Calls `sink(path, bytes)` for every tile and size file of `plan` (paths relative to the
+/// service), made from `image`, which must be the plan's full size. Throws what the encoders
+/// and the sink throw.
+void WritePyramid(const GrayRaster &image, const TilePlan &plan, TileFormat format, int jpegQuality,
+    const std::function<void(const std::string &, std::string_view)> &sink);

@@ -1,0 +1,39 @@
+#pragma once
+// Writing the files of a site. Each file appears under its name only whole: the bytes go to a
+// temporary file beside it, which is renamed over the name, so a run killed at any moment
+// leaves every file either as it was or complete. Documents are compared with what is there
+// and left alone when equal, so a second run rewrites only what changed. Thread-safe.
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class SiteFiles {
+public:
+    /// The site's folder (created when missing). Throws xmsg when it cannot be.
+    explicit SiteFiles(std::string root);
+    const std::string &Root() const { return m_root; }
+    std::string PathOf(const std::string &relative) const { return m_root + "/" + relative; }
+
+    /// Writes `bytes` at `relative` (folders made as needed), renamed into place without
+    /// waiting for the disk: for the many tiles of a page, whose page is marked done later
+    /// with a durable write. Throws xmsg.
+    void WriteQuick(const std::string &relative, std::string_view bytes);
+    /// Writes `bytes` through AtomicFile (flushed to disk before the rename) unless the file
+    /// already holds exactly them. Returns true when it wrote.
+    bool WriteIfChanged(const std::string &relative, std::string_view bytes);
+    /// Whether `relative` holds exactly `bytes`.
+    bool Holds(const std::string &relative, std::string_view bytes) const;
+
+    /// Makes the folders `relative` lies in, for a writer of its own (the PDFs). Throws xmsg.
+    void MakeFolders(const std::string &relative);
+
+    std::uint64_t BytesWritten() const { return m_bytes.load(); }
+    std::uint64_t FilesWritten() const { return m_files.load(); }
+
+private:
+    std::string m_root;
+    std::atomic<std::uint64_t> m_bytes { 0 };
+    std::atomic<std::uint64_t> m_files { 0 };
+};
