@@ -34,7 +34,8 @@ std::string SiteIndexHtml(const SiteLayout &site, const std::vector<SitePublicat
     std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
                        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>"
         + t
-        + "</title>\n<link rel=\"stylesheet\" href=\"site.css\">\n</head>\n<body>\n<header>\n<h1><a "
+        + "</title>\n<link rel=\"icon\" href=\"data:,\">\n<link rel=\"stylesheet\" "
+          "href=\"site.css\">\n</head>\n<body>\n<header>\n<h1><a "
           "href=\"index.html\">"
         + t + "</a></h1>\n";
     bool anyText = false;

@@ -8,9 +8,11 @@ const std::string &SiteScript()
   'use strict';
   var params = new URLSearchParams(location.search);
 
-  function viewerLink(manifest, canvas) {
+  // box: [x, y, w, h] in page pixels, shown magnified (a search hit).
+  function viewerLink(manifest, canvas, box) {
     var query = '?manifest=' + encodeURIComponent(manifest);
     if (canvas) query += '&canvas=' + encodeURIComponent(canvas);
+    if (box) query += '&xywh=' + box.join(',');
     return 'index.html' + query;
   }
 
@@ -19,10 +21,15 @@ const std::string &SiteScript()
     a.href = viewerLink(a.dataset.manifest);
   });
 
-  function openViewer(manifest, canvas) {
+  function openViewer(manifest, canvas, xywh) {
     document.body.classList.add('viewing');
     var win = { manifestId: manifest, thumbnailNavigationPosition: 'far-bottom' };
     if (canvas) win.canvasId = canvas;
+    var box = (xywh || '').split(',').map(Number);
+    if (canvas && box.length === 4 && box.every(function (v) { return v >= 0; })) {
+      // The viewer's zoom is the reciprocal of the width shown, in page pixels.
+      win.initialViewerConfig = { x: box[0] + box[2] / 2, y: box[1] + box[3] / 2, zoom: 1 / Math.max(600, 6 * box[2]) };
+    }
     Mirador.viewer({
       id: 'viewer',
       windows: [win],
@@ -48,7 +55,7 @@ const std::string &SiteScript()
     hits.forEach(function (hit) {
       var li = document.createElement('li');
       var a = document.createElement('a');
-      a.href = viewerLink(hit.manifest, hit.canvas);
+      a.href = viewerLink(hit.manifest, hit.canvas, hit.box);
       a.textContent = (hit.article ? hit.article + ', ' : '') + 'page ' + hit.page + ', ' + hit.issue;
       li.appendChild(a);
       li.appendChild(document.createTextNode(' (' + hit.count + (hit.count === 1 ? ' hit)' : ' hits)')));
@@ -75,11 +82,14 @@ const std::string &SiteScript()
       });
       if (!roots.length) { show([], 'No page holds "' + query + '".'); return; }
       // Pages that hold every root, with their number of hits.
-      var counts = null;
+      var counts = null, boxes = {};
       roots.forEach(function (root) {
         var list = index.roots[root] || [];
         var here = {};
-        for (var i = 0; i < list.length; i += 5) here[list[i]] = (here[list[i]] || 0) + 1;
+        for (var i = 0; i < list.length; i += 5) {
+          here[list[i]] = (here[list[i]] || 0) + 1;
+          if (!boxes[list[i]]) boxes[list[i]] = list.slice(i + 1, i + 5);
+        }
         if (counts === null) { counts = here; return; }
         var both = {};
         Object.keys(counts).forEach(function (p) { if (here[p]) both[p] = counts[p] + here[p]; });
@@ -93,7 +103,8 @@ const std::string &SiteScript()
           issue: issue[1],
           page: page[2],
           article: page[3] >= 0 ? index.articles[page[3]] : '',
-          count: counts[p]
+          count: counts[p],
+          box: boxes[p]
         };
       });
       show(hits, hits.length ? hits.length + (hits.length === 1 ? ' page' : ' pages') + ' for "' + query + '"'
@@ -103,7 +114,7 @@ const std::string &SiteScript()
 
   var form = document.getElementById('search');
   if (form) form.hidden = false;
-  if (params.get('manifest')) openViewer(params.get('manifest'), params.get('canvas'));
+  if (params.get('manifest')) openViewer(params.get('manifest'), params.get('canvas'), params.get('xywh'));
   else if (params.get('q')) search(params.get('pub'), params.get('q'));
 })();
 )JS";
