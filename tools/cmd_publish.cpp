@@ -21,21 +21,23 @@
 
 namespace {
 
-const char kUsage[]
-    = "Usage: scrib-tool publish --db DIR [--config-dir DIR] [--discs DIR] --out SITE --base-url URL\n"
-      "         [--pub SHORT]... [--year Y] [--jobs N] [--title TEXT] [--tile 512|1024] [--format jpg|png]\n"
-      "         [--quality Q] [--no-pdf]\n"
-      "Writes the issues of the chosen publications (default all) as a static IIIF site in SITE: a\n"
-      "level-0 image service per page, a Manifest per issue with a Range per article (and the\n"
-      "article's PDF as the viewer prints it, unless --no-pdf), Collections of the archive, each\n"
-      "publication and each year, the page text as annotations with a word index per publication\n"
-      "where the page-text index has it, and index.html, which lists the issues and opens them in\n"
-      "Mirador. URL is where SITE will be served (http:// or https://); every id in the site starts\n"
-      "with it. The discs are found by label as the viewer finds them (--discs: one folder of disc\n"
-      "folders instead). A second run writes only what changed; a run after an interrupted one\n"
-      "finishes the site. --jobs: pages made at once (default: the CPUs this process may use).\n"
-      "Prints a summary line; exit 0 when done (pages that could not be read are counted and left\n"
-      "out), 1 on error.\n";
+const char kUsage[] = "Usage: scrib-tool publish --db DIR [--config-dir DIR] [--discs DIR] --out SITE --base-url URL\n"
+                      "         [--pub SHORT]... [--year Y [--month M]] [--jobs N] [--title TEXT] [--tile 512|1024]\n"
+                      "         [--format auto|jpg|png]"
+                      " [--quality Q] [--no-pdf]\n"
+                      "Writes the issues of the chosen publications (default all) as a static IIIF site in SITE: a\n"
+                      "level-0 image service per page, a Manifest per issue with a Range per article (and the\n"
+                      "article's PDF as the viewer prints it, unless --no-pdf), Collections of the archive, each\n"
+                      "publication and each year, the page text as annotations with a word index per publication\n"
+                      "where the page-text index has it, and index.html, which lists the issues and opens them in\n"
+                      "Mirador. URL is where SITE will be served (http:// or https://); every id in the site starts\n"
+                      "with it. The discs are found by label as the viewer finds them (--discs: one folder of disc\n"
+                      "folders instead). A second run writes only what changed; a run after an interrupted one\n"
+                      "finishes the site. --jobs: pages made at once (default: the CPUs this process may use).\n"
+                      "--format: the image files' format; auto (default) is PNG for bilevel pages, JPEG (--quality,\n"
+                      "default 80) for gray ones. --tile: the tile size (default 512).\n"
+                      "Prints a summary line; exit 0 when done (pages that could not be read are counted and left\n"
+                      "out), 1 on error.\n";
 
 bool IsFile(const std::string &path)
 {
@@ -67,7 +69,14 @@ int RunPublish(CommandArgs args)
 {
     ArgParser p(kUsage);
     p.Value("db").Value("config-dir").Value("discs").Value("out").Value("base-url").List("pub").Value("year");
-    p.Value("jobs").Value("title").Value("tile").Value("format").Value("quality").Flag("no-pdf").Positionals(0, 0);
+    p.Value("month")
+        .Value("jobs")
+        .Value("title")
+        .Value("tile")
+        .Value("format")
+        .Value("quality")
+        .Flag("no-pdf")
+        .Positionals(0, 0);
     if (p.ParseOrPrintHelp(args))
         return 0;
     PublishOptions options;
@@ -77,16 +86,24 @@ int RunPublish(CommandArgs args)
     options.jobs = static_cast<unsigned>(p.GetInt("jobs", 1, 1024).value_or(WorkerPool::UsableCpus()));
     if (auto year = p.GetInt("year", 1900, 2049))
         options.year = static_cast<std::int32_t>(*year);
+    if (auto month = p.GetInt("month", 1, 12)) {
+        if (!options.year)
+            throw ArgError("--month needs --year");
+        options.month = static_cast<std::int32_t>(*month);
+    }
     if (auto title = p.Get("title"))
         options.title = *title;
     const auto tile = p.GetInt("tile", 256, 4096).value_or(512);
     if (tile != 512 && tile != 1024)
         throw ArgError("--tile must be 512 or 1024");
     options.tileSize = static_cast<std::uint32_t>(tile);
-    const std::string format = p.Get("format").value_or("jpg");
-    if (format != "jpg" && format != "png")
-        throw ArgError("--format must be jpg or png, not " + format);
-    options.format = format == "png" ? TileFormat::Png : TileFormat::Jpeg;
+    const std::string format = p.Get("format").value_or("auto");
+    if (format == "jpg")
+        options.bilevelFormat = TileFormat::Jpeg;
+    else if (format == "png")
+        options.grayFormat = TileFormat::Png;
+    else if (format != "auto")
+        throw ArgError("--format must be auto, jpg or png, not " + format);
     options.jpegQuality = static_cast<int>(p.GetInt("quality", 1, 100).value_or(options.jpegQuality));
     options.pdf = !p.Has("no-pdf");
     const std::string mirador = MiradorFolder();

@@ -74,6 +74,10 @@ std::string EncodeGrayPng(const std::uint8_t *rows, std::size_t width, std::size
             throw std::runtime_error(std::string("PNG: ") + spng_strerror(rc));
     };
     check(spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1));
+    // Measured on the sample's bilevel pages (docs/publishing.md): choosing a filter per row
+    // costs four times the time for 20% fewer bytes; level 1 without filters is the fast end.
+    check(spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_LEVEL, 1));
+    check(spng_set_option(ctx.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_NONE));
     spng_ihdr ihdr {};
     ihdr.width = static_cast<std::uint32_t>(width);
     ihdr.height = static_cast<std::uint32_t>(height);

@@ -127,10 +127,9 @@ JsonValue YearCollection(const SiteLayout &site, const SitePublication &pub, std
         .Set("items", std::move(items));
 }
 
-JsonValue IssueManifest(const SiteLayout &site, const SitePublication &pub, const SiteIssue &issue, TileFormat format,
-    std::uint32_t tileSize)
+JsonValue IssueManifest(
+    const SiteLayout &site, const SitePublication &pub, const SiteIssue &issue, std::uint32_t tileSize)
 {
-    const std::string ext = TileExtension(format);
     JsonValue canvases = JsonValue::MakeArray();
     std::set<std::int32_t> drawn;
     JsonValue thumbnail;
@@ -138,6 +137,8 @@ JsonValue IssueManifest(const SiteLayout &site, const SitePublication &pub, cons
         if (page.size.width == 0 || page.size.height == 0)
             continue;
         drawn.insert(page.ordinal);
+        const TileFormat format = page.format;
+        const std::string ext = TileExtension(format);
         const std::string canvasId = site.CanvasId(pub, issue, page.ordinal);
         const std::string serviceId = site.Url(SiteLayout::ImageService(pub, issue, page.ordinal));
         const TilePlan plan = PlanTiles(page.size, tileSize, ext);

@@ -20,8 +20,8 @@ JsonValue PublicationCollection(const SiteLayout &site, const SitePublication &p
 /// A year: its issues' Manifests.
 JsonValue YearCollection(const SiteLayout &site, const SitePublication &pub, std::int32_t year);
 /// An issue: a Canvas per readable page, a Range per article that has one of them.
-JsonValue IssueManifest(const SiteLayout &site, const SitePublication &pub, const SiteIssue &issue, TileFormat format,
-    std::uint32_t tileSize);
+JsonValue IssueManifest(
+    const SiteLayout &site, const SitePublication &pub, const SiteIssue &issue, std::uint32_t tileSize);
 /// The words of a page as `supplementing` annotations on its canvas (texts UTF-8).
 JsonValue TextAnnotationPage(const SiteLayout &site, const SitePublication &pub, const SiteIssue &issue,
     std::int32_t ordinal, const std::vector<PageWord> &words);

@@ -43,24 +43,26 @@ std::string Encode(
 
 } // namespace
 
-void WritePyramid(const GrayRaster &image, const TilePlan &plan, TileFormat format, int jpegQuality,
-    const std::function<void(const std::string &, std::string_view)> &sink)
+void WritePyramid(
+    const GrayRaster &image, const TilePlan &plan, TileFormat format, int jpegQuality, const PyramidSink &sink)
 {
     if (image.width != plan.full.width || image.height != plan.full.height)
         throw std::invalid_argument("the page's image is not the size its plan was made for");
     // Whole-level images already encoded, by size, so a size that is also a one-tile level is
     // encoded once.
-    std::map<std::pair<std::uint32_t, std::uint32_t>, std::string> whole;
-    auto wholeImage = [&](const Level &level) -> const std::string & {
+    // (its bytes, the path they were first given under)
+    std::map<std::pair<std::uint32_t, std::uint32_t>, std::pair<std::string, std::string>> whole;
+    auto sendWhole = [&](const Level &level, const std::string &path) {
         const auto key = std::make_pair(
             static_cast<std::uint32_t>(level.raster.width), static_cast<std::uint32_t>(level.raster.height));
         auto it = whole.find(key);
-        if (it == whole.end())
-            it = whole
-                     .emplace(
-                         key, Encode(level.raster, 0, 0, level.raster.width, level.raster.height, format, jpegQuality))
-                     .first;
-        return it->second;
+        if (it != whole.end()) {
+            sink(path, it->second.first, &it->second.second);
+            return;
+        }
+        std::string bytes = Encode(level.raster, 0, 0, level.raster.width, level.raster.height, format, jpegQuality);
+        it = whole.emplace(key, std::make_pair(std::move(bytes), path)).first;
+        sink(path, it->second.first, nullptr);
     };
 
     for (const std::uint32_t f : plan.scaleFactors) {
@@ -69,18 +71,19 @@ void WritePyramid(const GrayRaster &image, const TilePlan &plan, TileFormat form
             if (t.scaleFactor != f)
                 continue;
             if (t.size.width == level.raster.width && t.size.height == level.raster.height)
-                sink(t.path, wholeImage(level));
+                sendWhole(level, t.path);
             else
-                sink(t.path, Encode(level.raster, t.x / f, t.y / f, t.size.width, t.size.height, format, jpegQuality));
+                sink(t.path, Encode(level.raster, t.x / f, t.y / f, t.size.width, t.size.height, format, jpegQuality),
+                    nullptr);
         }
         for (const SizeFile &s : plan.sizeFiles)
             if (s.size.width == level.raster.width && s.size.height == level.raster.height)
-                sink(s.path, wholeImage(level));
+                sendWhole(level, s.path);
     }
     // Sizes that are no level (the thumbnail), reduced from the full size.
     for (const SizeFile &s : plan.sizeFiles) {
         if (whole.count({ s.size.width, s.size.height }))
             continue;
-        sink(s.path, wholeImage(Reduce(image, s.size)));
+        sendWhole(Reduce(image, s.size), s.path);
     }
 }

@@ -23,8 +23,10 @@ struct GrayRaster {
     std::size_t stride = 0;
 };
 
-/// Calls `sink(path, bytes)` for every tile and size file of `plan` (paths relative to the
-/// service), made from `image`, which must be the plan's full size. Throws what the encoders
-/// and the sink throw.
-void WritePyramid(const GrayRaster &image, const TilePlan &plan, TileFormat format, int jpegQuality,
-    const std::function<void(const std::string &, std::string_view)> &sink);
+/// sink(path, bytes, sameAs): sameAs is the path these bytes were given under before, or null.
+using PyramidSink = std::function<void(const std::string &, std::string_view, const std::string *)>;
+
+/// Calls `sink` for every tile and size file of `plan` (paths relative to the service), made
+/// from `image`, which must be the plan's full size. Throws what the encoders and the sink throw.
+void WritePyramid(
+    const GrayRaster &image, const TilePlan &plan, TileFormat format, int jpegQuality, const PyramidSink &sink);

@@ -25,8 +25,8 @@ std::optional<std::string> SourceStamp(const std::string &file)
 
 std::string Settings(const PageServiceSpec &spec)
 {
-    return std::string("scrib-iiif 1 ") + TileExtension(spec.format) + " " + std::to_string(spec.tileSize) + " "
-        + std::to_string(spec.format == TileFormat::Jpeg ? spec.jpegQuality : 0) + " " + spec.serviceId;
+    return std::string("scrib-iiif 2 ") + TileExtension(spec.bilevelFormat) + " " + TileExtension(spec.grayFormat) + " "
+        + std::to_string(spec.tileSize) + " " + std::to_string(spec.jpegQuality) + " " + spec.serviceId;
 }
 
 } // namespace
@@ -36,26 +36,28 @@ std::string ServiceStatePath(const std::string &service)
     return ".state/" + service;
 }
 
-PageServiceResult PublishPageService(SiteFiles &site, const PageServiceSpec &spec, ImageSize &size, std::string &error)
+PageServiceOutcome PublishPageService(SiteFiles &site, const PageServiceSpec &spec)
 {
+    PageServiceOutcome out;
     const std::optional<std::string> source = SourceStamp(spec.file);
     if (!source) {
-        error = spec.file + ": no such page image file";
-        return PageServiceResult::Missing;
+        out.error = spec.file + ": no such page image file";
+        return out;
     }
     const std::string state = ServiceStatePath(spec.service);
-    // The state line: settings, source, size. When it matches, the service is complete.
+    const std::string expected = Settings(spec) + " " + *source + " ";
+    // The state line: settings, source, format and size. When it matches, the service is complete.
     {
         std::ifstream in(site.PathOf(state));
         std::string line;
-        if (in && std::getline(in, line)) {
-            const std::string expected = Settings(spec) + " " + *source + " ";
-            unsigned w = 0, h = 0;
-            if (line.compare(0, expected.size(), expected) == 0
-                && std::sscanf(line.c_str() + expected.size(), "%ux%u", &w, &h) == 2 && w > 0 && h > 0) {
-                size = { w, h };
-                return PageServiceResult::Unchanged;
-            }
+        char ext[4] = {};
+        unsigned w = 0, h = 0;
+        if (in && std::getline(in, line) && line.compare(0, expected.size(), expected) == 0
+            && std::sscanf(line.c_str() + expected.size(), "%3s %ux%u", ext, &w, &h) == 3 && w > 0 && h > 0) {
+            out.result = PageServiceResult::Unchanged;
+            out.size = { w, h };
+            out.format = std::string(ext) == "png" ? TileFormat::Png : TileFormat::Jpeg;
+            return out;
         }
     }
 
@@ -67,20 +69,30 @@ PageServiceResult PublishPageService(SiteFiles &site, const PageServiceSpec &spe
         pg.BuildGrayImage();
         gray = pg.GrayImage();
     } catch (const std::exception &e) {
-        error = e.what();
-        return PageServiceResult::Missing;
+        out.error = e.what();
+        return out;
     }
     if (!gray) {
-        error = spec.file + ": no page image";
-        return PageServiceResult::Missing;
+        out.error = spec.file + ": no page image";
+        return out;
     }
-    size = { gray->Width(), gray->Height() };
-    const TilePlan plan = PlanTiles(size, spec.tileSize, TileExtension(spec.format));
+    out.size = { gray->Width(), gray->Height() };
+    out.format = pg.IsJpeg() ? spec.grayFormat : spec.bilevelFormat;
+    const TilePlan plan = PlanTiles(out.size, spec.tileSize, TileExtension(out.format));
     const GrayRaster raster { gray->Bits(), gray->Width(), gray->Height(), gray->RowPitch() };
-    WritePyramid(raster, plan, spec.format, spec.jpegQuality,
-        [&](const std::string &path, std::string_view bytes) { site.WriteQuick(spec.service + "/" + path, bytes); });
-    site.WriteQuick(spec.service + "/info.json", ImageInfo(spec.serviceId, plan, spec.format).Text());
+    // The same bytes under a second name (full/max and the full size, a one-tile level and its
+    // size) are one file linked twice.
+    WritePyramid(raster, plan, out.format, spec.jpegQuality,
+        [&](const std::string &path, std::string_view bytes, const std::string *sameAs) {
+            if (sameAs)
+                site.LinkQuick(spec.service + "/" + *sameAs, spec.service + "/" + path);
+            else
+                site.WriteQuick(spec.service + "/" + path, bytes);
+        });
+    site.WriteQuick(spec.service + "/info.json", ImageInfo(spec.serviceId, plan, out.format).Text());
     site.WriteIfChanged(state,
-        Settings(spec) + " " + *source + " " + std::to_string(size.width) + "x" + std::to_string(size.height) + "\n");
-    return PageServiceResult::Made;
+        expected + TileExtension(out.format) + " " + std::to_string(out.size.width) + "x"
+            + std::to_string(out.size.height) + "\n");
+    out.result = PageServiceResult::Made;
+    return out;
 }

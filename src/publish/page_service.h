@@ -14,15 +14,23 @@ struct PageServiceSpec {
     std::string service; ///< the service's folder in the site
     std::string serviceId; ///< its absolute id
     std::uint32_t tileSize = 512;
-    TileFormat format = TileFormat::Jpeg;
+    /// The format of a bilevel page's files, and of a gray (JPEG) page's.
+    TileFormat bilevelFormat = TileFormat::Png;
+    TileFormat grayFormat = TileFormat::Jpeg;
     int jpegQuality = 80;
 };
 
 enum class PageServiceResult { Made, Unchanged, Missing };
 
-/// Makes (or finds) the page's service; `size` is the page's pixel size unless Missing, when
-/// `error` says why. Throws xmsg only for the site's own files.
-PageServiceResult PublishPageService(SiteFiles &site, const PageServiceSpec &spec, ImageSize &size, std::string &error);
+struct PageServiceOutcome {
+    PageServiceResult result = PageServiceResult::Missing;
+    ImageSize size; ///< the page's pixel size unless Missing
+    TileFormat format = TileFormat::Jpeg; ///< its files' format unless Missing
+    std::string error; ///< why it is Missing
+};
+
+/// Makes (or finds) the page's service. Throws xmsg only for the site's own files.
+PageServiceOutcome PublishPageService(SiteFiles &site, const PageServiceSpec &spec);
 
 /// The state file of a service folder.
 std::string ServiceStatePath(const std::string &service);

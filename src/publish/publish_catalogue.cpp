@@ -22,7 +22,7 @@ std::string Author(const Rec &rec)
 } // namespace
 
 PublishedPublication ReadPublication(Publication &pub, std::optional<std::int32_t> year,
-    const std::function<std::optional<std::string>(const std::string &)> &findDisc)
+    std::optional<std::int32_t> month, const std::function<std::optional<std::string>(const std::string &)> &findDisc)
 {
     PublishedPublication out;
     out.publication = &pub;
@@ -32,7 +32,7 @@ PublishedPublication ReadPublication(Publication &pub, std::optional<std::int32_
 
     std::vector<const Part *> parts;
     for (const auto &part : pub.Parts())
-        if (!year || part->Year() == *year)
+        if ((!year || part->Year() == *year) && (!month || part->Month() == *month))
             parts.push_back(part.get());
     std::stable_sort(parts.begin(), parts.end(), [](const Part *a, const Part *b) {
         return std::make_pair(a->Year(), a->Month()) < std::make_pair(b->Year(), b->Month());

@@ -27,7 +27,7 @@ struct PublishedPublication {
     std::map<std::int32_t, std::string> articleByOffset; ///< record offset -> the article's label
 };
 
-/// Reads the publication's issues (of `year` only, when given) and records. `findDisc` maps a
-/// disc label (UTF-8) to its root.
+/// Reads the publication's issues (of `year` and `month` only, when given) and records.
+/// `findDisc` maps a disc label (UTF-8) to its root.
 PublishedPublication ReadPublication(Publication &pub, std::optional<std::int32_t> year,
-    const std::function<std::optional<std::string>(const std::string &)> &findDisc);
+    std::optional<std::int32_t> month, const std::function<std::optional<std::string>(const std::string &)> &findDisc);

@@ -95,7 +95,7 @@ PublishCounts PublishSite(const std::vector<Publication *> &pubs, const PublishO
 
     std::vector<PublishedPublication> published;
     for (Publication *pub : pubs)
-        published.push_back(ReadPublication(*pub, options.year, options.findDisc));
+        published.push_back(ReadPublication(*pub, options.year, options.month, options.findDisc));
 
     std::vector<PageJob> jobs;
     for (std::size_t p = 0; p < published.size(); ++p) {
@@ -117,7 +117,8 @@ PublishCounts PublishSite(const std::vector<Publication *> &pubs, const PublishO
                     = SiteLayout::ImageService(pp.site, pp.site.issues[i], pp.site.issues[i].pages[k].ordinal);
                 job.spec.serviceId = layout.Url(job.spec.service);
                 job.spec.tileSize = options.tileSize;
-                job.spec.format = options.format;
+                job.spec.bilevelFormat = options.bilevelFormat;
+                job.spec.grayFormat = options.grayFormat;
                 job.spec.jpegQuality = options.jpegQuality;
                 jobs.push_back(std::move(job));
             }
@@ -142,10 +143,9 @@ PublishCounts PublishSite(const std::vector<Publication *> &pubs, const PublishO
         workers.emplace_back([&] {
             for (std::size_t j; (j = next++) < jobs.size();) {
                 PageJob &job = jobs[j];
-                ImageSize size;
-                std::string error;
                 try {
-                    switch (PublishPageService(site, job.spec, size, error)) {
+                    const PageServiceOutcome outcome = PublishPageService(site, job.spec);
+                    switch (outcome.result) {
                     case PageServiceResult::Made:
                         ++made;
                         break;
@@ -155,11 +155,13 @@ PublishCounts PublishSite(const std::vector<Publication *> &pubs, const PublishO
                     case PageServiceResult::Missing: {
                         ++missing;
                         const std::lock_guard lock(mutex);
-                        pageMessages.push_back(error + "; left out");
+                        pageMessages.push_back(outcome.error + "; left out");
                         break;
                     }
                     }
-                    published[job.pub].site.issues[job.issue].pages[job.page].size = size;
+                    SitePage &page = published[job.pub].site.issues[job.issue].pages[job.page];
+                    page.size = outcome.size;
+                    page.format = outcome.format;
                 } catch (...) {
                     const std::lock_guard lock(mutex);
                     if (!failure)
@@ -292,8 +294,8 @@ PublishCounts PublishSite(const std::vector<Publication *> &pubs, const PublishO
         sites.push_back(pp.site);
     for (const auto &pub : sites) {
         for (const auto &issue : pub.issues)
-            counts.documentsWritten += site.WriteIfChanged(SiteLayout::Manifest(pub, issue),
-                IssueManifest(layout, pub, issue, options.format, options.tileSize).Text());
+            counts.documentsWritten += site.WriteIfChanged(
+                SiteLayout::Manifest(pub, issue), IssueManifest(layout, pub, issue, options.tileSize).Text());
         for (const std::int32_t year : IssueYears(pub))
             counts.documentsWritten
                 += site.WriteIfChanged(SiteLayout::YearCollection(pub, year), YearCollection(layout, pub, year).Text());

@@ -24,9 +24,11 @@ struct PublishOptions {
     std::string baseUrl;
     std::string title = "Magazine archive"; ///< the top Collection's and the page's title
     std::optional<std::int32_t> year; ///< only this year's issues
+    std::optional<std::int32_t> month; ///< only this month's issues
     unsigned jobs = 1;
     std::uint32_t tileSize = 512;
-    TileFormat format = TileFormat::Jpeg;
+    TileFormat bilevelFormat = TileFormat::Png; ///< of a bilevel page's files
+    TileFormat grayFormat = TileFormat::Jpeg; ///< of a gray page's
     int jpegQuality = 80;
     bool pdf = true;
     std::string miradorScript; ///< the file copied to mirador/mirador.min.js

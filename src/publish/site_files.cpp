@@ -96,6 +96,24 @@ void SiteFiles::WriteQuick(const std::string &relative, std::string_view bytes)
     ++m_files;
 }
 
+void SiteFiles::LinkQuick(const std::string &existing, const std::string &relative)
+{
+    MakeFolders(relative);
+    const std::string from = PathOf(existing), path = PathOf(relative), temp = path + ".part";
+    ::unlink(temp.c_str());
+    if (::link(from.c_str(), temp.c_str()) != 0) {
+        std::ifstream in(from, std::ios::binary);
+        WriteQuick(relative, std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+        return;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        Fail(path, "Rename", error);
+    }
+    ++m_files;
+}
+
 bool SiteFiles::Holds(const std::string &relative, std::string_view bytes) const
 {
     std::ifstream in(PathOf(relative), std::ios::binary);

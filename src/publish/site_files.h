@@ -20,6 +20,9 @@ public:
     /// waiting for the disk: for the many tiles of a page, whose page is marked done later
     /// with a durable write. Throws xmsg.
     void WriteQuick(const std::string &relative, std::string_view bytes);
+    /// Gives `relative` the file `existing` already holds (a hard link, renamed into place; a
+    /// copy where the file system has no links). Throws xmsg.
+    void LinkQuick(const std::string &existing, const std::string &relative);
     /// Writes `bytes` through AtomicFile (flushed to disk before the rename) unless the file
     /// already holds exactly them. Returns true when it wrote.
     bool WriteIfChanged(const std::string &relative, std::string_view bytes);

@@ -3,6 +3,7 @@
 // issue's pages and articles; and where each of them lies in the site. Every document of the
 // site is made from this, so the same archive gives the same bytes.
 
+#include "image_pyramid.h"
 #include "tile_plan.h"
 
 #include <cstdint>
@@ -13,6 +14,7 @@ struct SitePage {
     std::int32_t ordinal = 0;
     std::string label; ///< as printed: "C1", "2", "Cover"
     ImageSize size; ///< 0 x 0 when the page image could not be read: no canvas then
+    TileFormat format = TileFormat::Jpeg; ///< of its image service's files
     bool hasText = false; ///< the page-text index holds the page: it has an AnnotationPage
 };
 

@@ -111,9 +111,12 @@ TEST(ImagePyramid, WritesEveryFileOfThePlanReducedByArea)
             image[y * w + x] = (x % 2 == 0) ? 0 : 255;
     const TilePlan plan = PlanTiles({ w, h }, 512, "png");
     std::map<std::string, std::string> files;
-    WritePyramid(
-        { image.data(), w, h, w }, plan, TileFormat::Png, 0, [&](const std::string &path, std::string_view bytes) {
+    WritePyramid({ image.data(), w, h, w }, plan, TileFormat::Png, 0,
+        [&](const std::string &path, std::string_view bytes, const std::string *sameAs) {
             EXPECT_TRUE(files.emplace(path, bytes).second) << path;
+            if (sameAs) {
+                EXPECT_EQ(files.at(*sameAs), bytes) << path;
+            }
         });
 
     std::set<std::string> expected;
