@@ -211,7 +211,7 @@ PublishCounts PublishSite(const std::vector<Publication *> &pubs, const PublishO
                         const std::int32_t current = std::max(1, part->OrdinalOfLabel(rec.PageLabel(0).value_or("")));
                         APrintout printout(*pp.publication, *part, current, &rec, *discs, warnings);
                         printout.ArticleMode = true;
-                        site.MakeFolders(pdf);
+                        site.PrepareFor(pdf);
                         PdfOutput out(site.PathOf(pdf), PdfPaper::Letter(), printout.Title());
                         const PrintJobOutcome outcome = RunPrintJob(printout, out.Canvas(), { 1, rec.PageCount() });
                         if (outcome.sheets == 0 || warnings.count >= outcome.sheets) {

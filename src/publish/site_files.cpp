@@ -3,6 +3,7 @@
 #include "atomic_file.h"
 #include "xmsg.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -127,11 +128,27 @@ bool SiteFiles::Holds(const std::string &relative, std::string_view bytes) const
     return held == bytes;
 }
 
+void SiteFiles::PrepareFor(const std::string &relative)
+{
+    MakeFolders(relative);
+    // AtomicFile's temporaries are the name, ".tmp-" and a random part; one writer per name.
+    const std::string path = PathOf(relative);
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = path.substr(0, slash), prefix = path.substr(slash + 1) + ".tmp-";
+    DIR *dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent *entry = ::readdir(dir))
+        if (std::string_view(entry->d_name).starts_with(prefix))
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    ::closedir(dir);
+}
+
 bool SiteFiles::WriteIfChanged(const std::string &relative, std::string_view bytes)
 {
     if (Holds(relative, bytes))
         return false;
-    MakeFolders(relative);
+    PrepareFor(relative);
     WriteFileAtomically(PathOf(relative), bytes);
     m_bytes += bytes.size();
     ++m_files;

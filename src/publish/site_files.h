@@ -29,13 +29,15 @@ public:
     /// Whether `relative` holds exactly `bytes`.
     bool Holds(const std::string &relative, std::string_view bytes) const;
 
-    /// Makes the folders `relative` lies in, for a writer of its own (the PDFs). Throws xmsg.
-    void MakeFolders(const std::string &relative);
+    /// Makes the folders `relative` lies in, for a writer of its own (the PDFs), and removes
+    /// the temporary files a killed run's AtomicFile left beside it. Throws xmsg.
+    void PrepareFor(const std::string &relative);
 
     std::uint64_t BytesWritten() const { return m_bytes.load(); }
     std::uint64_t FilesWritten() const { return m_files.load(); }
 
 private:
+    void MakeFolders(const std::string &relative);
     std::string m_root;
     std::atomic<std::uint64_t> m_bytes { 0 };
     std::atomic<std::uint64_t> m_files { 0 };
