@@ -11,6 +11,8 @@
 #include "tool_run.h"
 
 #include <arpa/inet.h>
+#include <csignal>
+#include <cstdio>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -95,6 +97,8 @@ protected:
     }
     static void TearDownTestSuite()
     {
+        if (std::getenv("SCRIB_KEEP_SITE") && s_dir)
+            std::system(("cp -r " + s_dir->Path() + " /tmp/kept-site").c_str());
         delete s_dir;
         s_dir = nullptr;
     }
@@ -225,6 +229,124 @@ TEST_F(PublishSiteTest, SecondRunWritesNothingAndAKilledRunIsFinishedAsIfNeverKi
     EXPECT_EQ(onlyB, std::vector<std::string>());
     for (const auto &[name, bytes] : a)
         EXPECT_TRUE(bytes == b[name]) << name;
+}
+
+// The words of four letters or more that tesseract reads in an image.
+std::set<std::string> ReadWords(const std::string &image)
+{
+    const ToolRun ocr = RunCommand("tesseract " + image + " stdout", image + ".err");
+    std::set<std::string> words;
+    const std::regex word("[A-Za-z]{4,}");
+    for (std::sregex_iterator it(ocr.out.begin(), ocr.out.end(), word), end; it != end; ++it)
+        words.insert(it->str());
+    return words;
+}
+
+std::string UrlEncoded(const std::string &text)
+{
+    std::string out;
+    for (const unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_') {
+            out += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+// The site served by python3 -m http.server on 127.0.0.1 (which stops by itself after two
+// minutes at most), and headless Chromium on it, allowed no other host.
+class ServedSite {
+public:
+    ServedSite(const std::string &site, int port, const TempDir &dir)
+        : m_log(dir.File("server.log"))
+        , m_dir(dir)
+        , m_port(port)
+    {
+        const ToolRun start = RunCommand("timeout 120 python3 -m http.server " + std::to_string(port)
+                + " --bind 127.0.0.1 --directory " + site + " >" + m_log + " 2>&1 & echo $!",
+            dir.File("server.err"));
+        m_pid = std::atoi(start.out.c_str());
+        for (int i = 0; i < 100 && ReadFile(m_log).find("Serving HTTP") == std::string::npos; ++i)
+            ::usleep(50000);
+    }
+    ~ServedSite()
+    {
+        if (m_pid > 0)
+            ::kill(m_pid, SIGTERM);
+    }
+    std::string Url(const std::string &path) const { return "http://127.0.0.1:" + std::to_string(m_port) + "/" + path; }
+    std::string Browser(const std::string &what, const std::string &url) const
+    {
+        return "timeout 90 chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --window-size=1200,900 "
+               "--virtual-time-budget=30000 --run-all-compositor-stages-before-draw --user-data-dir="
+            + m_dir.File("chromium") + " --host-resolver-rules='MAP * ~NOTFOUND, EXCLUDE 127.0.0.1' " + what + " '"
+            + url + "'";
+    }
+    std::string Dom(const std::string &url) const
+    {
+        return RunCommand(Browser("--dump-dom", url), m_dir.File("chromium.err")).out;
+    }
+    void Screenshot(const std::string &url, const std::string &png) const
+    {
+        RunCommand(Browser("--screenshot=" + png, url), m_dir.File("chromium.err"));
+    }
+    std::string Log() const { return ReadFile(m_log); }
+
+private:
+    std::string m_log;
+    const TempDir &m_dir;
+    int m_port;
+    int m_pid = -1;
+};
+
+TEST_F(PublishSiteTest, InABrowserTheIndexListsIssuesMiradorDrawsThemAndTheSearchOpensTheHit)
+{
+    if (!Runs("command -v chromium") || !Runs("command -v tesseract"))
+        GTEST_SKIP() << "chromium or tesseract is not installed (scripts/deps.sh installs them)";
+    const ServedSite served(Site(), s_port, *s_dir);
+    ASSERT_NE(served.Log().find("Serving HTTP"), std::string::npos) << served.Log();
+
+    const std::string index = served.Dom(served.Url("index.html"));
+    EXPECT_NE(index.find("<h2>Radio &amp; Circuit Monthly</h2>"), std::string::npos) << index;
+    EXPECT_NE(index.find("<h2>Homebrew Technician</h2>"), std::string::npos) << index;
+    EXPECT_NE(index.find(UrlEncoded(s_base + "HBT/1995/03/manifest.json")), std::string::npos) << index;
+
+    // The issue in Mirador: its cover shows the text the viewer shows on it.
+    const std::string manifest = UrlEncoded(s_base + "HBT/1995/03/manifest.json");
+    served.Screenshot(served.Url("index.html?manifest=" + manifest), s_dir->File("issue.png"));
+    const ToolRun render = RunCommand(std::string(SCRIB_TOOL_PATH) + " render " + kSample
+            + "/discs/HBT_ARCHIVE/HBT/9503001.TIF --client 900x900 --fit window --out " + s_dir->File("render.png"),
+        s_dir->File("render.err"));
+    ASSERT_EQ(render.exitCode, 0) << render.err;
+    const std::set<std::string> rendered = ReadWords(s_dir->File("render.png"));
+    const std::set<std::string> shown = ReadWords(s_dir->File("issue.png"));
+    std::vector<std::string> missing;
+    std::set_difference(rendered.begin(), rendered.end(), shown.begin(), shown.end(), std::back_inserter(missing));
+    EXPECT_GE(rendered.size(), 8u);
+    EXPECT_LE(missing.size(), rendered.size() / 5) << ::testing::PrintToString(missing);
+    EXPECT_TRUE(shown.count("Homebrew") && shown.count("Technician")) << ::testing::PrintToString(shown);
+
+    // The search lists the planted word's page with its article; its link opens that canvas zoomed in.
+    const std::string hits = served.Dom(served.Url("index.html?pub=HBT&q=" + kPlanted));
+    const std::regex link("<li><a href=\"([^\"]*canvas%2F5[^\"]*)\">([^<]*)</a> \\(1 hit\\)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(hits, m, link)) << hits;
+    EXPECT_NE(m[2].str().find("page 24, March 1995"), std::string::npos) << m[2];
+    EXPECT_NE(m[1].str().find("xywh=300,500,420,60"), std::string::npos) << m[1];
+    const std::string href = std::regex_replace(m[1].str(), std::regex("&amp;"), "&");
+    const std::string opened = served.Dom(served.Url(href));
+    EXPECT_NE(opened.find("5 of 17"), std::string::npos) << opened;
+    served.Screenshot(served.Url(href), s_dir->File("hit.png"));
+
+    // Zoomed in, the viewer fetched tiles of the page at more than half its full size, and
+    // nothing it asked for was missing.
+    const std::string log = served.Log();
+    EXPECT_EQ(log.find(" 404 "), std::string::npos) << log;
+    EXPECT_TRUE(std::regex_search(log, std::regex("GET /HBT/1995/03/image/5/[0-9]+,[0-9]+,1024,1024/512,512/"))) << log;
 }
 
 } // namespace
