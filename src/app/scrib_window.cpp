@@ -215,9 +215,9 @@ void TScribWindow::SetThumbnailsShown(bool shown)
     LayoutPane();
 }
 
-void TScribWindow::ShowPageFile(const QString &path)
+bool TScribWindow::ShowPageFile(const QString &path)
 {
-    m_document->SetPage(path);
+    return m_document->SetPage(path);
 }
 
 bool TScribWindow::SelectChild(TabChild *child)
