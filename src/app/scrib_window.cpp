@@ -243,7 +243,7 @@ bool TScribWindow::CanClose()
 
 void TScribWindow::Notify(int code)
 {
-    if ((code & 1) && HasResults(ReadResultCursor()))
+    if ((code & NotifyCode::kNewResultSet) && HasResults(ReadResultCursor()))
         SelectChild(m_itemTab.get());
 }
 
