@@ -1,7 +1,7 @@
 #include "page_text_index.h"
 
+#include "byte_cursor.h"
 #include "mapped_file.h"
-#include "page_text_bytes.h"
 #include "page_text_format.h"
 #include "page_word_roots.h"
 #include "xmsg.h"
