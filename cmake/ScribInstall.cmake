@@ -5,6 +5,7 @@
 #   P/lib/scrib/scrib-tool-*.so             the modules scrib-tool loads when a command needs them
 #   P/lib/scrib/plugins/                    plug-ins (the Cite plug-in)
 #   P/share/scrib/db/                       where an installed program looks for its catalogue
+#   P/share/scrib/mirador/                  Mirador's bundle and licence, which scrib-tool publish copies into a site
 #   P/share/applications, icons, metainfo   the desktop entry, the program icon, AppStream data
 #   P/share/man/man1                        scrib.1, scrib-tool.1
 #   P/include/scrib/scrib_plugin.h          the plug-in SDK (plugin-sdk/CMakeLists.txt)
@@ -12,7 +13,7 @@
 include(GNUInstallDirs)
 set(SCRIB_APP_ID org.veld.Scrib)
 
-install(TARGETS scrib scrib-tool scrib-tool-render scrib-tool-sample scrib-tool-print scrib-tool-ocr RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS scrib scrib-tool scrib-tool-render scrib-tool-sample scrib-tool-print scrib-tool-ocr scrib-tool-publish RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # fixed: scrib-tool looks beside itself (the build) and in <bin>/../lib/scrib (an installation)
 install(TARGETS scrib-tool-settings scrib-tool-collation scrib-tool-discimage LIBRARY DESTINATION lib/scrib)
 install(TARGETS cite LIBRARY DESTINATION lib/scrib/plugins) # fixed: the program looks in <bin>/../lib/scrib/plugins

@@ -25,6 +25,9 @@ need lib/scrib/scrib-tool-settings.so
 need lib/scrib/scrib-tool-collation.so
 need lib/scrib/scrib-tool-discimage.so
 need bin/scrib-tool-ocr
+need bin/scrib-tool-publish
+need share/scrib/mirador/mirador.min.js
+need share/scrib/mirador/LICENSE
 need lib/scrib/plugins/cite.so
 need share/scrib/db
 need share/applications/org.veld.Scrib.desktop
