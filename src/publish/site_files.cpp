@@ -1,6 +1,5 @@
 #include "site_files.h"
 
-#include "atomic_file.h"
 #include "xmsg.h"
 
 #include <dirent.h>
@@ -148,9 +147,6 @@ bool SiteFiles::WriteIfChanged(const std::string &relative, std::string_view byt
 {
     if (Holds(relative, bytes))
         return false;
-    PrepareFor(relative);
-    WriteFileAtomically(PathOf(relative), bytes);
-    m_bytes += bytes.size();
-    ++m_files;
+    WriteQuick(relative, bytes);
     return true;
 }

@@ -2,7 +2,9 @@
 // Writing the files of a site. Each file appears under its name only whole: the bytes go to a
 // temporary file beside it, which is renamed over the name, so a run killed at any moment
 // leaves every file either as it was or complete. Documents are compared with what is there
-// and left alone when equal, so a second run rewrites only what changed. Thread-safe.
+// and left alone when equal, so a second run rewrites only what changed. Nothing waits for the
+// disk: a site is made again from the archive, and tens of thousands of flushes would cost more
+// than the images (docs/publishing.md). Thread-safe, one writer per file at a time.
 
 #include <atomic>
 #include <cstdint>
@@ -16,15 +18,12 @@ public:
     const std::string &Root() const { return m_root; }
     std::string PathOf(const std::string &relative) const { return m_root + "/" + relative; }
 
-    /// Writes `bytes` at `relative` (folders made as needed), renamed into place without
-    /// waiting for the disk: for the many tiles of a page, whose page is marked done later
-    /// with a durable write. Throws xmsg.
+    /// Writes `bytes` at `relative` (folders made as needed), renamed into place. Throws xmsg.
     void WriteQuick(const std::string &relative, std::string_view bytes);
     /// Gives `relative` the file `existing` already holds (a hard link, renamed into place; a
     /// copy where the file system has no links). Throws xmsg.
     void LinkQuick(const std::string &existing, const std::string &relative);
-    /// Writes `bytes` through AtomicFile (flushed to disk before the rename) unless the file
-    /// already holds exactly them. Returns true when it wrote.
+    /// WriteQuick unless the file already holds exactly `bytes`. Returns true when it wrote.
     bool WriteIfChanged(const std::string &relative, std::string_view bytes);
     /// Whether `relative` holds exactly `bytes`.
     bool Holds(const std::string &relative, std::string_view bytes) const;
