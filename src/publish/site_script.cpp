@@ -28,7 +28,7 @@ const std::string &SiteScript()
     var box = (xywh || '').split(',').map(Number);
     if (canvas && box.length === 4 && box.every(function (v) { return v >= 0; })) {
       // The viewer's zoom is the reciprocal of the width shown, in page pixels.
-      win.initialViewerConfig = { x: box[0] + box[2] / 2, y: box[1] + box[3] / 2, zoom: 1 / Math.max(600, 6 * box[2]) };
+      win.initialViewerConfig = { x: box[0] + box[2] / 2, y: box[1] + box[3] / 2, zoom: 1 / Math.max(600, 3 * box[2]) };
     }
     Mirador.viewer({
       id: 'viewer',

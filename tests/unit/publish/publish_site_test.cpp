@@ -342,11 +342,19 @@ TEST_F(PublishSiteTest, InABrowserTheIndexListsIssuesMiradorDrawsThemAndTheSearc
     EXPECT_NE(opened.find("5 of 17"), std::string::npos) << opened;
     served.Screenshot(served.Url(href), s_dir->File("hit.png"));
 
-    // Zoomed in, the viewer fetched tiles of the page at more than half its full size, and
-    // nothing it asked for was missing.
+    // Panned to the page's corner at the same zoom: the tiles cut at the page's edges.
+    const std::string corner = std::regex_replace(href, std::regex("xywh=[0-9,]+"), "xywh=2400,3200,150,100");
+    served.Screenshot(served.Url(corner), s_dir->File("corner.png"));
+
+    // The viewer fetched tiles of the page at its full resolution (region and tile of one size),
+    // the edge tiles among them, and nothing it asked for was missing.
     const std::string log = served.Log();
     EXPECT_EQ(log.find(" 404 "), std::string::npos) << log;
-    EXPECT_TRUE(std::regex_search(log, std::regex("GET /HBT/1995/03/image/5/[0-9]+,[0-9]+,1024,1024/512,512/"))) << log;
+    EXPECT_TRUE(std::regex_search(
+        log, std::regex("GET /HBT/1995/03/image/5/[0-9]+,[0-9]+,([0-9]+),([0-9]+)/\\1,\\2/0/default.png")))
+        << log;
+    EXPECT_TRUE(std::regex_search(log, std::regex("GET /HBT/1995/03/image/5/2048,3072,502,228/502,228/0/default.png")))
+        << log;
 }
 
 } // namespace
