@@ -94,8 +94,14 @@ PublishCounts PublishSite(const std::vector<Publication *> &pubs, const PublishO
     };
 
     std::vector<PublishedPublication> published;
-    for (Publication *pub : pubs)
-        published.push_back(ReadPublication(*pub, options.year, options.month, options.findDisc));
+    for (Publication *pub : pubs) {
+        PublishedPublication pp = ReadPublication(*pub, options.year, options.month, options.findDisc);
+        // A publication without an issue in the chosen months has nothing to show.
+        if (!pp.site.issues.empty())
+            published.push_back(std::move(pp));
+    }
+    if (published.empty())
+        throw xmsg("no issue of the chosen publications in the chosen months");
 
     std::vector<PageJob> jobs;
     for (std::size_t p = 0; p < published.size(); ++p) {

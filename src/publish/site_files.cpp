@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,6 +49,19 @@ SiteFiles::SiteFiles(std::string root)
             MakeFolder(prefix);
         at = next;
     }
+    const std::string lock = PathOf(".lock");
+    m_lock = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (m_lock < 0)
+        Fail(lock, "Open", errno);
+    if (::flock(m_lock, LOCK_EX | LOCK_NB) != 0) {
+        ::close(m_lock);
+        throw xmsg(m_root + ": another scrib-tool publish is writing this site");
+    }
+}
+
+SiteFiles::~SiteFiles()
+{
+    ::close(m_lock);
 }
 
 void SiteFiles::MakeFolders(const std::string &relative)

@@ -13,8 +13,12 @@
 
 class SiteFiles {
 public:
-    /// The site's folder (created when missing). Throws xmsg when it cannot be.
+    /// The site's folder (created when missing), locked against a second writer (the lock
+    /// file .lock in it) until the object goes. Throws xmsg when it cannot be made or locked.
     explicit SiteFiles(std::string root);
+    ~SiteFiles();
+    SiteFiles(const SiteFiles &) = delete;
+    SiteFiles &operator=(const SiteFiles &) = delete;
     const std::string &Root() const { return m_root; }
     std::string PathOf(const std::string &relative) const { return m_root + "/" + relative; }
 
@@ -38,6 +42,7 @@ public:
 private:
     void MakeFolders(const std::string &relative);
     std::string m_root;
+    int m_lock = -1;
     std::atomic<std::uint64_t> m_bytes { 0 };
     std::atomic<std::uint64_t> m_files { 0 };
 };
