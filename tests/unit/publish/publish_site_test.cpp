@@ -281,8 +281,11 @@ public:
     std::string Url(const std::string &path) const { return "http://127.0.0.1:" + std::to_string(m_port) + "/" + path; }
     std::string Browser(const std::string &what, const std::string &url) const
     {
-        return "timeout 90 chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --window-size=1200,900 "
-               "--virtual-time-budget=30000 --run-all-compositor-stages-before-draw --user-data-dir="
+        const std::string netLog = m_dir.File("net-" + std::to_string(++m_runs) + ".json");
+        return "timeout 90 chromium --log-net-log=" + netLog
+            + "  --headless --no-sandbox --disable-gpu --hide-scrollbars --window-size=1200,900 "
+              "--virtual-time-budget=30000 --run-all-compositor-stages-before-draw --disable-background-networking "
+              "--disable-features=AutofillServerCommunication --user-data-dir="
             + m_dir.File("chromium") + " --host-resolver-rules='MAP * ~NOTFOUND, EXCLUDE 127.0.0.1' " + what + " '"
             + url + "'";
     }
@@ -295,12 +298,31 @@ public:
         RunCommand(Browser("--screenshot=" + png, url), m_dir.File("chromium.err"));
     }
     std::string Log() const { return ReadFile(m_log); }
+    /// The requests the pages made (those of the browser itself have no page's site in their
+    /// network isolation key): "N own", then every one to another host.
+    std::string PageRequests() const
+    {
+        const std::string script = "import json, sys\n"
+                                   "own = 0\n"
+                                   "for f in sys.argv[1:]:\n"
+                                   "  for e in json.load(open(f))['events']:\n"
+                                   "    p = e.get('params', {})\n"
+                                   "    if '127.0.0.1' in p.get('network_isolation_key', '') and 'url' in p:\n"
+                                   "      if p['url'].startswith('http://127.0.0.1:'): own += 1\n"
+                                   "      else: print(p['url'])\n"
+                                   "print(own, 'own')\n";
+        m_dir.Write("requests.py", script);
+        return RunCommand(
+            "python3 " + m_dir.File("requests.py") + " " + m_dir.File("net-*.json"), m_dir.File("requests.err"))
+            .out;
+    }
 
 private:
     std::string m_log;
     const TempDir &m_dir;
     int m_port;
     int m_pid = -1;
+    mutable int m_runs = 0;
 };
 
 TEST_F(PublishSiteTest, InABrowserTheIndexListsIssuesMiradorDrawsThemAndTheSearchOpensTheHit)
@@ -350,6 +372,8 @@ TEST_F(PublishSiteTest, InABrowserTheIndexListsIssuesMiradorDrawsThemAndTheSearc
     // the edge tiles among them, and nothing it asked for was missing.
     const std::string log = served.Log();
     EXPECT_EQ(log.find(" 404 "), std::string::npos) << log;
+    const std::string requests = served.PageRequests();
+    EXPECT_TRUE(std::regex_match(requests, std::regex("[1-9][0-9]+ own\n"))) << requests;
     EXPECT_TRUE(std::regex_search(
         log, std::regex("GET /HBT/1995/03/image/5/[0-9]+,[0-9]+,([0-9]+),([0-9]+)/\\1,\\2/0/default.png")))
         << log;
