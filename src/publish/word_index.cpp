@@ -17,10 +17,6 @@ unsigned char Lower(unsigned char c)
     return c;
 }
 
-} // namespace
-
-namespace {
-
 std::vector<std::string> Latin1Tokens(const std::string &latin1)
 {
     std::vector<std::string> out;
@@ -42,14 +38,6 @@ std::vector<std::string> Latin1Tokens(const std::string &latin1)
 }
 
 } // namespace
-
-std::vector<std::string> SearchTokens(const std::string &latin1)
-{
-    std::vector<std::string> out;
-    for (const auto &token : Latin1Tokens(latin1))
-        out.push_back(Latin1ToUtf8(token));
-    return out;
-}
 
 std::size_t WordIndexBuilder::AddIssue(const std::string &manifestUrl, const std::string &label)
 {

@@ -43,6 +43,3 @@ private:
     std::map<std::string, std::string> m_forms;
     std::map<std::string, std::vector<std::int64_t>> m_hits;
 };
-
-/// The tokens of a Latin-1 word as the index keeps them (lower-case, UTF-8).
-std::vector<std::string> SearchTokens(const std::string &latin1);
