@@ -77,9 +77,9 @@ INSTANTIATE_TEST_SUITE_P(Pages, TilePlanTest,
     ::testing::Values(PlanCase { { 2550, 3300 }, 512, { 1, 2, 4, 8 } }, PlanCase { { 2550, 3300 }, 1024, { 1, 2, 4 } },
         PlanCase { { 512, 512 }, 512, { 1 } }, PlanCase { { 513, 100 }, 512, { 1, 2 } },
         PlanCase { { 120, 90 }, 512, { 1 } }, PlanCase { { 5001, 77 }, 1024, { 1, 2, 4, 8 } }),
-    [](const ::testing::TestParamInfo<PlanCase> &info) {
-        return std::to_string(info.param.full.width) + "x" + std::to_string(info.param.full.height) + "_tile"
-            + std::to_string(info.param.tile);
+    [](const ::testing::TestParamInfo<PlanCase> &c) {
+        return std::to_string(c.param.full.width) + "x" + std::to_string(c.param.full.height) + "_tile"
+            + std::to_string(c.param.tile);
     });
 
 TEST(TilePlan, RefusesAnEmptyPage)
