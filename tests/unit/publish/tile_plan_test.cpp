@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <vector>
@@ -23,6 +24,11 @@ struct PlanCase {
     std::uint32_t tile;
     std::vector<std::uint32_t> factors;
 };
+
+void PrintTo(const PlanCase &c, std::ostream *out)
+{
+    *out << c.full.width << "x" << c.full.height << " tile " << c.tile;
+}
 
 class TilePlanTest : public ::testing::TestWithParam<PlanCase> { };
 
