@@ -153,10 +153,15 @@ HalftoneMap Judge(const std::vector<HalftoneTileCounts> &counts, std::uint32_t c
     map.rows = rows;
     std::vector<Shares> shares(counts.size());
     std::vector<std::uint8_t> raw(counts.size());
+    bool any = false;
     for (std::size_t i = 0; i < counts.size(); ++i) {
         shares[i] = SharesOf(counts[i]);
         raw[i] = LooksScreened(shares[i]) ? 1 : 0;
+        any = any || raw[i];
     }
+    map.tiles.assign(raw.size(), 0);
+    if (!any)
+        return map; // most pages: text and line art
     const auto neighbours = [&](const std::vector<std::uint8_t> &of, std::uint32_t cx, std::uint32_t cy) {
         int n = 0;
         for (int dy = -1; dy <= 1; ++dy)
@@ -170,11 +175,15 @@ HalftoneMap Judge(const std::vector<HalftoneTileCounts> &counts, std::uint32_t c
     // A picture is many tiles: a lone tile that looks screened is a dense spot of text or line
     // art.
     std::vector<std::uint8_t> kept(raw.size());
+    any = false;
     for (std::uint32_t y = 0; y < rows; ++y)
         for (std::uint32_t x = 0; x < columns; ++x) {
             const std::size_t i = std::size_t { y } * columns + x;
             kept[i] = raw[i] && neighbours(raw, x, y) >= 2 ? 1 : 0;
+            any = any || kept[i];
         }
+    if (!any)
+        return map;
     // A tile amid screened ones is the picture at an extreme tone, and a nearly empty one
     // beside one (two steps out) is its lightest or darkest part, or paper.
     map.tiles = kept;
