@@ -148,30 +148,75 @@ void DescreenHalved(
 {
     if (!map.Any())
         return;
-    // The whole page in gray (white 255), smoothed where it is screened.
-    const std::size_t width = image.width, height = image.height;
-    auto gray = std::make_unique_for_overwrite<std::uint8_t[]>(width * height);
-    ExpandBilevel(image, gray.get(), width);
-    auto smooth = std::make_unique_for_overwrite<std::uint8_t[]>(width * height);
-    Descreen(gray.get(), image.width, image.height, width, map, sigma, smooth.get(), width);
-    const std::uint32_t tile = HalftoneMap::kTile;
-    for (std::uint32_t ty = 0; ty < map.rows; ++ty)
-        for (std::uint32_t tx = 0; tx < map.columns; ++tx) {
-            if (!map.At(tx, ty))
+    // The Gaussian over the two page pixels of a halved one: along each axis, taps at the
+    // 2 x radius + 2 page pixels around the pair, in 256ths.
+    const std::vector<std::uint16_t> single = GaussianTaps(sigma);
+    const int radius = static_cast<int>(single.size() / 2);
+    std::vector<std::uint16_t> taps(single.size() + 1);
+    std::uint32_t running = 0, given = 0;
+    for (std::size_t k = 0; k < taps.size(); ++k) {
+        running += (k < single.size() ? single[k] : 0u) + (k > 0 ? single[k - 1] : 0u);
+        const std::uint32_t upTo = (running + 1) / 2;
+        taps[k] = static_cast<std::uint16_t>(upTo - given);
+        given = upTo;
+    }
+    const std::int64_t width = image.width, height = image.height;
+    const std::int64_t halfW = (width + 1) / 2, halfH = (height + 1) / 2;
+    // The page in gray (white 255), a row past an odd edge white, as the halving counts it.
+    const std::size_t grayPitch = static_cast<std::size_t>(2 * halfW);
+    auto gray = std::make_unique_for_overwrite<std::uint8_t[]>(grayPitch * static_cast<std::size_t>(2 * halfH));
+    ExpandBilevel(image, gray.get(), grayPitch);
+    for (std::int64_t y = 0; y < 2 * halfH; ++y)
+        for (std::int64_t x = (y < height ? width : 0); x < 2 * halfW; ++x)
+            gray[static_cast<std::size_t>(y) * grayPitch + static_cast<std::size_t>(x)] = 255;
+    const std::int64_t rows = 2 * halfH, columns = 2 * halfW;
+    const std::uint32_t tile = HalftoneMap::kTile / 2; // in halved pixels
+
+    std::vector<std::uint16_t> sums;
+    std::vector<std::uint8_t> column, across;
+    for (std::uint32_t ty = 0; ty < map.rows; ++ty) {
+        const std::int64_t h0 = std::min<std::int64_t>(halfH, std::int64_t { ty } * tile);
+        const std::int64_t h1 = std::min<std::int64_t>(halfH, h0 + tile);
+        for (std::uint32_t tx = 0; tx < map.columns;) {
+            if (!map.At(tx, ty)) {
+                ++tx;
                 continue;
-            // The tile's half-size pixels: the average of the 2 x 2 smoothed pixels each covers,
-            // white beyond an odd edge as in the halving.
-            for (std::size_t hy = ty * tile / 2; hy < std::min<std::size_t>((height + 1) / 2, (ty + 1) * tile / 2);
-                 ++hy)
-                for (std::size_t hx = tx * tile / 2; hx < std::min<std::size_t>((width + 1) / 2, (tx + 1) * tile / 2);
-                     ++hx) {
-                    unsigned sum = 0;
-                    for (std::size_t dy = 0; dy < 2; ++dy)
-                        for (std::size_t dx = 0; dx < 2; ++dx) {
-                            const std::size_t y = 2 * hy + dy, x = 2 * hx + dx;
-                            sum += y < height && x < width ? smooth[y * width + x] : 255u;
-                        }
-                    halved[hy * halvedPitch + hx] = static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+            std::uint32_t end = tx;
+            while (end < map.columns && map.At(end, ty))
+                ++end;
+            const std::int64_t w0 = std::min<std::int64_t>(halfW, std::int64_t { tx } * tile);
+            const std::int64_t w1 = std::min<std::int64_t>(halfW, std::int64_t { end } * tile);
+            tx = end;
+            if (w0 >= w1 || h0 >= h1)
+                continue;
+            // Page columns 2 w0 - radius .. 2 w1 + radius, the edge column beyond the page.
+            const std::int64_t c0 = std::max<std::int64_t>(0, 2 * w0 - radius);
+            const std::int64_t c1 = std::min<std::int64_t>(columns, 2 * w1 + radius);
+            const auto span = static_cast<std::size_t>(c1 - c0);
+            const auto lead = static_cast<std::size_t>(radius - (2 * w0 - c0));
+            const auto count = static_cast<std::size_t>(2 * (w1 - w0));
+            sums.resize(span);
+            column.resize(count + 2 * static_cast<std::size_t>(radius) + 16);
+            across.resize(count);
+            for (std::int64_t hy = h0; hy < h1; ++hy) {
+                std::fill(sums.begin(), sums.end(), std::uint16_t { 0 });
+                for (std::size_t k = 0; k < taps.size(); ++k) {
+                    const std::int64_t sy = std::clamp<std::int64_t>(2 * hy - radius + std::int64_t(k), 0, rows - 1);
+                    AddRow(sums.data(), gray.get() + static_cast<std::size_t>(sy) * grayPitch + c0, span, taps[k]);
                 }
+                std::uint8_t *padded = column.data() + lead;
+                for (std::size_t i = 0; i < span; ++i)
+                    padded[i] = static_cast<std::uint8_t>((sums[i] + 128) >> 8);
+                std::fill(column.data(), padded, padded[0]);
+                std::fill(padded + span, column.data() + column.size(), padded[span - 1]);
+                // Every page column's sum across; each halved pixel takes the one at its pair's
+                // first column.
+                AcrossTaps(column.data(), taps, count, across.data());
+                std::uint8_t *dest = halved + static_cast<std::size_t>(hy) * halvedPitch;
+                for (std::int64_t hx = w0; hx < w1; ++hx)
+                    dest[hx] = across[static_cast<std::size_t>(2 * (hx - w0))];
+            }
         }
+    }
 }
