@@ -20,15 +20,18 @@ struct Level {
     GrayRaster raster;
 };
 
-Level Reduce(const GrayRaster &full, ImageSize size)
+Level Reduce(const GrayRaster &full, ImageSize size, const PyramidReducer &reduce)
 {
     Level level;
     if (size.width == full.width && size.height == full.height) {
         level.raster = full;
         return level;
     }
-    level.pixels = ReduceByArea(std::span<const std::uint8_t>(full.rows, full.stride * full.height), full.width,
-        full.height, full.stride, size.width, size.height);
+    level.pixels = reduce ? reduce(size)
+                          : ReduceByArea(std::span<const std::uint8_t>(full.rows, full.stride * full.height),
+                              full.width, full.height, full.stride, size.width, size.height);
+    if (level.pixels.size() != std::size_t { size.width } * size.height)
+        throw std::logic_error("a reduction of the page is not the size asked for");
     level.raster = { level.pixels.data(), size.width, size.height, size.width };
     return level;
 }
@@ -43,8 +46,8 @@ std::string Encode(
 
 } // namespace
 
-void WritePyramid(
-    const GrayRaster &image, const TilePlan &plan, TileFormat format, int jpegQuality, const PyramidSink &sink)
+void WritePyramid(const GrayRaster &image, const TilePlan &plan, TileFormat format, int jpegQuality,
+    const PyramidSink &sink, const PyramidReducer &reduce)
 {
     if (image.width != plan.full.width || image.height != plan.full.height)
         throw std::invalid_argument("the page's image is not the size its plan was made for");
@@ -66,7 +69,7 @@ void WritePyramid(
     };
 
     for (const std::uint32_t f : plan.scaleFactors) {
-        const Level level = Reduce(image, LevelSize(plan.full, f));
+        const Level level = Reduce(image, LevelSize(plan.full, f), reduce);
         for (const TileFile &t : plan.tiles) {
             if (t.scaleFactor != f)
                 continue;
@@ -84,6 +87,6 @@ void WritePyramid(
     for (const SizeFile &s : plan.sizeFiles) {
         if (whole.count({ s.size.width, s.size.height }))
             continue;
-        sendWhole(Reduce(image, s.size), s.path);
+        sendWhole(Reduce(image, s.size, reduce), s.path);
     }
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class TileFormat { Jpeg, Png };
 
@@ -26,7 +27,12 @@ struct GrayRaster {
 /// sink(path, bytes, sameAs): sameAs is the path these bytes were given under before, or null.
 using PyramidSink = std::function<void(const std::string &, std::string_view, const std::string *)>;
 
+/// A reduction of the full-size image to `size` (smaller both ways): rows of size.width bytes.
+using PyramidReducer = std::function<std::vector<std::uint8_t>(ImageSize size)>;
+
 /// Calls `sink` for every tile and size file of `plan` (paths relative to the service), made
-/// from `image`, which must be the plan's full size. Throws what the encoders and the sink throw.
-void WritePyramid(
-    const GrayRaster &image, const TilePlan &plan, TileFormat format, int jpegQuality, const PyramidSink &sink);
+/// from `image`, which must be the plan's full size; the smaller levels and sizes come from
+/// `reduce` (by default ReduceByArea of `image`). Throws what the encoders, the reducer and the
+/// sink throw.
+void WritePyramid(const GrayRaster &image, const TilePlan &plan, TileFormat format, int jpegQuality,
+    const PyramidSink &sink, const PyramidReducer &reduce = nullptr);

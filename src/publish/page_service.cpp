@@ -82,13 +82,22 @@ PageServiceOutcome PublishPageService(SiteFiles &site, const PageServiceSpec &sp
     const GrayRaster raster { gray->Bits(), gray->Width(), gray->Height(), gray->RowPitch() };
     // The same bytes under a second name (full/max and the full size, a one-tile level and its
     // size) are one file linked twice.
-    WritePyramid(raster, plan, out.format, spec.jpegQuality,
+    // The smaller levels as the viewer reduces the page for its window: by area, a bilevel
+    // page from its halved bits, halftone pictures smoothed first.
+    auto reduce = [&](ImageSize s) {
+        std::vector<std::uint8_t> pixels(std::size_t { s.width } * s.height);
+        pg.Resample(static_cast<std::int32_t>(s.width), static_cast<std::int32_t>(s.height), s.width, pixels, 0);
+        return pixels;
+    };
+    WritePyramid(
+        raster, plan, out.format, spec.jpegQuality,
         [&](const std::string &path, std::string_view bytes, const std::string *sameAs) {
             if (sameAs)
                 site.LinkQuick(spec.service + "/" + *sameAs, spec.service + "/" + path);
             else
                 site.WriteQuick(spec.service + "/" + path, bytes);
-        });
+        },
+        reduce);
     site.WriteQuick(spec.service + "/info.json", ImageInfo(spec.serviceId, plan, out.format).Text());
     site.WriteIfChanged(state,
         expected + TileExtension(out.format) + " " + std::to_string(out.size.width) + "x"
