@@ -146,3 +146,34 @@ TEST_F(PageTextToolTest, MissingLanguageDataIsAnErrorNamingThePackage)
     EXPECT_NE(r.err.find("not found: install the package tesseract-ocr-eng"), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }
+
+// A publication without an index answers nothing, which must not read as "no page has the
+// word": stderr names it (and an interrupted run); the exit stays 0 while another answered.
+TEST_F(PageTextToolTest, PublicationsWithoutAnIndexAreNamed)
+{
+    MasterSpec other = SmallSpec();
+    other.shortName = "OTH";
+    dir.Write("oth.cat", FormatCatalogueText(other, "OTH.DAT"));
+    ASSERT_EQ(Run("mkdb --out " + dir.File("db") + " " + dir.File("mag.cat") + " " + dir.File("oth.cat")).exitCode, 0);
+    const std::string never = "scrib-tool: OTH has no page-text index: its pages were never recognised";
+    const std::string stopped = "scrib-tool: OTH has no page-text index yet: its recognition run was interrupted";
+
+    ToolRun none = Search("--text antenna");
+    EXPECT_EQ(none.exitCode, 1) << "no publication could answer";
+    EXPECT_NE(none.err.find("scrib-tool: MAG has no page-text index"), std::string::npos) << none.err;
+
+    ASSERT_EQ(Run("ocr --db " + dir.File("db") + " --config-dir " + dir.File("config") + " --pub MAG --jobs 2",
+                  "SCRIB_DISCS_DIR=" + dir.File("discs"))
+                  .exitCode,
+        0);
+    const ToolRun one = Search("--text antenna");
+    EXPECT_EQ(one.exitCode, 0);
+    EXPECT_NE(one.out.find("Grounding basics"), std::string::npos) << one.out;
+    EXPECT_EQ(one.err.rfind(never, 0), 0u) << one.err;
+    EXPECT_EQ(std::count(one.err.begin(), one.err.end(), '\n'), 1) << one.err;
+
+    dir.Write("db/OTH.ptx.journal", "");
+    const ToolRun resumed = Search("--text antenna");
+    EXPECT_EQ(resumed.exitCode, 0);
+    EXPECT_EQ(resumed.err.rfind(stopped, 0), 0u) << resumed.err;
+}
