@@ -86,11 +86,17 @@ TEST_F(ScribToolTest, BadInputAndUsage)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "scrib-tool: " + dir.File("bad") + "/BAD.DAT: Database file format incorrect\n");
 
-    std::filesystem::create_directory(dir.File("empty"));
-    r = RunTool("info " + dir.File("empty"), dir);
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("No VELD data files found in directory:"), std::string::npos);
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line only";
+    // The message box's text breaks its line before the folder: on the command line the one
+    // line still names it.
+    const std::string empty = dir.File("empty");
+    std::filesystem::create_directory(empty);
+    for (const std::string &command : { "info " + empty, "resolve --db " + empty + " --pub M --year 1 --month 1 --label 1",
+             "print --db " + empty + " --pub M --year 1 --month 1 --all --out " + dir.File("x.pdf"),
+             "ocr --db " + empty, "search --db " + empty + " --title beam" }) {
+        r = RunTool(command, dir);
+        EXPECT_EQ(r.exitCode, 1) << command;
+        EXPECT_EQ(r.err, "scrib-tool: No VELD data files found in directory: " + empty + "\n") << command;
+    }
 
     for (const char *command : { "info", "resolve", "mkdb", "sample", "search", "render" }) {
         r = RunTool(std::string(command) + " --help", dir);
