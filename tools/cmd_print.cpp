@@ -160,6 +160,11 @@ int RunPrint(CommandArgs args)
         current = range.fromPage;
     }
 
+    // As page display has it: a year the catalogue names no disc for is on no drive (an empty
+    // label would match a drive without one).
+    if (const auto label = pub->DiskLabel(part->Year()); !label || label->empty())
+        throw xmsg(shortName + " names no disc for " + std::to_string(part->Year()) + ": its pages are on no drive");
+
     InstallSilentTiffWarningHandler();
     const std::unique_ptr<PrintDiscs> discs = MakeToolPrintDiscs(p.Get("config-dir"), p.Get("discs"));
     WarningMessages warnings;

@@ -108,6 +108,23 @@ TEST_F(ScribToolTest, BadInputAndUsage)
     EXPECT_EQ(r.err, "scrib-tool: unknown option --bogus\n");
 }
 
+// A year the catalogue names no disc for is on no drive when printing, as on screen: never
+// matched with a drive that has no label (the root folder, chosen as "CD").
+TEST_F(ScribToolTest, PrintingAYearWithoutADiscFindsNoDrive)
+{
+    MasterSpec spec = SmallSpec();
+    spec.issues.push_back({ 1993, 6, "MAG\\93", { { 10, 1, 0, "" } } });
+    dir.Write("old.cat", FormatCatalogueText(spec, "MAG.DAT"));
+    ASSERT_EQ(RunTool("mkdb --out " + dir.File("old") + " " + dir.File("old.cat"), dir).exitCode, 0);
+    dir.Write("config/machine.ini", "[General]\nAutoCD=0\nCD=/\n");
+    const ToolRun r = RunTool("print --db " + dir.File("old") + " --config-dir " + dir.File("config")
+            + " --pub MAG --year 1993 --month 6 --all --out " + dir.File("out.pdf"),
+        dir);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "scrib-tool: MAG names no disc for 1993: its pages are on no drive\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out.pdf")));
+}
+
 // info on a disc image: its label and top-level entries (from the disc-image module), the discs
 // of a database it serves, and a one-line error for a file that is no image.
 TEST_F(ScribToolTest, InfoListsADiscImage)
