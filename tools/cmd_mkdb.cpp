@@ -31,7 +31,7 @@ int RunMkdb(CommandArgs args)
                 "The master file is named by the catalogue's \"file\" line, else SHORT.DAT.\n"
                 "--stop-words FILE replaces the built-in English stop list (one word a line; empty\n"
                 "lines and lines starting with # are comments).\n");
-    p.Value("out").Value("stop-words").Positionals(1, 10000);
+    p.Path("out").Path("stop-words").PositionalPaths(1, 10000, "CATALOGUE");
     if (p.ParseOrPrintHelp(args))
         return 0;
     const std::string out = p.Require("out");

@@ -136,7 +136,7 @@ int RunOcr(CommandArgs args)
 {
     RequireOpenMpThreadLimit(args);
     ArgParser p(kUsage);
-    p.Value("db").Value("config-dir").List("pub").Value("jobs").Positionals(0, 0);
+    p.Path("db").Path("config-dir").List("pub").Value("jobs").Positionals(0, 0);
     if (p.ParseOrPrintHelp(args))
         return 0;
     const std::string db = p.Require("db");

@@ -97,8 +97,8 @@ PdfPaper PaperNamed(const std::string &name)
 int RunPrint(CommandArgs args)
 {
     ArgParser p(kUsage);
-    p.Value("db").Value("config-dir").Value("discs").Value("pub").Value("record").Value("year").Value("month");
-    p.Value("pages").Value("label").Flag("all").Value("out").Value("paper");
+    p.Path("db").Path("config-dir").Path("discs").Value("pub").Value("record").Value("year").Value("month");
+    p.Value("pages").Value("label").Flag("all").Path("out").Value("paper");
     if (p.ParseOrPrintHelp(args))
         return 0;
     const std::string db = p.Require("db");

@@ -108,6 +108,37 @@ TEST_F(ScribToolTest, BadInputAndUsage)
     EXPECT_EQ(r.err, "scrib-tool: unknown option --bogus\n");
 }
 
+// An empty or overlong path is refused before anything is read or written, naming the
+// argument: no PNG written to "./.tmp-*" for --out "", no "./: Is a directory" for info "".
+TEST_F(ScribToolTest, EmptyAndOverlongPathsAreRefusedNamingTheArgument)
+{
+    const std::string huge(100000, 'a');
+    const std::string db = " --db " + dir.File("db");
+    const struct {
+        std::string args, message;
+    } cases[] = {
+        { "render " + dir.File("no.tif") + " --out ''", "--out: the name is empty" },
+        { "render '' --out x.png", "PAGEFILE: the name is empty" },
+        { "info ''", "PATH: the name is empty" },
+        { "info " + huge, "PATH: the path is 100000 bytes long, more than the 4095 the system takes" },
+        { "info " + dir.File(std::string(300, 'n')), "PATH: a name in the path is 300 bytes long" },
+        { "mkdb --out '' " + dir.File("mag.cat"), "--out: the name is empty" },
+        { "search --db " + huge + " --title beam", "--db: the path is 100000 bytes long" },
+        { "resolve --db '' --pub mag --year 1995 --month 1 --label 1", "--db: the name is empty" },
+        { "print" + db + " --pub mag --year 1995 --month 1 --all --out ''", "--out: the name is empty" },
+        { "sample --out " + huge, "--out: the path is 100000 bytes long" },
+    };
+    for (const auto &c : cases) {
+        const ToolRun r = RunCommand("cd " + dir.Path() + " && " + SCRIB_TOOL_PATH + " " + c.args, dir.File("stderr.txt"));
+        const std::string shown = c.args.substr(0, 80);
+        EXPECT_EQ(r.exitCode, 1) << shown;
+        EXPECT_EQ(r.err.rfind("scrib-tool: " + c.message, 0), 0u) << shown << ": " << r.err.substr(0, 300);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << shown;
+    }
+    for (const auto &entry : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+}
+
 // A year the catalogue names no disc for is on no drive when printing, as on screen: never
 // matched with a drive that has no label (the root folder, chosen as "CD").
 TEST_F(ScribToolTest, PrintingAYearWithoutADiscFindsNoDrive)
