@@ -101,11 +101,14 @@ TEST_F(VolumesTest, TheKernelsOwnFileSystemsAreNoDrives)
                 "9 1 0:6 / /sys rw - sysfs sysfs rw\n"
                 "10 9 0:7 / /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n"
                 "11 1 0:8 / /dev/pts rw - devpts devpts rw\n"
-                "12 1 0:9 / /run rw - tmpfs tmpfs rw\n");
+                "12 1 0:9 / /run rw - tmpfs tmpfs rw\n"
+                "13 1 0:10 / /dev rw - devtmpfs udev rw\n"
+                "14 9 0:11 / /sys/fs/cgroup ro - tmpfs tmpfs ro\n"
+                "15 13 0:12 / /dev/shm rw - tmpfs tmpfs rw\n");
     table.close();
     const SystemVolumes volumes(sources);
     const QStringList all = volumes.AllRoots();
-    for (const char *pseudo : { "/proc/", "/sys/", "/sys/fs/cgroup/", "/dev/pts/" })
+    for (const char *pseudo : { "/proc/", "/sys/", "/sys/fs/cgroup/", "/dev/pts/", "/dev/", "/dev/shm/" })
         EXPECT_FALSE(all.contains(pseudo)) << pseudo;
     EXPECT_TRUE(all.contains("/run/")) << "a tmpfs can hold files";
     EXPECT_TRUE(all.contains(Root("mnt/data")));
