@@ -89,8 +89,9 @@ std::string MissingPageTextText(const MissingPageText &missing)
 {
     const std::string &name = missing.publication->ShortName();
     if (missing.interrupted)
-        return name + " has no page-text index yet: its recognition run was interrupted before writing one "
-                      "(scrib-tool ocr goes on where it stopped)";
+        return name
+            + " has no page-text index yet: its recognition run was interrupted before writing one "
+              "(scrib-tool ocr goes on where it stopped)";
     return name + " has no page-text index: its pages were never recognised (scrib-tool ocr)";
 }
 

@@ -90,9 +90,10 @@ TEST_F(ScribToolTest, BadInputAndUsage)
     // line still names it.
     const std::string empty = dir.File("empty");
     std::filesystem::create_directory(empty);
-    for (const std::string &command : { "info " + empty, "resolve --db " + empty + " --pub M --year 1 --month 1 --label 1",
-             "print --db " + empty + " --pub M --year 1 --month 1 --all --out " + dir.File("x.pdf"),
-             "ocr --db " + empty, "search --db " + empty + " --title beam" }) {
+    for (const std::string &command :
+        { "info " + empty, "resolve --db " + empty + " --pub M --year 1 --month 1 --label 1",
+            "print --db " + empty + " --pub M --year 1 --month 1 --all --out " + dir.File("x.pdf"), "ocr --db " + empty,
+            "search --db " + empty + " --title beam" }) {
         r = RunTool(command, dir);
         EXPECT_EQ(r.exitCode, 1) << command;
         EXPECT_EQ(r.err, "scrib-tool: No VELD data files found in directory: " + empty + "\n") << command;
@@ -129,7 +130,8 @@ TEST_F(ScribToolTest, EmptyAndOverlongPathsAreRefusedNamingTheArgument)
         { "sample --out " + huge, "--out: the path is 100000 bytes long" },
     };
     for (const auto &c : cases) {
-        const ToolRun r = RunCommand("cd " + dir.Path() + " && " + SCRIB_TOOL_PATH + " " + c.args, dir.File("stderr.txt"));
+        const ToolRun r
+            = RunCommand("cd " + dir.Path() + " && " + SCRIB_TOOL_PATH + " " + c.args, dir.File("stderr.txt"));
         const std::string shown = c.args.substr(0, 80);
         EXPECT_EQ(r.exitCode, 1) << shown;
         EXPECT_EQ(r.err.rfind("scrib-tool: " + c.message, 0), 0u) << shown << ": " << r.err.substr(0, 300);
