@@ -85,6 +85,24 @@ TEST_F(VolumesTest, CdRomDrivesAreDiscMountsInTableOrderThenDiscFolders)
             Root("base1/B_DISC"), Root("base2/C_DISC") }));
 }
 
+// The drive letters bound the mounted CD-ROM drives: 26 of 30 mounts, and the disc folders
+// after them all the same.
+TEST_F(VolumesTest, TwentySixMountedDrivesAtMostThenTheDiscFolders)
+{
+    QFile table(Path("mountinfo"));
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QStringList expected;
+    for (int i = 0; i < 30; ++i) {
+        const QString point = QStringLiteral("/media/cd%1").arg(i);
+        table.write(QStringLiteral("%1 1 11:%1 / %2 ro - iso9660 /dev/sr%1 ro\n").arg(i + 2).arg(point).toUtf8());
+        if (i < 26)
+            expected << point + "/";
+    }
+    table.close();
+    expected << Root("base1/A_DISC") << Root("base1/B_DISC") << Root("base2/C_DISC");
+    EXPECT_EQ(SystemVolumes(sources).CdRomRoots(), expected);
+}
+
 TEST_F(VolumesTest, AllDrivesAreEveryMountPointThenDiscFolders)
 {
     const SystemVolumes volumes(sources);
