@@ -1,6 +1,7 @@
 #include "arg_parser.h"
 #include "catalogue_text.h"
 #include "commands.h"
+#include "database_lock.h"
 #include "master_writer.h"
 #include "stop_file.h"
 #include "word_indexer.h"
@@ -54,7 +55,9 @@ int RunMkdb(CommandArgs args)
     }
     const std::string w2r = IndexCatalogues(specs, stopWords);
 
+    // One writer of the folder at a time: an ocr run writes beside the master files.
     std::filesystem::create_directories(out);
+    const DatabaseLock lock(out, "scrib-tool mkdb");
     for (std::size_t i = 0; i < specs.size(); ++i) {
         WriteFileAtomically(paths[i], BuildMasterFile(specs[i]));
         std::printf("%s: %zu records, %zu issues\n", paths[i].c_str(), specs[i].records.size(), specs[i].issues.size());

@@ -16,8 +16,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -176,4 +179,34 @@ TEST_F(PageTextToolTest, PublicationsWithoutAnIndexAreNamed)
     const ToolRun resumed = Search("--text antenna");
     EXPECT_EQ(resumed.exitCode, 0);
     EXPECT_EQ(resumed.err.rfind(stopped, 0), 0u) << resumed.err;
+}
+
+// The lock is the database folder's, not a master file's (which mkdb replaces): while a run
+// holds it, mkdb and ocr are both refused naming that run, and the files stay as they were.
+TEST_F(PageTextToolTest, WhileARunHoldsTheDatabaseMkdbAndOcrAreRefused)
+{
+    const std::string master = dir.File("db/MAG.DAT");
+    const auto before = std::filesystem::last_write_time(master);
+    const std::string lockPath = dir.File("db/scrib.lock");
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    const std::string holder = "scrib-tool ocr (process 4242)\n";
+    ASSERT_EQ(::write(fd, holder.data(), holder.size()), static_cast<ssize_t>(holder.size()));
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    const std::string refused = "scrib-tool: " + dir.File("db")
+        + ": scrib-tool ocr (process 4242) is using this database; try again when it "
+          "has finished\n";
+    const ToolRun mkdb = Run("mkdb --out " + dir.File("db") + " " + dir.File("mag.cat"));
+    EXPECT_EQ(mkdb.exitCode, 1);
+    EXPECT_EQ(mkdb.err, refused);
+    EXPECT_EQ(std::filesystem::last_write_time(master), before);
+    const ToolRun ocr = Ocr();
+    EXPECT_EQ(ocr.exitCode, 1);
+    EXPECT_EQ(ocr.err, refused);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("db/MAG.ptx")));
+    ::close(fd);
+
+    // Free again: mkdb replaces the master file, and an ocr afterwards runs.
+    EXPECT_EQ(Run("mkdb --out " + dir.File("db") + " " + dir.File("mag.cat")).exitCode, 0);
+    EXPECT_EQ(Ocr().exitCode, 0);
 }
