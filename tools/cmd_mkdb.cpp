@@ -2,6 +2,7 @@
 #include "catalogue_text.h"
 #include "commands.h"
 #include "database_lock.h"
+#include "database_set.h"
 #include "master_writer.h"
 #include "stop_file.h"
 #include "word_indexer.h"
@@ -55,15 +56,18 @@ int RunMkdb(CommandArgs args)
     }
     const std::string w2r = IndexCatalogues(specs, stopWords);
 
-    // One writer of the folder at a time: an ocr run writes beside the master files.
+    std::vector<DatabaseSetFile> files;
+    for (std::size_t i = 0; i < specs.size(); ++i)
+        files.push_back({ paths[i].substr(out.size() + 1), BuildMasterFile(specs[i]) });
+    files.push_back({ "w2r.bin", w2r });
+
+    // One writer of the folder at a time (an ocr run writes beside the master files), and the
+    // set replaced as a whole: a run stopped at any moment leaves the old set or the new one.
     std::filesystem::create_directories(out);
     const DatabaseLock lock(out, "scrib-tool mkdb");
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        WriteFileAtomically(paths[i], BuildMasterFile(specs[i]));
+    WriteDatabaseSet(out, files);
+    for (std::size_t i = 0; i < specs.size(); ++i)
         std::printf("%s: %zu records, %zu issues\n", paths[i].c_str(), specs[i].records.size(), specs[i].issues.size());
-    }
-    const std::string w2rPath = out + "/w2r.bin";
-    WriteFileAtomically(w2rPath, w2r);
-    std::printf("%s: %zu stop words\n", w2rPath.c_str(), stopWords.size());
+    std::printf("%s/w2r.bin: %zu stop words\n", out.c_str(), stopWords.size());
     return 0;
 }

@@ -8,12 +8,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <sstream>
 #include <vector>
 
 namespace {
+
+std::string ReadFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return "(missing)";
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
 
 ToolRun RunTool(const std::string &arguments, const TempDir &dir)
 {
@@ -156,6 +169,65 @@ TEST_F(ScribToolTest, PrintingAYearWithoutADiscFindsNoDrive)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "scrib-tool: MAG names no disc for 1993: its pages are on no drive\n");
     EXPECT_FALSE(std::filesystem::exists(dir.File("out.pdf")));
+}
+
+// mkdb stopped at any moment leaves the whole old set or the whole new one (the master files and
+// w2r.bin of one build), and a search answers as that build does. The moments are spread over
+// one run's time, a little shaken; the long trial is bench/tool/fault_trials.sh.
+TEST_F(ScribToolTest, AKilledMkdbLeavesTheOldSetOrTheNewOne)
+{
+    MasterSpec next = SmallSpec();
+    next.records.push_back(RecordLine(5, 1995, 2, "3", "3", "Beam antennas revisited", "", "Jones", "Ann", "K1AA"));
+    const char *const names[] = { "MAG.DAT", "OTH.DAT", "w2r.bin" };
+    struct Build {
+        std::string args, files[3], search;
+    } builds[2];
+    for (int b = 0; b < 2; ++b) {
+        MasterSpec spec = b == 0 ? SmallSpec() : next;
+        const std::string folder = "build" + std::to_string(b);
+        dir.Write(folder + "/mag.cat", FormatCatalogueText(spec, "MAG.DAT"));
+        spec.shortName = "OTH";
+        dir.Write(folder + "/oth.cat", FormatCatalogueText(spec, "OTH.DAT"));
+        dir.Write(folder + "/stop.txt", b == 0 ? "the\nof\n" : "the\nof\nand\n");
+        builds[b].args = "--stop-words " + dir.File(folder + "/stop.txt") + " " + dir.File(folder + "/mag.cat") + " "
+            + dir.File(folder + "/oth.cat");
+        ASSERT_EQ(RunTool("mkdb --out " + dir.File(folder + "/db") + " " + builds[b].args, dir).exitCode, 0);
+        for (int f = 0; f < 3; ++f)
+            builds[b].files[f] = ReadFile(dir.File(folder + "/db/" + names[f]));
+        builds[b].search = RunTool("search --db " + dir.File(folder + "/db") + " --title beam", dir).out;
+    }
+    ASSERT_NE(builds[0].search, builds[1].search);
+
+    const std::string db = dir.File("trial");
+    std::vector<std::string> argv = { SCRIB_TOOL_PATH, "mkdb", "--out", db };
+    for (std::istringstream words(builds[1].args); words;)
+        if (std::string w; words >> w)
+            argv.push_back(w);
+    auto reset = [&] {
+        std::filesystem::remove_all(db);
+        ASSERT_EQ(RunTool("mkdb --out " + db + " " + builds[0].args, dir).exitCode, 0);
+    };
+    reset();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(RunTool("mkdb --out " + db + " " + builds[1].args, dir).exitCode, 0);
+    const auto run = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    std::mt19937 shake(12345);
+    int killed = 0;
+    for (int trial = 0; trial < 24; ++trial) {
+        reset();
+        const auto delay = run * trial / 24 + std::chrono::microseconds(shake() % 500);
+        killed += RunAndKillAfter(argv, delay);
+        std::string files[3];
+        for (int f = 0; f < 3; ++f)
+            files[f] = ReadFile(db + "/" + names[f]);
+        const int which = files[0] == builds[1].files[0] ? 1 : 0;
+        for (int f = 0; f < 3; ++f)
+            EXPECT_TRUE(files[f] == builds[which].files[f])
+                << names[f] << " is not of the build MAG.DAT is of, killed after " << delay.count() << " us";
+        EXPECT_EQ(RunTool("search --db " + db + " --title beam", dir).out, builds[which].search);
+    }
+    std::fprintf(stderr, "%d of 24 runs killed before they ended (one run: %lld us)\n", killed,
+        static_cast<long long>(run.count()));
 }
 
 // info on a disc image: its label and top-level entries (from the disc-image module), the discs
