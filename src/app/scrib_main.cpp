@@ -45,9 +45,7 @@ QStringList DiscImagesToUse(const CommandLine &commandLine, const Registry &regi
     QStringList images;
     for (const std::string &image : commandLine.discImages)
         images << QFileInfo(QString::fromStdString(image)).absoluteFilePath();
-    const QString setting
-        = registry.ReadString(Hive::CurrentUser, QString(), QString::fromLatin1(RegistryValues::kImages))
-              .value_or(QString());
+    const QString setting = registry.ReadSetting(RegistryValues::kImages).value_or(QString());
     for (const std::string &image : ImagesOfSetting(setting.toStdString()))
         images << QString::fromStdString(image);
     return images;

@@ -359,7 +359,7 @@ private slots:
     void noAutoResultsKeepsTheResultsWindowShut()
     {
         m_shell->registry.WriteDword(
-            Hive::CurrentUser, RegistryValues::ScribKey(), QString::fromLatin1(RegistryValues::kNoAutoResults), 1);
+            Hive::CurrentUser, RegistryValues::ScribKey(), QString::fromLatin1(RegistryValues::kNoAutoResults.name), 1);
         Field(102)->setText(QStringLiteral("Jones"));
         m_dialog->RunSearch();
         QCOMPARE(m_shell->events, QStringList({ "status Found 2", "notify 1 results=2 order=2 sort=''" }));

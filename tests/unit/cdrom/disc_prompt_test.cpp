@@ -62,9 +62,10 @@ TEST_F(DiscPromptTest, WhoIsAskedForAMissingDisc)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         prompt.Clear();
-        registry.DeleteValue(Hive::CurrentUser, RegistryValues::ScribKey(), RegistryValues::kPromptCD);
+        registry.DeleteValue(Hive::CurrentUser, RegistryValues::ScribKey(), RegistryValues::kPromptCD.name);
         if (c.promptCD)
-            registry.WriteDword(Hive::CurrentUser, RegistryValues::ScribKey(), RegistryValues::kPromptCD, *c.promptCD);
+            registry.WriteDword(
+                Hive::CurrentUser, RegistryValues::ScribKey(), RegistryValues::kPromptCD.name, *c.promptCD);
         pub->SetDiskPresent(1995, c.owned);
         prompt.SetNextAnswer(PromptAnswer::Cancel);
         const std::optional<QString> drive = Run(c.use, 1995);
@@ -126,12 +127,12 @@ TEST_F(DiscPromptTest, AYearWithoutADiscGivesNoPathWhilePrompting)
     volumes.labels["/media/b/"] = "";
     for (Use use : { Use::Display, Use::Printing }) {
         SCOPED_TRACE(use == Use::Display ? "display" : "printing");
-        registry.DeleteValue(Hive::CurrentUser, RegistryValues::ScribKey(), RegistryValues::kPromptCD);
+        registry.DeleteValue(Hive::CurrentUser, RegistryValues::ScribKey(), RegistryValues::kPromptCD.name);
         prompt.Clear();
         prompt.SetNextAnswer(PromptAnswer::Cancel);
         EXPECT_FALSE(Run(use, 1990));
         EXPECT_TRUE(prompt.Requests().empty());
-        registry.WriteDword(Hive::CurrentUser, RegistryValues::ScribKey(), RegistryValues::kPromptCD, 0);
+        registry.WriteDword(Hive::CurrentUser, RegistryValues::ScribKey(), RegistryValues::kPromptCD.name, 0);
         BuildCdDriveList(registry, volumes);
         EXPECT_EQ(Run(use, 1990), QString("/media/a/")) << "the current drive, not the one without a label";
     }
@@ -141,7 +142,7 @@ TEST_F(DiscPromptTest, NoDriveAtAllGivesNoPathEvenWithPromptingOff)
 {
     volumes.cdRoots.clear();
     BuildCdDriveList(registry, volumes);
-    registry.WriteDword(Hive::CurrentUser, RegistryValues::ScribKey(), RegistryValues::kPromptCD, 0);
+    registry.WriteDword(Hive::CurrentUser, RegistryValues::ScribKey(), RegistryValues::kPromptCD.name, 0);
     EXPECT_FALSE(Run(Use::Display, 1995));
     EXPECT_FALSE(Run(Use::Printing, 1995));
 }
