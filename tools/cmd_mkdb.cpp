@@ -30,7 +30,8 @@ int RunMkdb(CommandArgs args)
     ArgParser p("Usage: scrib-tool mkdb --out DIR [--stop-words FILE] CATALOGUE...\n"
                 "Builds one master file per catalogue text file (docs/catalogue-format.md) in DIR, and\n"
                 "DIR/w2r.bin, the word-root file shared by all of them (docs/word-index.md).\n"
-                "The master file is named by the catalogue's \"file\" line, else SHORT.DAT.\n"
+                "The master file is named by the catalogue's \"file\" line, else SHORT.DAT. The files are\n"
+                "replaced as one set: a run stopped at any moment leaves the old ones or the new ones.\n"
                 "--stop-words FILE replaces the built-in English stop list (one word a line; empty\n"
                 "lines and lines starting with # are comments).\n");
     p.Path("out").Path("stop-words").PositionalPaths(1, 10000, "CATALOGUE");
