@@ -172,7 +172,10 @@ void SetWriter::Write(const std::vector<DatabaseSetFile> &files)
     const std::optional<std::string> link = ReadLink(Path(kDatabaseSetLink));
     for (const std::string &entry : Entries(m_dir)) {
         const bool oldSet = entry.rfind(std::string(kDatabaseSetLink) + "-", 0) == 0 && entry != link;
-        if (oldSet || entry.find(".tmp-link-") != std::string::npos)
+        const std::size_t temp = entry.find(".tmp-link-");
+        const bool linkTemp = temp != std::string::npos
+            && (names.count(entry.substr(0, temp)) || entry.substr(0, temp) == kDatabaseSetLink);
+        if (oldSet || linkTemp)
             std::filesystem::remove_all(Path(entry), ec);
     }
     struct stat st { };
