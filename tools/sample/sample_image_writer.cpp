@@ -157,8 +157,9 @@ void WriteBilevelTiff(const QImage &gray, const std::string &path)
         const int fd = OwnDescriptor(file);
         std::unique_ptr<TIFF, TiffCloser> tif(TIFFFdOpenExt(fd, path.c_str(), "w", options.get()));
         if (!tif) {
+            // libtiff writes the header at once: a full disk may stop it here already.
             ::close(fd);
-            throw xmsg(path + ": cannot be created: " + failure.message);
+            throw xmsg(CannotBeWritten(path, failure.error, failure.message));
         }
         TIFF *t = tif.get();
         TIFFSetField(t, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(width));

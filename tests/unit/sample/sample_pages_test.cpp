@@ -211,15 +211,21 @@ TEST(SamplePages, AFailedWriteNamesItsCause)
     rlimit old {};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
     void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     const std::string tooLarge = std::strerror(EFBIG);
-    const std::pair<std::string, std::function<void()>> writers[] = {
-        { dir.Path("n.TIF"), [&] { WriteBilevelTiff(noise, dir.Path("n.TIF")); } },
-        { dir.Path("n.jpg"), [&] { WriteGrayJpeg(noise, dir.Path("n.jpg"), 95); } },
+    // 4096 bytes: the strips fail; none: already the TIFF header, written when the file is opened.
+    const struct {
+        rlim_t limit;
+        std::string path;
+        std::function<void()> write;
+    } writers[] = {
+        { 4096, dir.Path("n.TIF"), [&] { WriteBilevelTiff(noise, dir.Path("n.TIF")); } },
+        { 0, dir.Path("n.TIF"), [&] { WriteBilevelTiff(noise, dir.Path("n.TIF")); } },
+        { 4096, dir.Path("n.jpg"), [&] { WriteGrayJpeg(noise, dir.Path("n.jpg"), 95); } },
     };
-    for (const auto &[path, write] : writers) {
+    for (const auto &[limit, path, write] : writers) {
+        rlimit small = old;
+        small.rlim_cur = limit;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
         testing::internal::CaptureStderr();
         std::string text = "(nothing thrown)";
         try {
