@@ -17,7 +17,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 RANDOM=$$
 
-# A random number of microseconds below $1.
+# A random number of microseconds below $1. The short runs (mkdb, print) are killed within three
+# times a run's time: a run under the trial's load takes longer than the one measured, and a
+# kill after the end only counts as "not killed".
 random_us() { echo $(((RANDOM * 32768 + RANDOM) % $1)); }
 # Microseconds one run of the command takes.
 run_us() {
@@ -64,7 +66,7 @@ killed=0 old=0 new=0 mixed=0 wrong=0
 for ((i = 0; i < kills; i++)); do
   rm -rf "$work/t"
   "$tool" mkdb --out "$work/t" "${cats[@]}" >/dev/null
-  kill_after "$(random_us $((took * 12 / 10)))" "$tool" mkdb --out "$work/t" --stop-words "$work/stop-b.txt" "${cats[@]}" &&
+  kill_after "$(random_us $((took * 3)))" "$tool" mkdb --out "$work/t" --stop-words "$work/stop-b.txt" "${cats[@]}" &&
     killed=$((killed + 1))
   s=$(set_sum "$work/t") q=$(search_sum "$work/t")
   if [[ $s == "$a" ]]; then old=$((old + 1)); [[ $q == "$sa" ]] || wrong=$((wrong + 1))
@@ -82,7 +84,7 @@ print=("$tool" print --db "$arch/db" --config-dir "$arch/config" --discs "$arch/
 took=$(run_us "${print[@]}")
 killed=0 whole=0 left=0
 for ((i = 0; i < kills; i++)); do
-  kill_after "$(random_us $((took * 12 / 10)))" "${print[@]}" && killed=$((killed + 1))
+  kill_after "$(random_us $((took * 3)))" "${print[@]}" && killed=$((killed + 1))
   tail -c 6 "$pdf" | grep -q '%%EOF' && whole=$((whole + 1))
   left=$((left + $(temporaries "$work")))
   "${print[@]}" >/dev/null 2>&1
