@@ -95,8 +95,7 @@ int RunRender(CommandArgs args)
     if (!bitmap)
         throw std::runtime_error(file + ": no page image");
     WriteFileAtomically(out, EncodePng(*bitmap));
-    // The page's resolution travels with its full bitmap and its gray image.
-    const PageDib *resolution = display ? pg.GrayImage() : bitmap;
-    std::printf("%u %u %d %d\n", bitmap->Width(), bitmap->Height(), resolution->XDpi, resolution->YDpi);
+    // The page's resolution travels with its full bitmap and its display bitmap.
+    std::printf("%u %u %d %d\n", bitmap->Width(), bitmap->Height(), bitmap->XDpi, bitmap->YDpi);
     return 0;
 }
