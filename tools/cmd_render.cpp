@@ -51,8 +51,8 @@ int RunRender(CommandArgs args)
         "rotation 0, gray on), upright as on screen; --full writes the printer's full-resolution bitmap.\n"
         "PAGEFILE is the TIFF name; the JPEG of the same name ending in jpg is used when the TIFF cannot\n"
         "be read. Prints one line: WIDTH HEIGHT XDPI YDPI (the bitmap's size, the page's resolution).\n");
-    p.Value("out").Value("client").Value("fit").Value("zoom-width").Value("rotate").Value("gray").Flag("full");
-    p.Positionals(1, 1);
+    p.Path("out").Value("client").Value("fit").Value("zoom-width").Value("rotate").Value("gray").Flag("full");
+    p.PositionalPaths(1, 1, "PAGEFILE");
     if (p.ParseOrPrintHelp(args))
         return 0;
     const std::string file = p.Positional()[0];
