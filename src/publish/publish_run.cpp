@@ -129,12 +129,6 @@ PublishCounts PublishSite(const std::vector<Publication *> &pubs, const PublishO
                 jobs.push_back(std::move(job));
             }
     }
-    std::size_t pdfTotal = 0;
-    if (options.pdf)
-        for (const auto &pp : published)
-            for (const auto &issue : pp.site.issues)
-                pdfTotal += issue.articles.size();
-    const std::size_t total = jobs.size() + pdfTotal;
 
     // The pages on the workers; the PDFs meanwhile on this thread (the print path keeps the
     // current page in a global, so it runs on one thread only).
@@ -180,7 +174,6 @@ PublishCounts PublishSite(const std::vector<Publication *> &pubs, const PublishO
             --running;
             finished.notify_all();
         });
-    std::size_t pdfsDone = 0;
     auto report = [&] {
         std::vector<std::string> texts;
         {
@@ -190,7 +183,7 @@ PublishCounts PublishSite(const std::vector<Publication *> &pubs, const PublishO
         for (const auto &t : texts)
             message(t);
         if (options.progress)
-            options.progress(pagesDone.load() + pdfsDone, total);
+            options.progress(pagesDone.load(), jobs.size()); // the PDFs take a fraction of the pages' time
     };
 
     try {
@@ -199,7 +192,7 @@ PublishCounts PublishSite(const std::vector<Publication *> &pubs, const PublishO
             for (std::size_t i = 0; discs && i < pp.site.issues.size(); ++i) {
                 SiteIssue &issue = pp.site.issues[i];
                 const Part *part = pp.publication->FindPart(issue.year, issue.month);
-                for (std::size_t a = 0; a < issue.articles.size(); ++a, ++pdfsDone) {
+                for (std::size_t a = 0; a < issue.articles.size(); ++a) {
                     report();
                     SiteArticle &article = issue.articles[a];
                     const Rec &rec = pp.records[i][a];

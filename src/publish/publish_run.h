@@ -37,7 +37,7 @@ struct PublishOptions {
     std::function<std::optional<std::string>(const std::string &label)> findDisc;
     /// The discs the print path finds an article's pages on.
     std::function<std::unique_ptr<PrintDiscs>()> printDiscs;
-    std::function<void(std::size_t done, std::size_t total)> progress;
+    std::function<void(std::size_t done, std::size_t total)> progress; ///< pages
     std::function<void(const std::string &)> message;
 };
 
