@@ -1,0 +1,38 @@
+#pragma once
+// The clean-up of a scanned bilevel page before recognition, chosen per page from measures of
+// the page itself: noise thresholded into the print (ragged edges, stray pixels) gets the 3x3
+// median, scattered specks are removed, and a clean page is left as it is (the median would
+// cost it the corners of its strokes). The resolution, when the file has none, is estimated
+// from the height of the text. The rules and their figures are in docs/page-text.md.
+
+#include "ink_plane.h"
+
+#include <cstdint>
+
+struct ScanMeasures {
+    double medianChangesPerInk = 0; ///< pixels the 3x3 median would change / ink pixels
+    double specksPerMegapixel = 0; ///< isolated blobs under the speck size, per million pixels
+    std::int32_t textHeight = 0; ///< median height of letter-sized blobs, 0 when none
+};
+
+struct ScanCleanup {
+    bool median = false;
+    bool removeSpecks = false;
+    std::size_t speckArea = 0; ///< blobs of fewer pixels are specks
+};
+
+/// The speck size at `dpi`: 10 pixels at 300 dpi, scaled with the area of a dot (at least 2).
+std::size_t SpeckAreaAt(std::int32_t dpi);
+
+/// The resolution a page without one is taken to have, from the median height of its letter
+/// blobs (body text of 8-11 points is about 30 pixels high at 300 dpi); 300 when nothing
+/// on the page looks like text.
+std::int32_t EstimateDpiFromTextHeight(std::int32_t textHeight);
+
+ScanMeasures MeasureScan(const InkPlane &plane, std::int32_t dpi);
+
+/// What to do to a page measured so.
+ScanCleanup ChooseCleanup(const ScanMeasures &measures, std::int32_t dpi);
+
+/// Applies `cleanup`; returns the number of pixels changed.
+std::size_t ApplyCleanup(InkPlane &plane, const ScanCleanup &cleanup);
