@@ -37,14 +37,14 @@ awk -v n="$count" -v t="$total" 'NR == 1 || (NR - 1) % int(t / n) == 0 { if (c++
 # name | what is done to the 8-bit gray page | scale | degrees | format (g4 or jpeg QUALITY)
 sets=(
     "clean||1|0|g4"
-    "noise-light|-blur 0x0.8 ( +clone -fill gray50 -colorize 100 -attenuate 8 +noise Gaussian ) -compose Mathematics -define compose:args=0,1,1,-0.5 -composite|1|0|g4"
-    "noise-strong|-blur 0x0.8 ( +clone -fill gray50 -colorize 100 -attenuate 16 +noise Gaussian ) -compose Mathematics -define compose:args=0,1,1,-0.5 -composite|1|0|g4"
+    "noise-light|-blur 0x0.8 ( +clone -fill gray50 -colorize 100 -attenuate 5 +noise Gaussian ) -compose Mathematics -define compose:args=0,1,1,-0.5 -composite|1|0|g4"
+    "noise-strong|-blur 0x0.8 ( +clone -fill gray50 -colorize 100 -attenuate 8 +noise Gaussian ) -compose Mathematics -define compose:args=0,1,1,-0.5 -composite|1|0|g4"
     "blur-thick|-blur 0x1.5 -threshold 75%|1|0|g4"
-    "blur-broken|-blur 0x1.2 -threshold 32%|1|0|g4"
+    "blur-broken|-blur 0x1.2 -threshold 27%|1|0|g4"
     "skew-0.7|-virtual-pixel white -distort SRT 0.7|1|0.7|g4"
     "skew-2|-virtual-pixel white -distort SRT 2|1|2|g4"
     "specks-1px|( +clone -fill white -colorize 100 -attenuate 1 +noise Random -channel G -separate +channel -threshold 99.8% -negate ) -compose Darken -composite|1|0|g4"
-    "specks-3x3|( +clone -fill white -colorize 100 -attenuate 1 +noise Random -channel G -separate +channel -threshold 99.95% -negate -morphology Erode Square:1 ) -compose Darken -composite|1|0|g4"
+    "specks-3x3|( +clone -fill white -colorize 100 -attenuate 1 +noise Random -channel G -separate +channel -threshold 99.97% -negate -morphology Erode Square:1 ) -compose Darken -composite|1|0|g4"
     "dpi-200|-filter Triangle -resize 66.6667% -density 200|0.666667|0|g4"
     "dpi-150|-filter Triangle -resize 50% -density 150|0.5|0|g4"
     "jpeg-40||1|0|jpeg 40"

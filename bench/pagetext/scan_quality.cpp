@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -63,6 +64,14 @@ std::vector<std::string> Tokens(std::string_view text)
     std::string scratch;
     ForEachToken(text, scratch, [&](std::string_view t) { out.push_back(ToUpperAscii(t)); });
     return out;
+}
+
+// Queries are typed as a user types them: the stop list knows words in lower case.
+std::string Lower(std::string t)
+{
+    for (char &c : t)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return t;
 }
 
 // The centre of a recognised box in the coordinates of the undamaged page.
@@ -208,6 +217,11 @@ int main(int argc, char **argv)
                 in >> jpeg;
         }
     }
+    const std::string db = dir + "/db";
+    if (OpenCatalogue(db) == 0) {
+        std::fprintf(stderr, "no master files in %s\n", db.c_str());
+        return 1;
+    }
     std::vector<PageName> pages;
     {
         std::ifstream in(dir + "/pages.tsv");
@@ -232,16 +246,12 @@ int main(int argc, char **argv)
                     { c[2], { std::stoi(c[3]), std::stoi(c[4]), std::stoi(c[5]), std::stoi(c[6]) }, c[7] });
             else if (c[2] == "body")
                 for (const auto &t : Tokens(c[7]))
-                    if (t.size() >= 5 && std::all_of(t.begin(), t.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; }))
-                        otherWords.insert(t);
+                    if (t.size() >= 5
+                        && std::all_of(t.begin(), t.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; }))
+                        otherWords.insert(Lower(t));
         }
     }
 
-    const std::string db = dir + "/db";
-    if (OpenCatalogue(db) == 0) {
-        std::fprintf(stderr, "no master files in %s\n", db.c_str());
-        return 1;
-    }
     PageWordRoots roots;
     // Ours: the index as scrib-tool search --text reads it.
     std::vector<std::unique_ptr<PageTextIndex>> indexes;
@@ -281,7 +291,7 @@ int main(int argc, char **argv)
             roots.ForEachRoot(item.text, [&](const std::string &r) { trueRoots[page].insert(r); });
             for (const auto &t : Tokens(item.text))
                 if (t.size() >= 4 && std::all_of(t.begin(), t.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; }))
-                    setTokens.insert(t);
+                    setTokens.insert(Lower(t));
         }
     for (const auto &[page, words] : cleanCli.words) {
         printedRoots[page] = trueRoots[page];
@@ -295,7 +305,7 @@ int main(int argc, char **argv)
             for (const auto &[page, rs] : printedRoots)
                 anywhere = anywhere || rs.count(r);
         });
-        if (!anywhere)
+        if (!anywhere && !QueryRoots(t, roots).empty())
             absentPool.insert(t);
     }
     std::vector<std::string> present;
@@ -334,7 +344,8 @@ int main(int argc, char **argv)
                 row.lineErrors += EditDistance(expected, read);
             }
             for (std::size_t k = 0; k < words.size(); ++k)
-                if (std::any_of(items.begin(), items.end(), [&](const TruthItem &a) { return Inside(centres[k], a.box); }))
+                if (std::any_of(
+                        items.begin(), items.end(), [&](const TruthItem &a) { return Inside(centres[k], a.box); }))
                     for (const auto &t : Tokens(words[k].text))
                         ++got[t];
             for (const auto &[t, n] : want) {
@@ -347,8 +358,10 @@ int main(int argc, char **argv)
                 const auto qr = QueryRoots(q, roots);
                 const std::set<PageName> found = search(qr);
                 for (const auto &page : pages) {
-                    const bool onPage = std::all_of(qr.begin(), qr.end(), [&](const std::string &r) { return trueRoots[page].count(r) > 0; });
-                    const bool printed = std::all_of(qr.begin(), qr.end(), [&](const std::string &r) { return printedRoots[page].count(r) > 0; });
+                    const bool onPage = std::all_of(
+                        qr.begin(), qr.end(), [&](const std::string &r) { return trueRoots[page].count(r) > 0; });
+                    const bool printed = std::all_of(
+                        qr.begin(), qr.end(), [&](const std::string &r) { return printedRoots[page].count(r) > 0; });
                     if (onPage) {
                         ++row.wanted;
                         row.found += found.count(page);
@@ -363,9 +376,10 @@ int main(int argc, char **argv)
     const Row a = score(ours, [&](const std::vector<std::string> &qr) {
         std::set<PageName> found;
         for (const auto &[page, at] : where)
-            for (const Posting &p : FindPages(*at.first, qr))
+            for (const Posting &p : FindPages(*at.first, qr)) {
                 if (p.page == at.second)
                     found.insert(page);
+            }
         return found;
     });
     std::map<PageName, std::set<std::string>> cliRoots;
@@ -382,9 +396,11 @@ int main(int argc, char **argv)
     const double n = static_cast<double>(pages.size());
     auto print = [&](const char *who, const Row &r, double cpu) {
         std::printf("| %s%s | %s | %zu | %.2f %% | %.2f %% | %.1f %% (%zu/%zu) | %zu | %.2f s |\n", name.c_str(),
-            jpeg ? " (gray JPEG)" : "", who, r.truthWords, 100.0 * double(r.matched) / double(std::max<std::size_t>(1, r.truthWords)),
+            jpeg ? " (gray JPEG)" : "", who, r.truthWords,
+            100.0 * double(r.matched) / double(std::max<std::size_t>(1, r.truthWords)),
             100.0 * double(r.lineErrors) / double(std::max<std::size_t>(1, r.lineChars)),
-            100.0 * double(r.found) / double(std::max<std::size_t>(1, r.wanted)), r.found, r.wanted, r.falseHits, cpu / n);
+            100.0 * double(r.found) / double(std::max<std::size_t>(1, r.wanted)), r.found, r.wanted, r.falseHits,
+            cpu / n);
     };
     print("scrib-tool", a, CpuOf(dir + "/ours.time"));
     print("tesseract CLI", b, CpuOf(dir + "/cli.time"));

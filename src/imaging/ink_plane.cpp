@@ -76,8 +76,8 @@ template <class F> void ForEachNeighbourhood(const InkPlane &p, F &&f)
     std::vector<std::uint8_t> columns(w); // ink of rows y-1..y+1 in each column
     for (std::int32_t y = 0; y < p.height; ++y) {
         for (std::size_t x = 0; x < w; ++x)
-            columns[x] = static_cast<std::uint8_t>(p.At(std::int32_t(x), y - 1) + p.At(std::int32_t(x), y)
-                + p.At(std::int32_t(x), y + 1));
+            columns[x] = static_cast<std::uint8_t>(
+                p.At(std::int32_t(x), y - 1) + p.At(std::int32_t(x), y) + p.At(std::int32_t(x), y + 1));
         for (std::size_t x = 0; x < w; ++x) {
             const int sum = columns[x] + (x > 0 ? columns[x - 1] : 0) + (x + 1 < w ? columns[x + 1] : 0);
             f(std::size_t(y) * w + x, sum);
@@ -87,7 +87,8 @@ template <class F> void ForEachNeighbourhood(const InkPlane &p, F &&f)
 
 } // namespace
 
-InkPlane InkFromBits(const std::uint8_t *bits, std::int32_t width, std::int32_t height, std::size_t stride, bool oneIsInk)
+InkPlane InkFromBits(
+    const std::uint8_t *bits, std::int32_t width, std::int32_t height, std::size_t stride, bool oneIsInk)
 {
     InkPlane p;
     p.width = std::max(0, width);

@@ -14,13 +14,15 @@ struct InkPlane {
 
     std::uint8_t At(std::int32_t x, std::int32_t y) const
     {
-        return x < 0 || y < 0 || x >= width || y >= height ? 0 : ink[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+        return x < 0 || y < 0 || x >= width || y >= height ? 0
+                                                           : ink[std::size_t(y) * std::size_t(width) + std::size_t(x)];
     }
 };
 
 /// Unpacks 1-bit rows (most significant bit first, rows `stride` bytes apart); `oneIsInk`
 /// says what a set bit means.
-InkPlane InkFromBits(const std::uint8_t *bits, std::int32_t width, std::int32_t height, std::size_t stride, bool oneIsInk);
+InkPlane InkFromBits(
+    const std::uint8_t *bits, std::int32_t width, std::int32_t height, std::size_t stride, bool oneIsInk);
 
 /// Packs `plane` into 1-bit rows of `stride` bytes, a set bit meaning ink when `oneIsInk`
 /// (the padding bits of a row are paper).

@@ -7,12 +7,12 @@ namespace {
 
 // Above these a page gets the filter (measured on clean and damaged sample pages, see
 // docs/page-text.md).
-constexpr double kNoisyMedianChanges = 0.12;
-constexpr double kSpeckyPerMegapixel = 20.0;
+constexpr double kNoisyMedianChanges = 0.3;
+constexpr double kSpeckyPerMegapixel = 150.0;
 // The median height of body-text letter blobs at 300 dpi on the sample's pages.
-constexpr double kTextHeightAt300 = 30.0;
+constexpr double kTextHeightAt300 = 18.0;
 // Isolated means nothing else within this many pixels (at 300 dpi) of the blob's box.
-constexpr std::int32_t kSpeckRing = 3;
+constexpr std::int32_t kSpeckRing = 6;
 
 } // namespace
 
@@ -42,7 +42,8 @@ ScanMeasures MeasureScan(const InkPlane &plane, std::int32_t dpi)
         return m;
     m.medianChangesPerInk = double(MedianChanges3x3(plane)) / double(ink);
     const std::size_t speck = SpeckAreaAt(dpi);
-    const std::int32_t ring = std::max(1, static_cast<std::int32_t>(std::lround(kSpeckRing * (dpi > 0 ? dpi : 300) / 300.0)));
+    const std::int32_t ring
+        = std::max(1, static_cast<std::int32_t>(std::lround(kSpeckRing * (dpi > 0 ? dpi : 300) / 300.0)));
     std::size_t specks = 0;
     std::vector<std::int32_t> heights;
     for (const InkBlob &b : FindBlobs(plane, speck, ring)) {

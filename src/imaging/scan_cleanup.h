@@ -25,7 +25,7 @@ struct ScanCleanup {
 std::size_t SpeckAreaAt(std::int32_t dpi);
 
 /// The resolution a page without one is taken to have, from the median height of its letter
-/// blobs (body text of 8-11 points is about 30 pixels high at 300 dpi); 300 when nothing
+/// blobs (the median letter of the sample's body text is 18 pixels high at 300 dpi); 300 when nothing
 /// on the page looks like text.
 std::int32_t EstimateDpiFromTextHeight(std::int32_t textHeight);
 

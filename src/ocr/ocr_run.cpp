@@ -4,6 +4,7 @@
 #include "page_file_source.h"
 #include "page_recognizer.h"
 #include "page_text_store.h"
+#include "recognition_input.h"
 #include "xmsg.h"
 
 #include <sys/stat.h>
@@ -82,22 +83,12 @@ PageText RecognizePageFile(PageRecognizer &engine, const std::string &path, cons
     const PageDib *bitmap = image.GetFullBitmap();
     if (!bitmap)
         throw xmsg(path + ": no image");
+    const RecognitionInput in = PrepareForRecognition(*bitmap);
     PageText text;
     text.key = key;
-    text.width = static_cast<std::int32_t>(bitmap->Width());
-    text.height = static_cast<std::int32_t>(bitmap->Height());
-    if (bitmap->BitsPerPixel() != 1) {
-        text.words = engine.Recognize(bitmap->Bits(), text.width, text.height, bitmap->RowPitch(), bitmap->XDpi);
-        return text;
-    }
-    // Tesseract takes 1 for white; the colour table says what the file's bits mean.
-    const auto colours = bitmap->ColorTable();
-    const bool oneIsWhite = colours.size() == 2 && (colours[1] & 0xffu) > (colours[0] & 0xffu);
-    std::vector<std::uint8_t> bits(bitmap->Bits(), bitmap->Bits() + bitmap->SizeBytes());
-    if (!oneIsWhite)
-        for (auto &b : bits)
-            b = static_cast<std::uint8_t>(~b);
-    text.words = engine.Recognize(bits.data(), text.width, text.height, bitmap->RowPitch(), bitmap->XDpi, 1);
+    text.width = in.width;
+    text.height = in.height;
+    text.words = engine.Recognize(in.pixels.data(), in.width, in.height, in.stride, in.dpi, in.bitsPerPixel);
     return text;
 }
 
