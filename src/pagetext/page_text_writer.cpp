@@ -47,14 +47,26 @@ std::string BuildPageTextIndex(std::vector<StoredPage> pages, PageWordRoots &roo
             throw xmsg("page-text index: a page without a valid size");
         if (!DecodePageWords(p.block, p.wordCount, p.width, p.height, words))
             throw xmsg("page-text index: a page's word block does not decode");
-        for (const PageWord &w : words)
-            roots.ForEachRoot(w.text, [&](const std::string &root) {
-                auto &list = postings[root];
-                if (!list.empty() && list.back().first == i)
-                    ++list.back().second;
-                else
-                    list.emplace_back(i, 1);
-            });
+        auto post = [&](const std::string &root) {
+            auto &list = postings[root];
+            if (!list.empty() && list.back().first == i)
+                ++list.back().second;
+            else
+                list.emplace_back(i, 1);
+        };
+        for (const PageWord &w : words) {
+            roots.ForEachRoot(w.text, post);
+            if (w.confidence >= kUncertainBelow)
+                continue;
+            // An uncertain word is also posted, with its alternatives, under the marked roots
+            // the search matches loosely.
+            auto postUncertain = [&](const std::string &root) {
+                post(fmt::kUncertainMark + root.substr(0, kPageRootWidth - 1));
+            };
+            roots.ForEachRoot(w.text, postUncertain);
+            for (const auto &a : w.alternatives)
+                roots.ForEachRoot(a, postUncertain);
+        }
     }
 
     std::string out(fmt::kHeaderSize, '\0');
