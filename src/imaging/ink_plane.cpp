@@ -168,3 +168,21 @@ std::size_t RemoveSpecks(InkPlane &p, std::size_t minArea, std::int32_t ring)
     }
     return removed;
 }
+
+std::vector<std::uint8_t> GrayDoubled(const InkPlane &p, std::size_t stride)
+{
+    const std::int32_t w2 = 2 * p.width, h2 = 2 * p.height;
+    std::vector<std::uint8_t> out(stride * std::size_t(h2), 255);
+    // Output pixel 2x+i lies a quarter pixel from source x towards x-1 (i = 0) or x+1 (i = 1):
+    // weights 3/4 and 1/4 along each axis, in 16ths together. Outside the page is paper.
+    for (std::int32_t y2 = 0; y2 < h2; ++y2) {
+        const std::int32_t y = y2 / 2, yo = (y2 & 1) ? y + 1 : y - 1;
+        std::uint8_t *row = out.data() + std::size_t(y2) * stride;
+        for (std::int32_t x2 = 0; x2 < w2; ++x2) {
+            const std::int32_t x = x2 / 2, xo = (x2 & 1) ? x + 1 : x - 1;
+            const int ink = 9 * p.At(x, y) + 3 * p.At(xo, y) + 3 * p.At(x, yo) + p.At(xo, yo);
+            row[x2] = static_cast<std::uint8_t>(255 - (ink * 255 + 8) / 16);
+        }
+    }
+    return out;
+}

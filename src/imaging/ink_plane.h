@@ -53,3 +53,7 @@ std::vector<InkBlob> FindBlobs(const InkPlane &plane, std::size_t smallArea, std
 /// Turns to paper every isolated blob (nothing else within `ring` pixels) of fewer than
 /// `minArea` pixels. Returns the number of blobs removed.
 std::size_t RemoveSpecks(InkPlane &plane, std::size_t minArea, std::int32_t ring);
+
+/// `plane` at twice its size as an 8-bit gray image (0 black, 255 white, rows `stride` bytes
+/// apart, stride >= 2 x width), each pixel interpolated linearly between the four nearest.
+std::vector<std::uint8_t> GrayDoubled(const InkPlane &plane, std::size_t stride);

@@ -7,7 +7,10 @@ namespace {
 
 // Above these a page gets the filter (measured on clean and damaged sample pages, see
 // docs/page-text.md).
-constexpr double kNoisyMedianChanges = 0.3;
+// Noise thresholded into a page both roughens the edges and leaves stray pixels on the paper;
+// thin or broken strokes roughen the edges only, and the median would wipe them out.
+constexpr double kNoisyMedianChanges = 0.18;
+constexpr double kNoisySpecksPerMegapixel = 300.0;
 constexpr double kSpeckyPerMegapixel = 150.0;
 // The median height of body-text letter blobs at 300 dpi on the sample's pages.
 constexpr double kTextHeightAt300 = 18.0;
@@ -63,10 +66,15 @@ ScanMeasures MeasureScan(const InkPlane &plane, std::int32_t dpi)
 ScanCleanup ChooseCleanup(const ScanMeasures &m, std::int32_t dpi)
 {
     ScanCleanup c;
-    c.median = m.medianChangesPerInk > kNoisyMedianChanges;
+    c.median = m.medianChangesPerInk > kNoisyMedianChanges && m.specksPerMegapixel > kNoisySpecksPerMegapixel;
     c.removeSpecks = !c.median && m.specksPerMegapixel > kSpeckyPerMegapixel;
     c.speckArea = SpeckAreaAt(dpi);
     return c;
+}
+
+bool WantsUpscale(std::int32_t dpi)
+{
+    return dpi > 0 && dpi < 250;
 }
 
 std::size_t ApplyCleanup(InkPlane &plane, const ScanCleanup &c)

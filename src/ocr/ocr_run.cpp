@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -86,9 +87,19 @@ PageText RecognizePageFile(PageRecognizer &engine, const std::string &path, cons
     const RecognitionInput in = PrepareForRecognition(*bitmap);
     PageText text;
     text.key = key;
-    text.width = in.width;
-    text.height = in.height;
+    text.width = static_cast<std::int32_t>(bitmap->Width());
+    text.height = static_cast<std::int32_t>(bitmap->Height());
     text.words = engine.Recognize(in.pixels.data(), in.width, in.height, in.stride, in.dpi, in.bitsPerPixel);
+    if (in.scale > 1)
+        for (PageWord &w : text.words) {
+            // Outward, so the box still holds the word on the page.
+            const std::int32_t x1 = (w.box.x + w.box.width + in.scale - 1) / in.scale;
+            const std::int32_t y1 = (w.box.y + w.box.height + in.scale - 1) / in.scale;
+            w.box.x /= in.scale;
+            w.box.y /= in.scale;
+            w.box.width = std::min(x1, text.width) - w.box.x;
+            w.box.height = std::min(y1, text.height) - w.box.y;
+        }
     return text;
 }
 

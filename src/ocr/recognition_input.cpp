@@ -25,6 +25,16 @@ RecognitionInput PrepareForRecognition(const PageDib &bitmap)
     }
     in.cleanup = ChooseCleanup(measures, in.dpi);
     ApplyCleanup(plane, in.cleanup);
+    if (WantsUpscale(in.dpi)) {
+        in.scale = 2;
+        in.width *= 2;
+        in.height *= 2;
+        in.dpi *= 2;
+        in.stride = (std::size_t(in.width) + 3) & ~std::size_t(3);
+        in.pixels = GrayDoubled(plane, in.stride);
+        in.bitsPerPixel = 8;
+        return in;
+    }
     in.pixels = InkToBits(plane, in.stride, false);
     in.bitsPerPixel = 1;
     return in;

@@ -1,8 +1,8 @@
 #include "page_text_store.h"
 
-#include "page_text_index.h"
 #include "page_lines.h"
 #include "page_text_format.h"
+#include "page_text_index.h"
 #include "page_text_journal.h"
 #include "xmsg.h"
 

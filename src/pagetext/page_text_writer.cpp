@@ -60,9 +60,8 @@ std::string BuildPageTextIndex(std::vector<StoredPage> pages, PageWordRoots &roo
                 continue;
             // An uncertain word is also posted, with its alternatives, under the marked roots
             // the search matches loosely.
-            auto postUncertain = [&](const std::string &root) {
-                post(fmt::kUncertainMark + root.substr(0, kPageRootWidth - 1));
-            };
+            auto postUncertain
+                = [&](const std::string &root) { post(fmt::kUncertainMark + root.substr(0, kPageRootWidth - 1)); };
             roots.ForEachRoot(w.text, postUncertain);
             for (const auto &a : w.alternatives)
                 roots.ForEachRoot(a, postUncertain);

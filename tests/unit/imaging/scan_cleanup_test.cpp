@@ -99,8 +99,10 @@ TEST(ScanCleanup, FindBlobsJoinsDiagonalsAndMarksOnlySmallIsolatedOnes)
     EXPECT_FALSE(blobs[2].isolated); // 5 pixels: not small
 }
 
-// A page of letter-like blobs (h pixels high, 0.6 h wide, 1.5 h apart) with noise of one kind.
-InkPlane TextPage(int h, double pepper, int speck, int specks, unsigned seed)
+// A page of letter-like blobs (h pixels high, 0.6 h wide, 1.5 h apart) with damage: `pepper`
+// flips that share of the pixels anywhere, `ragged` that share of the pixels on stroke edges,
+// and `specks` squares of `speck` pixels land anywhere.
+InkPlane TextPage(int h, double pepper, int speck, int specks, unsigned seed, double ragged = 0)
 {
     InkPlane p;
     p.width = 1200;
@@ -115,9 +117,15 @@ InkPlane TextPage(int h, double pepper, int speck, int specks, unsigned seed)
                         = (x - x0 < 3 || y - y0 < 3 || x0 + w - x <= 3) ? 1 : 0;
     std::mt19937 rnd(seed);
     std::uniform_real_distribution<double> u(0, 1);
-    for (auto &v : p.ink)
-        if (u(rnd) < pepper)
-            v ^= 1;
+    const InkPlane clean = p;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const auto v = clean.At(x, y);
+            const bool edge = clean.At(x - 1, y) != v || clean.At(x + 1, y) != v || clean.At(x, y - 1) != v
+                || clean.At(x, y + 1) != v;
+            if (u(rnd) < pepper || (edge && u(rnd) < ragged))
+                p.ink[std::size_t(y) * 1200 + std::size_t(x)] ^= 1;
+        }
     for (int k = 0; k < specks; ++k) {
         const int x = static_cast<int>(u(rnd) * (p.width - speck)), y = static_cast<int>(u(rnd) * (p.height - speck));
         for (int dy = 0; dy < speck; ++dy)
@@ -137,7 +145,8 @@ TEST(ScanCleanup, ChoosesPerPageFromItsOwnNoise)
     };
     const Case cases[] = {
         { "clean text: nothing", TextPage(30, 0, 0, 0, 1), false, false },
-        { "pixels flipped all over: the median", TextPage(30, 0.05, 0, 0, 2), true, false },
+        { "ragged edges and stray pixels on the paper: the median", TextPage(30, 0.001, 0, 0, 2, 0.4), true, false },
+        { "ragged edges only (thin, broken strokes): nothing", TextPage(30, 0, 0, 0, 6, 0.4), false, false },
         { "3x3 specks: removed", TextPage(30, 0, 3, 800, 3), false, true },
         { "single-pixel specks: removed", TextPage(30, 0, 1, 800, 4), false, true },
         { "a few specks only: nothing", TextPage(30, 0, 3, 5, 5), false, false },
