@@ -74,7 +74,7 @@ ScanCleanup ChooseCleanup(const ScanMeasures &m, std::int32_t dpi)
 
 bool WantsUpscale(std::int32_t dpi)
 {
-    return dpi > 0 && dpi < 250;
+    return dpi > 0 && dpi < 180;
 }
 
 std::size_t ApplyCleanup(InkPlane &plane, const ScanCleanup &c)

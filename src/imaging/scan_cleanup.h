@@ -35,7 +35,7 @@ ScanMeasures MeasureScan(const InkPlane &plane, std::int32_t dpi);
 ScanCleanup ChooseCleanup(const ScanMeasures &measures, std::int32_t dpi);
 
 /// Whether a page of `dpi` is read better doubled in size (as a smooth gray image): the
-/// recogniser's letters are trained larger than those of a page under 250 dpi.
+/// recogniser's letters are trained larger than those of a page under 180 dpi.
 bool WantsUpscale(std::int32_t dpi);
 
 /// Applies `cleanup`; returns the number of pixels changed.

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tesseract {
@@ -47,3 +48,6 @@ private:
 /// UTF-8 to Latin-1: typographic quotes and dashes become their ASCII forms, other characters
 /// beyond Latin-1 are dropped, and so are malformed bytes.
 std::string Utf8ToLatin1(const std::string &text);
+
+/// Utf8ToLatin1 without blanks: a word's text as stored.
+std::string Latin1Word(const std::string &utf8);

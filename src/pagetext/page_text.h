@@ -58,6 +58,9 @@ inline constexpr std::int32_t kMaxPageSide = 1 << 20;
 /// The longest word text stored (longer recognised words are cut).
 inline constexpr std::size_t kMaxWordBytes = 255;
 
+/// Words of lower confidence are uncertain: the recogniser keeps its alternatives, and the
+/// search matches them loosely.
+inline constexpr std::uint8_t kUncertainBelow = 60;
 /// The most alternative readings kept for a word.
 inline constexpr std::size_t kMaxAlternatives = 4;
 /// The format versions of word blocks: 1 (words, boxes, confidences) and 2 (also where lines

@@ -1,6 +1,9 @@
 #include "page_text_query.h"
 
+#include "page_text_format.h"
+
 #include <algorithm>
+#include <map>
 
 std::vector<std::string> QueryRoots(std::string_view text, PageWordRoots &roots)
 {
@@ -12,6 +15,65 @@ std::vector<std::string> QueryRoots(std::string_view text, PageWordRoots &roots)
     return out;
 }
 
+std::size_t LooseDistance(std::string_view root)
+{
+    return root.size() < 5 ? 0 : root.size() < 8 ? 1 : 2;
+}
+
+bool WithinEdits(std::string_view a, std::string_view b, std::size_t limit)
+{
+    if (a.size() > b.size())
+        std::swap(a, b);
+    if (b.size() - a.size() > limit)
+        return false;
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        std::size_t best = row[0];
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t up = row[j];
+            row[j] = std::min({ row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1) });
+            diagonal = up;
+            best = std::min(best, row[j]);
+        }
+        if (best > limit)
+            return false;
+    }
+    return row[b.size()] <= limit;
+}
+
+std::vector<Posting> RootPostings(const PageTextIndex &index, const std::string &root)
+{
+    std::vector<Posting> exact = index.Postings(root);
+    if (index.Version() < 2)
+        return exact;
+    const std::string_view cut = std::string_view(root).substr(0, kPageRootWidth - 1);
+    const std::size_t limit = LooseDistance(root);
+    std::map<std::uint32_t, std::uint32_t> hits;
+    // Uncertain roots sort first, behind their mark. An equal one counts too: it may be an
+    // alternative's, which the plain postings do not hold.
+    for (std::uint32_t i = 0; i < index.RootCount(); ++i) {
+        const std::string_view marked = index.Root(i);
+        if (marked.front() != page_text_format::kUncertainMark)
+            break;
+        if (WithinEdits(marked.substr(1), cut, limit))
+            for (const Posting &p : index.Postings(marked))
+                hits[p.page] += p.hits;
+    }
+    if (hits.empty())
+        return exact;
+    for (const Posting &p : exact)
+        hits[p.page] += p.hits;
+    std::vector<Posting> out;
+    out.reserve(hits.size());
+    for (const auto &[page, n] : hits)
+        out.push_back({ page, n });
+    return out;
+}
+
 std::vector<Posting> FindPages(const PageTextIndex &index, const std::vector<std::string> &roots)
 {
     if (roots.empty())
@@ -19,7 +81,7 @@ std::vector<Posting> FindPages(const PageTextIndex &index, const std::vector<std
     std::vector<std::vector<Posting>> lists;
     lists.reserve(roots.size());
     for (const auto &root : roots) {
-        lists.push_back(index.Postings(root));
+        lists.push_back(RootPostings(index, root));
         if (lists.back().empty())
             return {};
     }
@@ -49,6 +111,16 @@ bool IsHit(const PageWord &word, const std::vector<std::string> &roots, PageWord
     bool hit = false;
     rootsOf.ForEachRoot(word.text,
         [&](const std::string &root) { hit = hit || std::find(roots.begin(), roots.end(), root) != roots.end(); });
+    if (hit || word.confidence >= kUncertainBelow)
+        return hit;
+    auto loose = [&](const std::string &root) {
+        const std::string_view cut = std::string_view(root).substr(0, kPageRootWidth - 1);
+        for (const auto &q : roots)
+            hit = hit || WithinEdits(cut, std::string_view(q).substr(0, kPageRootWidth - 1), LooseDistance(q));
+    };
+    rootsOf.ForEachRoot(word.text, loose);
+    for (const auto &a : word.alternatives)
+        rootsOf.ForEachRoot(a, loose);
     return hit;
 }
 

@@ -8,9 +8,6 @@
 #include <string>
 #include <vector>
 
-/// Words of lower confidence are uncertain: the search matches them loosely.
-inline constexpr std::uint8_t kUncertainBelow = 60;
-
 /// One page as stored: its table fields and its encoded word block.
 struct StoredPage {
     PageKey key;
