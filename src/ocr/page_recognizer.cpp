@@ -118,11 +118,11 @@ std::vector<PageWord> PageRecognizer::Recognize(const std::uint8_t *pixels, std:
 std::string Latin1Word(const std::string &utf8)
 {
     std::string text = Utf8ToLatin1(utf8);
-    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }),
+    text.erase(std::remove_if(
+                   text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }),
         text.end());
     return text;
 }
-
 
 std::string Utf8ToLatin1(const std::string &text)
 {
