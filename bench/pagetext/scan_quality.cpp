@@ -367,6 +367,8 @@ int main(int argc, char **argv)
                         row.found += found.count(page);
                     } else if (!printed && found.count(page)) {
                         ++row.falseHits;
+                        if (std::getenv("SCAN_VERBOSE"))
+                            std::fprintf(stderr, "false hit: %s on %s\n", q.c_str(), page.second.c_str());
                     }
                 }
             }

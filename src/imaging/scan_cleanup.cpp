@@ -16,6 +16,9 @@ constexpr double kSpeckyPerMegapixel = 150.0;
 constexpr double kTextHeightAt300 = 18.0;
 // Isolated means nothing else within this many pixels (at 300 dpi) of the blob's box.
 constexpr std::int32_t kSpeckRing = 6;
+// Once a page is known to be specked, a speck beside a letter goes too (dots of letters and
+// periods are larger than a speck).
+constexpr std::int32_t kRemovalRing = 2;
 
 } // namespace
 
@@ -83,6 +86,6 @@ std::size_t ApplyCleanup(InkPlane &plane, const ScanCleanup &c)
     if (c.median)
         changed += MedianFilter3x3(plane);
     if (c.removeSpecks)
-        changed += RemoveSpecks(plane, c.speckArea, kSpeckRing);
+        changed += RemoveSpecks(plane, c.speckArea, kRemovalRing);
     return changed;
 }

@@ -30,9 +30,20 @@ RecognitionInput PrepareForRecognition(const PageDib &bitmap)
         in.width *= 2;
         in.height *= 2;
         in.dpi *= 2;
-        in.stride = (std::size_t(in.width) + 3) & ~std::size_t(3);
-        in.pixels = GrayDoubled(plane, in.stride);
-        in.bitsPerPixel = 8;
+        // Smoothed by the interpolation, then bilevel again: the engine need not threshold it.
+        const std::size_t grayStride = (std::size_t(in.width) + 3) & ~std::size_t(3);
+        const std::vector<std::uint8_t> gray = GrayDoubled(plane, grayStride);
+        InkPlane doubled;
+        doubled.width = in.width;
+        doubled.height = in.height;
+        doubled.ink.resize(std::size_t(in.width) * std::size_t(in.height));
+        for (std::int32_t y = 0; y < in.height; ++y)
+            for (std::int32_t x = 0; x < in.width; ++x)
+                doubled.ink[std::size_t(y) * std::size_t(in.width) + std::size_t(x)]
+                    = gray[std::size_t(y) * grayStride + std::size_t(x)] < 128;
+        in.stride = PageDib::PitchFor(static_cast<std::uint32_t>(in.width), 1);
+        in.pixels = InkToBits(doubled, in.stride, false);
+        in.bitsPerPixel = 1;
         return in;
     }
     in.pixels = InkToBits(plane, in.stride, false);

@@ -66,7 +66,11 @@ std::vector<PageLine> LinesOf(std::vector<PageWord> words)
 std::vector<PageLine> PageLines(const PageTextIndex &index, std::uint32_t page)
 {
     std::vector<PageWord> words = index.Words(page);
-    if (index.Version() < kWordsVersion2)
+    // A page of many words in one line was stored without its lines (version 1, or a writer
+    // that had none to give): they come from the boxes then.
+    const bool marked = std::any_of(
+        words.begin() + (words.empty() ? 0 : 1), words.end(), [](const PageWord &w) { return w.lineStart; });
+    if (index.Version() < kWordsVersion2 || !marked)
         MarkLinesFromBoxes(words);
     return LinesOf(std::move(words));
 }

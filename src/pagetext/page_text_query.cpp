@@ -17,7 +17,7 @@ std::vector<std::string> QueryRoots(std::string_view text, PageWordRoots &roots)
 
 std::size_t LooseDistance(std::string_view root)
 {
-    return root.size() < 5 ? 0 : root.size() < 8 ? 1 : 2;
+    return root.size() < 5 ? 0 : root.size() < 9 ? 1 : 2;
 }
 
 bool WithinEdits(std::string_view a, std::string_view b, std::size_t limit)

@@ -15,7 +15,7 @@
 std::vector<std::string> QueryRoots(std::string_view text, PageWordRoots &roots);
 
 /// How many edits an uncertain word's root may lie from a query root and still match it: none
-/// under 5 letters (short words are too easily another word), 1 up to 7, 2 from 8.
+/// under 5 letters (short words are too easily another word), 1 up to 8, 2 from 9.
 std::size_t LooseDistance(std::string_view root);
 
 /// Whether `a` and `b` differ by at most `limit` insertions, deletions or replacements.
