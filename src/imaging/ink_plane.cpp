@@ -1,6 +1,7 @@
 #include "ink_plane.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -169,19 +170,33 @@ std::size_t RemoveSpecks(InkPlane &p, std::size_t minArea, std::int32_t ring)
     return removed;
 }
 
-std::vector<std::uint8_t> GrayDoubled(const InkPlane &p, std::size_t stride)
+InkPlane ScaledInk(const InkPlane &p, double factor)
 {
-    const std::int32_t w2 = 2 * p.width, h2 = 2 * p.height;
-    std::vector<std::uint8_t> out(stride * std::size_t(h2), 255);
-    // Output pixel 2x+i lies a quarter pixel from source x towards x-1 (i = 0) or x+1 (i = 1):
-    // weights 3/4 and 1/4 along each axis, in 16ths together. Outside the page is paper.
-    for (std::int32_t y2 = 0; y2 < h2; ++y2) {
-        const std::int32_t y = y2 / 2, yo = (y2 & 1) ? y + 1 : y - 1;
-        std::uint8_t *row = out.data() + std::size_t(y2) * stride;
-        for (std::int32_t x2 = 0; x2 < w2; ++x2) {
-            const std::int32_t x = x2 / 2, xo = (x2 & 1) ? x + 1 : x - 1;
-            const int ink = 9 * p.At(x, y) + 3 * p.At(xo, y) + 3 * p.At(x, yo) + p.At(xo, yo);
-            row[x2] = static_cast<std::uint8_t>(255 - (ink * 255 + 8) / 16);
+    factor = std::clamp(factor, 0.25, 4.0);
+    InkPlane out;
+    out.width = static_cast<std::int32_t>(std::lround(p.width * factor));
+    out.height = static_cast<std::int32_t>(std::lround(p.height * factor));
+    out.ink.assign(std::size_t(out.width) * std::size_t(out.height), 0);
+    // Source positions of the output columns, computed once: the left neighbour and the weight
+    // of the right one in 256ths.
+    std::vector<std::int32_t> x0(std::size_t(out.width));
+    std::vector<int> wx(std::size_t(out.width));
+    for (std::int32_t x = 0; x < out.width; ++x) {
+        const double s = (x + 0.5) / factor - 0.5;
+        x0[std::size_t(x)] = static_cast<std::int32_t>(std::floor(s));
+        wx[std::size_t(x)] = static_cast<int>(std::lround((s - std::floor(s)) * 256));
+    }
+    for (std::int32_t y = 0; y < out.height; ++y) {
+        const double s = (y + 0.5) / factor - 0.5;
+        const auto y0 = static_cast<std::int32_t>(std::floor(s));
+        const int wy = static_cast<int>(std::lround((s - std::floor(s)) * 256));
+        std::uint8_t *row = out.ink.data() + std::size_t(y) * std::size_t(out.width);
+        for (std::int32_t x = 0; x < out.width; ++x) {
+            const std::int32_t a = x0[std::size_t(x)];
+            const int w = wx[std::size_t(x)];
+            const int top = p.At(a, y0) * (256 - w) + p.At(a + 1, y0) * w;
+            const int bottom = p.At(a, y0 + 1) * (256 - w) + p.At(a + 1, y0 + 1) * w;
+            row[x] = top * (256 - wy) + bottom * wy >= 128 * 256 ? 1 : 0;
         }
     }
     return out;

@@ -54,6 +54,6 @@ std::vector<InkBlob> FindBlobs(const InkPlane &plane, std::size_t smallArea, std
 /// `minArea` pixels. Returns the number of blobs removed.
 std::size_t RemoveSpecks(InkPlane &plane, std::size_t minArea, std::int32_t ring);
 
-/// `plane` at twice its size as an 8-bit gray image (0 black, 255 white, rows `stride` bytes
-/// apart, stride >= 2 x width), each pixel interpolated linearly between the four nearest.
-std::vector<std::uint8_t> GrayDoubled(const InkPlane &plane, std::size_t stride);
+/// `plane` scaled by `factor` (0.25 to 4): each pixel of the result is ink when the linear
+/// interpolation of the four nearest pixels of `plane` is at least half ink (outside is paper).
+InkPlane ScaledInk(const InkPlane &plane, double factor);

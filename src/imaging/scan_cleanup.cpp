@@ -16,6 +16,9 @@ constexpr double kSpeckyPerMegapixel = 150.0;
 constexpr double kTextHeightAt300 = 18.0;
 // Isolated means nothing else within this many pixels (at 300 dpi) of the blob's box.
 constexpr std::int32_t kSpeckRing = 6;
+// Pages under this resolution are read enlarged to kReadAt.
+constexpr std::int32_t kSmallestRead = 180;
+constexpr double kReadAt = 225.0;
 // Once a page is known to be specked, a speck beside a letter goes too (dots of letters and
 // periods are larger than a speck).
 constexpr std::int32_t kRemovalRing = 2;
@@ -75,9 +78,9 @@ ScanCleanup ChooseCleanup(const ScanMeasures &m, std::int32_t dpi)
     return c;
 }
 
-bool WantsUpscale(std::int32_t dpi)
+double UpscaleFactor(std::int32_t dpi)
 {
-    return dpi > 0 && dpi < 180;
+    return dpi > 0 && dpi < kSmallestRead ? kReadAt / double(dpi) : 1.0;
 }
 
 std::size_t ApplyCleanup(InkPlane &plane, const ScanCleanup &c)

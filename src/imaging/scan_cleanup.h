@@ -34,9 +34,9 @@ ScanMeasures MeasureScan(const InkPlane &plane, std::int32_t dpi);
 /// What to do to a page measured so.
 ScanCleanup ChooseCleanup(const ScanMeasures &measures, std::int32_t dpi);
 
-/// Whether a page of `dpi` is read better doubled in size (as a smooth gray image): the
-/// recogniser's letters are trained larger than those of a page under 180 dpi.
-bool WantsUpscale(std::int32_t dpi);
+/// How much larger a page of `dpi` is read (ScaledInk): the recogniser's
+/// letters are trained larger than those of a page under 180 dpi; 1 for others.
+double UpscaleFactor(std::int32_t dpi);
 
 /// Applies `cleanup`; returns the number of pixels changed.
 std::size_t ApplyCleanup(InkPlane &plane, const ScanCleanup &cleanup);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -89,16 +90,20 @@ PageText RecognizePageFile(PageRecognizer &engine, const std::string &path, cons
     text.key = key;
     text.width = static_cast<std::int32_t>(bitmap->Width());
     text.height = static_cast<std::int32_t>(bitmap->Height());
-    text.words = engine.Recognize(in.pixels.data(), in.width, in.height, in.stride, in.dpi, in.bitsPerPixel);
-    if (in.scale > 1)
+    // A page read enlarged costs most already and reads well: no alternatives for it.
+    text.words
+        = engine.Recognize(in.pixels.data(), in.width, in.height, in.stride, in.dpi, in.bitsPerPixel, in.scale == 1);
+    if (in.scale != 1)
         for (PageWord &w : text.words) {
             // Outward, so the box still holds the word on the page.
-            const std::int32_t x1 = (w.box.x + w.box.width + in.scale - 1) / in.scale;
-            const std::int32_t y1 = (w.box.y + w.box.height + in.scale - 1) / in.scale;
-            w.box.x /= in.scale;
-            w.box.y /= in.scale;
-            w.box.width = std::min(x1, text.width) - w.box.x;
-            w.box.height = std::min(y1, text.height) - w.box.y;
+            const auto x0 = static_cast<std::int32_t>(std::floor(w.box.x / in.scale));
+            const auto y0 = static_cast<std::int32_t>(std::floor(w.box.y / in.scale));
+            const auto x1 = static_cast<std::int32_t>(std::ceil((w.box.x + w.box.width) / in.scale));
+            const auto y1 = static_cast<std::int32_t>(std::ceil((w.box.y + w.box.height) / in.scale));
+            w.box.x = std::clamp(x0, 0, text.width);
+            w.box.y = std::clamp(y0, 0, text.height);
+            w.box.width = std::clamp(x1, w.box.x, text.width) - w.box.x;
+            w.box.height = std::clamp(y1, w.box.y, text.height) - w.box.y;
         }
     return text;
 }

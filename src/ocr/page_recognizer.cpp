@@ -52,8 +52,6 @@ PageRecognizer::PageRecognizer(const std::string &tessdata, const std::string &l
         throw xmsg("Tesseract could not load " + tessdata + "/" + language
             + ".traineddata: reinstall the package tesseract-ocr-" + language);
     m_api->SetPageSegMode(tesseract::PSM_AUTO);
-    // The other readings of each character, from which uncertain words get alternatives.
-    m_api->SetVariable("lstm_choice_mode", "2");
     // Recognition writes nothing of its own: no debug file, no warnings on stderr.
     m_api->SetVariable("debug_file", "/dev/null");
 }
@@ -65,7 +63,7 @@ PageRecognizer::~PageRecognizer()
 }
 
 std::vector<PageWord> PageRecognizer::Recognize(const std::uint8_t *pixels, std::int32_t width, std::int32_t height,
-    std::size_t stride, std::int32_t dpi, int bitsPerPixel)
+    std::size_t stride, std::int32_t dpi, int bitsPerPixel, bool alternatives)
 {
     std::vector<PageWord> words;
     if (width <= 0 || height <= 0)
@@ -73,6 +71,8 @@ std::vector<PageWord> PageRecognizer::Recognize(const std::uint8_t *pixels, std:
     // Tesseract's "0 bytes a pixel" is the 1-bit form.
     m_api->SetImage(pixels, width, height, bitsPerPixel == 1 ? 0 : 1, static_cast<int>(stride));
     m_api->SetSourceResolution(dpi > 0 ? dpi : 300);
+    // The other readings of each character, from which uncertain words get alternatives.
+    m_api->SetVariable("lstm_choice_mode", alternatives ? "2" : "0");
     if (m_api->Recognize(nullptr) != 0)
         throw xmsg("Tesseract failed to recognise the page");
     std::unique_ptr<tesseract::ResultIterator> it(m_api->GetIterator());
@@ -103,7 +103,7 @@ std::vector<PageWord> PageRecognizer::Recognize(const std::uint8_t *pixels, std:
             w.lineStart = lineStart || blockStart;
             w.blockStart = blockStart;
             lineStart = blockStart = false;
-            if (w.confidence < kUncertainBelow)
+            if (alternatives && w.confidence < kUncertainBelow)
                 if (const auto *choices = it->GetBestLSTMSymbolChoices())
                     w.alternatives = DictionaryAlternatives(w.text, SymbolChoicesOf(*choices),
                         [&](const std::string &word) { return m_api->IsValidWord(word.c_str()) != 0; });

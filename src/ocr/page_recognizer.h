@@ -38,8 +38,10 @@ public:
     /// bit, most significant first, 1 white (a bilevel page goes in as it is stored, so
     /// Tesseract has nothing to threshold). Texts are converted to Latin-1; characters it lacks
     /// are dropped, and words left empty with them.
+    /// `alternatives`: ask the engine for its runner-up characters, from which uncertain words
+    /// get their alternatives (it costs about a tenth more time).
     std::vector<PageWord> Recognize(const std::uint8_t *pixels, std::int32_t width, std::int32_t height,
-        std::size_t stride, std::int32_t dpi, int bitsPerPixel = 8);
+        std::size_t stride, std::int32_t dpi, int bitsPerPixel = 8, bool alternatives = true);
 
 private:
     std::unique_ptr<tesseract::TessBaseAPI> m_api;

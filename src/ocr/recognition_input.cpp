@@ -1,5 +1,7 @@
 #include "recognition_input.h"
 
+#include <cmath>
+
 RecognitionInput PrepareForRecognition(const PageDib &bitmap)
 {
     RecognitionInput in;
@@ -25,26 +27,14 @@ RecognitionInput PrepareForRecognition(const PageDib &bitmap)
     }
     in.cleanup = ChooseCleanup(measures, in.dpi);
     ApplyCleanup(plane, in.cleanup);
-    if (WantsUpscale(in.dpi)) {
-        in.scale = 2;
-        in.width *= 2;
-        in.height *= 2;
-        in.dpi *= 2;
-        // Smoothed by the interpolation, then bilevel again: the engine need not threshold it.
-        const std::size_t grayStride = (std::size_t(in.width) + 3) & ~std::size_t(3);
-        const std::vector<std::uint8_t> gray = GrayDoubled(plane, grayStride);
-        InkPlane doubled;
-        doubled.width = in.width;
-        doubled.height = in.height;
-        doubled.ink.resize(std::size_t(in.width) * std::size_t(in.height));
-        for (std::int32_t y = 0; y < in.height; ++y)
-            for (std::int32_t x = 0; x < in.width; ++x)
-                doubled.ink[std::size_t(y) * std::size_t(in.width) + std::size_t(x)]
-                    = gray[std::size_t(y) * grayStride + std::size_t(x)] < 128;
+    if (const double factor = UpscaleFactor(in.dpi); factor > 1) {
+        // Smooth edges, still bilevel: the engine need not threshold it.
+        plane = ScaledInk(plane, factor);
+        in.scale = double(plane.width) / double(in.width);
+        in.width = plane.width;
+        in.height = plane.height;
+        in.dpi = static_cast<std::int32_t>(std::lround(in.dpi * in.scale));
         in.stride = PageDib::PitchFor(static_cast<std::uint32_t>(in.width), 1);
-        in.pixels = InkToBits(doubled, in.stride, false);
-        in.bitsPerPixel = 1;
-        return in;
     }
     in.pixels = InkToBits(plane, in.stride, false);
     in.bitsPerPixel = 1;

@@ -17,7 +17,7 @@ struct RecognitionInput {
     int bitsPerPixel = 8;
     std::int32_t dpi = 300;
     bool dpiEstimated = false;
-    int scale = 1; ///< the image given is this many times the page's size
+    double scale = 1; ///< the image given is this many times the page's size
     ScanCleanup cleanup; ///< what was done to a bilevel page
 };
 

@@ -183,3 +183,34 @@ TEST(ScanCleanup, SpeckSizeFollowsTheResolution)
     EXPECT_EQ(SpeckAreaAt(150), 3u);
     EXPECT_EQ(SpeckAreaAt(72), 2u);
 }
+
+TEST(ScanCleanup, ScaledInkKeepsDotsAndBlocksAtTheirPlaces)
+{
+    struct Case {
+        const char *name;
+        std::vector<std::string> in;
+        double factor;
+        std::vector<std::string> out;
+    };
+    const Case cases[] = {
+        { "a pixel doubled is a 2x2 block", { "...", ".#.", "..." }, 2.0,
+            { "......", "......", "..##..", "..##..", "......", "......" } },
+        { "a stroke doubled stays one stroke", { "#..", ".#.", "..#" }, 2.0,
+            { "##....", "##....", "..##..", "..##..", "....##", "....##" } },
+        { "half size keeps a solid block", { "####", "####", "####", "####" }, 0.5, { "##", "##" } },
+        { "a dot at one and a half is kept, in its corner", { "#.", ".." }, 1.5, { "#..", "...", "..." } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Rows(ScaledInk(Plane(c.in), c.factor)), c.out);
+    }
+}
+
+TEST(ScanCleanup, OnlyLowResolutionPagesAreReadEnlarged)
+{
+    EXPECT_DOUBLE_EQ(UpscaleFactor(150), 1.5);
+    EXPECT_DOUBLE_EQ(UpscaleFactor(100), 2.25);
+    EXPECT_DOUBLE_EQ(UpscaleFactor(200), 1.0);
+    EXPECT_DOUBLE_EQ(UpscaleFactor(300), 1.0);
+    EXPECT_DOUBLE_EQ(UpscaleFactor(0), 1.0); // unknown: estimated first, never guessed here
+}
