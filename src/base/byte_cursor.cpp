@@ -1,4 +1,4 @@
-#include "page_text_bytes.h"
+#include "byte_cursor.h"
 
 void AppendU32(std::string &out, std::uint32_t value)
 {
@@ -45,6 +45,24 @@ bool ByteCursor::U8(std::uint8_t &value)
     if (Left() < 1)
         return false;
     value = static_cast<std::uint8_t>(m_bytes[m_offset++]);
+    return true;
+}
+
+bool ByteCursor::Seek(std::size_t offset)
+{
+    if (offset > m_bytes.size())
+        return false;
+    m_offset = offset;
+    return true;
+}
+
+bool ByteCursor::U16(std::uint16_t &value)
+{
+    if (Left() < 2)
+        return false;
+    value = static_cast<std::uint16_t>(
+        static_cast<unsigned char>(m_bytes[m_offset]) | static_cast<unsigned char>(m_bytes[m_offset + 1]) << 8);
+    m_offset += 2;
     return true;
 }
 
