@@ -40,7 +40,7 @@ sets=(
     "noise-light|-blur 0x0.8 ( +clone -fill gray50 -colorize 100 -attenuate 5 +noise Gaussian ) -compose Mathematics -define compose:args=0,1,1,-0.5 -composite|1|0|g4"
     "noise-strong|-blur 0x0.8 ( +clone -fill gray50 -colorize 100 -attenuate 8 +noise Gaussian ) -compose Mathematics -define compose:args=0,1,1,-0.5 -composite|1|0|g4"
     "blur-thick|-blur 0x1.5 -threshold 75%|1|0|g4"
-    "blur-broken|-blur 0x1.2 -threshold 27%|1|0|g4"
+    "blur-broken|-blur 0x1.2 -threshold 24%|1|0|g4"
     "skew-0.7|-virtual-pixel white -distort SRT 0.7|1|0.7|g4"
     "skew-2|-virtual-pixel white -distort SRT 2|1|2|g4"
     "specks-1px|( +clone -fill white -colorize 100 -attenuate 1 +noise Random -channel G -separate +channel -threshold 99.8% -negate ) -compose Darken -composite|1|0|g4"

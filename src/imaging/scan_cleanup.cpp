@@ -11,7 +11,7 @@ namespace {
 // thin or broken strokes roughen the edges only, and the median would wipe them out.
 constexpr double kNoisyMedianChanges = 0.18;
 constexpr double kNoisySpecksPerMegapixel = 300.0;
-constexpr double kSpeckyPerMegapixel = 150.0;
+constexpr double kSpeckyPerMegapixel = 110.0;
 // The median height of body-text letter blobs at 300 dpi on the sample's pages.
 constexpr double kTextHeightAt300 = 18.0;
 // Isolated means nothing else within this many pixels (at 300 dpi) of the blob's box.
