@@ -3,7 +3,8 @@
 #include "page_text_format.h"
 
 #include <algorithm>
-#include <map>
+#include <array>
+#include <bit>
 
 std::vector<std::string> QueryRoots(std::string_view text, PageWordRoots &roots)
 {
@@ -26,7 +27,15 @@ bool WithinEdits(std::string_view a, std::string_view b, std::size_t limit)
         std::swap(a, b);
     if (b.size() - a.size() > limit)
         return false;
-    std::vector<std::size_t> row(b.size() + 1);
+    // Roots are short: the row lives on the stack for them (this runs once per uncertain root
+    // of the index for every query root).
+    std::array<std::size_t, 64> small {};
+    std::vector<std::size_t> large;
+    std::size_t *row = small.data();
+    if (b.size() + 1 > small.size()) {
+        large.resize(b.size() + 1);
+        row = large.data();
+    }
     for (std::size_t j = 0; j <= b.size(); ++j)
         row[j] = j;
     for (std::size_t i = 1; i <= a.size(); ++i) {
@@ -45,6 +54,22 @@ bool WithinEdits(std::string_view a, std::string_view b, std::size_t limit)
     return row[b.size()] <= limit;
 }
 
+namespace {
+
+// The kinds of characters of a root, a bit each: an edit adds or removes at most one kind, so
+// roots within k edits differ in at most 2k kinds. A cheap test before the edit distance.
+std::uint32_t Kinds(std::string_view root)
+{
+    std::uint32_t kinds = 0;
+    for (char c : root) {
+        const auto u = static_cast<unsigned char>(c);
+        kinds |= 1u << (u >= 'A' && u <= 'Z' ? u - 'A' : u >= '0' && u <= '9' ? 26 + (u - '0') % 5 : 31);
+    }
+    return kinds;
+}
+
+} // namespace
+
 std::vector<Posting> RootPostings(const PageTextIndex &index, const std::string &root)
 {
     std::vector<Posting> exact = index.Postings(root);
@@ -52,25 +77,37 @@ std::vector<Posting> RootPostings(const PageTextIndex &index, const std::string 
         return exact;
     const std::string_view cut = std::string_view(root).substr(0, kPageRootWidth - 1);
     const std::size_t limit = LooseDistance(root);
-    std::map<std::uint32_t, std::uint32_t> hits;
+    const std::uint32_t kinds = Kinds(cut);
+    std::vector<Posting> loose;
     // Uncertain roots sort first, behind their mark. An equal one counts too: it may be an
     // alternative's, which the plain postings do not hold.
     for (std::uint32_t i = 0; i < index.RootCount(); ++i) {
         const std::string_view marked = index.Root(i);
         if (marked.front() != page_text_format::kUncertainMark)
             break;
-        if (WithinEdits(marked.substr(1), cut, limit))
-            for (const Posting &p : index.Postings(marked))
-                hits[p.page] += p.hits;
+        const std::string_view uncertain = marked.substr(1);
+        const std::size_t longer = std::max(uncertain.size(), cut.size());
+        if (longer - std::min(uncertain.size(), cut.size()) > limit
+            || static_cast<std::size_t>(std::popcount(Kinds(uncertain) ^ kinds)) > 2 * limit)
+            continue;
+        if (WithinEdits(uncertain, cut, limit)) {
+            const std::vector<Posting> more = index.Postings(marked);
+            loose.insert(loose.end(), more.begin(), more.end());
+        }
     }
-    if (hits.empty())
+    if (loose.empty())
         return exact;
-    for (const Posting &p : exact)
-        hits[p.page] += p.hits;
+    // One posting a page, hits summed, in page order.
+    loose.insert(loose.end(), exact.begin(), exact.end());
+    std::sort(loose.begin(), loose.end(), [](const Posting &a, const Posting &b) { return a.page < b.page; });
     std::vector<Posting> out;
-    out.reserve(hits.size());
-    for (const auto &[page, n] : hits)
-        out.push_back({ page, n });
+    out.reserve(loose.size());
+    for (const Posting &p : loose) {
+        if (!out.empty() && out.back().page == p.page)
+            out.back().hits += p.hits;
+        else
+            out.push_back(p);
+    }
     return out;
 }
 
