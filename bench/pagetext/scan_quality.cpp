@@ -363,6 +363,8 @@ int main(int argc, char **argv)
                     const bool printed = std::all_of(
                         qr.begin(), qr.end(), [&](const std::string &r) { return printedRoots[page].count(r) > 0; });
                     if (onPage) {
+                        if (std::getenv("SCAN_VERBOSE") && !found.count(page))
+                            std::fprintf(stderr, "missed: %s on %s\n", q.c_str(), page.second.c_str());
                         ++row.wanted;
                         row.found += found.count(page);
                     } else if (!printed && found.count(page)) {
