@@ -28,7 +28,7 @@ int main(int argc, char **argv)
             const ScanCleanup c = ChooseCleanup(m, dpi);
             std::printf("%s\tdpi %d\tmedian changes/ink %.4f\tspecks/Mpx %.1f\ttext height %d (dpi %d)\t%s%s\n",
                 argv[i], dpi, m.medianChangesPerInk, m.specksPerMegapixel, m.textHeight,
-                EstimateDpiFromTextHeight(m.textHeight), c.median ? "median " : "", c.removeSpecks ? "specks" : "");
+                EstimateDpiFromTextHeight(m.textHeight), c.smooth ? "smooth " : "", c.removeSpecks ? "specks" : "");
         } catch (const std::exception &e) {
             std::printf("%s: %s\n", argv[i], e.what());
         }

@@ -140,6 +140,16 @@ std::size_t MedianFilter3x3(InkPlane &p)
     return changes;
 }
 
+std::vector<std::uint8_t> GrayMean3x3(const InkPlane &p, std::size_t stride)
+{
+    std::vector<std::uint8_t> out(stride * std::size_t(p.height), 255);
+    ForEachNeighbourhood(p, [&](std::size_t i, int sum) {
+        const std::size_t y = i / std::size_t(p.width), x = i % std::size_t(p.width);
+        out[y * stride + x] = static_cast<std::uint8_t>(255 - (sum * 255 + 4) / 9);
+    });
+    return out;
+}
+
 std::vector<InkBlob> FindBlobs(const InkPlane &p, std::size_t smallArea, std::int32_t ring)
 {
     Labels labels = Label(p);

@@ -32,6 +32,11 @@ std::vector<std::uint8_t> InkToBits(const InkPlane &plane, std::size_t stride, b
 /// ink (outside the page is paper). Returns the number of pixels changed.
 std::size_t MedianFilter3x3(InkPlane &plane);
 
+/// The plane as 8-bit gray (0 black, 255 white, rows `stride` >= width bytes apart), each pixel
+/// the mean of the 9 around and on it (outside the page is paper): noise thresholded into a page
+/// averages out, and the engine thresholds the page again itself.
+std::vector<std::uint8_t> GrayMean3x3(const InkPlane &plane, std::size_t stride);
+
 /// The number of pixels MedianFilter3x3 would change, and the plane left as it is.
 std::size_t MedianChanges3x3(const InkPlane &plane);
 

@@ -8,7 +8,7 @@ namespace {
 // Above these a page gets the filter (measured on clean and damaged sample pages, see
 // docs/page-text.md).
 // Noise thresholded into a page both roughens the edges and leaves stray pixels on the paper;
-// thin or broken strokes roughen the edges only, and the median would wipe them out.
+// thin or broken strokes roughen the edges only, and smoothing would wipe them out.
 constexpr double kNoisyMedianChanges = 0.18;
 constexpr double kNoisySpecksPerMegapixel = 300.0;
 constexpr double kSpeckyPerMegapixel = 110.0;
@@ -72,8 +72,8 @@ ScanMeasures MeasureScan(const InkPlane &plane, std::int32_t dpi)
 ScanCleanup ChooseCleanup(const ScanMeasures &m, std::int32_t dpi)
 {
     ScanCleanup c;
-    c.median = m.medianChangesPerInk > kNoisyMedianChanges && m.specksPerMegapixel > kNoisySpecksPerMegapixel;
-    c.removeSpecks = !c.median && m.specksPerMegapixel > kSpeckyPerMegapixel;
+    c.smooth = m.medianChangesPerInk > kNoisyMedianChanges && m.specksPerMegapixel > kNoisySpecksPerMegapixel;
+    c.removeSpecks = !c.smooth && m.specksPerMegapixel > kSpeckyPerMegapixel;
     c.speckArea = SpeckAreaAt(dpi);
     return c;
 }
@@ -85,10 +85,5 @@ double UpscaleFactor(std::int32_t dpi)
 
 std::size_t ApplyCleanup(InkPlane &plane, const ScanCleanup &c)
 {
-    std::size_t changed = 0;
-    if (c.median)
-        changed += MedianFilter3x3(plane);
-    if (c.removeSpecks)
-        changed += RemoveSpecks(plane, c.speckArea, kRemovalRing);
-    return changed;
+    return c.removeSpecks ? RemoveSpecks(plane, c.speckArea, kRemovalRing) : 0;
 }

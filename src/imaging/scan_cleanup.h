@@ -1,8 +1,8 @@
 #pragma once
 // The clean-up of a scanned bilevel page before recognition, chosen per page from measures of
-// the page itself: noise thresholded into the print (ragged edges, stray pixels) gets the 3x3
-// median, scattered specks are removed, and a clean page is left as it is (the median would
-// cost it the corners of its strokes). The resolution, when the file has none, is estimated
+// the page itself: a page with noise thresholded into the print (ragged edges, stray pixels)
+// goes to the engine as the 3x3 mean in gray, scattered specks are removed, and a clean page is
+// left as it is (either would cost it something). The resolution, when the file has none, is estimated
 // from the height of the text. The rules and their figures are in docs/page-text.md.
 
 #include "ink_plane.h"
@@ -16,7 +16,8 @@ struct ScanMeasures {
 };
 
 struct ScanCleanup {
-    bool median = false;
+    bool smooth = false; ///< give the engine GrayMean3x3 of the page
+
     bool removeSpecks = false;
     std::size_t speckArea = 0; ///< blobs of fewer pixels are specks
 };
@@ -38,5 +39,6 @@ ScanCleanup ChooseCleanup(const ScanMeasures &measures, std::int32_t dpi);
 /// letters are trained larger than those of a page under 180 dpi; 1 for others.
 double UpscaleFactor(std::int32_t dpi);
 
-/// Applies `cleanup`; returns the number of pixels changed.
+/// Applies the speck removal of `cleanup` (smoothing is the caller's: it makes a gray image);
+/// returns the number of pixels changed.
 std::size_t ApplyCleanup(InkPlane &plane, const ScanCleanup &cleanup);

@@ -26,6 +26,13 @@ RecognitionInput PrepareForRecognition(const PageDib &bitmap)
         in.dpiEstimated = true;
     }
     in.cleanup = ChooseCleanup(measures, in.dpi);
+    if (in.cleanup.smooth) {
+        // Gray, at the page's own size: the engine thresholds it again.
+        in.stride = (std::size_t(in.width) + 3) & ~std::size_t(3);
+        in.pixels = GrayMean3x3(plane, in.stride);
+        in.bitsPerPixel = 8;
+        return in;
+    }
     ApplyCleanup(plane, in.cleanup);
     if (const double factor = UpscaleFactor(in.dpi); factor > 1) {
         // Smooth edges, still bilevel: the engine need not threshold it.

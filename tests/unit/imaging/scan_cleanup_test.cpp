@@ -70,6 +70,21 @@ TEST(ScanCleanup, FiltersKeepAndRemoveWhatTheyShould)
     }
 }
 
+TEST(ScanCleanup, GrayMeanAveragesTheNineAroundEachPixel)
+{
+    // Ink count 0..9 becomes 255 - 255 n / 9, rounded; outside the page is paper.
+    const InkPlane p = Plane({ "#..", "##.", "..." });
+    const auto gray = GrayMean3x3(p, 4);
+    ASSERT_EQ(gray.size(), 12u);
+    const std::vector<std::uint8_t> expected = { 170, 170, 227, 170, 170, 227, 198, 198, 227 };
+    std::vector<std::uint8_t> got;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            got.push_back(gray[std::size_t(y) * 4 + std::size_t(x)]);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(gray[3], 255); // row padding is paper
+}
+
 TEST(ScanCleanup, BitsRoundTripEitherPolarityAndPadding)
 {
     // 11 pixels a row in 2-byte rows: the last 5 bits of each row are padding.
@@ -140,12 +155,12 @@ TEST(ScanCleanup, ChoosesPerPageFromItsOwnNoise)
     struct Case {
         const char *name;
         InkPlane page;
-        bool median;
+        bool smooth;
         bool specks;
     };
     const Case cases[] = {
         { "clean text: nothing", TextPage(30, 0, 0, 0, 1), false, false },
-        { "ragged edges and stray pixels on the paper: the median", TextPage(30, 0.001, 0, 0, 2, 0.4), true, false },
+        { "ragged edges and stray pixels on the paper: smoothed", TextPage(30, 0.001, 0, 0, 2, 0.4), true, false },
         { "ragged edges only (thin, broken strokes): nothing", TextPage(30, 0, 0, 0, 6, 0.4), false, false },
         { "3x3 specks: removed", TextPage(30, 0, 3, 800, 3), false, true },
         { "single-pixel specks: removed", TextPage(30, 0, 1, 800, 4), false, true },
@@ -155,7 +170,7 @@ TEST(ScanCleanup, ChoosesPerPageFromItsOwnNoise)
         SCOPED_TRACE(c.name);
         const ScanMeasures m = MeasureScan(c.page, 300);
         const ScanCleanup choice = ChooseCleanup(m, 300);
-        EXPECT_EQ(choice.median, c.median) << m.medianChangesPerInk;
+        EXPECT_EQ(choice.smooth, c.smooth) << m.medianChangesPerInk;
         EXPECT_EQ(choice.removeSpecks, c.specks) << m.specksPerMegapixel;
     }
 }

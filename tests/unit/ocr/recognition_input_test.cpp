@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // A bilevel page of letter-like bars `h` pixels high and 2h/3 wide from (10, 10) on; `oneIsInk`
@@ -68,7 +70,7 @@ TEST(RecognitionInput, ResolutionScaleAndBitsAsTheEngineWantsThem)
         EXPECT_EQ(in.width, static_cast<std::int32_t>(400 * c.scale));
         EXPECT_EQ(in.height, static_cast<std::int32_t>(300 * c.scale));
         ASSERT_GE(in.pixels.size(), in.stride * std::size_t(in.height));
-        EXPECT_FALSE(in.cleanup.median);
+        EXPECT_FALSE(in.cleanup.smooth);
         EXPECT_FALSE(in.cleanup.removeSpecks);
         // 1 is white for the engine: the margin is paper, the first bar ink.
         EXPECT_TRUE(WhiteAt(in, 2, 2));
@@ -90,4 +92,37 @@ TEST(RecognitionInput, GrayPagesGoAsTheyAreAt300DpiWithoutAResolution)
     EXPECT_EQ(in.dpi, 300);
     EXPECT_DOUBLE_EQ(in.scale, 1.0);
     EXPECT_EQ(in.pixels[in.stride * 5 + 10], 40);
+}
+
+TEST(RecognitionInput, ANoisyPageGoesSmoothedInGrayAtItsOwnSize)
+{
+    // Text above, bare paper below (where stray pixels stand alone).
+    PageDib dib = Letters(400, 300, 18, 300, true);
+    for (std::uint32_t y = 150; y < 300; ++y)
+        std::fill(dib.ScanLine(y), dib.ScanLine(y) + dib.RowPitch(), std::uint8_t(0));
+    const PageDib clean = dib;
+    auto inkAt = [&](std::int32_t x, std::int32_t y) {
+        return x >= 0 && y >= 0 && x < 400 && y < 300
+            && ((clean.ScanLine(std::uint32_t(y))[x >> 3] >> (7 - (x & 7))) & 1);
+    };
+    std::uint32_t state = 12345;
+    auto chance = [&](double p) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % 10000 < p * 10000;
+    };
+    for (std::int32_t y = 0; y < 300; ++y)
+        for (std::int32_t x = 0; x < 400; ++x) {
+            const bool ink = inkAt(x, y);
+            const bool edge = inkAt(x + 1, y) != ink || inkAt(x, y + 1) != ink;
+            if ((!ink && chance(0.003)) || (ink && chance(0.12)) || (edge && chance(0.6)))
+                dib.ScanLine(std::uint32_t(y))[x >> 3] ^= static_cast<std::uint8_t>(0x80 >> (x & 7));
+        }
+    const RecognitionInput in = PrepareForRecognition(dib);
+    EXPECT_TRUE(in.cleanup.smooth);
+    EXPECT_EQ(in.bitsPerPixel, 8);
+    EXPECT_EQ(in.dpi, 300);
+    EXPECT_DOUBLE_EQ(in.scale, 1.0);
+    EXPECT_EQ(in.width, 400);
+    EXPECT_EQ(in.pixels[in.stride * 2 + 2], 255); // the margin stays paper
+    EXPECT_LT(in.pixels[in.stride * 14 + 23], 128); // inside a bar it stays dark
 }
