@@ -1,7 +1,8 @@
 #pragma once
 // InkPlane: a bilevel page as one byte a pixel (1 ink, 0 paper), the form the clean-up of
-// scanned pages works on before recognition, and the filters of that clean-up: a 3x3 median
-// (for noise that was thresholded into the page) and the removal of small isolated specks.
+// scanned pages works on before recognition, and the filters of that clean-up: the 3x3 mean in
+// gray (for noise that was thresholded into the page), the 3x3 median (whose changes measure
+// that noise), the removal of small isolated specks and scaling.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,8 @@
 #pragma once
 // What the engine is given for a page: a bilevel page's own bits after the clean-up its
-// measures call for (docs/page-text.md), any other page's 8-bit gray image, and the resolution
-// (the file's, else estimated from the height of its text).
+// measures call for (docs/page-text.md) or, for a noisy one, its 3x3 mean in gray; any other
+// page's 8-bit gray image; and the resolution (the file's, else estimated from the height of
+// its text), a page under 180 dpi enlarged.
 
 #include "page_dib.h"
 #include "scan_cleanup.h"

@@ -32,7 +32,7 @@ TEST(PageRecognizer, KnownWordsAreFoundWhereTheyWereDrawnOnCleanNoisyAndLowResol
     const Case cases[] = {
         { "clean, 300 dpi", 300, 0, 0, 0, 50 },
         { "150 dpi, read enlarged: boxes still in page pixels", 150, 0, 0, 0, 50 },
-        { "noise thresholded in: the median", 300, 0.004, 0.35, 0, 0 },
+        { "noise thresholded in: smoothed", 300, 0.004, 0.35, 0, 0 },
         { "scattered 3x3 specks: removed", 300, 0, 0, 100, 0 },
     };
     GuiScope gui;
