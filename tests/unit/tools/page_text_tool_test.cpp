@@ -91,7 +91,7 @@ TEST_F(PageTextToolTest, TextSearchAloneAndWithCatalogueCriteria)
     // The singular finds the plural on the page; the page's article is "Grounding basics".
     const ToolRun tsv = Search("--text antenna");
     ASSERT_EQ(tsv.exitCode, 0) << tsv.err;
-    EXPECT_EQ(tsv.out.rfind("Grounding basics\tMAG\t1995\tJanuary\t12-12-14, 20\tSmith, Alan\tW1ABC\t\t12\t1\t", 0), 0u)
+    EXPECT_EQ(tsv.out.rfind("Grounding basics\tMAG\t1995\tJanuary\t12-14, 20\tSmith, Alan\tW1ABC\t\t12\t1\t", 0), 0u)
         << tsv.out;
     EXPECT_NE(tsv.out.find("protect antennas"), std::string::npos) << tsv.out;
 
