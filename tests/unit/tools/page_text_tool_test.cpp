@@ -95,9 +95,11 @@ TEST_F(PageTextToolTest, OcrOfSomeIssuesKeepsThePagesOfTheOthers)
     };
     const Case cases[] = {
         { "--year 1995 --month 2", 0, "MAG: 0 pages recognised (0 words), 0 unchanged, 31 missing, 0 damaged" },
-        { "--year 1994", 0, "MAG: 0 pages recognised (0 words), 0 unchanged, 0 missing, 0 damaged, 0 resumed, 1 issues" },
+        { "--year 1994", 0,
+            "MAG: 0 pages recognised (0 words), 0 unchanged, 0 missing, 0 damaged, 0 resumed, 1 issues" },
         { "--year 95 --month 1", 0, "MAG: 1 pages recognised" },
-        { "--month 1", 0, "MAG: 0 pages recognised (0 words), 1 unchanged, 42 missing, 1 damaged, 0 resumed, 0 issues" },
+        { "--month 1", 0,
+            "MAG: 0 pages recognised (0 words), 1 unchanged, 42 missing, 1 damaged, 0 resumed, 0 issues" },
         { "--year 1995-1996 --month 2", 0, "MAG: 0 pages recognised (0 words), 0 unchanged, 31 missing" },
         { "--year 1996", 1, "" },
         { "--year 1995-x", 1, "" },
