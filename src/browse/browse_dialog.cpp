@@ -1,8 +1,12 @@
 #include "browse_dialog.h"
 
+#include "browse_articles.h"
 #include "browse_tree_model.h"
 #include "context_help.h"
 #include "dialog_units.h"
+
+#include "publication.h"
+#include "xmsg.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -45,9 +49,13 @@ public:
 
         connect(
             m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
-                // Enabled exactly on a node without children (an issue, or a year or title alone).
-                m_button->setEnabled(current.isValid() && m_model->rowCount(current) == 0);
+                // Enabled on an issue or an article, and on a year or title without children.
+                const std::optional<BrowsePath> path = m_model->PathOf(current);
+                m_button->setEnabled(path && (path->issue >= 0 || !m_model->hasChildren(current)));
             });
+        connect(m_tree, &QTreeView::expanded, this, [this](const QModelIndex &index) {
+            m_model->ReadArticles(index); // an issue's articles, read when first wanted
+        });
         connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_button->setEnabled(false); });
         connect(m_tree, &QTreeView::doubleClicked, this, [this] { m_dialog.Choose(); });
         connect(m_button, &QPushButton::clicked, this, [this] { m_dialog.Choose(); });
@@ -163,6 +171,20 @@ void BrowseDialog::Choose()
         return;
     if (const std::optional<browse_id> id = Model()->Tree().IssueAt(*path)) {
         BrowseRequest() = *id;
+        BrowseRequestArticle().reset();
+        NotifySearchList(NotifyCode::kBrowseRequest);
+    } else if (const BrowseArticleNode *article = Model()->Tree().ArticleAt(*path)) {
+        // The article's issue opens at its start page, and the article becomes current.
+        const BrowseIssueNode *issue = Model()->Tree().IssueNodeAt(*path);
+        Rec rec;
+        try {
+            if (!ReadRecordAt(issue->id.publication->Master(), article->recordOffset, rec))
+                return;
+        } catch (const xmsg &) {
+            return; // the issue's list was read from this file a moment ago
+        }
+        BrowseRequest() = issue->id;
+        BrowseRequestArticle() = rec;
         NotifySearchList(NotifyCode::kBrowseRequest);
     }
 }
@@ -172,7 +194,9 @@ void BrowseDialog::Remember()
     const std::optional<BrowsePath> path = SelectedPath();
     if (!path)
         return;
-    BrowseSelection() = Model()->Tree().IssueAt(*path).value_or(browse_id {});
+    // An article stands for its issue here.
+    const BrowseIssueNode *issue = Model()->Tree().IssueNodeAt(*path);
+    BrowseSelection() = issue ? issue->id : browse_id {};
 }
 
 bool BrowseDialog::CanClose()

@@ -6,6 +6,7 @@
 #include "xmsg.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr std::int32_t kLastMonth = 99;
@@ -38,7 +39,7 @@ void AddYears(Publication &pub, BrowsePublicationNode &node)
         BrowseYearNode yearNode { year, QString::number(year), {} };
         yearNode.issues.reserve(months.size());
         for (std::int32_t month : months)
-            yearNode.issues.push_back({ BrowseMonthText(month), browse_id { &pub, year, month } });
+            yearNode.issues.push_back({ BrowseMonthText(month), browse_id { &pub, year, month }, std::nullopt });
         node.years.push_back(std::move(yearNode));
     }
 }
@@ -69,9 +70,33 @@ std::optional<browse_id> BrowseTree::IssueAt(const BrowsePath &path) const
     if (path.year < 0 || path.year >= static_cast<int>(years.size()))
         return std::nullopt;
     const auto &issues = years[static_cast<std::size_t>(path.year)].issues;
-    if (path.issue < 0 || path.issue >= static_cast<int>(issues.size()))
+    if (path.issue < 0 || path.issue >= static_cast<int>(issues.size()) || path.article >= 0)
         return std::nullopt;
     return issues[static_cast<std::size_t>(path.issue)].id;
+}
+
+const BrowseIssueNode *BrowseTree::IssueNodeAt(const BrowsePath &path) const
+{
+    BrowsePath issue = path;
+    issue.article = -1;
+    if (!IssueAt(issue))
+        return nullptr;
+    return &publications[static_cast<std::size_t>(path.publication)]
+                .years[static_cast<std::size_t>(path.year)]
+                .issues[static_cast<std::size_t>(path.issue)];
+}
+
+BrowseIssueNode *BrowseTree::IssueNodeAt(const BrowsePath &path)
+{
+    return const_cast<BrowseIssueNode *>(std::as_const(*this).IssueNodeAt(path));
+}
+
+const BrowseArticleNode *BrowseTree::ArticleAt(const BrowsePath &path) const
+{
+    const BrowseIssueNode *issue = IssueNodeAt(path);
+    if (!issue || !issue->articles || path.article < 0 || path.article >= static_cast<int>(issue->articles->size()))
+        return nullptr;
+    return &(*issue->articles)[static_cast<std::size_t>(path.article)];
 }
 
 BrowseTree BuildBrowseTree(

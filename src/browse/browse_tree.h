@@ -28,9 +28,17 @@ browse_id &BrowseRequest();
 /// selected node was not an issue.
 browse_id &BrowseSelection();
 
+/// One article of an issue.
+struct BrowseArticleNode {
+    QString text; ///< "Title (p. 45)"
+    std::int32_t recordOffset = 0;
+};
+
 struct BrowseIssueNode {
     QString text; ///< "January".."December", other months in decimal
     browse_id id;
+    /// The issue's articles in page order, once read (ReadIssueArticles, when expanded).
+    std::optional<std::vector<BrowseArticleNode>> articles;
 };
 
 struct BrowseYearNode {
@@ -45,11 +53,12 @@ struct BrowsePublicationNode {
     std::vector<BrowseYearNode> years; ///< ascending, 1900 to 2049
 };
 
-/// Where a node is: publication, year and issue indexes (-1 below the node's level).
+/// Where a node is: publication, year, issue and article indexes (-1 below the node's level).
 struct BrowsePath {
     int publication = -1;
     int year = -1;
     int issue = -1;
+    int article = -1;
 
     bool operator==(const BrowsePath &) const = default;
 };
@@ -61,6 +70,11 @@ struct BrowseTree {
 
     /// The issue at `path`, or none when the path is not an issue node of this tree.
     std::optional<browse_id> IssueAt(const BrowsePath &path) const;
+    /// The issue node at `path` or holding the article at `path`, or null.
+    const BrowseIssueNode *IssueNodeAt(const BrowsePath &path) const;
+    BrowseIssueNode *IssueNodeAt(const BrowsePath &path);
+    /// The article at `path`, or null (also while its issue's articles are not read).
+    const BrowseArticleNode *ArticleAt(const BrowsePath &path) const;
 };
 
 /// Builds the tree of `publications` in their order. A year is listed when its disc is marked
