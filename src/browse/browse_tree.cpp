@@ -99,6 +99,63 @@ const BrowseArticleNode *BrowseTree::ArticleAt(const BrowsePath &path) const
     return &(*issue->articles)[static_cast<std::size_t>(path.article)];
 }
 
+BrowseNodeKey BrowseTree::KeyOf(const BrowsePath &path) const
+{
+    BrowseNodeKey key;
+    if (path.publication < 0 || path.publication >= static_cast<int>(publications.size()))
+        return key;
+    const BrowsePublicationNode &pub = publications[static_cast<std::size_t>(path.publication)];
+    key.publication = pub.publication;
+    if (path.year < 0 || path.year >= static_cast<int>(pub.years.size()))
+        return key;
+    key.year = pub.years[static_cast<std::size_t>(path.year)].year;
+    if (const BrowseIssueNode *issue = IssueNodeAt(path)) {
+        key.month = issue->id.month;
+        if (const BrowseArticleNode *article = ArticleAt(path))
+            key.recordOffset = article->recordOffset;
+    }
+    return key;
+}
+
+std::optional<BrowsePath> BrowseTree::PathOf(const BrowseNodeKey &key) const
+{
+    const auto pub = std::find_if(publications.begin(), publications.end(),
+        [&](const BrowsePublicationNode &p) { return p.publication == key.publication; });
+    if (!key.publication || pub == publications.end())
+        return std::nullopt;
+    BrowsePath path { static_cast<int>(pub - publications.begin()) };
+    if (key.year == 0)
+        return path;
+    const auto year = std::find_if(
+        pub->years.begin(), pub->years.end(), [&](const BrowseYearNode &y) { return y.year == key.year; });
+    if (year == pub->years.end())
+        return std::nullopt;
+    path.year = static_cast<int>(year - pub->years.begin());
+    if (key.month < 0)
+        return path;
+    const auto issue = std::find_if(
+        year->issues.begin(), year->issues.end(), [&](const BrowseIssueNode &i) { return i.id.month == key.month; });
+    if (issue == year->issues.end())
+        return std::nullopt;
+    path.issue = static_cast<int>(issue - year->issues.begin());
+    if (key.recordOffset < 0)
+        return path;
+    if (!issue->articles)
+        return std::nullopt;
+    const auto article = std::find_if(issue->articles->begin(), issue->articles->end(),
+        [&](const BrowseArticleNode &a) { return a.recordOffset == key.recordOffset; });
+    if (article == issue->articles->end())
+        return std::nullopt;
+    path.article = static_cast<int>(article - issue->articles->begin());
+    return path;
+}
+
+BrowseViewState &BrowseView()
+{
+    static BrowseViewState state;
+    return state;
+}
+
 BrowseTree BuildBrowseTree(
     std::span<Publication *const> publications, const browse_id &selection, const browse_id &request)
 {

@@ -63,6 +63,17 @@ struct BrowsePath {
     bool operator==(const BrowsePath &) const = default;
 };
 
+/// A node as it is found again in a tree built anew: its publication, year (0 for a title
+/// node), month (-1 above issues) and article record offset (-1 above articles).
+struct BrowseNodeKey {
+    Publication *publication = nullptr;
+    std::int32_t year = 0;
+    std::int32_t month = -1;
+    std::int32_t recordOffset = -1;
+
+    auto operator<=>(const BrowseNodeKey &) const = default;
+};
+
 struct BrowseTree {
     std::vector<BrowsePublicationNode> publications;
     /// The issue node to select after a build, or none.
@@ -75,7 +86,20 @@ struct BrowseTree {
     BrowseIssueNode *IssueNodeAt(const BrowsePath &path);
     /// The article at `path`, or null (also while its issue's articles are not read).
     const BrowseArticleNode *ArticleAt(const BrowsePath &path) const;
+
+    /// The key of the node at `path` (a path of this tree).
+    BrowseNodeKey KeyOf(const BrowsePath &path) const;
+    /// The node of `key` in this tree; an article only when its issue's articles are read.
+    std::optional<BrowsePath> PathOf(const BrowseNodeKey &key) const;
 };
+
+/// What the Browse tree showed when it was last rebuilt or its window closed: the expanded
+/// nodes and the selected one, so a tree built anew looks as the user left it.
+struct BrowseViewState {
+    std::vector<BrowseNodeKey> expanded; ///< parents before children
+    std::optional<BrowseNodeKey> selected;
+};
+BrowseViewState &BrowseView();
 
 /// Builds the tree of `publications` in their order. A year is listed when its disc is marked
 /// present and has a label; a publication with one disc for all years lists only the years

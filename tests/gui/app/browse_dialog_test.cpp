@@ -77,6 +77,7 @@ private slots:
         BrowseRequest() = {};
         BrowseSelection() = {};
         BrowseRequestArticle().reset();
+        BrowseView() = {};
         m_catalogue = std::make_unique<TestCatalogue>();
         m_mag = &m_catalogue->AddPublication(MagSpec());
         m_catalogue->AddPublication("LEAF", "No Discs Weekly", false);
@@ -230,6 +231,43 @@ private slots:
         const QModelIndex january = Find(Tree(), { "Monthly Antenna Gazette", "1995", "January" });
         Tree()->expand(january);
         QCOMPARE(Tree()->model()->rowCount(january), 1);
+    }
+
+    void aRebuildKeepsWhatWasExpandedAndSelected()
+    {
+        Open();
+        const QStringList title { "Monthly Antenna Gazette" };
+        const QStringList y1995 { "Monthly Antenna Gazette", "1995" };
+        Tree()->expand(Find(Tree(), title));
+        Tree()->expand(Find(Tree(), y1995));
+        Tree()->setCurrentIndex(Find(Tree(), { "Monthly Antenna Gazette", "1994" }));
+        m_mag->SetDiskPresent(1994, true); // no change, but the preferences said so
+        NotifySearchList(NotifyCode::kDiscsPresentChanged);
+        QVERIFY(Tree()->isExpanded(Find(Tree(), title)));
+        QVERIFY(Tree()->isExpanded(Find(Tree(), y1995)));
+        QCOMPARE(Tree()->currentIndex(), Find(Tree(), { "Monthly Antenna Gazette", "1994" }));
+
+        // An article stays selected with its issue expanded, also across a tab switch.
+        const QStringList march { "Monthly Antenna Gazette", "1995", "March" };
+        Tree()->expand(Find(Tree(), march));
+        const QStringList lost { "Monthly Antenna Gazette", "1995", "March", "Lost Page (p. 99)" };
+        Tree()->setCurrentIndex(Find(Tree(), lost));
+        for (int way = 0; way < 2; ++way) {
+            if (way == 0) {
+                NotifySearchList(NotifyCode::kDiscsPresentChanged);
+            } else {
+                QVERIFY(m_dialog->CloseWindow());
+                Open();
+            }
+            QVERIFY(Tree()->isExpanded(Find(Tree(), march)));
+            QVERIFY(Find(Tree(), lost).isValid());
+            QCOMPARE(Tree()->currentIndex(), Find(Tree(), lost));
+        }
+        // A collapsed node stays collapsed (a selected node inside it would be shown again).
+        Tree()->setCurrentIndex(Find(Tree(), y1995));
+        Tree()->collapse(Find(Tree(), y1995));
+        NotifySearchList(NotifyCode::kDiscsPresentChanged);
+        QVERIFY(!Tree()->isExpanded(Find(Tree(), y1995)));
     }
 
     void discsMarkedAbsentLeaveTheTreeAtOnce()
