@@ -307,31 +307,47 @@ void PageState::ShowPageFile(const QString &path)
 void PageState::Notify(int code)
 {
     using namespace NotifyCode;
-    if (code & kBrowseRequest) {
-        const browse_id &request = BrowseRequest();
-        m_publication = request.publication;
-        if (m_publication) {
-            m_issue = m_publication->FindPart(request.year, request.month);
-            if (const std::optional<Rec> &article = BrowseRequestArticle()) {
-                // An article of the issue: it becomes current, shown from its start page.
-                m_article = *article;
-                const std::int32_t first = m_issue ? m_issue->OrdinalOfLabel(m_article.StartPageText()) : -1;
-                m_ordinal = first > 0 ? first : 1;
-            } else {
-                m_article.SetYear(request.year);
-                m_article.SetMonth(static_cast<std::int16_t>(request.month));
-                m_article.SetStartPageNumber(0);
-                m_article.SetPageList(std::string());
-                m_ordinal = 1;
-            }
-            LoadPage();
+    if (code & kBrowseRequest)
+        IssueChosen();
+    // A new order of the same results (a sort) keeps the page shown.
+    if ((code & (kCurrentChanged | kOpenCurrent)) && !(code & kOrderChanged))
+        CurrentResultChanged();
+    if (code & (kNewResultSet | kVolumeChanged))
+        ResultsOrDiscsChanged((code & kNewResultSet) != 0);
+}
+
+void PageState::IssueChosen()
+{
+    const browse_id &request = BrowseRequest();
+    m_publication = request.publication;
+    if (m_publication) {
+        m_issue = m_publication->FindPart(request.year, request.month);
+        if (const std::optional<Rec> &article = BrowseRequestArticle()) {
+            // An article of the issue: it becomes current, shown from its start page.
+            m_article = *article;
+            const std::int32_t first = m_issue ? m_issue->OrdinalOfLabel(m_article.StartPageText()) : -1;
+            m_ordinal = first > 0 ? first : 1;
+        } else {
+            m_article.SetYear(request.year);
+            m_article.SetMonth(static_cast<std::int16_t>(request.month));
+            m_article.SetStartPageNumber(0);
+            m_article.SetPageList(std::string());
+            m_ordinal = 1;
         }
+        LoadPage();
     }
-    if ((code & (kCurrentChanged | kOpenCurrent)) && !(code & kOrderChanged) && CurrentReclist() && CurrentSearch()
-        && CurrentSearch()->ResultCount() > 0)
+}
+
+void PageState::CurrentResultChanged()
+{
+    if (CurrentReclist() && CurrentSearch() && CurrentSearch()->ResultCount() > 0)
         LoadCurrentResult();
-    if ((code & (kNewResultSet | kVolumeChanged)) && CurrentReclist())
-        MoveToMountedResult(code);
+}
+
+void PageState::ResultsOrDiscsChanged(bool newResultSet)
+{
+    if (CurrentReclist())
+        MoveToMountedResult(newResultSet);
 }
 
 void PageState::LoadCurrentResult()
@@ -362,13 +378,13 @@ void PageState::LoadCurrentResult()
     LoadPage();
 }
 
-void PageState::MoveToMountedResult(int code)
+void PageState::MoveToMountedResult(bool newResultSet)
 {
     Reclist *order = CurrentReclist();
     RecSearch *search = CurrentSearch();
     if (!order || order->Count() == 0)
         return;
-    if (code & NotifyCode::kNewResultSet) {
+    if (newResultSet) {
         order->SetCurrent(0);
         if (search)
             search->SetPosition(order->ItemAt(0));

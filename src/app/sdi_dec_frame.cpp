@@ -51,10 +51,7 @@ TSDIDecFrame::TSDIDecFrame(Registry &registry, TScribWindow *client, unsigned ap
     m_pane->ApplyMinimumSize();
 
     const QRect work = WorkArea();
-    const QString stored
-        = registry
-              .ReadString(Hive::CurrentUser, RegistryValues::ScribKey(), QString::fromLatin1(RegistryValues::kMainWin))
-              .value_or(QString());
+    const QString stored = registry.ReadSetting(RegistryValues::kMainWin).value_or(QString());
     m_placement = RestorePlacement(stored.toStdString(), { work.x(), work.y(), work.width(), work.height() },
         work.width() * 3 / 4, work.height() * 3 / 4, applicationShowCommand);
     const PlacementRect &r = m_placement.rect;
@@ -96,8 +93,7 @@ QString TSDIDecFrame::PlacementText() const
 
 void TSDIDecFrame::SavePlacement()
 {
-    m_registry.WriteString(
-        Hive::CurrentUser, RegistryValues::ScribKey(), QString::fromLatin1(RegistryValues::kMainWin), PlacementText());
+    m_registry.WriteSetting(RegistryValues::kMainWin, PlacementText());
 }
 
 void TSDIDecFrame::closeEvent(QCloseEvent *event)

@@ -116,8 +116,7 @@ ResultListWindow::ResultListWindow(QWidget *parent)
     ResultColumnWidths &widths = ResultColumnWidthTable();
     bool saved = false;
     if (Registry *settings = Settings())
-        if (const auto text = settings->ReadString(
-                Hive::CurrentUser, RegistryValues::ScribKey(), QString::fromLatin1(RegistryValues::kResultColumns))) {
+        if (const auto text = settings->ReadSetting(RegistryValues::kResultColumns)) {
             ReadResultColumns(text->toStdString(), widths);
             saved = true;
         }
@@ -370,7 +369,6 @@ bool ResultListWindow::CanClose()
     for (int c = 0; c < kResultColumnCount; ++c)
         widths[static_cast<std::size_t>(c)] = horizontalHeader()->sectionSize(c);
     if (Registry *settings = Settings())
-        settings->WriteString(Hive::CurrentUser, RegistryValues::ScribKey(),
-            QString::fromLatin1(RegistryValues::kResultColumns), QString::fromStdString(FormatResultColumns(widths)));
+        settings->WriteSetting(RegistryValues::kResultColumns, QString::fromStdString(FormatResultColumns(widths)));
     return true;
 }

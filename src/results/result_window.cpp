@@ -116,8 +116,7 @@ ResultWindow::ResultWindow()
     const QRect work = WorkArea(main ? main : this);
     std::optional<QString> stored;
     if (Registry *settings = Settings())
-        stored = settings->ReadString(
-            Hive::CurrentUser, RegistryValues::ScribKey(), QString::fromLatin1(RegistryValues::kResultWin));
+        stored = settings->ReadSetting(RegistryValues::kResultWin);
     const ResultWinRect workRect { work.x(), work.y(), work.width(), work.height() };
     ResultWinPlacement placement = RestoreResultWin(stored.value_or(QString()).toStdString(), workRect);
     if (!stored && main) {
@@ -202,8 +201,7 @@ void ResultWindow::SavePlacement()
     const QRect r = NormalFrameRect(this);
     const unsigned state = isMaximized() ? 3u : (isMinimized() ? 2u : 1u);
     if (Registry *settings = Settings())
-        settings->WriteString(Hive::CurrentUser, RegistryValues::ScribKey(),
-            QString::fromLatin1(RegistryValues::kResultWin),
+        settings->WriteSetting(RegistryValues::kResultWin,
             QString::fromStdString(FormatResultWin({ r.x(), r.y(), r.width(), r.height() }, state)));
 }
 
