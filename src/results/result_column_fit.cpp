@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QPersistentModelIndex>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
@@ -74,6 +75,13 @@ bool ResultColumnFit::eventFilter(QObject *watched, QEvent *event)
         const int title = head->sectionSize(kTitleColumn) + m_list->width() - m_width;
         head->resizeSection(kTitleColumn, std::max(title, TitleMinimum()));
         m_width = m_list->width();
+        // A current row in view stays in view (the window manager may size the window after
+        // it is shown, and the list scrolled to the row at its first size).
+        const QModelIndex current = m_list->currentIndex();
+        if (current.isValid() && m_list->viewport()->rect().intersects(m_list->visualRect(current)))
+            QMetaObject::invokeMethod(
+                m_list, [list = m_list, row = QPersistentModelIndex(current)] { list->scrollTo(row); },
+                Qt::QueuedConnection);
     }
     return false;
 }

@@ -122,8 +122,10 @@ ResultWinRect ResultWinBesideFrame(
         bestArea = w * h;
     }
     if (!best) {
-        const int w = std::min(width, work.width);
-        const int h = std::min(height, work.height);
+        // Over the frame's lower right (its page, not its toolbar and tabs), at most a quarter
+        // of the work area.
+        const int w = std::min({ width, work.width, std::max(minWidth, work.width / 2) });
+        const int h = std::min({ height, work.height, std::max(minHeight, work.height / 2) });
         return { static_cast<int>(workRight - w), static_cast<int>(workBottom - h), w, h };
     }
     const long long w = std::min<long long>(width, best->roomWidth);

@@ -50,7 +50,8 @@ ResultWinPlacement RestoreResultWin(std::string_view text, const ResultWinRect &
 /// with room for the largest part of `width` x `height` (at least `minWidth` x `minHeight`;
 /// the first in that order on a tie); right and left align with the frame's top, below and
 /// above with its left edge. When no side has that room (a maximized frame), the work area's
-/// bottom-right corner.
+/// bottom-right corner, at most half the work area's width and height (so it covers the
+/// frame's page, not its toolbar and tabs).
 ResultWinRect ResultWinBesideFrame(
     const ResultWinRect &frame, const ResultWinRect &workArea, int width, int height, int minWidth, int minHeight);
 /// "%d,%d,%d,%d,%u" of a normal rectangle and a show state.

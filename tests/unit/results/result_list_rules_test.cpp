@@ -87,6 +87,9 @@ TEST(ResultWinTest, WithoutAPlacementItOpensBesideTheMainFrameNeverOverIt)
         { "a maximized frame: the corner", { 0, 30, 1920, 1050 }, panel, { 1220, 680, 700, 400 } },
         { "a frame off the screen: below its bottom edge", { 3000, 0, 500, 500 }, screen, { 1220, 500, 700, 400 } },
     };
+    // No room beside a frame that fills the screen: the lower right, half the work area.
+    EXPECT_EQ(ResultWinBesideFrame({ 0, 30, 1920, 1050 }, panel, 1000, 700, 320, 200),
+        (ResultWinRect { 960, 555, 960, 525 }));
     for (const Case &c : cases) {
         const ResultWinRect r = ResultWinBesideFrame(c.frame, c.work, 700, 400, 320, 200);
         EXPECT_EQ(r, c.expected) << c.name;
