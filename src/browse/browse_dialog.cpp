@@ -40,6 +40,8 @@ public:
         m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
         m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
         m_tree->setExpandsOnDoubleClick(false); // a double click chooses
+        // A long article title loses its middle, not the start page at its end.
+        m_tree->setTextElideMode(Qt::ElideMiddle);
         m_tree->setModel(m_model);
         m_button = new QPushButton(QStringLiteral("Browse Item"), this);
         SetControlId(m_button, kButtonId);

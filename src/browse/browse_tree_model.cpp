@@ -190,7 +190,8 @@ int BrowseTreeModel::columnCount(const QModelIndex &) const
 
 QVariant BrowseTreeModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+    // The tool tip shows a text the narrow pane cuts short.
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole && role != Qt::ToolTipRole))
         return {};
     const QString *text = TextOf(Unpack(index.internalId()));
     return text ? QVariant(*text) : QVariant();
