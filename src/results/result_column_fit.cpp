@@ -33,16 +33,30 @@ int ResultColumnFit::OthersWidth() const
     return width;
 }
 
+int ResultColumnFit::ColumnHint(int column) const
+{
+    // The rows of one screen from the top row in view: Qt's own hint reads up to a thousand
+    // rows, each a record read, which costs more than the rest of opening the window.
+    const QAbstractItemModel *model = m_list->model();
+    const int top = std::max(0, m_list->rowAt(0));
+    const int rows = std::min(model->rowCount(), top + kSampledRows);
+    int width = m_list->horizontalHeader()->sectionSizeHint(column);
+    for (int row = top; row < rows; ++row)
+        width = std::max(width, m_list->sizeHintForIndex(model->index(row, column)).width());
+    return width;
+}
+
 int ResultColumnFit::ContentWidth() const
 {
     const QHeaderView *head = m_list->horizontalHeader();
-    const QAbstractItemView *view = m_list; // the hint is public there
     int width = 0;
     for (int c = 0; c < kResultColumnCount; ++c) {
-        int column = std::max(view->sizeHintForColumn(c), head->sectionSizeHint(c));
-        if (c == kTitleColumn)
-            column = std::clamp(column, TitleMinimum(), kTitleWidth);
-        width += m_fitOnShow ? column : head->sectionSize(c);
+        if (!m_fitOnShow) {
+            width += head->sectionSize(c);
+            continue;
+        }
+        const int column = ColumnHint(c);
+        width += c == kTitleColumn ? std::clamp(column, TitleMinimum(), kTitleWidth) : column;
     }
     const int scrollBar = m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_list);
     return width + scrollBar + 2 * m_list->frameWidth();
@@ -50,15 +64,15 @@ int ResultColumnFit::ContentWidth() const
 
 void ResultColumnFit::Fit()
 {
+    QHeaderView *head = m_list->horizontalHeader();
     for (int c = 0; c < kResultColumnCount; ++c)
         if (c != kTitleColumn)
-            m_list->resizeColumnToContents(c);
+            head->resizeSection(c, ColumnHint(c));
     // Titles are what the list is read by: at least half the usual title width even when the
     // other columns leave less (the list then scrolls sideways).
-    const QAbstractItemView *view = m_list;
-    const int titles = std::min(view->sizeHintForColumn(kTitleColumn), kTitleWidth / 2);
+    const int titles = std::min(ColumnHint(kTitleColumn), kTitleWidth / 2);
     const int spare = m_list->viewport()->width() - OthersWidth();
-    m_list->horizontalHeader()->resizeSection(kTitleColumn, std::max({ spare, titles, TitleMinimum() }));
+    head->resizeSection(kTitleColumn, std::max({ spare, titles, TitleMinimum() }));
 }
 
 bool ResultColumnFit::eventFilter(QObject *watched, QEvent *event)

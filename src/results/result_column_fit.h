@@ -17,12 +17,15 @@ public:
     int ContentWidth() const;
 
     static constexpr int kTitleWidth = 360;
+    /// The column widths look at this many rows from the top row in view.
+    static constexpr int kSampledRows = 40;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     int TitleMinimum() const;
+    int ColumnHint(int column) const;
     int OthersWidth() const;
     void Fit();
 
