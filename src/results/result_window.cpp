@@ -120,7 +120,7 @@ ResultWindow::ResultWindow()
     const ResultWinRect workRect { work.x(), work.y(), work.width(), work.height() };
     ResultWinPlacement placement = RestoreResultWin(stored.value_or(QString()).toStdString(), workRect);
     if (!stored && main) {
-        const QRect frame = NormalFrameRect(main);
+        const QRect frame = main->frameGeometry(); // where it is now, maximized or not
         const int width = std::max(kDefaultWidth, m_list->ContentWidth() + kFrameAllowance);
         placement.rect = ResultWinBesideFrame({ frame.x(), frame.y(), frame.width(), frame.height() }, workRect, width,
             kDefaultHeight, kMinimumWidth, kMinimumHeight);

@@ -271,6 +271,26 @@ private slots:
         m_shell->mainWindow = nullptr;
     }
 
+    void besideAMaximizedMainFrameThereIsNoRoomSoItTakesTheLowerRight()
+    {
+        ResultsArchive archive;
+        archive.SearchAll();
+        QWidget main;
+        main.setGeometry(10, 10, 300, 200); // its normal rectangle leaves room; the maximized one none
+        main.showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QTRY_VERIFY(main.isMaximized());
+        m_shell->mainWindow = &main;
+        ResultWindow *w = ResultWindow::Open();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect outer = w->frameGeometry();
+        QCOMPARE(outer.bottomRight(), work.bottomRight());
+        QVERIFY(outer.width() <= work.width() / 2 + 1);
+        QVERIFY(outer.height() <= work.height() / 2 + 1);
+        m_shell->mainWindow = nullptr;
+    }
+
     void anEmptyNewResultSetClosesTheWindowAfterTheDelivery()
     {
         ResultsArchive archive;
