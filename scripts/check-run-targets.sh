@@ -9,6 +9,12 @@ here=$(dirname "$0")
 [ -f "$build/build.ninja" ] || { echo "not a Ninja build: skipped"; exit 77; }
 targets=$(sed -n 's/^cmake --build .* --target \(.*\)$/\1/p' "$here/run.sh")
 [ -n "$targets" ] || { echo "run.sh names no targets"; exit 1; }
+# Targets this build does not have (a sanitizer build makes no sample archive) are left out.
+known=""
+for t in $targets; do
+  ninja -C "$build" -t query "$t" >/dev/null 2>&1 && known="$known $t"
+done
+targets=$known
 # shellcheck disable=SC2086
 commands=$(ninja -C "$build" -t commands $targets)
 fail=0
