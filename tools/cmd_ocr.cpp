@@ -5,6 +5,7 @@
 #include "arg_parser.h"
 #include "catalogue.h"
 #include "commands.h"
+#include "database_lock.h"
 #include "disc_finder.h"
 #include "drive_path.h"
 #include "label_text.h"
@@ -17,9 +18,7 @@
 #include "tool_main.h"
 #include "xmsg.h"
 
-#include <fcntl.h>
 #include <sched.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -75,28 +74,6 @@ std::string IssueName(Publication &pub, const Part &part)
     std::snprintf(text, sizeof text, " %d/%02d", part.Year(), part.Month());
     return pub.ShortName() + text;
 }
-
-// One run per publication at a time: two would each write the index from what they hold, and
-// the second rename would drop the first's pages. The master file itself carries the lock.
-class RunLock {
-public:
-    explicit RunLock(const std::string &masterPath)
-        : m_fd(::open(masterPath.c_str(), O_RDONLY | O_CLOEXEC))
-    {
-        if (m_fd < 0)
-            throw xmsg(masterPath + ": " + std::strerror(errno) + " in Open");
-        if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-            ::close(m_fd);
-            throw xmsg(masterPath + ": another scrib-tool ocr is recognising this publication");
-        }
-    }
-    ~RunLock() { ::close(m_fd); }
-    RunLock(const RunLock &) = delete;
-    RunLock &operator=(const RunLock &) = delete;
-
-private:
-    int m_fd;
-};
 
 struct PublicationJobs {
     Publication *publication = nullptr;
@@ -159,7 +136,7 @@ int RunOcr(CommandArgs args)
 {
     RequireOpenMpThreadLimit(args);
     ArgParser p(kUsage);
-    p.Value("db").Value("config-dir").List("pub").Value("year").Value("month").Value("jobs").Positionals(0, 0);
+    p.Path("db").Path("config-dir").List("pub").Value("year").Value("month").Value("jobs").Positionals(0, 0);
     if (p.ParseOrPrintHelp(args))
         return 0;
     const std::string db = p.Require("db");
@@ -176,6 +153,10 @@ int RunOcr(CommandArgs args)
     RequireLanguageData(DefaultTessdataDirectory(), "eng");
     if (OpenCatalogue(db) == 0)
         throw xmsg(NoDataFilesMessage(db));
+    // One writer of the database at a time, before a master file is read: two runs would each
+    // write the index from what they hold, and the second rename would drop the first's pages;
+    // mkdb replaces the master files.
+    const DatabaseLock lock(db, "scrib-tool ocr");
 
     std::vector<Publication *> chosen;
     for (const auto &name : p.All("pub")) {
@@ -210,7 +191,6 @@ int RunOcr(CommandArgs args)
     std::string summary;
     for (const PublicationJobs &one : work) {
         Publication *pub = one.publication;
-        const RunLock lock(db + "/" + pub->FileName());
         PageTextStore store(PageTextIndexPath(db, pub->FileName()), roots);
         progress.Begin(pub->ShortName());
         const OcrRunCounts c = RunOcr(store, one.pages, options);

@@ -98,8 +98,8 @@ PdfPaper PaperNamed(const std::string &name)
 int RunPrint(CommandArgs args)
 {
     ArgParser p(kUsage);
-    p.Value("db").Value("config-dir").Value("discs").Value("pub").Value("record").Value("year").Value("month");
-    p.Value("pages").Value("label").Flag("all").Value("out").Value("paper");
+    p.Path("db").Path("config-dir").Path("discs").Value("pub").Value("record").Value("year").Value("month");
+    p.Value("pages").Value("label").Flag("all").Path("out").Value("paper");
     if (p.ParseOrPrintHelp(args))
         return 0;
     const std::string db = p.Require("db");
@@ -160,6 +160,11 @@ int RunPrint(CommandArgs args)
             throw xmsg("issue " + IssueName(*part) + " has no pages");
         current = range.fromPage;
     }
+
+    // As page display has it: a year the catalogue names no disc for is on no drive (an empty
+    // label would match a drive without one).
+    if (const auto label = pub->DiskLabel(part->Year()); !label || label->empty())
+        throw xmsg(shortName + " names no disc for " + std::to_string(part->Year()) + ": its pages are on no drive");
 
     InstallSilentTiffWarningHandler();
     const std::unique_ptr<PrintDiscs> discs = MakeToolPrintDiscs(p.Get("config-dir"), p.Get("discs"));

@@ -66,7 +66,10 @@ void APrintout::BeginPrinting()
         m_savedZoomWidth = shown.ZoomWidth;
         m_screenPage->reset();
     }
-    const std::string label = m_publication.DiskLabel(m_issue.Year()).value_or(std::string());
+    // A year without a label is on no disc: an empty label would match a drive without one.
+    std::optional<std::string> label = m_publication.DiskLabel(m_issue.Year());
+    if (label && label->empty())
+        label.reset();
     m_abort = !m_discs.FindDiscForPrinting(label);
 }
 

@@ -25,7 +25,7 @@ namespace {
 
 class FakeDiscs final : public PrintDiscs {
 public:
-    bool FindDiscForPrinting(const std::string &label) override
+    bool FindDiscForPrinting(const std::optional<std::string> &label) override
     {
         asked.push_back(label);
         return found;
@@ -33,7 +33,7 @@ public:
     std::optional<std::string> PrintRoot() const override { return root; }
     bool found = true;
     std::optional<std::string> root;
-    std::vector<std::string> asked;
+    std::vector<std::optional<std::string>> asked;
 };
 
 Rec RecordOf(int index)
