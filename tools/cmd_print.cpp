@@ -8,6 +8,7 @@
 #include "commands.h"
 #include "index_file.h"
 #include "pdf_output.h"
+#include "print_document.h"
 #include "print_job.h"
 #include "print_messages.h"
 #include "publication.h"
@@ -171,7 +172,7 @@ int RunPrint(CommandArgs args)
 
     APrintout printout(*pub, *part, current, byRecord ? &article : nullptr, *discs, warnings);
     printout.ArticleMode = byRecord;
-    PdfOutput pdf(out, paper, printout.Title());
+    PdfOutput pdf(out, paper, PrintoutDocumentInfo(printout));
     const PrintJobOutcome outcome = RunPrintJob(printout, pdf.Canvas(), range);
     if (outcome.sheets == 0)
         throw xmsg("nothing was printed");

@@ -16,3 +16,4 @@ int RunRender(CommandArgs args);
 int RunPrint(CommandArgs args);
 int RunOcr(CommandArgs args);
 int RunPublish(CommandArgs args);
+int RunText(CommandArgs args);

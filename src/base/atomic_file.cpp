@@ -31,20 +31,10 @@ const char *KindOf(mode_t mode)
     return "not a regular file";
 }
 
-// The permissions a new file gets: what the process's umask leaves of 0666. Read from /proc
-// rather than by setting the umask, which would race with other threads creating files.
+// The permissions a new file gets: what the process's umask leaves of 0666.
 unsigned NewFileMode()
 {
-    static const unsigned mode = [] {
-        unsigned mask = 022;
-        std::ifstream status("/proc/self/status");
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind("Umask:", 0) == 0) {
-                mask = static_cast<unsigned>(std::strtoul(line.c_str() + 6, nullptr, 8));
-                break;
-            }
-        return 0666u & ~mask;
-    }();
+    static const unsigned mode = 0666u & ~ProcessUmask();
     return mode;
 }
 
@@ -216,4 +206,18 @@ void WriteFileAtomically(const std::string &path, std::string_view bytes)
     AtomicFile file(path);
     file.Write(bytes);
     file.Commit();
+}
+
+unsigned ProcessUmask()
+{
+    // Read from /proc rather than by setting the umask, which would race with other threads
+    // creating files.
+    unsigned mask = 022;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("Umask:", 0) == 0) {
+            mask = static_cast<unsigned>(std::strtoul(line.c_str() + 6, nullptr, 8));
+            break;
+        }
+    return mask;
 }

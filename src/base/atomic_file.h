@@ -46,3 +46,6 @@ std::string FolderOf(const std::string &path);
 
 /// Writes `bytes` to `path` through an AtomicFile. Throws xmsg.
 void WriteFileAtomically(const std::string &path, std::string_view bytes);
+
+/// The process's umask (022 when /proc cannot tell), without changing it.
+unsigned ProcessUmask();

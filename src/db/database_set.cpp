@@ -52,14 +52,7 @@ void SyncFolder(const std::string &folder)
 // would shut out other users' viewers).
 mode_t NewFolderMode()
 {
-    unsigned mask = 022;
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("Umask:", 0) == 0) {
-            mask = static_cast<unsigned>(std::strtoul(line.c_str() + 6, nullptr, 8));
-            break;
-        }
-    return static_cast<mode_t>(0777u & ~mask);
+    return static_cast<mode_t>(0777u & ~ProcessUmask());
 }
 
 std::vector<std::string> Entries(const std::string &folder)

@@ -117,8 +117,9 @@ void APrintout::PrintPage(std::int32_t n)
         if (!m_canvas)
             return;
         const std::unique_ptr<SheetImage> image = m_canvas->ReadImage(PagePath(ordinal));
-        const SheetLayout sheet
-            = LayOutSheet(image->width, image->height, image->xDpi, image->yDpi, m_canvas->Metrics());
+        const PrintMetrics device = m_canvas->Metrics();
+        SheetLayout sheet = LayOutSheet(image->width, image->height, image->xDpi, image->yDpi, device);
+        KeepFooterInside(sheet, m_canvas->FooterInset(), device);
         m_canvas->DrawSheet(*image, sheet, FooterFor(n));
     } catch (const tiff_except &e) {
         // The sheet of this page stays blank; the job goes on with the next one.

@@ -52,9 +52,9 @@ protected:
     {
         return RunCommand(env + " " + std::string(SCRIB_TOOL_PATH) + " " + arguments, dir.File("stderr.txt"));
     }
-    ToolRun Ocr(const std::string &env = "")
+    ToolRun Ocr(const std::string &env = "", const std::string &options = "")
     {
-        return Run("ocr --db " + dir.File("db") + " --config-dir " + dir.File("config") + " --jobs 2",
+        return Run("ocr --db " + dir.File("db") + " --config-dir " + dir.File("config") + " --jobs 2 " + options,
             "SCRIB_DISCS_DIR=" + dir.File("discs") + " " + env);
     }
     ToolRun Search(const std::string &arguments) { return Run("search --db " + dir.File("db") + " " + arguments); }
@@ -88,13 +88,45 @@ TEST_F(PageTextToolTest, OcrCountsWhatItSkipsAndRecognisesOnlyChangedPages)
     EXPECT_NE(Ocr().out.find("MAG: 1 pages recognised"), std::string::npos);
 }
 
+TEST_F(PageTextToolTest, OcrOfSomeIssuesKeepsThePagesOfTheOthers)
+{
+    // 1995/1 holds the page of words and the damaged one, 1995/2 nothing; 1994's disc is absent.
+    struct Case {
+        const char *options;
+        int exitCode;
+        const char *out;
+    };
+    const Case cases[] = {
+        { "--year 1995 --month 2", 0, "MAG: 0 pages recognised (0 words), 0 unchanged, 31 missing, 0 damaged" },
+        { "--year 1994", 0,
+            "MAG: 0 pages recognised (0 words), 0 unchanged, 0 missing, 0 damaged, 0 resumed, 1 issues" },
+        { "--year 95 --month 1", 0, "MAG: 1 pages recognised" },
+        { "--month 1", 0,
+            "MAG: 0 pages recognised (0 words), 1 unchanged, 42 missing, 1 damaged, 0 resumed, 0 issues" },
+        { "--year 1995-1996 --month 2", 0, "MAG: 0 pages recognised (0 words), 0 unchanged, 31 missing" },
+        { "--year 1996", 1, "" },
+        { "--year 1995-x", 1, "" },
+        { "--month 100", 1, "" },
+    };
+    for (const auto &c : cases) {
+        const ToolRun r = Ocr("", c.options);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.options << ": " << r.err;
+        EXPECT_NE(r.out.find(c.out), std::string::npos) << c.options << ": " << r.out;
+    }
+    // The run of 1995/2 after the page of 1995/1 was recognised left that page in the index.
+    const ToolRun all = Ocr();
+    EXPECT_NE(all.out.find("MAG: 0 pages recognised (0 words), 1 unchanged"), std::string::npos) << all.out;
+    EXPECT_EQ(Search("--text antenna").exitCode, 0);
+    EXPECT_NE(Search("--text antenna").out.find("Grounding basics"), std::string::npos);
+}
+
 TEST_F(PageTextToolTest, TextSearchAloneAndWithCatalogueCriteria)
 {
     ASSERT_EQ(Ocr().exitCode, 0);
     // The singular finds the plural on the page; the page's article is "Grounding basics".
     const ToolRun tsv = Search("--text antenna");
     ASSERT_EQ(tsv.exitCode, 0) << tsv.err;
-    EXPECT_EQ(tsv.out.rfind("Grounding basics\tMAG\t1995\tJanuary\t12-12-14, 20\tSmith, Alan\tW1ABC\t\t12\t1\t", 0), 0u)
+    EXPECT_EQ(tsv.out.rfind("Grounding basics\tMAG\t1995\tJanuary\t12-14, 20\tSmith, Alan\tW1ABC\t\t12\t1\t", 0), 0u)
         << tsv.out;
     EXPECT_NE(tsv.out.find("protect antennas"), std::string::npos) << tsv.out;
 
