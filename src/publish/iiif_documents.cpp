@@ -170,11 +170,19 @@ JsonValue IssueManifest(
                                              .Set("id", canvasId + "/page")
                                              .Set("type", "AnnotationPage")
                                              .Set("items", JsonValue::Array { painting }) });
-        if (page.hasText)
+        if (page.hasText) {
             canvas.Set("annotations",
                 JsonValue::Array { JsonValue::MakeObject()
                                        .Set("id", site.Url(SiteLayout::TextPage(pub, issue, page.ordinal)))
                                        .Set("type", "AnnotationPage") });
+            canvas.Set("seeAlso",
+                JsonValue::Array { JsonValue::MakeObject()
+                                       .Set("id", site.Url(SiteLayout::AltoFile(pub, issue, page.ordinal)))
+                                       .Set("type", "Dataset")
+                                       .Set("label", LanguageMap("ALTO of the page's text", "en"))
+                                       .Set("format", "application/xml")
+                                       .Set("profile", "http://www.loc.gov/standards/alto/v4/alto.xsd") });
+        }
         canvases.Push(std::move(canvas));
     }
 

@@ -4,7 +4,9 @@
 #include "iiif_documents.h"
 #include "page.h"
 #include "page_article_map.h"
+#include "page_lines.h"
 #include "page_service.h"
+#include "page_text_export.h"
 #include "page_text_index.h"
 #include "page_word_roots.h"
 #include "pdf_output.h"
@@ -274,6 +276,13 @@ PublishCounts PublishSite(const std::vector<Publication *> &pubs, const PublishO
                     continue;
                 const std::vector<PageWord> pageWords = index.Words(*at);
                 page.hasText = true;
+                if (const Part *part = pp.publication->FindPart(issue.year, issue.month)) {
+                    // The catalogue's names are Latin-1, as the ALTO writer takes them.
+                    const AltoPage alto { part->ImageFileName(page.ordinal), index.Pages()[*at].width,
+                        index.Pages()[*at].height, page.ordinal, part->PageLabel(page.ordinal).value_or("") };
+                    counts.documentsWritten += site.WriteIfChanged(
+                        SiteLayout::AltoFile(pp.site, issue, page.ordinal), PageAlto(alto, PageLines(index, *at)));
+                }
                 ++counts.textPages;
                 counts.documentsWritten += site.WriteIfChanged(SiteLayout::TextPage(pp.site, issue, page.ordinal),
                     TextAnnotationPage(layout, pp.site, issue, page.ordinal, pageWords).Text());

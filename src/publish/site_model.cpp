@@ -92,6 +92,11 @@ std::string SiteLayout::TextPage(const SitePublication &p, const SiteIssue &i, s
     return IssueFolder(p, i) + "text/" + std::to_string(ordinal) + ".json";
 }
 
+std::string SiteLayout::AltoFile(const SitePublication &p, const SiteIssue &i, std::int32_t ordinal)
+{
+    return IssueFolder(p, i) + "text/" + std::to_string(ordinal) + ".alto.xml";
+}
+
 std::string SiteLayout::ArticlePdf(const SitePublication &p, const SiteIssue &i, std::int32_t record)
 {
     return IssueFolder(p, i) + "pdf/" + std::to_string(record) + ".pdf";

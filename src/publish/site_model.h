@@ -15,7 +15,7 @@ struct SitePage {
     std::string label; ///< as printed: "C1", "2", "Cover"
     ImageSize size; ///< 0 x 0 when the page image could not be read: no canvas then
     TileFormat format = TileFormat::Jpeg; ///< of its image service's files
-    bool hasText = false; ///< the page-text index holds the page: it has an AnnotationPage
+    bool hasText = false; ///< the page-text index holds the page: it has an AnnotationPage and ALTO
 };
 
 struct SiteArticle {
@@ -66,6 +66,8 @@ public:
     /// The image service's folder (its id without the base): info.json and the tiles below it.
     static std::string ImageService(const SitePublication &p, const SiteIssue &i, std::int32_t ordinal);
     static std::string TextPage(const SitePublication &p, const SiteIssue &i, std::int32_t ordinal);
+    /// The page's ALTO file, beside its AnnotationPage.
+    static std::string AltoFile(const SitePublication &p, const SiteIssue &i, std::int32_t ordinal);
     static std::string ArticlePdf(const SitePublication &p, const SiteIssue &i, std::int32_t record);
     static std::string WordIndex(const SitePublication &p);
     /// Canvas and Range ids: under the manifest's folder, never fetched.

@@ -189,6 +189,8 @@ TEST_F(PublishSiteTest, EveryFileTheDocumentsAndServicesNameIsThere)
     const std::string text = ReadFile(Site() + "/HBT/1995/03/text/5.json");
     EXPECT_NE(text.find("\"value\":\"" + kPlanted + "\""), std::string::npos) << text;
     EXPECT_NE(text.find("canvas/5#xywh=300,500,420,60\""), std::string::npos) << text;
+    EXPECT_NE(
+        ReadFile(Site() + "/HBT/1995/03/text/5.alto.xml").find("CONTENT=\"" + kPlanted + "\""), std::string::npos);
     const std::string manifest = ReadFile(Site() + "/HBT/1995/03/manifest.json");
     EXPECT_NE(manifest.find("\"type\":\"Range\""), std::string::npos);
     EXPECT_NE(manifest.find("/pdf/"), std::string::npos);
