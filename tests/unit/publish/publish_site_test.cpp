@@ -339,18 +339,19 @@ TEST_F(PublishSiteTest, InABrowserTheIndexListsIssuesMiradorDrawsThemAndTheSearc
     EXPECT_NE(index.find("<h2>Homebrew Technician</h2>"), std::string::npos) << index;
     EXPECT_NE(index.find(UrlEncoded(s_base + "HBT/1995/03/manifest.json")), std::string::npos) << index;
 
-    // The issue in Mirador: its cover shows the text the viewer shows on it.
+    // The issue in Mirador: its cover shows the text the viewer shows on it at the size Mirador
+    // gives it in this window (about 432 x 557).
     const std::string manifest = UrlEncoded(s_base + "HBT/1995/03/manifest.json");
     served.Screenshot(served.Url("index.html?manifest=" + manifest), s_dir->File("issue.png"));
     const ToolRun render = RunCommand(std::string(SCRIB_TOOL_PATH) + " render " + kSample
-            + "/discs/HBT_ARCHIVE/HBT/9503001.TIF --client 900x900 --fit window --out " + s_dir->File("render.png"),
+            + "/discs/HBT_ARCHIVE/HBT/9503001.TIF --client 432x557 --fit window --out " + s_dir->File("render.png"),
         s_dir->File("render.err"));
     ASSERT_EQ(render.exitCode, 0) << render.err;
     const std::set<std::string> rendered = ReadWords(s_dir->File("render.png"));
     const std::set<std::string> shown = ReadWords(s_dir->File("issue.png"));
     std::vector<std::string> missing;
     std::set_difference(rendered.begin(), rendered.end(), shown.begin(), shown.end(), std::back_inserter(missing));
-    EXPECT_GE(rendered.size(), 8u);
+    EXPECT_GE(rendered.size(), 5u) << ::testing::PrintToString(rendered);
     EXPECT_LE(missing.size(), rendered.size() / 5) << ::testing::PrintToString(missing);
     EXPECT_TRUE(shown.count("Homebrew") && shown.count("Technician")) << ::testing::PrintToString(shown);
 
