@@ -1,20 +1,21 @@
 # Installation (cmake --install build --prefix P) and the Debian package (cpack -G DEB):
-#   P/bin/scrib, P/bin/scrib-tool          the programs (and the scrib-tool-render, -sample, -print, -ocr parts)
+#   P/bin/scrib, P/bin/scrib-tool          the programs (and the scrib-tool-render, -sample, -print, -ocr, -publish parts)
 #   P/lib/scrib/modules/scrib-tool-*.so     the modules scrib-tool loads when a command needs them (settings,
 #                                           collation, disc images); a folder below lib/scrib, so the package
 #                                           puts no library where the linker looks and needs no ldconfig
 #   P/lib/scrib/plugins/                    plug-ins (the Cite plug-in)
 #   P/share/scrib/db/                       where an installed program looks for its catalogue
+#   P/share/scrib/mirador/                  Mirador's bundle and licence, which scrib-tool publish copies into a site
 #   P/share/applications, icons, metainfo   the desktop entry, the program icon, AppStream data
 #   P/share/man/man1                        scrib.1, scrib-tool.1 and the pages of scrib-tool-ocr, -print,
-#                                           -render, -sample, compressed with gzip -9n
+#                                           -publish, -render, -sample, compressed with gzip -9n
 #   P/share/doc/scrib                       copyright, changelog.gz (Debian's formats; the package is native)
 #   P/include/scrib/scrib_plugin.h          the plug-in SDK (plugin-sdk/CMakeLists.txt)
 # The sample archive is not installed: `scrib-tool sample --out DIR` makes it anywhere.
 include(GNUInstallDirs)
 set(SCRIB_APP_ID org.veld.Scrib)
 
-install(TARGETS scrib scrib-tool scrib-tool-render scrib-tool-sample scrib-tool-print scrib-tool-ocr RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS scrib scrib-tool scrib-tool-render scrib-tool-sample scrib-tool-print scrib-tool-ocr scrib-tool-publish RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # fixed: scrib-tool looks beside itself (the build) and in <bin>/../lib/scrib/modules (an installation)
 install(TARGETS scrib-tool-settings scrib-tool-collation scrib-tool-discimage LIBRARY DESTINATION lib/scrib/modules)
 install(TARGETS cite LIBRARY DESTINATION lib/scrib/plugins) # fixed: the program looks in <bin>/../lib/scrib/plugins
@@ -36,7 +37,8 @@ set(part_libraries_render "libtiff, libjpeg and the PNG writer")
 set(part_libraries_sample "the page drawing and the image writers")
 set(part_libraries_print "libtiff, libjpeg and zlib")
 set(part_libraries_ocr "Tesseract")
-foreach(PART render sample print ocr)
+set(part_libraries_publish "libtiff, libjpeg, libspng and zlib")
+foreach(PART render sample print ocr publish)
   string(TOUPPER ${PART} PART_UPPER)
   set(LIBRARIES "${part_libraries_${PART}}")
   configure_file(${PROJECT_SOURCE_DIR}/data/man/scrib-tool-part.1.in ${CMAKE_BINARY_DIR}/man/scrib-tool-${PART}.1 @ONLY)

@@ -25,6 +25,9 @@ need lib/scrib/modules/scrib-tool-settings.so
 need lib/scrib/modules/scrib-tool-collation.so
 need lib/scrib/modules/scrib-tool-discimage.so
 need bin/scrib-tool-ocr
+need bin/scrib-tool-publish
+need share/scrib/mirador/mirador.min.js
+need share/scrib/mirador/LICENSE
 need lib/scrib/plugins/cite.so
 need share/scrib/db
 need share/applications/org.veld.Scrib.desktop
@@ -32,7 +35,7 @@ need share/metainfo/org.veld.Scrib.metainfo.xml
 need share/icons/hicolor/scalable/apps/org.veld.Scrib.svg
 need share/icons/hicolor/48x48/apps/org.veld.Scrib.png
 need share/icons/hicolor/256x256/apps/org.veld.Scrib.png
-for page in scrib scrib-tool scrib-tool-ocr scrib-tool-print scrib-tool-render scrib-tool-sample; do
+for page in scrib scrib-tool scrib-tool-ocr scrib-tool-print scrib-tool-publish scrib-tool-render scrib-tool-sample; do
   need share/man/man1/$page.1.gz
 done
 need share/doc/scrib/copyright

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the viewer need, when any is missing.
 # Usage: scripts/deps.sh [extra-package...]
+# (npm fetches Mirador for scrib-tool publish at build time; chromium, python3-jsonschema and the
+# tesseract program are for the published site's tests; bench/publish wants libvips-tools too.)
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config python3 qt6-base-dev libgl-dev libtiff-dev libjpeg62-turbo-dev
           libstemmer-dev libicu-dev libspng-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev clang
           libclang-rt-14-dev libqt6svg6 fonts-dejavu-core xvfb xauth clang-format xorriso genisoimage libiso9660-dev libudf-dev dpkg-dev appstream
-          desktop-file-utils poppler-utils libtesseract-dev tesseract-ocr-eng lintian libxml2-utils "$@")
+          desktop-file-utils poppler-utils libtesseract-dev tesseract-ocr-eng lintian libxml2-utils
+          nodejs npm chromium python3-jsonschema tesseract-ocr "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

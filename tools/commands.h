@@ -15,4 +15,5 @@ int RunSearch(CommandArgs args);
 int RunRender(CommandArgs args);
 int RunPrint(CommandArgs args);
 int RunOcr(CommandArgs args);
+int RunPublish(CommandArgs args);
 int RunText(CommandArgs args);
