@@ -8,7 +8,10 @@ packages=(g++ cmake ninja-build pkg-config python3 qt6-base-dev libgl-dev libtif
           libstemmer-dev libicu-dev libspng-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev clang
           libclang-rt-14-dev libqt6svg6 fonts-dejavu-core xvfb xauth clang-format xorriso genisoimage libiso9660-dev libudf-dev dpkg-dev appstream
           desktop-file-utils poppler-utils libtesseract-dev tesseract-ocr-eng lintian libxml2-utils
-          nodejs npm chromium python3-jsonschema tesseract-ocr "$@")
+          nodejs chromium python3-jsonschema tesseract-ocr "$@")
+# Debian's nodejs leaves npm to a package of its own; a nodejs that brings npm itself (as
+# NodeSource's does) conflicts with that package.
+command -v npm > /dev/null 2>&1 || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
