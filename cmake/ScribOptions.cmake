@@ -17,8 +17,9 @@ if(SCRIB_SANITIZE)
 endif()
 if(SCRIB_FUZZ)
   # Instrument every library for coverage; the fuzz targets add -fsanitize=fuzzer themselves.
+  # UBSan must stop the run: a recoverable report prints "runtime error" and the target exits 0.
   target_compile_options(scrib_options INTERFACE
-    -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(scrib_options INTERFACE -fsanitize=address,undefined)
 endif()
 

@@ -24,6 +24,8 @@ endfunction()
 # The seeder is a plain program taking the corpus directory, so seeds come from the writer, not
 # from checked-in binaries.
 set(SCRIB_FUZZ_SECONDS 60 CACHE STRING "Seconds each fuzz target runs in the smoke test")
+# Belt and braces beside -fno-sanitize-recover: a library built without it still halts.
+set(SCRIB_FUZZ_UBSAN_OPTIONS UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1)
 function(scrib_add_fuzz name)
   cmake_parse_arguments(ARG "" "SEEDER" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -33,9 +35,11 @@ function(scrib_add_fuzz name)
   set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus)
   set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}-work)
   add_test(NAME ${name}_seeds COMMAND $<TARGET_FILE:${ARG_SEEDER}> ${corpus})
-  add_test(NAME ${name}_replay COMMAND ${name} -runs=0 ${corpus})
+  add_test(NAME ${name}_replay COMMAND ${CMAKE_COMMAND} -E env ${SCRIB_FUZZ_UBSAN_OPTIONS}
+            $<TARGET_FILE:${name}> -runs=0 ${corpus})
   add_test(NAME ${name}_smoke
     COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
+            ${SCRIB_FUZZ_UBSAN_OPTIONS}
             $<TARGET_FILE:${name}> -max_total_time=${SCRIB_FUZZ_SECONDS} -rss_limit_mb=2048
             -malloc_limit_mb=1024 -timeout=10 -print_final_stats=1 ${work} ${corpus})
   set_tests_properties(${name}_seeds PROPERTIES FIXTURES_SETUP ${name}_corpus LABELS fuzz)

@@ -1,5 +1,6 @@
 #include "plain_ini.h"
 
+#include "ini_value_forms.h"
 #include "label_text.h"
 
 #include <fcntl.h>
@@ -140,7 +141,8 @@ void PlainIniFile::Parse(std::string_view text)
             return;
         const std::string_view key = line.substr(0, equals);
         const std::string_view value = line.substr(equals + 1);
-        if (!EndsOnItsLine(value))
+        // A typed value makes the registry take the whole file as damaged.
+        if (!EndsOnItsLine(value) || HoldsTypedIniValue(value))
             return;
         if (!inTop) {
             if (!IsPlainSubkeyName(key))

@@ -1,6 +1,6 @@
 #include "page_text_index.h"
 
-#include "page_text_bytes.h"
+#include "byte_cursor.h"
 #include "page_text_format.h"
 #include "page_word_roots.h"
 #include "xmsg.h"

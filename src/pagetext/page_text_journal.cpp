@@ -1,6 +1,6 @@
 #include "page_text_journal.h"
 
-#include "page_text_bytes.h"
+#include "byte_cursor.h"
 #include "xmsg.h"
 
 #include <cerrno>

@@ -1,7 +1,7 @@
 #include "page_text_writer.h"
 
+#include "byte_cursor.h"
 #include "master_writer.h"
-#include "page_text_bytes.h"
 #include "page_text_format.h"
 #include "xmsg.h"
 

@@ -1,6 +1,6 @@
 #include "page_text.h"
 
-#include "page_text_bytes.h"
+#include "byte_cursor.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "ini_registry.h"
 
+#include "ini_value_forms.h"
 #include "registry_value_types.h"
 
 #include <QDir>
@@ -42,7 +43,8 @@ bool ClearStaleLock(const QString &path)
 // A settings file is well-formed when it is text without control characters in which every
 // line is blank, a comment, a [section] or a key=value pair. QSettings itself recovers what it
 // can from a damaged file and reports the damage only on its first read in a process, so the
-// check is ours.
+// check is ours. A value in one of QSettings' typed forms is damage too: the program never writes
+// one, and decoding it runs QDataStream over the file's bytes.
 bool IsWellFormedIni(const QString &text)
 {
     for (const QChar c : text) {
@@ -59,7 +61,10 @@ bool IsWellFormedIni(const QString &text)
                 return false;
             continue;
         }
-        if (line.indexOf(QLatin1Char('=')) <= 0)
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals <= 0 || ContinuesOnNextLine(raw.toStdString()))
+            return false;
+        if (HoldsTypedIniValue(line.mid(equals + 1).toStdString()))
             return false;
     }
     return true;

@@ -117,6 +117,9 @@ TEST_F(PlainIniTest, EveryPlainAnswerIsTheRegistrysAndThePlainFormsAreAnswered)
         { "[General]\n\tAutoCD=0\n", "" },
         { "[General\nAutoCD=0\n", "" },
         { "[]\nAutoCD=0\n", "" },
+        // A typed value anywhere makes the registry take the file as damaged.
+        { "[General]\nAutoCD=0\nn=@Variant(x)\n", "" },
+        { "[General]\nAutoCD=0\n[MainWin]\npic=@ByteArray(x)\n", "" },
     };
     for (const Case &c : cases) {
         Write(c.text);

@@ -1,7 +1,7 @@
 // The page-text index file: what the writer stores the reader gives back, and every damaged
 // count or offset is refused with an error naming the file and the section.
 
-#include "page_text_bytes.h"
+#include "byte_cursor.h"
 #include "page_text_fixture.h"
 #include "page_text_format.h"
 #include "page_text_index.h"

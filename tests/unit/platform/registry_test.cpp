@@ -160,6 +160,12 @@ TEST_F(IniRegistryTest, DamagedFilesReadAsEmptyAndAreReplacedByTheNextWrite)
         { "not UTF-8 nor Latin-1 text", "[General]\nAutoCD=0\nCD=\xff\x01\n" },
         { "binary", QByteArray(300, '\x01') },
         { "too large", "[General]\nAutoCD=0\n" + QByteArray(2 << 20, 'x') },
+        // Typed values make QSettings decode the file's bytes (QDataStream, images): the 23
+        // bytes below had it ask for 46.8 GB.
+        { "@Variant value", "[General]\nAutoCD=0\nn=@Variant(\\0\\0\\0\"1t01)\n" },
+        { "@ByteArray value", "[General]\nAutoCD=0\n[MainWin]\npic=@ByteArray(PNG data)\n" },
+        { "typed value spelt with an escape", "[General]\nAutoCD=0\nn=\\x40Variant(x)\n" },
+        { "typed value after a line join", "[General]\nAutoCD=0\nn=\\\n@Variant(x=)\n" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,10 +1,11 @@
 #pragma once
-// Exceptions of the database layer. Each carries one text that user operations show as is.
+// The message exceptions shared by every layer. Each carries one text that user operations show
+// as is.
 
 #include <stdexcept>
 #include <string>
 
-/// The database layer's message exception: file errors and everything else worth a message.
+/// The message exception: file errors and everything else worth a message.
 class xmsg : public std::runtime_error {
 public:
     explicit xmsg(const std::string &text)

@@ -1,5 +1,5 @@
 #pragma once
-// Little-endian integers and LEB128 varints of the page-text files: appending them, and a
+// Little-endian integers and LEB128 varints of the binary files we write: appending them, and a
 // bounds-checked cursor over bytes it does not own. Every read checks what is left first and
 // reports a shortfall by returning false, so a damaged file can never be read past its end.
 

@@ -1,4 +1,4 @@
-#include "page_text_bytes.h"
+#include "byte_cursor.h"
 
 void AppendU32(std::string &out, std::uint32_t value)
 {
