@@ -77,8 +77,8 @@ StoredPage TextPage()
     page.width = kPageWidth;
     page.height = kPageHeight;
     page.source = { 1, 1700000000 };
-    page.words = { { "world", { 300, 100, 150, 40 }, 95 }, { "second", { 100, 206, 160, 40 }, 95 },
-        { "hello", { 100, 102, 150, 40 }, 95 }, { "line", { 300, 212, 100, 40 }, 95 } };
+    page.words = { { "world", { 270, 100, 150, 40 }, 95 }, { "second", { 100, 206, 160, 40 }, 95 },
+        { "hello", { 100, 102, 150, 40 }, 95 }, { "line", { 280, 212, 100, 40 }, 95 } };
     return StorePage(page);
 }
 } // namespace
@@ -341,8 +341,8 @@ private slots:
         m_app->Pane()->ProcessCommand(Cmd::ActualSize); // one window pixel per page pixel
         QApplication::clipboard()->setText(QStringLiteral("before"));
         const QPoint origin = Document()->PageRect().topLeft();
-        // Round "world" and "line" (x 300-450), not "hello" or "second".
-        const QPoint from = origin + QPoint(280, 80), to = origin + QPoint(470, 270);
+        // Round "world" and "line" (x 270-420), not "hello" or "second" (centred at x 175 and 180).
+        const QPoint from = origin + QPoint(260, 80), to = origin + QPoint(470, 270);
         QTest::mousePress(Document(), Qt::LeftButton, Qt::ShiftModifier, from);
         QTest::mouseMove(Document(), to);
         QTest::mouseRelease(Document(), Qt::LeftButton, Qt::ShiftModifier, to);
