@@ -61,7 +61,8 @@ protected:
 
 private:
     void Fill();
-    void SortAndWriteTexts();
+    /// False when a record could not be read (the order, its text and the broadcast stay).
+    bool SortAndWriteTexts();
     void SelectCurrentRow();
     void RefreshStateImages();
     /// Double-click and Enter on a row: the current row opens its pages (double-click only),
