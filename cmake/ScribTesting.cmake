@@ -9,11 +9,19 @@ function(scrib_add_gtest name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
 endfunction()
 
-# scrib_add_qtest(NAME SOURCES... LIBS...) : one QtTest executable on the offscreen platform.
-function(scrib_add_qtest name)
+# scrib_add_qtest_executable(NAME SOURCES... LIBS...) : a QtTest executable, moc run over its
+# sources (the test classes are QObjects), registered by the caller.
+function(scrib_add_qtest_executable name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test scrib_warnings scrib_options)
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+endfunction()
+
+# scrib_add_qtest(NAME SOURCES... LIBS...) : one QtTest executable on the offscreen platform.
+function(scrib_add_qtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  scrib_add_qtest_executable(${name} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS gui
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SCRIB_CONFIG_DIR=${CMAKE_CURRENT_BINARY_DIR}/${name}-config")

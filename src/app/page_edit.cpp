@@ -57,9 +57,7 @@ bool PageEdit::ShowPageFile(const QString &path)
     TScribWindow *pane = m_pane ? m_pane() : nullptr;
     if (!pane)
         return false;
-    pane->ShowPageFile(path);
-    // The window keeps its previous picture when the file cannot be read.
-    return path.isEmpty() || !pane->Document() || pane->Document()->FileName().compare(path, Qt::CaseInsensitive) == 0;
+    return pane->ShowPageFile(path);
 }
 
 bool PageEdit::ShowSpread(const QString &path, const QString &partner, bool partnerOnLeft)
@@ -67,8 +65,7 @@ bool PageEdit::ShowSpread(const QString &path, const QString &partner, bool part
     TScribWindow *pane = m_pane ? m_pane() : nullptr;
     if (!pane || !pane->Document())
         return ShowPageFile(path);
-    pane->Document()->SetSpread(path, partner, partnerOnLeft);
-    return path.isEmpty() || pane->Document()->FileName().compare(path, Qt::CaseInsensitive) == 0;
+    return pane->Document()->SetSpread(path, partner, partnerOnLeft);
 }
 
 void PageEdit::ReadAheadPartner(const QString &path)

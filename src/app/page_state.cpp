@@ -306,24 +306,40 @@ void PageState::ShowPageFile(const QString &path)
 void PageState::Notify(int code)
 {
     using namespace NotifyCode;
-    if (code & kBrowseRequest) {
-        const browse_id &request = BrowseRequest();
-        m_publication = request.publication;
-        if (m_publication) {
-            m_issue = m_publication->FindPart(request.year, request.month);
-            m_article.SetYear(request.year);
-            m_article.SetMonth(static_cast<std::int16_t>(request.month));
-            m_article.SetStartPageNumber(0);
-            m_article.SetPageList(std::string());
-            m_ordinal = 1;
-            LoadPage();
-        }
+    if (code & kBrowseRequest)
+        IssueChosen();
+    // A new order of the same results (a sort) keeps the page shown.
+    if ((code & (kCurrentChanged | kOpenCurrent)) && !(code & kOrderChanged))
+        CurrentResultChanged();
+    if (code & (kNewResultSet | kVolumeChanged))
+        ResultsOrDiscsChanged((code & kNewResultSet) != 0);
+}
+
+void PageState::IssueChosen()
+{
+    const browse_id &request = BrowseRequest();
+    m_publication = request.publication;
+    if (m_publication) {
+        m_issue = m_publication->FindPart(request.year, request.month);
+        m_article.SetYear(request.year);
+        m_article.SetMonth(static_cast<std::int16_t>(request.month));
+        m_article.SetStartPageNumber(0);
+        m_article.SetPageList(std::string());
+        m_ordinal = 1;
+        LoadPage();
     }
-    if ((code & (kCurrentChanged | kOpenCurrent)) && !(code & kOrderChanged) && CurrentReclist() && CurrentSearch()
-        && CurrentSearch()->ResultCount() > 0)
+}
+
+void PageState::CurrentResultChanged()
+{
+    if (CurrentReclist() && CurrentSearch() && CurrentSearch()->ResultCount() > 0)
         LoadCurrentResult();
-    if ((code & (kNewResultSet | kVolumeChanged)) && CurrentReclist())
-        MoveToMountedResult(code);
+}
+
+void PageState::ResultsOrDiscsChanged(bool newResultSet)
+{
+    if (CurrentReclist())
+        MoveToMountedResult(newResultSet);
 }
 
 void PageState::LoadCurrentResult()
@@ -354,13 +370,13 @@ void PageState::LoadCurrentResult()
     LoadPage();
 }
 
-void PageState::MoveToMountedResult(int code)
+void PageState::MoveToMountedResult(bool newResultSet)
 {
     Reclist *order = CurrentReclist();
     RecSearch *search = CurrentSearch();
     if (!order || order->Count() == 0)
         return;
-    if (code & NotifyCode::kNewResultSet) {
+    if (newResultSet) {
         order->SetCurrent(0);
         if (search)
             search->SetPosition(order->ItemAt(0));

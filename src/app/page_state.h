@@ -138,12 +138,20 @@ public:
     /// shown on its own with nothing loaded.
     void ShowPageFile(const QString &path);
 
+    /// The result-list broadcast, decoded into the handlers below.
     void Notify(int code) override;
 
 private:
+    /// An issue was chosen in the browse tree: its first page.
+    void IssueChosen();
+    /// The current result changed (or is to be opened): its page.
+    void CurrentResultChanged();
+    /// A new result set, or a disc came or went: the current result moves to one whose disc is
+    /// in (a new set starts at its first entry).
+    void ResultsOrDiscsChanged(bool newResultSet);
     QString CurrentLabel() const;
     void LoadCurrentResult();
-    void MoveToMountedResult(int code);
+    void MoveToMountedResult(bool newResultSet);
     void ReadAheadNext(const QString &driveRoot);
     /// Shows the page at `path` (with its partner in the two-page view); false when it failed.
     bool ShowCurrent(const QString &path, const QString &driveRoot);

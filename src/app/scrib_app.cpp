@@ -44,20 +44,23 @@
 
 namespace {
 TScribApp *g_app = nullptr;
-
-bool InsideMenu(const QWidget *w)
-{
-    for (; w; w = w->parentWidget())
-        if (qobject_cast<const QMenu *>(w) || qobject_cast<const QMenuBar *>(w))
-            return true;
-    return false;
-}
 } // namespace
 
 TScribApp::TScribApp(Registry &registry, const Volumes *volumes, QObject *parent)
     : QObject(parent)
     , m_registry(registry)
     , m_volumes(volumes)
+    // The results window shares F1, Shift+F1 and Esc of help mode, not the accelerators.
+    , m_help([this](QObject *watched) { return InMainWindow(watched) || InResultsWindow(watched); },
+          [this](const QWidget *focus) { return Pane() ? Pane()->PageHelpTopic(focus) : 0; })
+    , m_view(
+          registry, [this] { return Pages(); },
+          [this] {
+              m_stripPartner = 0;
+              FillThumbnails();
+          })
+    , m_editCommands([this] { return Pane(); })
+    , m_router([this] { return RouteChain(); }, &m_editCommands)
 {
     g_app = this;
 }
@@ -66,7 +69,7 @@ TScribApp::~TScribApp()
 {
     if (qApp)
         qApp->removeEventFilter(this);
-    LeaveHelpMode();
+    m_help.Leave();
     m_menu.reset();
     m_frame.reset();
     if (g_app == this)
@@ -133,14 +136,10 @@ TSDIDecFrame *TScribApp::InitMainWindow()
     pane->SetFitGroupSink([this](int command) { m_toolbar->SetFitGroup(command); });
     m_toolbar->SetFitGroup(ViewCommand());
     pane->SetPageCommandsSource([this] { return m_pages; });
-    m_invert
-        = m_registry
-              .ReadDword(Hive::CurrentUser, RegistryValues::ScribKey(), QString::fromLatin1(RegistryValues::kInvert))
-              .value_or(0)
-        != 0;
+    m_view.Attach(m_frame.get(), m_toolbar);
     if (DocumentWindow *doc = pane->Document()) {
-        doc->SetGray(m_gray);
-        doc->SetInvert(m_invert);
+        doc->SetGray(m_view.Gray());
+        doc->SetInvert(m_view.Invert());
         doc->SetViewMenu(m_menu->ViewMenu());
         connect(doc, &DocumentWindow::ViewChanged, this, &TScribApp::UpdateCaption);
         // A click on the facing page makes it the current one (printing, the field, the caption).
@@ -149,11 +148,7 @@ TSDIDecFrame *TScribApp::InitMainWindow()
                 pages->GoToOrdinal(pages->PartnerOrdinal());
         });
     }
-    SetTwoPages(
-        m_registry
-            .ReadDword(Hive::CurrentUser, RegistryValues::ScribKey(), QString::fromLatin1(RegistryValues::kTwoPages))
-            .value_or(0)
-        != 0);
+    m_view.ApplyStoredTwoPages();
 
     m_frame->AddPublicationHelpEntries(*m_menu);
     connect(m_frame.get(), &TSDIDecFrame::CloseAllowed, this, [] {
@@ -189,7 +184,7 @@ bool TScribApp::WidthButtonDown() const
 
 // --- routing ---------------------------------------------------------------------------------
 
-std::vector<CommandTarget *> TScribApp::RouteChain() const
+std::vector<CommandTarget *> TScribApp::RouteChain()
 {
     std::vector<CommandTarget *> chain;
     TScribWindow *pane = Pane();
@@ -199,70 +194,19 @@ std::vector<CommandTarget *> TScribApp::RouteChain() const
     for (QWidget *w = start; w; w = w->parentWidget())
         if (auto *t = dynamic_cast<CommandTarget *>(w))
             chain.push_back(t);
-    chain.push_back(const_cast<TScribApp *>(this));
+    chain.push_back(this);
+    chain.push_back(&m_view);
     return chain;
-}
-
-QLineEdit *TScribApp::FocusedPaneEdit() const
-{
-    auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    TScribWindow *pane = Pane();
-    return edit && pane && pane->isAncestorOf(edit) ? edit : nullptr;
-}
-
-bool TScribApp::EditCommand(int id, CommandState *state)
-{
-    if (id != Cmd::EditUndo && id != Cmd::EditCut && id != Cmd::EditCopy && id != Cmd::EditPaste
-        && id != Cmd::EditClear)
-        return false;
-    QLineEdit *edit = FocusedPaneEdit();
-    if (!edit)
-        return false; // elsewhere, also in the toolbar's page field, they do nothing
-    if (state) {
-        state->enabled = id == Cmd::EditUndo ? edit->isUndoAvailable()
-            : id == Cmd::EditPaste           ? !edit->isReadOnly()
-                                             : edit->hasSelectedText();
-        return true;
-    }
-    switch (id) {
-    case Cmd::EditUndo:
-        edit->undo();
-        break;
-    case Cmd::EditCut:
-        edit->cut();
-        break;
-    case Cmd::EditCopy:
-        edit->copy();
-        break;
-    case Cmd::EditPaste:
-        edit->paste();
-        break;
-    case Cmd::EditClear:
-        edit->del();
-        break;
-    }
-    return true;
 }
 
 void TScribApp::ExecuteCommand(int id)
 {
-    if (EditCommand(id, nullptr))
-        return;
-    // As with the menu's own accelerators, a key does nothing while its menu item is gray.
-    if (const CommandInfo *info = FindCommand(id); info && info->text && !QueryState(id).enabled)
-        return;
-    for (CommandTarget *t : RouteChain())
-        if (t->ProcessCommand(id))
-            return;
+    m_router.Execute(id);
 }
 
 bool TScribApp::HelpInsteadOfCommand(int context)
 {
-    if (!m_helpMode && !m_f1Down)
-        return false;
-    LeaveHelpMode();
-    AppHelp().ShowContext(context);
-    return true;
+    return m_help.HelpInsteadOfCommand(context);
 }
 
 void TScribApp::ChooseCommand(int id)
@@ -270,27 +214,17 @@ void TScribApp::ChooseCommand(int id)
     const CommandInfo *info = FindCommand(id);
     if (HelpInsteadOfCommand(info ? info->helpContext : id))
         return;
-    for (CommandTarget *t : RouteChain())
-        if (t->ProcessCommand(id))
-            return;
+    m_router.Send(id);
 }
 
 void TScribApp::SendCommand(int id)
 {
-    for (CommandTarget *t : RouteChain())
-        if (t->ProcessCommand(id))
-            return;
+    m_router.Send(id);
 }
 
 CommandState TScribApp::QueryState(int id)
 {
-    CommandState state;
-    if (EditCommand(id, &state))
-        return state;
-    for (CommandTarget *t : RouteChain())
-        if (t->QueryCommand(id, state))
-            return state;
-    return CommandState {}; // no handler: disabled
+    return m_router.Query(id);
 }
 
 void TScribApp::UpdatePopup(QMenu *popup)
@@ -334,20 +268,6 @@ bool TScribApp::ProcessCommand(int id)
         AppHelp().Quit();
         return true;
     }
-    case Cmd::ScaleToGray:
-        ToggleGray();
-        return true;
-    case Cmd::Invert:
-        ToggleInvert();
-        return true;
-    case Cmd::FullScreen:
-        SetFullScreen(!m_fullScreen);
-        return true;
-    case Cmd::TwoPages:
-        SetTwoPages(!m_twoPages);
-        m_registry.WriteDword(Hive::CurrentUser, RegistryValues::ScribKey(),
-            QString::fromLatin1(RegistryValues::kTwoPages), m_twoPages ? 1U : 0U);
-        return true;
     case Cmd::Thumbnails:
         if (TScribWindow *pane = Pane()) {
             pane->SetThumbnailsShown(!pane->ThumbnailsShown());
@@ -421,22 +341,6 @@ bool TScribApp::QueryCommand(int id, CommandState &state)
     case Cmd::About:
         state.enabled = true;
         return true;
-    case Cmd::ScaleToGray:
-        state.enabled = true;
-        state.checked = m_gray;
-        return true;
-    case Cmd::Invert:
-        state.enabled = true;
-        state.checked = m_invert;
-        return true;
-    case Cmd::FullScreen:
-        state.enabled = m_frame != nullptr;
-        state.checked = m_fullScreen;
-        return true;
-    case Cmd::TwoPages:
-        state.enabled = Pane() != nullptr;
-        state.checked = m_twoPages;
-        return true;
     case Cmd::Thumbnails:
         state.enabled = Pane() != nullptr;
         state.checked = Pane() && Pane()->ThumbnailsShown();
@@ -469,14 +373,13 @@ bool TScribApp::QueryCommand(int id, CommandState &state)
 
 void TScribApp::OnWidthToggled(bool down)
 {
-    if (m_helpMode || m_f1Down) {
+    if (m_help.AsksForHelp()) {
         // A click in help mode asks for help and changes nothing.
         if (QAction *w = m_toolbar->WidthAction()) {
             const QSignalBlocker block(w);
             w->setChecked(!down);
         }
-        LeaveHelpMode();
-        AppHelp().ShowContext(Cmd::FullWidth);
+        m_help.HelpInsteadOfCommand(Cmd::FullWidth);
         return;
     }
     if (TScribWindow *pane = Pane())
@@ -504,60 +407,19 @@ bool TScribApp::InResultsWindow(QObject *watched) const
     return w && results && w->window() == results;
 }
 
-void TScribApp::EnterHelpMode()
-{
-    m_helpMode = true;
-    if (!m_helpCursor) {
-        QApplication::setOverrideCursor(QCursor(Qt::WhatsThisCursor));
-        m_helpCursor = true;
-    }
-}
-
-void TScribApp::LeaveHelpMode()
-{
-    m_helpMode = false;
-    if (m_helpCursor) {
-        QApplication::restoreOverrideCursor();
-        m_helpCursor = false;
-    }
-}
-
 bool TScribApp::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_help.Filter(watched, event))
+        return true;
     switch (event->type()) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress: {
-        auto *key = static_cast<QKeyEvent *>(event);
-        // "F1 held down" counts wherever the key went, an open menu included.
-        if (key->key() == Qt::Key_F1 && event->type() == QEvent::KeyPress)
-            m_f1Down = true;
-        // The results window shares F1, Shift+F1 and Esc of help mode, not the accelerators.
-        const bool inResults = InResultsWindow(watched);
-        if (!InMainWindow(watched) && !inResults)
+        if (!InMainWindow(watched))
             break;
+        auto *key = static_cast<QKeyEvent *>(event);
         const bool press = event->type() == QEvent::KeyPress;
         const Qt::KeyboardModifiers mods = key->modifiers();
-        if (key->key() == Qt::Key_F1) {
-            if (press && !key->isAutoRepeat()) {
-                if (mods & Qt::ShiftModifier)
-                    EnterHelpMode();
-                else if (const int topic = Pane() ? Pane()->PageHelpTopic(QApplication::focusWidget()) : 0)
-                    AppHelp().ShowContext(topic); // a page's help request
-                else
-                    AppHelp().ShowContents();
-            }
-            event->accept();
-            return true;
-        }
-        if (key->key() == Qt::Key_Escape && m_helpMode) {
-            if (press)
-                LeaveHelpMode();
-            event->accept();
-            return true;
-        }
-        if (inResults)
-            break;
-        if (key->key() == Qt::Key_Escape && m_fullScreen && mods == Qt::NoModifier) {
+        if (key->key() == Qt::Key_Escape && m_view.FullScreen() && mods == Qt::NoModifier) {
             if (press)
                 SetFullScreen(false);
             event->accept();
@@ -574,25 +436,11 @@ bool TScribApp::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     }
-    case QEvent::KeyRelease:
-        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1 && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
-            m_f1Down = false;
-        break;
-    case QEvent::MouseMove:
-        if (m_helpMode) {
-            const auto *w = qobject_cast<QWidget *>(watched);
-            if (w && !InsideMenu(w))
-                return true; // no window reacts to the mouse in help mode
-        }
-        break;
     case QEvent::Paint:
         if (m_quitAfterPaint && InMainWindow(watched)) {
             m_quitAfterPaint = false;
             QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         }
-        break;
-    case QEvent::ApplicationDeactivate:
-        m_f1Down = false;
         break;
     default:
         break;

@@ -1,13 +1,18 @@
 #pragma once
 // TScribApp: the application object. It builds the main frame with its menu, toolbar and
-// status bar, owns the gray-scale flag and the context-help mode, translates accelerator table
-// 100, routes every command from the focused window of the navigator pane up to the frame and
-// to itself, runs the enable and check rules (menus when they open, the toolbar when the event
-// loop goes idle), and handles the application's own commands.
+// status bar, translates accelerator table 100, runs the enable and check rules (menus when
+// they open, the toolbar when the event loop goes idle), handles the application's own
+// commands (printing, help, the page and hit commands, the thumbnail strip) and wires the rest:
+// the routing (CommandRouter), the context-help mode (HelpMode) and the reading toggles
+// (ViewToggles).
 
+#include "command_router.h"
 #include "command_target.h"
+#include "help_mode.h"
 #include "main_win_placement.h"
+#include "pane_edit_commands.h"
 #include "shell_services.h"
+#include "view_toggles.h"
 
 #include <QObject>
 #include <QString>
@@ -28,7 +33,6 @@ class PageHits;
 class PageState;
 class Prompt;
 class QMenu;
-class QLineEdit;
 class Registry;
 class ScribToolbar;
 class TSDIDecFrame;
@@ -59,8 +63,8 @@ public:
     void SetShowCommand(unsigned command) { m_showCommand = command; }
     /// Quits the event loop once the main window has painted (start-up measurements).
     void SetQuitAfterFirstPaint(bool quit) { m_quitAfterPaint = quit; }
-    bool Gray() const { return m_gray; }
-    bool HelpMode() const { return m_helpMode; }
+    bool Gray() const { return m_view.Gray(); }
+    bool HelpMode() const { return m_help.On(); }
     bool WidthButtonDown() const;
 
     /// The page commands (the page-number field once the toolbar is built; not owned); null:
@@ -74,11 +78,11 @@ public:
     /// caption, the page view's description and the status bar's "Page 45 of 120" follow.
     void SetPagePlace(const PagePlace &place);
 
-    bool Invert() const { return m_invert; }
-    bool TwoPages() const { return m_twoPages; }
-    bool FullScreen() const { return m_fullScreen; }
+    bool Invert() const { return m_view.Invert(); }
+    bool TwoPages() const { return m_view.TwoPages(); }
+    bool FullScreen() const { return m_view.FullScreen(); }
     /// The page alone on the whole screen (menu, toolbar, status bar and tabs hidden), or back.
-    void SetFullScreen(bool on);
+    void SetFullScreen(bool on) { m_view.SetFullScreen(on); }
 
     /// A command from a menu item or a toolbar button: in help mode (or with F1 held down) it
     /// opens its help context instead of running.
@@ -124,17 +128,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    std::vector<CommandTarget *> RouteChain() const;
-    QLineEdit *FocusedPaneEdit() const;
-    bool EditCommand(int id, CommandState *state);
+    std::vector<CommandTarget *> RouteChain();
     bool InMainWindow(QObject *watched) const;
     bool InResultsWindow(QObject *watched) const;
-    void EnterHelpMode();
-    void LeaveHelpMode();
-    void ToggleGray();
-    void ToggleInvert();
-    /// The two-page view on or off: the window, the page state and the setting "TwoPages".
-    void SetTwoPages(bool on);
     void UpdateCaption();
     /// The thumbnail strip follows the page state: a new issue fills it, a new page marks it.
     void FillThumbnails();
@@ -156,14 +152,10 @@ private:
     PageEdit *m_pageEdit = nullptr;
     std::unique_ptr<PageHits> m_hits;
     unsigned m_showCommand = ShowCommand::Normal;
-    bool m_helpMode = false;
-    bool m_helpCursor = false;
-    bool m_f1Down = false;
-    bool m_gray = true;
-    bool m_invert = false;
-    bool m_twoPages = false;
-    bool m_fullScreen = false;
-    bool m_wasMaximized = false;
+    ::HelpMode m_help;
+    ViewToggles m_view;
+    PaneEditCommands m_editCommands;
+    CommandRouter m_router;
     QLabel *m_pageCount = nullptr;
     QString m_stripIssue; // the files the strip shows, one a line
     int m_stripOrdinal = 0;

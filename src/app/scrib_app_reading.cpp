@@ -1,6 +1,5 @@
-// The application's side of reading: the view toggles (gray, invert, two pages, full screen),
-// what follows the page shown (hit marks, the page count, the caption, the thumbnail strip) and
-// stepping through the hits of a text search.
+// The application's side of reading: what follows the page shown (hit marks, the page count,
+// the caption, the thumbnail strip) and stepping through the hits of a text search.
 #include "scrib_app.h"
 
 #include "page_hits.h"
@@ -21,63 +20,6 @@
 #include <QStatusBar>
 
 #include <algorithm>
-
-void TScribApp::ToggleGray()
-{
-    m_gray = !m_gray;
-    if (TScribWindow *pane = Pane(); pane && pane->Document()) {
-        pane->Document()->SetGray(m_gray);
-        pane->Document()->RefreshGray();
-    }
-}
-
-void TScribApp::ToggleInvert()
-{
-    m_invert = !m_invert;
-    m_registry.WriteDword(Hive::CurrentUser, RegistryValues::ScribKey(), QString::fromLatin1(RegistryValues::kInvert),
-        m_invert ? 1U : 0U);
-    if (TScribWindow *pane = Pane(); pane && pane->Document())
-        pane->Document()->SetInvert(m_invert);
-}
-
-void TScribApp::SetTwoPages(bool on)
-{
-    m_twoPages = on;
-    if (TScribWindow *pane = Pane(); pane && pane->Document())
-        pane->Document()->SetTwoPages(on);
-    if (PageState *pages = Pages())
-        pages->SetTwoPages(on);
-    if (!on) {
-        // The page stays without being shown again: only the facing page's mark goes.
-        m_stripPartner = 0;
-        FillThumbnails();
-    }
-}
-
-void TScribApp::SetFullScreen(bool on)
-{
-    if (!m_frame || on == m_fullScreen)
-        return;
-    m_fullScreen = on;
-    m_frame->menuBar()->setVisible(!on);
-    if (m_toolbar)
-        m_toolbar->setVisible(!on);
-    if (m_frame->statusBar())
-        m_frame->statusBar()->setVisible(!on);
-    TScribWindow *pane = Pane();
-    if (pane)
-        pane->SetPageAlone(on);
-    if (on) {
-        m_wasMaximized = m_frame->isMaximized();
-        m_frame->showFullScreen();
-        if (pane && pane->Document())
-            pane->Document()->setFocus(); // the reading keys work at once
-    } else if (m_wasMaximized) {
-        m_frame->showMaximized();
-    } else {
-        m_frame->showNormal();
-    }
-}
 
 void TScribApp::SetPagePlace(const PagePlace &place)
 {

@@ -215,9 +215,9 @@ void TScribWindow::SetThumbnailsShown(bool shown)
     LayoutPane();
 }
 
-void TScribWindow::ShowPageFile(const QString &path)
+bool TScribWindow::ShowPageFile(const QString &path)
 {
-    m_document->SetPage(path);
+    return m_document->SetPage(path);
 }
 
 bool TScribWindow::SelectChild(TabChild *child)
@@ -243,7 +243,7 @@ bool TScribWindow::CanClose()
 
 void TScribWindow::Notify(int code)
 {
-    if ((code & 1) && HasResults(ReadResultCursor()))
+    if ((code & NotifyCode::kNewResultSet) && HasResults(ReadResultCursor()))
         SelectChild(m_itemTab.get());
 }
 

@@ -52,7 +52,8 @@ public:
     /// application's page commands at the time of the key (none: nothing happens).
     void SetPageCommandsSource(std::function<PageCommands *()> source) { m_pageCommands = std::move(source); }
 
-    void ShowPageFile(const QString &path);
+    /// Shows a page file in the document window: true when it is shown (DocumentWindow::SetPage).
+    bool ShowPageFile(const QString &path);
     int MinPaneWidth() const;
     int MinPaneHeight() const;
     /// Sets the pane's minimum size: MinPaneWidth x MinPaneHeight (none for the page alone), cut

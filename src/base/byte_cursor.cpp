@@ -48,6 +48,24 @@ bool ByteCursor::U8(std::uint8_t &value)
     return true;
 }
 
+bool ByteCursor::Seek(std::size_t offset)
+{
+    if (offset > m_bytes.size())
+        return false;
+    m_offset = offset;
+    return true;
+}
+
+bool ByteCursor::U16(std::uint16_t &value)
+{
+    if (Left() < 2)
+        return false;
+    value = static_cast<std::uint16_t>(
+        static_cast<unsigned char>(m_bytes[m_offset]) | static_cast<unsigned char>(m_bytes[m_offset + 1]) << 8);
+    m_offset += 2;
+    return true;
+}
+
 bool ByteCursor::U32(std::uint32_t &value)
 {
     if (Left() < 4)

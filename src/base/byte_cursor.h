@@ -4,6 +4,7 @@
 // reports a shortfall by returning false, so a damaged file can never be read past its end.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,11 +25,18 @@ public:
         : m_bytes(bytes)
     {
     }
+    explicit ByteCursor(std::span<const std::uint8_t> bytes)
+        : m_bytes(reinterpret_cast<const char *>(bytes.data()), bytes.size())
+    {
+    }
     std::size_t Offset() const { return m_offset; }
     std::size_t Left() const { return m_bytes.size() - m_offset; }
     bool AtEnd() const { return m_offset == m_bytes.size(); }
+    /// Moves to `offset` from the start; false (and no move) past the end.
+    bool Seek(std::size_t offset);
 
     bool U8(std::uint8_t &value);
+    bool U16(std::uint16_t &value);
     bool U32(std::uint32_t &value);
     bool U64(std::uint64_t &value);
     /// At most 10 bytes; false for a varint that runs past the end or beyond 64 bits.

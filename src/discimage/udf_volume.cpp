@@ -1,6 +1,7 @@
 #include "udf_volume.h"
 
 #include "disc_image_paths.h"
+#include "udf_fields.h"
 
 #include <cdio/udf.h>
 
@@ -12,10 +13,12 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <span>
 
 using disc_image_paths::Components;
 using disc_image_paths::SafeName;
 using disc_image_paths::SameName;
+using namespace udf;
 
 struct UdfVolume::Handle {
     udf_t *udf = nullptr;
@@ -51,33 +54,17 @@ namespace {
 constexpr std::uint64_t kBlock = UDF_BLOCKSIZE;
 constexpr std::uint64_t kAnchorSector = 256;
 
-std::uint16_t U16(const std::uint8_t *p)
+// A descriptor tag: its identifier, and the checksum of its 16 bytes (one of them the checksum).
+bool TagIs(const Fields &d, std::uint16_t id)
 {
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
-
-std::uint32_t U32(const std::uint8_t *p)
-{
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8
-        | static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-std::uint64_t U64(const std::uint8_t *p)
-{
-    return static_cast<std::uint64_t>(U32(p)) | static_cast<std::uint64_t>(U32(p + 4)) << 32;
-}
-
-// A descriptor tag: its identifier, and the checksum of its 16 bytes (byte 4 is the checksum).
-bool TagIs(const std::uint8_t *d, std::uint16_t id)
-{
-    if (U16(d) != id)
+    if (d.Size() < tag::kSize || d.U16(tag::kIdentifier) != id)
         return false;
     std::uint8_t sum = 0;
-    for (int i = 0; i < 16; ++i) {
-        if (i != 4)
-            sum = static_cast<std::uint8_t>(sum + d[i]);
+    for (std::size_t i = 0; i < tag::kSize; ++i) {
+        if (i != tag::kChecksum)
+            sum = static_cast<std::uint8_t>(sum + d.U8(i));
     }
-    return sum == d[4];
+    return sum == d.U8(tag::kChecksum);
 }
 
 void AppendUtf8(std::string &out, std::uint32_t c)
@@ -101,9 +88,10 @@ void AppendUtf8(std::string &out, std::uint32_t c)
 
 // An OSTA compressed Unicode string: a first byte 8 (Latin-1 follows) or 16 (UCS-2, big-endian)
 // and the characters. Anything else gives "" (and so a name that is never taken).
-std::string DecodeCs0(const std::uint8_t *p, std::size_t n)
+std::string DecodeCs0(std::span<const std::uint8_t> p)
 {
     std::string out;
+    const std::size_t n = p.size();
     if (n == 0)
         return out;
     if (p[0] == 8) {
@@ -126,10 +114,10 @@ std::string DecodeCs0(const std::uint8_t *p, std::size_t n)
 }
 
 // A fixed-size field holding a compressed string whose used length is in the field's last byte.
-std::string DecodeDString(const std::uint8_t *field, std::size_t size)
+std::string DecodeDString(std::span<const std::uint8_t> field)
 {
-    const std::size_t used = std::min<std::size_t>(field[size - 1], size - 1);
-    std::string text = DecodeCs0(field, used);
+    const std::size_t used = std::min<std::size_t>(field.back(), field.size() - 1);
+    std::string text = DecodeCs0(field.first(used));
     while (!text.empty() && (text.back() == ' ' || text.back() == '\0'))
         text.pop_back();
     return text;
@@ -139,9 +127,9 @@ std::string DecodeDString(const std::uint8_t *field, std::size_t size)
 enum class Anchor { None, Damaged, Found };
 
 // The sequence of volume descriptors an anchor points to: its length in sectors.
-std::uint64_t SequenceSectors(const std::uint8_t *anchor)
+std::uint64_t SequenceSectors(const Fields &anchorDescriptor)
 {
-    return (static_cast<std::uint64_t>(U32(anchor + 16)) + kBlock - 1) / kBlock;
+    return (static_cast<std::uint64_t>(anchorDescriptor.U32(anchor::kSequenceLength)) + kBlock - 1) / kBlock;
 }
 
 // An anchor at sector 256, looked at first because libudf reads as many sectors as the anchor
@@ -159,10 +147,11 @@ Anchor PeekAnchor(const std::string &path, std::uint64_t bytes)
         && ::pread(fd, tail.data(), tail.size(), static_cast<off_t>(bytes - tail.size()))
             == static_cast<ssize_t>(tail.size());
     ::close(fd);
+    const Fields fields(anchor, path);
     if (!read || std::memcmp(tail.data(), "NER5", 4) == 0 || std::memcmp(tail.data() + 4, "NERO", 4) == 0
-        || !TagIs(anchor.data(), TAGID_ANCHOR))
+        || !TagIs(fields, TAGID_ANCHOR))
         return Anchor::None;
-    const std::uint64_t sectors = SequenceSectors(anchor.data());
+    const std::uint64_t sectors = SequenceSectors(fields);
     return sectors == 0 || sectors > UdfVolume::kMaxDescriptorSectors ? Anchor::Damaged : Anchor::Found;
 }
 
@@ -175,6 +164,44 @@ struct EntryLayout {
 };
 constexpr EntryLayout kFileEntry { 168, 172, 176 };
 constexpr EntryLayout kExtendedFileEntry { 208, 212, 216 };
+
+// Why the partition map that the file set names cannot be read here; none when it can.
+std::optional<std::string> UnsupportedPartition(const Fields &lvd, std::uint16_t reference)
+{
+    // The partition maps follow the descriptor's fixed part, as many as it says within the
+    // table's length, each a type and a length byte first.
+    using namespace logical_volume;
+    const std::size_t tableEnd = kMaps + std::min<std::size_t>(lvd.U32(kMapTableLength), kBlock - kMaps);
+    const std::uint32_t maps = lvd.U32(kMapCount);
+    std::size_t at = kMaps;
+    for (std::uint32_t i = 0; i < maps && at + 2 <= tableEnd && lvd.U8(at + partition_map::kLength) >= 2; ++i) {
+        const std::uint8_t type = lvd.U8(at + partition_map::kType);
+        if (i == reference) {
+            // A physical partition (type 1) is read as it lies, and so is a sparable one (its
+            // spared blocks are a drive's affair, an image has them in place); the blocks of a
+            // virtual (written-once) or a metadata partition are mapped through a table of the
+            // file system's own, which is not read here.
+            if (type == 1)
+                return std::nullopt;
+            // A type 2 map names its kind in an entity identifier.
+            const auto named = [&](const char *name) {
+                const std::size_t length = std::strlen(name);
+                const std::size_t nameAt = at + partition_map::kEntityName;
+                return type == 2 && nameAt + length <= tableEnd
+                    && std::memcmp(lvd.Bytes(nameAt, length).data(), name, length) == 0;
+            };
+            if (named("*UDF Sparable Partition"))
+                return std::nullopt;
+            const char *kind = named("*UDF Virtual Partition") ? "virtual (written-once)"
+                : named("*UDF Metadata Partition")             ? "metadata"
+                                                               : "unknown";
+            return std::string("UDF ") + kind + " partitions are not supported";
+        }
+        at += lvd.U8(at + partition_map::kLength);
+    }
+    // No map named: the file set lies in the one partition there is.
+    return std::nullopt;
+}
 } // namespace
 
 UdfVolume::UdfVolume(std::string path, std::uint64_t imageBytes)
@@ -231,12 +258,12 @@ void UdfVolume::ReadPartitionBlocks(
 void UdfVolume::ReadVolumeDescriptors()
 {
     std::vector<std::uint8_t> block(kBlock);
+    const Fields d(block, m_path);
     ReadBlocks(kAnchorSector, 1, block.data(), "the UDF anchor");
-    if (!TagIs(block.data(), TAGID_ANCHOR))
+    if (!TagIs(d, TAGID_ANCHOR))
         Fail("the UDF anchor is damaged");
-    // The main volume descriptor sequence: its length (bytes) and place (sector).
-    const std::uint64_t sequenceSectors = SequenceSectors(block.data());
-    const std::uint64_t sequenceStart = U32(&block[20]);
+    const std::uint64_t sequenceSectors = SequenceSectors(d);
+    const std::uint64_t sequenceStart = d.U32(anchor::kSequenceLocation);
     if (sequenceSectors == 0 || sequenceSectors > kMaxDescriptorSectors)
         Fail("the UDF volume descriptors are damaged");
     std::string logicalVolumeId;
@@ -245,20 +272,21 @@ void UdfVolume::ReadVolumeDescriptors()
     std::uint64_t fileSetBlock = 0;
     for (std::uint64_t i = 0; i < sequenceSectors; ++i) {
         ReadBlocks(sequenceStart + i, 1, block.data(), "the UDF volume descriptors");
-        const std::uint8_t *d = block.data();
         if (TagIs(d, TAGID_TERM))
             break;
         if (TagIs(d, TAGID_PARTITION) && !havePartition) {
             havePartition = true;
-            m_partitionStart = U32(d + 188);
-            m_partitionBlocks = U32(d + 192);
+            m_partitionStart = d.U32(partition::kStart);
+            m_partitionBlocks = d.U32(partition::kLength);
         } else if (TagIs(d, TAGID_LOGVOL) && !haveLogicalVolume) {
-            if (U32(d + 212) != kBlock)
-                Fail("UDF logical blocks of " + std::to_string(U32(d + 212)) + " bytes are not supported");
+            const std::uint32_t blockSize = d.U32(logical_volume::kBlockSize);
+            if (blockSize != kBlock)
+                Fail("UDF logical blocks of " + std::to_string(blockSize) + " bytes are not supported");
             haveLogicalVolume = true;
-            logicalVolumeId = DecodeDString(d + 84, 128);
-            fileSetBlock = U32(d + 252); // the file set descriptor's long_ad: its block
-            CheckPartitionMap(d, U16(d + 256));
+            logicalVolumeId = DecodeDString(d.Bytes(logical_volume::kIdentifier, logical_volume::kIdentifierSize));
+            fileSetBlock = d.U32(logical_volume::kFileSetBlock);
+            if (const auto why = UnsupportedPartition(d, d.U16(logical_volume::kFileSetPartition)))
+                Fail(*why);
         }
     }
     if (!havePartition || !haveLogicalVolume)
@@ -272,86 +300,58 @@ void UdfVolume::ReadVolumeDescriptors()
     m_label = logicalVolumeId;
 
     ReadPartitionBlocks(fileSetBlock, 1, block.data(), "the UDF file set descriptor");
-    if (!TagIs(block.data(), TAGID_FSD))
+    if (!TagIs(d, TAGID_FSD))
         Fail("the UDF file set descriptor is damaged");
-    m_rootBlock = U32(&block[404]); // the root directory's ICB (a long_ad at 400): its block
+    m_rootBlock = d.U32(file_set::kRootBlock);
     if (!ReadFileEntry(m_rootBlock, "the root directory").directory)
         Fail("the UDF root is not a directory (damaged)");
-}
-
-void UdfVolume::CheckPartitionMap(const std::uint8_t *lvd, std::uint16_t reference) const
-{
-    // The partition maps follow the descriptor's fixed part (at 440), as many as it says (at
-    // 268) within the table's length (at 264), each a type and a length byte first.
-    const std::size_t tableEnd = 440 + std::min<std::size_t>(U32(lvd + 264), kBlock - 440);
-    std::size_t at = 440;
-    for (std::uint32_t i = 0; i < U32(lvd + 268) && at + 2 <= tableEnd && lvd[at + 1] >= 2; ++i) {
-        if (i == reference) {
-            // A physical partition (type 1) is read as it lies, and so is a sparable one (its
-            // spared blocks are a drive's affair, an image has them in place); the blocks of a
-            // virtual (written-once) or a metadata partition are mapped through a table of the
-            // file system's own, which is not read here.
-            if (lvd[at] == 1)
-                return;
-            // A type 2 map names its kind in an entity identifier at 4 (flags, then the name).
-            const auto named = [&](const char *name) {
-                const std::size_t length = std::strlen(name);
-                return lvd[at] == 2 && at + 5 + length <= tableEnd && std::memcmp(lvd + at + 5, name, length) == 0;
-            };
-            if (named("*UDF Sparable Partition"))
-                return;
-            const char *kind = named("*UDF Virtual Partition") ? "virtual (written-once)"
-                : named("*UDF Metadata Partition")             ? "metadata"
-                                                               : "unknown";
-            Fail(std::string("UDF ") + kind + " partitions are not supported");
-        }
-        at += lvd[at + 1];
-    }
-    // No map named: the file set lies in the one partition there is.
 }
 
 UdfVolume::File UdfVolume::ReadFileEntry(std::uint32_t block, const std::string &what) const
 {
     std::vector<std::uint8_t> entry(kBlock);
     ReadPartitionBlocks(block, 1, entry.data(), what);
-    const std::uint8_t *e = entry.data();
+    const Fields e(entry, m_path);
     const bool extended = TagIs(e, TAGID_EFE);
     if (!extended && !TagIs(e, TAGID_FILE_ENTRY))
         Fail("the entry of " + what + " is damaged");
-    // The ICB tag at 16: strategy at 20, file type at 27, flags at 34.
-    if (U16(e + 20) != ICBTAG_STRATEGY_TYPE_4)
-        Fail(what + ": UDF strategy " + std::to_string(U16(e + 20)) + " is not supported");
+    const std::uint16_t strategy = e.U16(file_entry::kStrategy);
+    if (strategy != ICBTAG_STRATEGY_TYPE_4)
+        Fail(what + ": UDF strategy " + std::to_string(strategy) + " is not supported");
     File file;
-    file.directory = e[27] == ICBTAG_FILE_TYPE_DIRECTORY;
-    file.regular = e[27] == ICBTAG_FILE_TYPE_REGULAR;
-    file.size = U64(e + 56);
+    const std::uint8_t type = e.U8(file_entry::kFileType);
+    file.directory = type == ICBTAG_FILE_TYPE_DIRECTORY;
+    file.regular = type == ICBTAG_FILE_TYPE_REGULAR;
+    file.size = e.U64(file_entry::kInformationLength);
     const EntryLayout &layout = extended ? kExtendedFileEntry : kFileEntry;
-    const std::uint64_t eaLength = U32(e + layout.lengthOfExtendedAttributes);
-    const std::uint64_t adLength = U32(e + layout.lengthOfAllocationDescriptors);
+    const std::uint64_t eaLength = e.U32(layout.lengthOfExtendedAttributes);
+    const std::uint64_t adLength = e.U32(layout.lengthOfAllocationDescriptors);
     if (layout.extendedAttributes + eaLength + adLength > kBlock)
         Fail("the entry of " + what + " is damaged (its descriptors overrun it)");
-    const std::uint8_t *ad = e + layout.extendedAttributes + eaLength;
-    switch (U16(e + 34) & ICBTAG_FLAG_AD_MASK) {
-    case ICBTAG_FLAG_AD_IN_ICB:
+    const Fields ad = e.From(layout.extendedAttributes + static_cast<std::size_t>(eaLength));
+    const std::uint16_t adKind = e.U16(file_entry::kFlags) & ICBTAG_FLAG_AD_MASK;
+    switch (adKind) {
+    case ICBTAG_FLAG_AD_IN_ICB: {
         if (file.size > adLength)
             Fail("the entry of " + what + " is damaged (longer than its entry)");
         file.embedded = true;
-        file.inEntry.assign(ad, ad + file.size);
+        const auto bytes = ad.Bytes(0, static_cast<std::size_t>(file.size));
+        file.inEntry.assign(bytes.begin(), bytes.end());
         return file;
+    }
     case ICBTAG_FLAG_AD_SHORT:
     case ICBTAG_FLAG_AD_LONG: {
-        const bool isShort = (U16(e + 34) & ICBTAG_FLAG_AD_MASK) == ICBTAG_FLAG_AD_SHORT;
-        const std::size_t step = isShort ? 8 : 16;
+        const std::size_t step = adKind == ICBTAG_FLAG_AD_SHORT ? 8 : 16;
         for (std::size_t at = 0; at + step <= adLength; at += step) {
-            const std::uint32_t length = U32(ad + at);
+            const std::uint32_t length = ad.U32(at + allocation::kLength);
             const std::uint32_t bytes = length & 0x3FFFFFFFu;
-            const std::uint32_t type = length >> 30;
+            const std::uint32_t extentType = length >> 30;
             if (bytes == 0)
                 break; // the descriptors end here
-            if (type == 3)
+            if (extentType == 3)
                 Fail(what + ": continued UDF allocation descriptors are not supported");
-            // Both kinds name the block first; a long_ad's partition is the only one there is.
-            file.extents.push_back({ U32(ad + at + 4), bytes, type == 0 });
+            // A long_ad's partition is the only one there is.
+            file.extents.push_back({ ad.U32(at + allocation::kBlock), bytes, extentType == 0 });
         }
         return file;
     }
@@ -403,27 +403,24 @@ std::vector<UdfVolume::Child> UdfVolume::ReadDirectory(const File &dir, const st
         Fail("directory " + what + " is too large (damaged image)");
     const std::vector<std::uint8_t> data = ReadContents(dir, DiscImage::kMaxDirectoryBytes, "directory " + what);
     std::vector<Child> children;
-    // File Identifier Descriptors one after the other, each padded to 4 bytes: characteristics
-    // at 18, name length at 19, the entry's long_ad at 20, implementation use length at 36 and
-    // that use, then the name, from 38.
-    constexpr std::size_t kFixed = 38;
+    // File Identifier Descriptors one after the other, each padded to 4 bytes.
+    const Fields all(data, m_path);
     std::size_t at = 0;
-    while (at + kFixed <= data.size()) {
-        const std::uint8_t *f = data.data() + at;
+    while (at + file_id::kFixedSize <= data.size()) {
+        const Fields f = all.From(at);
         if (!TagIs(f, TAGID_FID))
             Fail("directory " + what + " is damaged");
-        const std::size_t nameLength = f[19];
-        const std::size_t useLength = U16(f + 36);
-        const std::size_t length = kFixed + useLength + nameLength;
+        const std::size_t nameLength = f.U8(file_id::kNameLength);
+        const std::size_t useLength = f.U16(file_id::kUseLength);
+        const std::size_t length = file_id::kFixedSize + useLength + nameLength;
         if (length > data.size() - at)
             Fail("directory " + what + " is damaged (an entry overruns it)");
         at += (length + 3) / 4 * 4;
-        const std::uint8_t characteristics = f[18];
-        if (characteristics & (UDF_FILE_PARENT | UDF_FILE_DELETED | UDF_FILE_HIDDEN))
+        if (f.U8(file_id::kCharacteristics) & (UDF_FILE_PARENT | UDF_FILE_DELETED | UDF_FILE_HIDDEN))
             continue;
-        std::string name = DecodeCs0(f + kFixed + useLength, nameLength);
+        std::string name = DecodeCs0(f.Bytes(file_id::kFixedSize + useLength, nameLength));
         if (SafeName(name))
-            children.push_back({ std::move(name), U32(f + 24) });
+            children.push_back({ std::move(name), f.U32(file_id::kEntryBlock) });
     }
     return children;
 }
@@ -497,14 +494,15 @@ std::optional<std::string> ReadUdfLabel(const std::string &device)
     const auto read = [&](std::uint64_t sector) {
         return ::pread(fd, d.data(), d.size(), static_cast<off_t>(sector * kBlock)) == static_cast<ssize_t>(d.size());
     };
+    const Fields fields(d, device);
     if (::fstat(fd, &st) == 0 && (S_ISBLK(st.st_mode) || S_ISREG(st.st_mode)) && read(kAnchorSector)
-        && TagIs(d.data(), TAGID_ANCHOR)) {
+        && TagIs(fields, TAGID_ANCHOR)) {
         const std::uint64_t sectors
-            = std::min<std::uint64_t>(SequenceSectors(d.data()), UdfVolume::kMaxDescriptorSectors);
-        const std::uint64_t start = U32(d.data() + 20);
-        for (std::uint64_t i = 0; i < sectors && read(start + i) && !TagIs(d.data(), TAGID_TERM); ++i) {
-            if (TagIs(d.data(), TAGID_LOGVOL)) {
-                label = DecodeDString(d.data() + 84, 128);
+            = std::min<std::uint64_t>(SequenceSectors(fields), UdfVolume::kMaxDescriptorSectors);
+        const std::uint64_t start = fields.U32(anchor::kSequenceLocation);
+        for (std::uint64_t i = 0; i < sectors && read(start + i) && !TagIs(fields, TAGID_TERM); ++i) {
+            if (TagIs(fields, TAGID_LOGVOL)) {
+                label = DecodeDString(fields.Bytes(logical_volume::kIdentifier, logical_volume::kIdentifierSize));
                 break;
             }
         }

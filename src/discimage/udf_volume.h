@@ -43,7 +43,6 @@ private:
     struct Handle;
     UdfVolume(std::string path, std::uint64_t imageBytes);
     void ReadVolumeDescriptors();
-    void CheckPartitionMap(const std::uint8_t *lvd, std::uint16_t reference) const;
     void ReadBlocks(std::uint64_t sector, std::uint64_t count, std::uint8_t *out, const std::string &what) const;
     void ReadPartitionBlocks(
         std::uint64_t block, std::uint64_t count, std::uint8_t *out, const std::string &what) const;

@@ -3,26 +3,22 @@
 #include "document_state.h"
 #include "hit_box_geometry.h"
 #include "page_image.h"
-#include "page_read_ahead.h"
 #include "page_scroll_bar.h"
+#include "paint_areas.h"
 #include "prompt.h"
+#include "read_ahead_pair.h"
 
 #include "page.h"
 
-#include <QApplication>
-#include <QContextMenuEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -45,11 +41,6 @@ ViewSize ToViewSize(QSize size)
     return { size.width(), size.height() };
 }
 
-// One arrow or wheel line step, in logical pixels.
-constexpr int kLineStep = 40;
-// Wheel angle of one notch (eighths of a degree).
-constexpr int kWheelNotch = 120;
-constexpr int kWheelLines = 3;
 // Rows of the page converted for the window at a time (160 KB at 1280 pixels wide).
 constexpr std::int32_t kPaintStrip = 32;
 // Between the two pages of a spread, in logical pixels.
@@ -60,6 +51,7 @@ constexpr int kSpreadGap = 8;
 DocumentWindow::DocumentWindow(QWidget *parent)
     : QFrame(parent)
     , m_state(std::make_unique<DocumentState>(CurrentPage))
+    , m_readers(std::make_unique<ReadAheadPair>())
 {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     // paintEvent fills the background around the page itself, not under it as well.
@@ -190,7 +182,7 @@ bool DocumentWindow::Guarded(bool warning, const std::function<void()> &change)
     }
 }
 
-void DocumentWindow::SetPage(const QString &path)
+bool DocumentWindow::SetPage(const QString &path)
 {
     if (path.isEmpty()) {
         m_state->Clear();
@@ -201,24 +193,24 @@ void DocumentWindow::SetPage(const QString &path)
         DescribePage();
         SyncBars();
         emit ViewChanged();
-        return;
+        return true;
     }
     const std::string name = QFile::encodeName(path).toStdString();
     if (m_state->IsShowing(name))
-        return;
+        return true;
     if (m_state->TwoPages())
         m_state->SetPartner({}, SpreadSide::Left, {});
     m_partnerMarks = {};
-    ShowCurrent(name);
+    return ShowCurrent(name);
 }
 
-void DocumentWindow::ShowCurrent(const std::string &name)
+bool DocumentWindow::ShowCurrent(const std::string &name)
 {
     std::optional<QString> error;
     {
         WaitCursor wait;
         try {
-            ReadAheadPage ready = TakeReady(name);
+            ReadAheadPage ready = m_readers->Take(name, m_state->Gray());
             if (ready.loaded)
                 m_state->Adopt(std::move(ready), name, ToViewSize(ClientSize()));
             else
@@ -242,6 +234,7 @@ void DocumentWindow::ShowCurrent(const std::string &name)
     DescribePage();
     SyncBars();
     emit ViewChanged();
+    return !error;
 }
 
 void DocumentWindow::ReadAhead(const QString &path)
@@ -262,10 +255,8 @@ void DocumentWindow::StartReadAhead()
     // Made for the page's part of the window as it is now (beside the scroll bars shown).
     const ViewSize client = m_state->Bitmap() ? m_state->Client() : ToViewSize(ClientSize());
     const ReadAheadView view = m_state->ViewFor(client);
-    if (!m_readAheadPath.isEmpty())
-        Ask(0, QFile::encodeName(m_readAheadPath).toStdString(), view);
-    if (!m_partnerReadAheadPath.isEmpty())
-        Ask(1, QFile::encodeName(m_partnerReadAheadPath).toStdString(), view);
+    m_readers->ReadNext(QFile::encodeName(m_readAheadPath).toStdString(),
+        QFile::encodeName(m_partnerReadAheadPath).toStdString(), view);
     m_readAheadPath.clear();
     m_partnerReadAheadPath.clear();
 }
@@ -522,52 +513,22 @@ void DocumentWindow::paintEvent(QPaintEvent *event)
         ~AfterPainting() { window->StartReadAhead(); }
     } afterPainting { this };
     const PageDib *bitmap = m_state->Bitmap();
-    const QRect client = PageRect();
-    const ViewSize bitmapSize = m_state->BitmapSize();
-    const ViewSize deviceClient = m_state->Client();
-    const ViewRect source
-        = bitmap ? VisibleSource(bitmapSize, deviceClient, m_state->ScrollX(), m_state->ScrollY()) : ViewRect {};
-    // A page smaller than the client sits in its middle.
-    const QPointF at = QPointF(client.topLeft())
-        + QPointF(CentredOrigin(bitmapSize.width, deviceClient.width) / m_ratio,
-            CentredOrigin(bitmapSize.height, deviceClient.height) / m_ratio);
-    // The pixels a page paints over entirely.
-    const auto inner = [](const QRectF &r) {
-        return QRect(QPoint(static_cast<int>(std::ceil(r.left())), static_cast<int>(std::ceil(r.top()))),
-            QPoint(static_cast<int>(std::floor(r.right())) - 1, static_cast<int>(std::floor(r.bottom())) - 1));
-    };
-    QRegion pages(client); // where the bitmap is drawn: the client, or a spread's two pages
-    QRegion covered;
-    if (source.width > 0 && m_state->TwoPages()) {
-        // The window's background between and beside the pages of a spread.
-        const SpreadLayout layout = m_state->Layout();
-        const QPointF origin = BitmapOrigin();
-        pages = QRegion();
-        for (const ViewRect &r : { layout.left, layout.right }) {
-            if (r.width <= 0)
-                continue;
-            const QRectF page(
-                origin.x() + r.x / m_ratio, origin.y() + r.y / m_ratio, r.width / m_ratio, r.height / m_ratio);
-            pages += page.toAlignedRect();
-            covered += inner(page.intersected(QRectF(client)));
-        }
-        pages &= QRegion(client);
-    } else if (source.width > 0) {
-        covered = inner(QRectF(at, QSizeF(source.width, source.height) / m_ratio).intersected(QRectF(client)));
-    }
+    const PaintAreas areas = AreasToPaint(View());
+    const ViewRect &source = areas.source;
+    const QPointF &at = areas.at;
     {
         // The window paints opaque: the background goes only where no page does.
         QPainter background(this);
         const QBrush brush = palette().brush(backgroundRole());
-        for (const QRect &rect : event->region().subtracted(covered))
+        for (const QRect &rect : event->region().subtracted(areas.covered))
             background.fillRect(rect, brush);
     }
     QFrame::paintEvent(event);
     if (source.width == 0)
         return;
     QPainter painter(this);
-    painter.setClipRegion(pages);
-    bool drawn = WriteGrayInPlace(painter, *bitmap, source, at, event->region() & pages);
+    painter.setClipRegion(areas.pages);
+    bool drawn = WriteGrayInPlace(painter, *bitmap, source, at, event->region() & areas.pages);
     if (!drawn && bitmap->BitsPerPixel() == 8) {
         // In strips that stay in the cache between being made and being copied to the window.
         drawn = true;
@@ -597,155 +558,4 @@ void DocumentWindow::resizeEvent(QResizeEvent *event)
     m_state->SetScrollBarExtents(DeviceSize({ extent, extent }, m_ratio));
     Guarded(true, [&] { m_state->Resize(ToViewSize(ClientSize())); });
     SyncBars();
-}
-
-void DocumentWindow::mousePressEvent(QMouseEvent *event)
-{
-    QFrame::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton && m_state->Bitmap() && !m_dragging) {
-        setCursor(Qt::ClosedHandCursor);
-        // Moves without a button are delivered only with tracking on; one of them means the
-        // button went up unseen, and ends the drag.
-        setMouseTracking(true);
-        m_dragging = true;
-        m_lastPoint = event->position().toPoint();
-        m_pressPoint = m_lastPoint;
-        event->accept(); // the drag is this window's, not its parent's
-    }
-}
-
-void DocumentWindow::mouseMoveEvent(QMouseEvent *event)
-{
-    QFrame::mouseMoveEvent(event);
-    if (!m_dragging || m_inScroll || !m_state->Bitmap())
-        return;
-    if (!(event->buttons() & Qt::LeftButton)) {
-        EndDrag();
-        return;
-    }
-    event->accept();
-    m_inScroll = true;
-    const QPoint point = event->position().toPoint();
-    const QPoint delta = point - m_lastPoint;
-    const ViewSize device = DeviceSize({ std::abs(delta.x()), std::abs(delta.y()) }, m_ratio);
-    if (m_state->Pan(delta.x() < 0 ? -device.width : device.width, delta.y() < 0 ? -device.height : device.height)) {
-        SyncBars();
-        repaint();
-    }
-    m_lastPoint = point;
-    m_inScroll = false;
-}
-
-void DocumentWindow::mouseReleaseEvent(QMouseEvent *event)
-{
-    QFrame::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && m_dragging) {
-        EndDrag();
-        event->accept();
-        if ((event->position().toPoint() - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
-            ClickAt(m_pressPoint);
-    }
-}
-
-void DocumentWindow::EndDrag()
-{
-    if (!m_dragging)
-        return;
-    unsetCursor();
-    setMouseTracking(false);
-    m_dragging = false;
-}
-
-void DocumentWindow::contextMenuEvent(QContextMenuEvent *event)
-{
-    if (!m_viewMenu || !m_contextMenu) {
-        QFrame::contextMenuEvent(event);
-        return;
-    }
-    // Copied when shown, so actions the shell adds to the View menu later are there too.
-    m_contextMenu->clear();
-    m_contextMenu->addActions(m_viewMenu->actions());
-    m_contextMenu->exec(event->globalPos());
-}
-
-void DocumentWindow::wheelEvent(QWheelEvent *event)
-{
-    if (!m_state->Bitmap()) {
-        QFrame::wheelEvent(event);
-        return;
-    }
-    event->accept();
-    if (event->modifiers() & Qt::ControlModifier) {
-        // Whole notches zoom; a touchpad's small steps add up to one.
-        m_wheelZoom += event->angleDelta().y();
-        const QPoint at = event->position().toPoint();
-        for (; m_wheelZoom >= kWheelNotch; m_wheelZoom -= kWheelNotch)
-            ZoomAbout(true, at);
-        for (; m_wheelZoom <= -kWheelNotch; m_wheelZoom += kWheelNotch)
-            ZoomAbout(false, at);
-        return;
-    }
-    // A touchpad reports pixels; a wheel notches of three lines.
-    QPoint delta = event->pixelDelta();
-    if (delta.isNull())
-        delta = event->angleDelta() * (kWheelLines * kLineStep) / kWheelNotch;
-    if ((event->modifiers() & Qt::ShiftModifier) && delta.x() == 0)
-        delta = QPoint(delta.y(), 0); // Shift+wheel scrolls sideways
-    const ViewSize device = DeviceSize({ std::abs(delta.x()), std::abs(delta.y()) }, m_ratio);
-    ScrollToDevice(m_state->ScrollX() - (delta.x() < 0 ? -device.width : device.width),
-        m_state->ScrollY() - (delta.y() < 0 ? -device.height : device.height));
-}
-
-void DocumentWindow::keyPressEvent(QKeyEvent *event)
-{
-    std::optional<ScrollKey> key;
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (mods == Qt::NoModifier) {
-        switch (event->key()) {
-        case Qt::Key_Up:
-            key = ScrollKey::LineUp;
-            break;
-        case Qt::Key_Down:
-            key = ScrollKey::LineDown;
-            break;
-        case Qt::Key_Left:
-            key = ScrollKey::LineLeft;
-            break;
-        case Qt::Key_Right:
-            key = ScrollKey::LineRight;
-            break;
-        case Qt::Key_Space:
-            key = ScrollKey::PageDown;
-            break;
-        case Qt::Key_Home:
-            key = ScrollKey::Home;
-            break;
-        case Qt::Key_End:
-            key = ScrollKey::End;
-            break;
-        default:
-            break;
-        }
-    } else if (mods == Qt::ShiftModifier && event->key() == Qt::Key_Space) {
-        key = ScrollKey::PageUp;
-    }
-    if (!key || !m_state->Bitmap()) {
-        QFrame::keyPressEvent(event);
-        return;
-    }
-    event->accept();
-    const KeyScroll to = ScrollForKey(*key, m_state->BitmapSize(), m_state->Client(), m_state->ScrollX(),
-        m_state->ScrollY(), DeviceExtent(kLineStep, m_ratio));
-    if (to.pastEnd || to.beforeStart) {
-        // The shell turns the page while the signal runs; the new page starts at its top (or,
-        // going back, at its bottom).
-        m_startAt = to.pastEnd ? StartAt::Top : StartAt::Bottom;
-        if (to.pastEnd)
-            emit NextPageWanted();
-        else
-            emit PreviousPageWanted();
-        m_startAt = StartAt::Kept;
-        return;
-    }
-    ScrollToDevice(to.scrollX, to.scrollY);
 }

@@ -34,9 +34,8 @@ class QMenu;
 class QMenuBar;
 class QScrollBar;
 class DocumentState;
-class PageReadAhead;
-struct ReadAheadPage;
-struct ReadAheadView;
+class ReadAheadPair;
+struct PaintView;
 
 class DocumentWindow : public QFrame {
     Q_OBJECT
@@ -47,8 +46,8 @@ public:
     /// Shows a page image file (TIFF, or the JPEG of the same name); an empty path clears the
     /// window and deletes CurrentPage. A path equal to the one shown (ignoring letter case)
     /// does nothing. A file that cannot be read is reported in a "Scrib Error" box and the
-    /// previous picture stays.
-    void SetPage(const QString &path);
+    /// previous picture stays. True when `path` is shown now (or the window cleared).
+    bool SetPage(const QString &path);
     /// Reads `path` ahead on a worker thread (the page likely to be shown next), so that a later
     /// SetPage of it needs only its display bitmap. The reading starts once the page shown now
     /// has been painted.
@@ -64,8 +63,8 @@ public:
     /// Shows `path` as the current page with `partner` facing it (on the left when
     /// `partnerOnLeft`; empty: the page is alone in its spread). Without the two-page view it is
     /// SetPage(path). A partner that cannot be read shows a placeholder; the two pages of the
-    /// spread shown, exchanged, only change which one is current.
-    void SetSpread(const QString &path, const QString &partner, bool partnerOnLeft);
+    /// spread shown, exchanged, only change which one is current. True as for SetPage.
+    bool SetSpread(const QString &path, const QString &partner, bool partnerOnLeft);
     /// The path of the partner page shown, empty when none.
     QString PartnerFileName() const;
     /// Reads the partner of the next spread ahead, beside ReadAhead's page.
@@ -171,6 +170,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    /// One arrow or wheel line step, in logical pixels.
+    static constexpr int kLineStep = 40;
+
     /// The space inside the frame in device pixels (the state takes the scroll bars off it).
     QSize ClientSize() const;
     /// Shows, places and sets the scroll bars from the state, then repaints.
@@ -189,24 +191,18 @@ private:
     void EndDrag();
     void StartReadAhead();
     /// Loads `name` as the current page (read ahead when it was) and shows it; false on error.
-    void ShowCurrent(const std::string &name);
-    /// Takes `name` from whichever reader read it ahead.
-    ReadAheadPage TakeReady(const std::string &name);
-    /// Asks reader 0 (the next page) or 1 (the next partner) for `path`.
-    void Ask(int reader, const std::string &path, const ReadAheadView &view);
-    /// The reader last asked for `path`, or -1.
-    int Asked(const std::string &path) const;
+    bool ShowCurrent(const std::string &name);
+    /// What is painted where, for the arithmetic of painting.
+    PaintView View() const;
     /// Where the bitmap's origin lies in the window, in logical pixels.
     QPointF BitmapOrigin() const;
     void ClickAt(QPoint point);
 
     std::unique_ptr<DocumentState> m_state;
-    std::unique_ptr<PageReadAhead> m_readAhead;
+    std::unique_ptr<ReadAheadPair> m_readers;
     QString m_readAheadPath; // to be read once painted
-    QImage m_paintBuffer; // the part of the page in view, as painted (kept for its memory)
-    std::unique_ptr<PageReadAhead> m_partnerReadAhead;
     QString m_partnerReadAheadPath;
-    std::string m_asked[2]; // what each reader was last asked for and not yet given
+    QImage m_paintBuffer; // the part of the page in view, as painted (kept for its memory)
     QPoint m_pressPoint; // where a drag began: a release there is a click
     QPointer<QMenu> m_viewMenu;
     std::unique_ptr<QMenu> m_contextMenu;

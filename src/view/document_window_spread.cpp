@@ -5,7 +5,8 @@
 
 #include "document_state.h"
 #include "page.h"
-#include "page_read_ahead.h"
+#include "paint_areas.h"
+#include "read_ahead_pair.h"
 
 #include <QFile>
 
@@ -38,18 +39,16 @@ QString DocumentWindow::PartnerFileName() const
     return QFile::decodeName(QByteArray::fromStdString(m_state->PartnerName()));
 }
 
-void DocumentWindow::SetSpread(const QString &path, const QString &partner, bool partnerOnLeft)
+bool DocumentWindow::SetSpread(const QString &path, const QString &partner, bool partnerOnLeft)
 {
-    if (!m_state->TwoPages() || path.isEmpty()) {
-        SetPage(path);
-        return;
-    }
+    if (!m_state->TwoPages() || path.isEmpty())
+        return SetPage(path);
     const std::string name = QFile::encodeName(path).toStdString();
     const std::string partnerName = QFile::encodeName(partner).toStdString();
     const SpreadSide side = partnerOnLeft ? SpreadSide::Left : SpreadSide::Right;
     if (m_state->IsShowing(name) && m_state->PartnerSide() == side
         && (partner.isEmpty() ? m_state->PartnerName().empty() : m_state->IsPartner(partnerName)))
-        return;
+        return true;
     if (m_state->IsPartner(name) && m_state->IsShowing(partnerName) && !m_state->PartnerFailed()) {
         // The same spread, the other page current: nothing to read or draw.
         Guarded(true, [&] { m_state->SwapWithPartner(ToView(ClientSize())); });
@@ -58,29 +57,25 @@ void DocumentWindow::SetSpread(const QString &path, const QString &partner, bool
         DescribePage();
         SyncBars();
         emit ViewChanged();
-        return;
+        return true;
     }
     if (!partner.isEmpty() && !m_state->IsShowing(name)) {
         // Both pages are read at once, each on its reader, unless one was read ahead already.
         const ViewSize client = m_state->Bitmap() ? m_state->Client() : ToView(ClientSize());
         const ReadAheadView view = m_state->ViewFor(client);
-        const int current = Asked(name);
-        const int other = Asked(partnerName);
-        if (current < 0)
-            Ask(other == 0 ? 1 : 0, name, view);
-        if (other < 0)
-            Ask(Asked(name) == 0 ? 1 : 0, partnerName, view);
+        m_readers->ReadSpread(name, partnerName, view);
     }
-    m_state->SetPartner(partnerName, side, partner.isEmpty() ? ReadAheadPage {} : TakeReady(partnerName));
+    m_state->SetPartner(
+        partnerName, side, partner.isEmpty() ? ReadAheadPage {} : m_readers->Take(partnerName, m_state->Gray()));
     m_partnerMarks = {};
     if (m_state->IsShowing(name)) {
         // Only the partner changed.
         Guarded(true, [&] { m_state->Rebuild(ToView(ClientSize())); });
         SyncBars();
         emit ViewChanged();
-        return;
+        return true;
     }
-    ShowCurrent(name);
+    return ShowCurrent(name);
 }
 
 void DocumentWindow::ReadAheadPartner(const QString &path)
@@ -92,47 +87,18 @@ void DocumentWindow::ReadAheadPartner(const QString &path)
         StartReadAhead();
 }
 
-ReadAheadPage DocumentWindow::TakeReady(const std::string &name)
+PaintView DocumentWindow::View() const
 {
-    PageReadAhead *readers[] = { m_readAhead.get(), m_partnerReadAhead.get() };
-    for (int i = 0; i < 2; ++i) {
-        if (!readers[i])
-            continue;
-        ReadAheadPage ready = readers[i]->Take(name, m_state->Gray());
-        if (m_asked[i] == name)
-            m_asked[i].clear();
-        if (ready.loaded)
-            return ready;
-    }
-    return {};
-}
-
-void DocumentWindow::Ask(int reader, const std::string &path, const ReadAheadView &view)
-{
-    std::unique_ptr<PageReadAhead> &slot = reader == 0 ? m_readAhead : m_partnerReadAhead;
-    if (!slot)
-        slot = std::make_unique<PageReadAhead>();
-    slot->Start(path, view);
-    m_asked[reader] = path;
-}
-
-int DocumentWindow::Asked(const std::string &path) const
-{
-    for (int i = 0; i < 2; ++i) {
-        if (m_asked[i] == path)
-            return i;
-    }
-    return -1;
+    PaintView view { PageRect(), m_state->Bitmap() != nullptr, m_state->BitmapSize(), m_state->Client(),
+        m_state->ScrollX(), m_state->ScrollY(), m_ratio, std::nullopt };
+    if (m_state->TwoPages())
+        view.spread = m_state->Layout();
+    return view;
 }
 
 QPointF DocumentWindow::BitmapOrigin() const
 {
-    const QRect client = PageRect();
-    const ViewSize bitmap = m_state->BitmapSize();
-    const ViewSize device = m_state->Client();
-    return QPointF(client.topLeft())
-        + QPointF((CentredOrigin(bitmap.width, device.width) - m_state->ScrollX()) / m_ratio,
-            (CentredOrigin(bitmap.height, device.height) - m_state->ScrollY()) / m_ratio);
+    return BitmapOriginIn(View());
 }
 
 QRectF DocumentWindow::CurrentPageArea() const

@@ -76,18 +76,12 @@ QStringList ItemTexts(const QMenu *menu)
 }
 } // namespace
 
-class FrameTest : public QObject {
+class FrameTest : public QObject, private AppFixture {
     Q_OBJECT
-
-    std::unique_ptr<TestCatalogue> m_catalogue;
-    std::unique_ptr<MemoryRegistry> m_registry;
-    RecordingHelp m_help;
-    RecordingPrompt m_prompt;
-    std::unique_ptr<TScribApp> m_app;
 
     TSDIDecFrame *Make()
     {
-        m_app = std::make_unique<TScribApp>(*m_registry);
+        m_app = std::make_unique<TScribApp>(m_registry);
         return m_app->InitMainWindow();
     }
     ScribToolbar *Toolbar() const { return m_app->Toolbar(); }
@@ -97,26 +91,9 @@ class FrameTest : public QObject {
 private slots:
     void initTestCase() { InitScribResources(); }
 
-    void init()
-    {
-        m_catalogue = std::make_unique<TestCatalogue>();
-        m_registry = std::make_unique<MemoryRegistry>();
-        m_help.calls.clear();
-        m_prompt.Clear();
-        SetAppHelp(&m_help);
-        SetAppPrompt(&m_prompt);
-        SetViewCommand(Cmd::DefaultViewCommand);
-    }
+    void init() { SetUpProgram(); }
 
-    void cleanup()
-    {
-        ResultWindow::CloseOpen();
-        ClearCurrentResults();
-        m_app.reset();
-        SetAppHelp(nullptr);
-        SetAppPrompt(nullptr);
-        m_catalogue.reset();
-    }
+    void cleanup() { TearDownProgram(); }
 
     void menuBarIsBuiltFromTheTableWithItsStoredStates()
     {
@@ -337,7 +314,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(frame));
         frame->setGeometry(work.left() + 20, work.top() + 30, 900, 650);
         QVERIFY(frame->close());
-        const auto stored = m_registry->ReadString(Hive::CurrentUser, QString(), kMainWin);
+        const auto stored = m_registry.ReadString(Hive::CurrentUser, QString(), kMainWin);
         QVERIFY(stored);
         // The outer rectangle, frame included.
         const QRect g = frame->frameGeometry();
@@ -355,7 +332,7 @@ private slots:
         QVERIFY(work.contains(outer));
         const QString stored
             = QStringLiteral("%1,%2,%3,%4,1").arg(outer.left()).arg(outer.top()).arg(outer.width()).arg(outer.height());
-        m_registry->WriteString(Hive::CurrentUser, QString(), kMainWin, stored);
+        m_registry.WriteString(Hive::CurrentUser, QString(), kMainWin, stored);
         TSDIDecFrame *frame = Make();
         frame->ShowAsPlaced();
         QVERIFY(QTest::qWaitForWindowExposed(frame));
@@ -366,7 +343,7 @@ private slots:
 
     void oversizedMaximizedPlacementOpensMaximizedOverTheWorkArea()
     {
-        m_registry->WriteString(Hive::CurrentUser, QString(), kMainWin, QStringLiteral("-50,-60,9000,8000,3"));
+        m_registry.WriteString(Hive::CurrentUser, QString(), kMainWin, QStringLiteral("-50,-60,9000,8000,3"));
         TSDIDecFrame *frame = Make();
         const QRect work = frame->WorkArea();
         QCOMPARE(frame->Placement().showCommand, ShowCommand::Maximized);
@@ -388,7 +365,7 @@ private slots:
     void placementOfTheWrongTypeOrAnyTextStaysOnScreen()
     {
         QFETCH(QVariant, value);
-        m_registry->SetRaw(Hive::CurrentUser, QString(), kMainWin, value);
+        m_registry.SetRaw(Hive::CurrentUser, QString(), kMainWin, value);
         TSDIDecFrame *frame = Make();
         const PlacementRect r = frame->Placement().rect;
         QVERIFY(frame->WorkArea().contains(QRect(r.left, r.top, r.width, r.height)));
@@ -586,14 +563,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(frame));
         Item(Cmd::Exit)->trigger();
         QVERIFY(!frame->isVisible());
-        QVERIFY(m_registry->ReadString(Hive::CurrentUser, QString(), kMainWin));
+        QVERIFY(m_registry.ReadString(Hive::CurrentUser, QString(), kMainWin));
     }
 
     void aVolumeChangeOnACdRomDriveBroadcastsCode8()
     {
         FakeVolumes volumes;
-        BuildCdDriveList(*m_registry, volumes);
-        m_app = std::make_unique<TScribApp>(*m_registry, &volumes);
+        BuildCdDriveList(m_registry, volumes);
+        m_app = std::make_unique<TScribApp>(m_registry, &volumes);
         m_app->InitMainWindow();
         CodeRecorder listener;
         m_app->OnVolumesChanged({ QStringLiteral("/mnt/usb/") }, {});
@@ -634,7 +611,7 @@ private slots:
         QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(7); });
         QCOMPARE(QApplication::exec(), 0);
         QVERIFY(!results); // closed (saving its placement) and gone
-        QVERIFY(m_registry->ReadString(Hive::CurrentUser, QString(), QStringLiteral("ResultWin")));
+        QVERIFY(m_registry.ReadString(Hive::CurrentUser, QString(), QStringLiteral("ResultWin")));
         ClearCurrentResults();
     }
 
@@ -720,16 +697,16 @@ private slots:
         m_catalogue->AddPublication("AAA", "Alpha", false); // one disc: AAA_1995
         m_catalogue->AddPublication("BBB", "Beta", false);
         m_catalogue->AddPublication("CCC", "Gamma", false);
-        m_registry->WriteDword(Hive::LocalMachine, QStringLiteral("AAA/Disks"), QStringLiteral("AAA_1995"), 1);
-        m_registry->WriteDword(Hive::LocalMachine, QStringLiteral("BBB/Disks"), QStringLiteral("BBB_1995"), 0);
-        m_registry->SetRaw(Hive::LocalMachine, QStringLiteral("CCC/Disks"), QStringLiteral("CCC_1995"),
+        m_registry.WriteDword(Hive::LocalMachine, QStringLiteral("AAA/Disks"), QStringLiteral("AAA_1995"), 1);
+        m_registry.WriteDword(Hive::LocalMachine, QStringLiteral("BBB/Disks"), QStringLiteral("BBB_1995"), 0);
+        m_registry.SetRaw(Hive::LocalMachine, QStringLiteral("CCC/Disks"), QStringLiteral("CCC_1995"),
             QVariant(QStringLiteral("yes"))); // a value of any type or data marks the disc owned
         m_catalogue->AddPublication("DDD", "Delta", false);
-        m_registry->WriteDword(Hive::CurrentUser, QStringLiteral("DDD/Disks"), QStringLiteral("DDD_1995"), 1);
+        m_registry.WriteDword(Hive::CurrentUser, QStringLiteral("DDD/Disks"), QStringLiteral("DDD_1995"), 1);
         const bool want[] = { true, true, true, false }; // DDD's value is in the wrong hive
         int i = 0;
         for (auto &pub : Catalogue::Instance()) {
-            LoadOwnedDiscs(*pub, *m_registry);
+            LoadOwnedDiscs(*pub, m_registry);
             QCOMPARE(pub->IsDiskPresent(1995), want[i]);
             QVERIFY(!pub->IsDiskPresent(1994));
             ++i;

@@ -56,15 +56,11 @@ MasterSpec MagSpec()
 }
 } // namespace
 
-class PageFieldTest : public QObject {
+class PageFieldTest : public QObject, private AppFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestCatalogue> m_catalogue;
     QTemporaryDir m_discs;
-    MemoryRegistry m_registry;
     DiscFolders m_volumes;
-    RecordingPrompt m_prompt;
-    std::unique_ptr<TScribApp> m_app;
     Publication *m_mag = nullptr;
 
     PageEdit *Field() const { return m_app->PageField(); }
@@ -91,25 +87,16 @@ private slots:
 
     void init()
     {
-        m_catalogue = std::make_unique<TestCatalogue>();
+        SetUpProgram();
         m_mag = &m_catalogue->AddPublication(MagSpec());
         m_mag->SetDiskPresent(1995, true);
-        m_prompt.Clear();
-        SetAppPrompt(&m_prompt);
-        SetViewCommand(Cmd::DefaultViewCommand);
         BuildCdDriveList(m_registry, m_volumes);
         m_app = std::make_unique<TScribApp>(m_registry, &m_volumes);
         m_app->InitMainWindow()->show();
         BrowseRequest() = {};
     }
 
-    void cleanup()
-    {
-        m_app.reset();
-        SetAppPrompt(nullptr);
-        m_catalogue.reset();
-        BrowseRequest() = {};
-    }
+    void cleanup() { TearDownProgram(); }
 
     void theFieldTakesThePlaceholdersPlaceAndStartsEmptyAndDisabled()
     {

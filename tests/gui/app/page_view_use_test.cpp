@@ -83,15 +83,11 @@ StoredPage TextPage()
 }
 } // namespace
 
-class PageViewUseTest : public QObject {
+class PageViewUseTest : public QObject, private AppFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestCatalogue> m_catalogue;
     QTemporaryDir m_discs;
-    MemoryRegistry m_registry;
     FakeVolumes m_volumes;
-    RecordingPrompt m_prompt;
-    std::unique_ptr<TScribApp> m_app;
     Publication *m_mag = nullptr;
 
     DocumentWindow *Document() const { return m_app->Pane()->Document(); }
@@ -151,8 +147,7 @@ private slots:
 
     void init()
     {
-        m_catalogue = std::make_unique<TestCatalogue>();
-        ResetWordIndexState();
+        SetUpProgram();
         std::vector<MasterSpec> specs { MagSpec() };
         const QString db = m_catalogue->Path();
         WriteFileAtomically(QDir(db).filePath("w2r.bin").toStdString(), IndexCatalogues(specs));
@@ -160,9 +155,6 @@ private slots:
         m_mag->SetDiskPresent(1995, true);
         PageWordRoots roots;
         WritePageTextIndex(PageTextIndexPath(db.toStdString(), "MAG.DAT"), { TextPage() }, roots);
-        m_prompt.Clear();
-        SetAppPrompt(&m_prompt);
-        SetViewCommand(Cmd::DefaultViewCommand);
         BuildCdDriveList(m_registry, m_volumes);
         m_app = std::make_unique<TScribApp>(m_registry, &m_volumes);
         TSDIDecFrame *frame = m_app->InitMainWindow();
@@ -174,15 +166,7 @@ private slots:
         BrowseRequest() = {};
     }
 
-    void cleanup()
-    {
-        m_app.reset();
-        SetAppPrompt(nullptr);
-        ClearCurrentResults();
-        ResetWordIndexState();
-        m_catalogue.reset();
-        BrowseRequest() = {};
-    }
+    void cleanup() { TearDownProgram(); }
 
     void aClickOnThePageGivesItTheKeys()
     {

@@ -65,28 +65,14 @@ QStringList TabTexts(TScribWindow *pane)
 }
 } // namespace
 
-class PluginTest : public QObject {
+class PluginTest : public QObject, private AppFixture {
     Q_OBJECT
 
 private slots:
     void initTestCase() { InitScribResources(); }
 
-    void init()
-    {
-        m_prompt = std::make_unique<RecordingPrompt>();
-        m_scopedPrompt = std::make_unique<ScopedAppPrompt>(*m_prompt);
-        m_catalogue = std::make_unique<TestCatalogue>();
-        m_registry = std::make_unique<MemoryRegistry>();
-    }
-
-    void cleanup()
-    {
-        m_app.reset();
-        ClearCurrentResults();
-        Plugins().Clear();
-        m_catalogue.reset();
-        m_scopedPrompt.reset();
-    }
+    void init() { SetUpProgram(); }
+    void cleanup() { TearDownProgram(); }
 
     void pluginsLoadInCaseInsensitiveNameOrderAndTheirTabsFollowItemNewestFirst()
     {
@@ -98,7 +84,7 @@ private slots:
         for (const auto &plugin : Plugins())
             order << QFileInfo(plugin->Path()).fileName();
         QCOMPARE(order, (QStringList { "Beta.so", "alpha.so" })); // newest first
-        QVERIFY(m_prompt->Requests().empty());
+        QVERIFY(m_prompt.Requests().empty());
 
         TScribWindow *pane = MakePane();
         QCOMPARE(TabTexts(pane), (QStringList { "&Browse", "&Search", "&Item", "Beta", "Alpha" }));
@@ -127,7 +113,7 @@ private slots:
         Place(dir, "nameonly", QStringLiteral("e_nameonly.so"));
 
         QCOMPARE(LoadPlugins(dir.path(), Plugins()), 1); // only the one that exports PluginName alone
-        const auto &requests = m_prompt->Requests();
+        const auto &requests = m_prompt.Requests();
         QCOMPARE(requests.size(), std::size_t(4));
         for (const auto &r : requests)
             QCOMPARE(r.caption, kCaption);
@@ -140,7 +126,7 @@ private slots:
         TScribWindow *pane = MakePane();
         QCOMPARE(pane->ExtraTabs().size(), std::size_t(0));
         NotifySearchList(1);
-        QCOMPARE(m_prompt->Requests().size(), std::size_t(4));
+        QCOMPARE(m_prompt.Requests().size(), std::size_t(4));
     }
 
     void aNullOrOverlongTabNameGivesNoTab()
@@ -153,9 +139,9 @@ private slots:
         QCOMPARE(pane->ExtraTabs().size(), std::size_t(0));
         QCOMPARE(LogOf(nullTab), QStringLiteral("name;")); // PluginDialog is not asked
         QCOMPARE(LogOf(hugeTab), QStringLiteral("name;"));
-        QCOMPARE(m_prompt->Requests().size(), std::size_t(1));
-        QVERIFY(m_prompt->Requests()[0].text.contains(hugeTab));
-        QVERIFY(m_prompt->Requests()[0].text.contains("longer than 255"));
+        QCOMPARE(m_prompt.Requests().size(), std::size_t(1));
+        QVERIFY(m_prompt.Requests()[0].text.contains(hugeTab));
+        QVERIFY(m_prompt.Requests()[0].text.contains("longer than 255"));
     }
 
     void everyCodeReachesThePluginWithTheCurrentResultOrNone()
@@ -186,9 +172,9 @@ private slots:
         NotifySearchList(2);
         QCoreApplication::processEvents(); // the message is shown after the broadcast
         QCOMPARE(LogOf(path), QStringLiteral("2:-:-;"));
-        QCOMPARE(m_prompt->Requests().size(), std::size_t(1));
-        QCOMPARE(m_prompt->Requests()[0].caption, kCaption);
-        QVERIFY(m_prompt->Requests()[0].text.contains(QStringLiteral("PluginHeadsUpAction failed (test failure)")));
+        QCOMPARE(m_prompt.Requests().size(), std::size_t(1));
+        QCOMPARE(m_prompt.Requests()[0].caption, kCaption);
+        QVERIFY(m_prompt.Requests()[0].text.contains(QStringLiteral("PluginHeadsUpAction failed (test failure)")));
     }
 
     void thePagesOfPluginsAreReleasedBeforeTheirLibrariesGo()
@@ -242,16 +228,10 @@ private slots:
 private:
     TScribWindow *MakePane()
     {
-        m_app = std::make_unique<TScribApp>(*m_registry);
+        m_app = std::make_unique<TScribApp>(m_registry);
         m_app->InitMainWindow();
         return m_app->Pane();
     }
-
-    std::unique_ptr<RecordingPrompt> m_prompt;
-    std::unique_ptr<ScopedAppPrompt> m_scopedPrompt;
-    std::unique_ptr<TestCatalogue> m_catalogue;
-    std::unique_ptr<MemoryRegistry> m_registry;
-    std::unique_ptr<TScribApp> m_app;
 };
 
 QTEST_MAIN(PluginTest)

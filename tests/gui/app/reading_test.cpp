@@ -31,20 +31,15 @@
 
 #include <memory>
 
-class ReadingTest : public QObject {
+class ReadingTest : public QObject, private AppFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestCatalogue> m_catalogue;
-    std::unique_ptr<MemoryRegistry> m_registry;
-    RecordingHelp m_help;
-    RecordingPrompt m_prompt;
-    std::unique_ptr<TScribApp> m_app;
     QTemporaryDir m_dir;
     QString m_page;
 
     TSDIDecFrame *Make()
     {
-        m_app = std::make_unique<TScribApp>(*m_registry);
+        m_app = std::make_unique<TScribApp>(m_registry);
         TSDIDecFrame *frame = m_app->InitMainWindow();
         frame->resize(1200, 800);
         frame->show();
@@ -62,24 +57,13 @@ private slots:
         WriteTestPage(m_page.toStdString());
     }
 
-    void init()
-    {
-        m_catalogue = std::make_unique<TestCatalogue>();
-        m_registry = std::make_unique<MemoryRegistry>();
-        m_prompt.Clear();
-        SetAppHelp(&m_help);
-        SetAppPrompt(&m_prompt);
-        SetViewCommand(Cmd::DefaultViewCommand);
-    }
+    void init() { SetUpProgram(); }
 
     void cleanup()
     {
         if (m_app && Document())
             Document()->SetPage(QString());
-        m_app.reset();
-        m_catalogue.reset();
-        SetAppHelp(nullptr);
-        SetAppPrompt(nullptr);
+        TearDownProgram();
     }
 
     void zoomKeysWorkOnTheMainKeyboardAsWellAsTheKeypad()
@@ -202,7 +186,7 @@ private slots:
             m_app->ChooseCommand(t.command);
             QVERIFY((Document()->*t.shown)());
             const QString name = QString::fromLatin1(t.value);
-            QCOMPARE(m_registry->ReadDword(Hive::CurrentUser, RegistryValues::ScribKey(), name),
+            QCOMPARE(m_registry.ReadDword(Hive::CurrentUser, RegistryValues::ScribKey(), name),
                 std::optional<std::uint32_t>(1));
             m_app.reset();
             QVERIFY(Make()); // the next start
@@ -211,7 +195,7 @@ private slots:
             QVERIFY(m_app->Menu()->Action(t.command)->isChecked());
             QTest::keyClick(m_app->Frame(), t.key, Qt::ControlModifier);
             QVERIFY(!(Document()->*t.shown)());
-            QCOMPARE(m_registry->ReadDword(Hive::CurrentUser, RegistryValues::ScribKey(), name),
+            QCOMPARE(m_registry.ReadDword(Hive::CurrentUser, RegistryValues::ScribKey(), name),
                 std::optional<std::uint32_t>(0));
             m_app.reset();
         }

@@ -84,15 +84,11 @@ StoredPage Page(int month, int ordinal, const std::string &text)
 }
 } // namespace
 
-class ResultsFollowTest : public QObject {
+class ResultsFollowTest : public QObject, private AppFixture {
     Q_OBJECT
 
-    std::unique_ptr<TestCatalogue> m_catalogue;
     QTemporaryDir m_discs;
-    MemoryRegistry m_registry;
     FakeVolumes m_volumes;
-    RecordingPrompt m_prompt;
-    std::unique_ptr<TScribApp> m_app;
 
     DocumentWindow *Document() const { return m_app->Pane()->Document(); }
     QString Shown() const { return QFileInfo(Document()->FileName()).fileName(); }
@@ -159,8 +155,7 @@ private slots:
 
     void init()
     {
-        m_catalogue = std::make_unique<TestCatalogue>();
-        ResetWordIndexState();
+        SetUpProgram();
         std::vector<MasterSpec> specs { MagSpec() };
         const QString db = m_catalogue->Path();
         WriteFileAtomically(QDir(db).filePath("w2r.bin").toStdString(), IndexCatalogues(specs));
@@ -171,26 +166,13 @@ private slots:
             { Page(3, 3, "balun winding balun"), Page(3, 4, "antenna only"), Page(3, 7, "the balun antenna"),
                 Page(4, 3, "balun") },
             roots);
-        m_prompt.Clear();
-        SetAppPrompt(&m_prompt);
-        SetViewCommand(Cmd::DefaultViewCommand);
         BuildCdDriveList(m_registry, m_volumes);
         m_app = std::make_unique<TScribApp>(m_registry, &m_volumes);
         m_app->InitMainWindow()->show();
         BrowseRequest() = {};
     }
 
-    void cleanup()
-    {
-        ResultWindow::CloseOpen();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_app.reset();
-        SetAppPrompt(nullptr);
-        ClearCurrentResults();
-        ResetWordIndexState();
-        m_catalogue.reset();
-        BrowseRequest() = {};
-    }
+    void cleanup() { TearDownProgram(); }
 
     void aNewSearchWithTheResultsOpenNamesOneRecordEverywhere_data()
     {

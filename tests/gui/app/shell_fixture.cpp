@@ -1,9 +1,21 @@
 #include "shell_fixture.h"
 
+#include "command_ids.h"
+#include "plugin.h"
+#include "scrib_app.h"
+#include "view_command.h"
+
+#include "browse_tree.h"
 #include "catalogue.h"
+#include "cd_drive_list.h"
+#include "current_results.h"
 #include "database_directory.h"
 #include "master_writer.h"
+#include "page.h"
+#include "prompt.h"
 #include "rec_search.h"
+#include "result_window.h"
+#include "words_file.h"
 
 #include <QFile>
 
@@ -58,4 +70,46 @@ std::unique_ptr<RecSearch> TestCatalogue::SearchEveryPublication()
     search->SetYearTo(2000);
     search->Run(nullptr, &pubs);
     return search;
+}
+
+void ResetProgramState()
+{
+    ResultWindow::CloseOpen();
+    ClearCurrentResults();
+    ResetWordIndexState();
+    BrowseRequest() = {};
+    BrowseSelection() = {};
+    Plugins().Clear();
+    CurrentPage.reset();
+    CdDrives() = CdDriveList();
+    SetViewCommand(Cmd::DefaultViewCommand);
+    SetAppHelp(nullptr);
+    SetAppPrompt(nullptr);
+}
+
+AppFixture::AppFixture() = default;
+
+AppFixture::~AppFixture()
+{
+    TearDownProgram();
+}
+
+void AppFixture::SetUpProgram()
+{
+    ResetProgramState();
+    m_catalogue = std::make_unique<TestCatalogue>();
+    m_registry = MemoryRegistry();
+    m_help.calls.clear();
+    m_prompt.Clear();
+    SetAppHelp(&m_help);
+    SetAppPrompt(&m_prompt);
+}
+
+void AppFixture::TearDownProgram()
+{
+    // Closed while the application is there: the results window saves its placement through it.
+    ResultWindow::CloseOpen();
+    m_app.reset();
+    ResetProgramState();
+    m_catalogue.reset();
 }

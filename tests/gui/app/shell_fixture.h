@@ -1,10 +1,13 @@
 #pragma once
 // Fixtures of the shell's widget tests: a database directory with master files made by the
-// writer, and a help system that records what it was asked.
+// writer, a help system that records what it was asked, and the program-wide state of a test of
+// the application object, set up and put back in one place.
 
 #include "help.h"
 #include "master_writer.h"
+#include "memory_registry.h"
 #include "page_commands.h"
+#include "recording_prompt.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,6 +18,7 @@
 #include <vector>
 
 class RecSearch;
+class TScribApp;
 
 /// A catalogue of publications written to a fresh temporary directory, which becomes the
 /// database directory. The catalogue is cleared when the object goes.
@@ -69,4 +73,31 @@ public:
     int page = 1;
     int last = 3;
     QStringList log;
+};
+
+/// Puts back the program-wide state a test of the application may leave behind: the results
+/// window closed, no current results, no word index loaded, no browse request or selection, no
+/// plug-ins, no page object, no CD-ROM drives, the default view command, the silent help and
+/// prompt.
+void ResetProgramState();
+
+/// The program-wide state of a test of the application object. A test class derives from it and
+/// calls SetUpProgram from init() (a fresh catalogue and settings, recording help and prompt
+/// installed) and TearDownProgram from cleanup() (the application goes, then everything it may
+/// have left behind).
+class AppFixture {
+protected:
+    AppFixture();
+    ~AppFixture();
+    AppFixture(const AppFixture &) = delete;
+    AppFixture &operator=(const AppFixture &) = delete;
+
+    void SetUpProgram();
+    void TearDownProgram();
+
+    std::unique_ptr<TestCatalogue> m_catalogue;
+    MemoryRegistry m_registry;
+    RecordingHelp m_help;
+    RecordingPrompt m_prompt;
+    std::unique_ptr<TScribApp> m_app;
 };

@@ -20,22 +20,19 @@
 
 #include <memory>
 
-class SmallScreenFrameTest : public QObject {
+class SmallScreenFrameTest : public QObject, private AppFixture {
     Q_OBJECT
 
 private slots:
     void initTestCase() { InitScribResources(); }
+    void init() { SetUpProgram(); }
+    void cleanup() { TearDownProgram(); }
 
     void theFrameFitsTheScreenAndTheTabPagesScroll()
     {
-        TestCatalogue catalogue;
-        MemoryRegistry registry;
-        RecordingHelp help;
-        RecordingPrompt prompt;
-        SetAppHelp(&help);
-        SetAppPrompt(&prompt);
         {
-            TScribApp app(registry);
+            m_app = std::make_unique<TScribApp>(m_registry);
+            TScribApp &app = *m_app;
             TSDIDecFrame *frame = app.InitMainWindow();
             frame->show();
             QVERIFY(QTest::qWaitForWindowExposed(frame));
@@ -61,8 +58,6 @@ private slots:
             app.SetFullScreen(false);
             QCOMPARE(pane->minimumSize(), cut);
         }
-        SetAppHelp(nullptr);
-        SetAppPrompt(nullptr);
     }
 };
 

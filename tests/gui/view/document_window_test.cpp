@@ -89,6 +89,8 @@ private slots:
     void aPageThatCannotBeDrawnIsReportedAndLeavesNoPage();
     void theSamePathInOtherLetterCaseIsNotLoadedAgain();
     void anEmptyPathClearsTheWindowAndDeletesThePage();
+    void setPageSaysWhetherThePageIsShown_data();
+    void setPageSaysWhetherThePageIsShown();
     void zoomCommandsFollowTheirLimits();
     void theContextMenuIsACopyOfTheViewMenu();
     void scrollBarsShowOnlyWhileThePageExceedsTheWindow();
@@ -356,6 +358,27 @@ void DocumentWindowTest::anEmptyPathClearsTheWindowAndDeletesThePage()
     const QImage shown = Client();
     const int background = qGray(m_window->palette().color(m_window->backgroundRole()).rgb());
     QVERIFY(std::abs(qGray(shown.pixel(400, 300)) - background) <= 2);
+}
+
+void DocumentWindowTest::setPageSaysWhetherThePageIsShown_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("another page") << m_dir.filePath(QStringLiteral("other.tif")) << true;
+    QTest::newRow("the page shown, other letter case") << m_portrait.toUpper() << true;
+    QTest::newRow("none: cleared") << QString() << true;
+    QTest::newRow("unreadable") << m_garbage << false;
+    QTest::newRow("readable, cannot be drawn") << m_eightBit << false;
+}
+
+void DocumentWindowTest::setPageSaysWhetherThePageIsShown()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, shown);
+    QFile::remove(m_dir.filePath(QStringLiteral("other.tif")));
+    QVERIFY(QFile::copy(m_portrait, m_dir.filePath(QStringLiteral("other.tif"))));
+    QVERIFY(m_window->SetPage(m_portrait));
+    QCOMPARE(m_window->SetPage(path), shown);
 }
 
 void DocumentWindowTest::zoomCommandsFollowTheirLimits()

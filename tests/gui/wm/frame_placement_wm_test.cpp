@@ -25,13 +25,8 @@
 
 #include <memory>
 
-class FramePlacementWmTest : public QObject {
+class FramePlacementWmTest : public QObject, private AppFixture {
     Q_OBJECT
-
-    std::unique_ptr<TestCatalogue> m_catalogue;
-    std::unique_ptr<MemoryRegistry> m_registry;
-    std::unique_ptr<TScribApp> m_app;
-    RecordingPrompt m_prompt;
 
     static bool Framed(const QWidget *w) { return w->frameGeometry() != w->geometry(); }
 
@@ -40,21 +35,9 @@ private slots:
     {
         if (QGuiApplication::platformName() != QStringLiteral("xcb"))
             QSKIP("needs the xcb platform and a window manager");
-        SetAppPrompt(&m_prompt);
     }
-    void init()
-    {
-        m_catalogue = std::make_unique<TestCatalogue>();
-        m_registry = std::make_unique<MemoryRegistry>();
-    }
-    void cleanup()
-    {
-        ResultWindow::CloseOpen();
-        m_app.reset();
-        ClearCurrentResults();
-        m_registry.reset();
-        m_catalogue.reset();
-    }
+    void init() { SetUpProgram(); }
+    void cleanup() { TearDownProgram(); }
 
     void mainWindowFrameGoesWhereStoredAndRoundTrips()
     {
@@ -62,8 +45,8 @@ private slots:
         const QRect outer(work.left() + 37, work.top() + 45, 1100, 760);
         const QString stored
             = QStringLiteral("%1,%2,%3,%4,1").arg(outer.left()).arg(outer.top()).arg(outer.width()).arg(outer.height());
-        m_registry->WriteString(Hive::CurrentUser, QString(), QString::fromLatin1(RegistryValues::kMainWin), stored);
-        m_app = std::make_unique<TScribApp>(*m_registry);
+        m_registry.WriteString(Hive::CurrentUser, QString(), QString::fromLatin1(RegistryValues::kMainWin), stored);
+        m_app = std::make_unique<TScribApp>(m_registry);
         TSDIDecFrame *frame = m_app->InitMainWindow();
         frame->ShowAsPlaced();
         QVERIFY(QTest::qWaitForWindowExposed(frame));
@@ -81,7 +64,7 @@ private slots:
 
     void firstStartPutsTheTitleBarOnTheScreen()
     {
-        m_app = std::make_unique<TScribApp>(*m_registry);
+        m_app = std::make_unique<TScribApp>(m_registry);
         TSDIDecFrame *frame = m_app->InitMainWindow();
         frame->ShowAsPlaced();
         QVERIFY(QTest::qWaitForWindowExposed(frame));
@@ -96,7 +79,7 @@ private slots:
         m_catalogue->AddPublication("AAA", "Alpha", false);
         SetCurrentSearch(TestCatalogue::SearchEveryPublication());
         QCOMPARE(CurrentSearch()->ResultCount(), 1);
-        m_app = std::make_unique<TScribApp>(*m_registry);
+        m_app = std::make_unique<TScribApp>(m_registry);
         m_app->InitMainWindow();
         NotifySearchList(1);
 
@@ -104,14 +87,14 @@ private slots:
         const QRect outer(work.left() + 300, work.top() + 120, 640, 420);
         const QString stored
             = QStringLiteral("%1,%2,%3,%4,1").arg(outer.left()).arg(outer.top()).arg(outer.width()).arg(outer.height());
-        m_registry->WriteString(Hive::CurrentUser, QString(), QString::fromLatin1(RegistryValues::kResultWin), stored);
+        m_registry.WriteString(Hive::CurrentUser, QString(), QString::fromLatin1(RegistryValues::kResultWin), stored);
         ResultWindow *w = ResultWindow::Open();
         QVERIFY(w);
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QTRY_VERIFY_WITH_TIMEOUT(Framed(w), 3000);
         QTRY_COMPARE_WITH_TIMEOUT(w->frameGeometry(), outer, 3000);
         w->close();
-        QCOMPARE(m_registry->ReadString(Hive::CurrentUser, QString(), QString::fromLatin1(RegistryValues::kResultWin))
+        QCOMPARE(m_registry.ReadString(Hive::CurrentUser, QString(), QString::fromLatin1(RegistryValues::kResultWin))
                      .value_or(QString()),
             stored);
     }

@@ -5,6 +5,7 @@
 #include "document_state.h"
 #include "page.h"
 #include "page_read_ahead.h"
+#include "read_ahead_pair.h"
 #include "temp_dir.h"
 #include "test_pages.h"
 
@@ -132,6 +133,31 @@ TEST(PageReadAheadTest, ATakenBitmapIsInvertedAndSizedBesideTheScrollBarLikeAReb
     EXPECT_EQ(state.ScrollBars(), (ScrollBarNeed { false, true }));
     EXPECT_EQ(state.BitmapSize(), (ViewSize { 200, 250 }));
     EXPECT_TRUE(std::equal(rebuilt.begin(), rebuilt.end(), state.Bitmap()->Bits()));
+}
+
+TEST(ReadAheadPairTest, BothPagesOfASpreadAreReadAtOnceWithoutDroppingOneAskedForAlready)
+{
+    TempDir dir;
+    const std::string left = dir.File("0002.TIF");
+    const std::string right = dir.File("0003.TIF");
+    WriteTestPage(left, SmallPage());
+    WriteTestPage(right, SmallPage());
+    {
+        ReadAheadPair readers;
+        readers.ReadSpread(left, right, FitWidth200());
+        EXPECT_NE(readers.Take(left, true).loaded, nullptr);
+        EXPECT_NE(readers.Take(right, true).loaded, nullptr);
+    }
+    // The right page was read ahead as the next page, or as the next partner: the left one
+    // goes to the other reader, not over it.
+    for (const bool asPartner : { false, true }) {
+        ReadAheadPair readers;
+        readers.ReadNext(asPartner ? std::string() : right, asPartner ? right : std::string(), FitWidth200());
+        readers.ReadSpread(left, right, FitWidth200());
+        EXPECT_NE(readers.Take(right, true).loaded, nullptr) << asPartner;
+        EXPECT_NE(readers.Take(left, true).loaded, nullptr) << asPartner;
+        EXPECT_EQ(readers.Take(left, true).loaded, nullptr) << "handed over once";
+    }
 }
 
 } // namespace
