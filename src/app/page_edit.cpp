@@ -68,6 +68,14 @@ bool PageEdit::ShowSpread(const QString &path, const QString &partner, bool part
     return pane->Document()->SetSpread(path, partner, partnerOnLeft);
 }
 
+void PageEdit::SetPageOpening(PageOpening opening)
+{
+    TScribWindow *pane = m_pane ? m_pane() : nullptr;
+    if (pane && pane->Document())
+        pane->Document()->SetNextPageStart(
+            opening == PageOpening::Turn ? DocumentWindow::PageStart::Top : DocumentWindow::PageStart::Corner);
+}
+
 void PageEdit::ReadAheadPartner(const QString &path)
 {
     TScribWindow *pane = m_pane ? m_pane() : nullptr;

@@ -97,7 +97,7 @@ void PageState::FirstPage()
     if (!HasIssue())
         return;
     m_ordinal = m_issue->ClampOrdinal(1);
-    LoadPage();
+    LoadPage(PageOpening::Turn);
 }
 
 void PageState::PrevPage()
@@ -106,7 +106,7 @@ void PageState::PrevPage()
         return;
     const std::int32_t n = m_issue->ValidOrdinal(m_ordinal);
     m_ordinal = m_twoPages ? SpreadLanding(PreviousSpreadStart(n, m_issue->PageCount())) : m_issue->ClampOrdinal(n - 1);
-    LoadPage();
+    LoadPage(PageOpening::Turn);
 }
 
 void PageState::NextPage()
@@ -115,7 +115,7 @@ void PageState::NextPage()
         return;
     const std::int32_t n = m_issue->ValidOrdinal(m_ordinal);
     m_ordinal = m_twoPages ? SpreadLanding(NextSpreadStart(n, m_issue->PageCount())) : m_issue->ClampOrdinal(n + 1);
-    LoadPage();
+    LoadPage(PageOpening::Turn);
 }
 
 void PageState::LastPage()
@@ -123,7 +123,7 @@ void PageState::LastPage()
     if (!HasIssue())
         return;
     m_ordinal = m_twoPages ? SpreadLanding(m_issue->PageCount()) : m_issue->ClampOrdinal(m_issue->PageCount());
-    LoadPage();
+    LoadPage(PageOpening::Turn);
 }
 
 QString PageState::CurrentLabel() const
@@ -133,7 +133,7 @@ QString PageState::CurrentLabel() const
     return FromDb(m_issue->PageLabel(m_ordinal).value_or(std::string()));
 }
 
-void PageState::LoadPage()
+void PageState::LoadPage(PageOpening opening)
 {
     // The disc prompt and the window's error box run nested event loops, in which another load
     // may start (a disc arriving broadcasts code 8): the newest load stands, an older one stops.
@@ -153,6 +153,8 @@ void PageState::LoadPage()
         }
         // A page file that cannot be read (gone with its disc, damaged) leaves nothing loaded
         // rather than the field naming a page the window does not show.
+        if (!path.isEmpty())
+            m_view.SetPageOpening(opening);
         if (!path.isEmpty() && !ShowCurrent(path, *drive))
             path.clear();
         if (serial != m_loadSerial)
@@ -191,7 +193,7 @@ void PageState::GoToOrdinal(std::int32_t ordinal)
     if (!HasIssue() || m_issue->ValidOrdinal(ordinal) == 0 || ordinal == m_ordinal)
         return;
     m_ordinal = ordinal;
-    LoadPage();
+    LoadPage(PageOpening::Turn);
 }
 
 void PageState::ShowPlace(const QString &label)
@@ -271,7 +273,7 @@ bool PageState::EnterPressed()
         Prompter().Beep(PromptIcon::None);
     } else {
         m_ordinal = n;
-        LoadPage();
+        LoadPage(PageOpening::Turn);
     }
     return true;
 }

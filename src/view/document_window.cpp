@@ -223,14 +223,15 @@ bool DocumentWindow::ShowCurrent(const std::string &name)
         m_marks = {}; // they belong to the pages shown before
         m_partnerMarks = {};
     }
+    const PageStart start = m_keyStart.value_or(m_nextStart);
+    m_nextStart = PageStart::Corner;
     if (error)
         ReportError(*error, true);
-    else if (m_startAt == StartAt::Top)
+    else if (start == PageStart::Corner)
         m_state->ScrollTo(0, 0);
-    else if (m_startAt == StartAt::Bottom)
-        m_state->ScrollTo(0, MaxScroll(m_state->BitmapSize().height, m_state->Client().height));
-    else
-        m_state->ScrollTo(m_state->ScrollX(), m_state->ScrollY()); // cut to the new page
+    else // the offsets are cut to the new page
+        m_state->ScrollTo(m_state->ScrollX(),
+            start == PageStart::Top ? 0 : MaxScroll(m_state->BitmapSize().height, m_state->Client().height));
     DescribePage();
     SyncBars();
     emit ViewChanged();

@@ -29,6 +29,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QMenu;
 class QMenuBar;
@@ -48,6 +49,12 @@ public:
     /// does nothing. A file that cannot be read is reported in a "Scrib Error" box and the
     /// previous picture stays. True when `path` is shown now (or the window cleared).
     bool SetPage(const QString &path);
+    /// Where the next page shown opens (once; then the corner again): at its top-left corner (a
+    /// page of another article or issue), at its top (a page turned within the issue) or at its
+    /// bottom (reading back), the horizontal offset kept for the last two. Space at the bottom
+    /// and Shift+Space at the top choose Top and Bottom themselves.
+    enum class PageStart { Corner, Top, Bottom };
+    void SetNextPageStart(PageStart start) { m_nextStart = start; }
     /// Reads `path` ahead on a worker thread (the page likely to be shown next), so that a later
     /// SetPage of it needs only its display bitmap. The reading starts once the page shown now
     /// has been painted.
@@ -211,7 +218,8 @@ private:
     double m_ratio = 1.0;
     bool m_syncing = false;
     int m_wheelZoom = 0; // wheel angle not yet spent on a zoom step
-    enum class StartAt { Kept, Top, Bottom } m_startAt = StartAt::Kept;
+    PageStart m_nextStart = PageStart::Corner;
+    std::optional<PageStart> m_keyStart; // Space or Shift+Space turning the page
     PagePlace m_place;
     HitMarks m_marks;
     HitMarks m_partnerMarks;

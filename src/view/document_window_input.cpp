@@ -161,12 +161,12 @@ void DocumentWindow::keyPressEvent(QKeyEvent *event)
     if (to.pastEnd || to.beforeStart) {
         // The shell turns the page while the signal runs; the new page starts at its top (or,
         // going back, at its bottom).
-        m_startAt = to.pastEnd ? StartAt::Top : StartAt::Bottom;
+        m_keyStart = to.pastEnd ? PageStart::Top : PageStart::Bottom;
         if (to.pastEnd)
             emit NextPageWanted();
         else
             emit PreviousPageWanted();
-        m_startAt = StartAt::Kept;
+        m_keyStart.reset();
         return;
     }
     ScrollToDevice(to.scrollX, to.scrollY);

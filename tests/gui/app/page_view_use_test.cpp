@@ -193,6 +193,7 @@ private slots:
             bool keepsX; // else the left edge
             bool atBottom; // else the top
         };
+        Browse(3);
         SetCurrentSearch(TestCatalogue::SearchEveryPublication());
         NotifySearchList(NotifyCode::kNewResultSet);
         const Case cases[] = {
@@ -214,6 +215,8 @@ private slots:
         };
         for (const Case &c : cases) {
             ScrollToBottomRight();
+            if (QTest::currentTestFailed())
+                return;
             const int x = Document()->ScrollOffset().x();
             c.act();
             QVERIFY2(Shown() == QLatin1String(c.shown), c.how);
