@@ -159,6 +159,10 @@ TSDIDecFrame *TScribApp::InitMainWindow()
         QCoreApplication::quit();
     });
 
+    m_searchFollower = std::make_unique<SearchListCall>([this](int code) {
+        if (code & NotifyCode::kNewResultSet)
+            DropSearchHits();
+    });
     qApp->installEventFilter(this);
     if (QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance())
         connect(d, &QAbstractEventDispatcher::aboutToBlock, this, &TScribApp::IdleUpdate);

@@ -30,6 +30,7 @@ class MessageField;
 class PageCommands;
 class PageEdit;
 class PageHits;
+class SearchListCall;
 class PageState;
 class Prompt;
 class QMenu;
@@ -136,6 +137,8 @@ private:
     void FillThumbnails();
     /// Find Next / Find Previous: the current text search's next or previous hit in the issue.
     void GoToHit(bool forward);
+    /// A new result set: the marks, the hit steps and the hit text of the last search go.
+    void DropSearchHits();
     void OnWidthToggled(bool down);
     void PrintCurrentArticle();
     /// The page state printing works from: the page-number field's (null before the main window
@@ -151,6 +154,8 @@ private:
     PageCommands *m_pages = nullptr;
     PageEdit *m_pageEdit = nullptr;
     std::unique_ptr<PageHits> m_hits;
+    QString m_hitStatus; // the status text of the last hit stepped to
+    std::unique_ptr<SearchListCall> m_searchFollower; // a new search drops the old one's hits
     unsigned m_showCommand = ShowCommand::Normal;
     ::HelpMode m_help;
     ViewToggles m_view;

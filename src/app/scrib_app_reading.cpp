@@ -2,11 +2,13 @@
 // the caption, the thumbnail strip) and stepping through the hits of a text search.
 #include "scrib_app.h"
 
+#include "message_field.h"
 #include "page_hits.h"
 #include "page_state.h"
 #include "scrib_toolbar.h"
 #include "scrib_window.h"
 #include "sdi_dec_frame.h"
+#include "search_list_notify.h"
 
 #include "document_window.h"
 #include "page_caption.h"
@@ -78,8 +80,22 @@ void TScribApp::GoToHit(bool forward)
     else if (TScribWindow *pane = Pane(); pane && pane->Document())
         pane->Document()->SetHitMarks(m_hits->Marks());
     SetStatusText(step->status);
+    m_hitStatus = step->status;
     if (step->alone)
         Prompter().Beep(PromptIcon::None);
+}
+
+void TScribApp::DropSearchHits()
+{
+    if (m_hits)
+        m_hits->Forget();
+    if (TScribWindow *pane = Pane(); pane && pane->Document()) {
+        pane->Document()->SetHitMarks({});
+        pane->Document()->SetPartnerHitMarks({});
+    }
+    if (m_statusField && !m_hitStatus.isEmpty() && m_statusField->Message() == m_hitStatus)
+        SetStatusText(QString());
+    m_hitStatus.clear();
 }
 
 void TScribApp::UpdateCaption()

@@ -227,16 +227,17 @@ private slots:
         QCOMPARE(Document()->Marks().boxes.size(), 2u);
 
         for (bool text : { true, false }) {
+            const QString before = Shown();
             if (text)
                 SearchText("antenna");
             else
                 SearchCatalogue();
-            QCOMPARE(Shown(), QString("9503003.TIF")); // nothing else loaded yet
+            QCOMPARE(Shown(), before); // nothing else loaded yet
             QVERIFY(Document()->Marks().boxes.empty());
             QVERIFY(!Enabled(Cmd::FindNext));
             QVERIFY(!m_app->StatusField()->Message().startsWith(QLatin1String("Hit ")));
             QTest::keyClick(m_app->Pane(), Qt::Key_F3);
-            QCOMPARE(Shown(), QString("9503003.TIF"));
+            QCOMPARE(Shown(), before);
             QVERIFY(!m_app->StatusField()->Message().startsWith(QLatin1String("Hit ")));
             // Loading a result of the new search shows its own marks only.
             QVERIFY(MakeResultCurrent(0));
