@@ -418,11 +418,19 @@ bool TScribApp::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress: {
-        if (!InMainWindow(watched))
-            break;
         auto *key = static_cast<QKeyEvent *>(event);
         const bool press = event->type() == QEvent::KeyPress;
         const Qt::KeyboardModifiers mods = key->modifiers();
+        if (key->key() == Qt::Key_F3 && (mods & ~Qt::ShiftModifier) == Qt::NoModifier && InResultsWindow(watched)) {
+            // Find Next and Previous step the hits of the page shown from the results too; the
+            // rest of the main window's keys stay the main window's.
+            if (press)
+                ExecuteCommand(mods & Qt::ShiftModifier ? Cmd::FindPrevious : Cmd::FindNext);
+            event->accept();
+            return true;
+        }
+        if (!InMainWindow(watched))
+            break;
         if (key->key() == Qt::Key_Escape && m_view.FullScreen() && mods == Qt::NoModifier) {
             if (press)
                 SetFullScreen(false);
