@@ -555,8 +555,11 @@ void DocumentWindow::paintEvent(QPaintEvent *event)
 void DocumentWindow::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
+    const int zoom = ZoomPercent();
     const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     m_state->SetScrollBarExtents(DeviceSize({ extent, extent }, m_ratio));
     Guarded(true, [&] { m_state->Resize(ToViewSize(ClientSize())); });
     SyncBars();
+    if (ZoomPercent() != zoom)
+        emit ViewChanged(); // a fit mode follows the window: the caption's figure with it
 }
