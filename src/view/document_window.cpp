@@ -4,6 +4,7 @@
 #include "hit_box_geometry.h"
 #include "page_image.h"
 #include "page_scroll_bar.h"
+#include "page_view_accessible.h"
 #include "paint_areas.h"
 #include "prompt.h"
 #include "read_ahead_pair.h"
@@ -57,6 +58,7 @@ DocumentWindow::DocumentWindow(QWidget *parent)
     // paintEvent fills the background around the page itself, not under it as well.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    InstallPageViewAccessible();
     setAccessibleName(QStringLiteral("Page view"));
     m_hbar = new PageScrollBar(Qt::Horizontal, this);
     m_vbar = new PageScrollBar(Qt::Vertical, this);
