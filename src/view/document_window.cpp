@@ -2,6 +2,7 @@
 
 #include "document_state.h"
 #include "hit_box_geometry.h"
+#include "no_page_hint.h"
 #include "page_image.h"
 #include "page_scroll_bar.h"
 #include "page_view_accessible.h"
@@ -373,8 +374,10 @@ void DocumentWindow::DescribePage()
 {
     const std::string file
         = m_state->FileName().empty() ? std::string() : QFileInfo(FileName()).fileName().toStdString();
-    const QString text
+    QString text
         = QString::fromStdString(PageDescriptionText(m_state->FileName().empty() ? PagePlace {} : m_place, file));
+    if (!m_state->HasPage())
+        text += QStringLiteral(". ") + NoPageHintText().section(QLatin1Char('\n'), 0, 0);
     if (accessibleDescription() != text)
         setAccessibleDescription(text);
 }
@@ -527,6 +530,10 @@ void DocumentWindow::paintEvent(QPaintEvent *event)
             background.fillRect(rect, brush);
     }
     QFrame::paintEvent(event);
+    if (!m_state->HasPage()) {
+        QPainter hint(this);
+        PaintNoPageHint(hint, PageRect(), palette());
+    }
     if (source.width == 0)
         return;
     QPainter painter(this);
