@@ -19,6 +19,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <cmath>
+#include <cstdint>
+
 namespace {
 std::array<QString, 10> g_publicationHelp;
 
@@ -55,8 +58,16 @@ TSDIDecFrame::TSDIDecFrame(Registry &registry, TScribWindow *client, unsigned ap
         = registry
               .ReadString(Hive::CurrentUser, RegistryValues::ScribKey(), QString::fromLatin1(RegistryValues::kMainWin))
               .value_or(QString());
+    // A rectangle saved at another scale (QT_SCALE_FACTOR, the screen's ratio) is converted.
+    const std::uint32_t savedPercent = stored.isEmpty() ? 0
+                                                        : registry
+                                                              .ReadDword(Hive::CurrentUser, RegistryValues::ScribKey(),
+                                                                  QString::fromLatin1(RegistryValues::kMainWinScale))
+                                                              .value_or(0);
+    const double savedScale
+        = savedPercent >= 25 && savedPercent <= 800 ? static_cast<double>(savedPercent) / ScalePercent() : 1.0;
     m_placement = RestorePlacement(stored.toStdString(), { work.x(), work.y(), work.width(), work.height() },
-        work.width() * 3 / 4, work.height() * 3 / 4, applicationShowCommand);
+        work.width() * 3 / 4, work.height() * 3 / 4, applicationShowCommand, savedScale);
     const PlacementRect &r = m_placement.rect;
     PlaceFrame(this, QRect(r.left, r.top, r.width, r.height));
 }
@@ -98,6 +109,14 @@ void TSDIDecFrame::SavePlacement()
 {
     m_registry.WriteString(
         Hive::CurrentUser, RegistryValues::ScribKey(), QString::fromLatin1(RegistryValues::kMainWin), PlacementText());
+    m_registry.WriteDword(Hive::CurrentUser, RegistryValues::ScribKey(),
+        QString::fromLatin1(RegistryValues::kMainWinScale), static_cast<std::uint32_t>(ScalePercent()));
+}
+
+int TSDIDecFrame::ScalePercent() const
+{
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? static_cast<int>(std::lround(s->devicePixelRatio() * 100)) : 100;
 }
 
 void TSDIDecFrame::closeEvent(QCloseEvent *event)

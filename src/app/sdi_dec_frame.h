@@ -32,8 +32,11 @@ public:
     const RestoredPlacement &Placement() const { return m_placement; }
     /// Shows the frame as the placement says (normal, maximized or minimized).
     void ShowAsPlaced();
-    /// Writes "MainWin" from the current normal rectangle and state.
+    /// Writes "MainWin" from the current normal rectangle and state, and "MainWinScale" with the
+    /// scale it was written at.
     void SavePlacement();
+    /// The screen's device pixels per logical pixel, in per cent (200 at QT_SCALE_FACTOR=2).
+    int ScalePercent() const;
     /// The text SavePlacement writes.
     QString PlacementText() const;
 

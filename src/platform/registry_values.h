@@ -20,6 +20,9 @@ using DriveSettingNames::kCD; // local machine, string (a drive root)
 using DriveSettingNames::kImages; // current user, string: disc image files, ";"-separated
 // White on black in the page view, 1 or 0 (current user, DWORD). Our addition.
 inline constexpr char kInvert[] = "Invert";
+// The scale "MainWin" was written at, in per cent of device pixels per logical pixel (current
+// user, DWORD; 100 when missing). Our addition: a start at another scale converts the rectangle.
+inline constexpr char kMainWinScale[] = "MainWinScale";
 // The two-page view, 1 or 0 (current user, DWORD). Our addition.
 inline constexpr char kTwoPages[] = "TwoPages";
 

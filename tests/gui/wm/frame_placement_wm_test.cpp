@@ -23,6 +23,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include <cstdlib>
+
 #include <memory>
 
 class FramePlacementWmTest : public QObject, private AppFixture {
@@ -62,7 +64,7 @@ private slots:
         QCOMPARE(frame->PlacementText(), maximized + QLatin1Char('3'));
     }
 
-    void firstStartPutsTheTitleBarOnTheScreen()
+    void firstStartCentresTheFrameWithItsTitleBarOnTheScreen()
     {
         m_app = std::make_unique<TScribApp>(m_registry);
         TSDIDecFrame *frame = m_app->InitMainWindow();
@@ -70,7 +72,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(frame));
         QTRY_VERIFY_WITH_TIMEOUT(Framed(frame), 3000);
         const QRect work = frame->WorkArea();
-        QTRY_COMPARE_WITH_TIMEOUT(frame->frameGeometry().topLeft(), work.topLeft(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(std::abs(frame->frameGeometry().center().x() - work.center().x()) <= 1
+                && std::abs(frame->frameGeometry().center().y() - work.center().y()) <= 1,
+            3000);
         QVERIFY(work.contains(frame->frameGeometry()));
     }
 
