@@ -1,6 +1,7 @@
 #include "page_edit.h"
 
 #include "scrib_window.h"
+#include "shell_services.h"
 
 #include "document_window.h"
 #include "page_caption.h"
@@ -74,6 +75,12 @@ void PageEdit::SetPageOpening(PageOpening opening)
     if (pane && pane->Document())
         pane->Document()->SetNextPageStart(
             opening == PageOpening::Turn ? DocumentWindow::PageStart::Top : DocumentWindow::PageStart::Corner);
+}
+
+void PageEdit::SetStatusText(const QString &text)
+{
+    if (ShellServices *shell = Shell())
+        shell->SetStatusText(text);
 }
 
 void PageEdit::ReadAheadPartner(const QString &path)

@@ -52,6 +52,7 @@ public:
     bool ShowSpread(const QString &path, const QString &partner, bool partnerOnLeft) override;
     void ReadAheadPartner(const QString &path) override;
     void SetPageOpening(PageOpening opening) override;
+    void SetStatusText(const QString &text) override;
     void SetBusy(bool busy) override;
     void ShowPlace(
         const QString &publication, const QString &issue, const QString &label, int pageCount, int ordinal) override;

@@ -28,6 +28,19 @@ QString FromDb(const std::string &text)
 }
 } // namespace
 
+QString PageRangeText(const Part &issue)
+{
+    QStringList runs;
+    for (const PageSequence &run : issue.Sequences()) {
+        if (run.count <= 0)
+            continue;
+        const QString first = FromDb(issue.PageLabel(run.firstOrdinal).value_or(std::string()));
+        const QString last = FromDb(issue.PageLabel(run.firstOrdinal + run.count - 1).value_or(std::string()));
+        runs << (run.count == 1 ? first : first + QLatin1Char('-') + last);
+    }
+    return runs.join(QStringLiteral(", "));
+}
+
 QString IssueLineText(const QString &shortName, const QString &monthName, int year, int pageCount)
 {
     return QStringLiteral("%1, %2 %3 (%4 pages)").arg(shortName, monthName).arg(year).arg(pageCount);
@@ -271,6 +284,11 @@ bool PageState::EnterPressed()
     const std::int32_t n = m_issue->OrdinalOfLabel(m_shownText.toStdString());
     if (n <= 0) {
         Prompter().Beep(PromptIcon::None);
+        // The beep alone reads as a key that did nothing: say which pages there are.
+        m_view.SetStatusText(QStringLiteral("No page %1 in %2, %3 %4: %5")
+                                 .arg(m_shownText, FromDb(m_publication->ShortName()), FromDb(m_article.MonthName()))
+                                 .arg(m_article.Year())
+                                 .arg(PageRangeText(*m_issue)));
     } else {
         m_ordinal = n;
         LoadPage(PageOpening::Turn);

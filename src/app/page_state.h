@@ -59,6 +59,8 @@ public:
     /// Says how the page about to be shown is reached, so that it opens at its top-left corner
     /// or at its top with the horizontal offset kept.
     virtual void SetPageOpening(PageOpening opening) { (void)opening; }
+    /// A line for the status bar (a label that names no page).
+    virtual void SetStatusText(const QString &text) { (void)text; }
     /// The wait cursor while the drives are searched.
     virtual void SetBusy(bool busy) { (void)busy; }
     /// Where the page shown sits, after each page shown (all empty and 0 when nothing of an
@@ -181,6 +183,9 @@ private:
     QString m_driveRoot; // of the page shown
     bool m_twoPages = false;
 };
+
+/// The page runs of an issue as the reader types them: "C1-C2, 1-20, C3-C4".
+QString PageRangeText(const Part &issue);
 
 /// The issue line of a loaded issue: "%s, %s %d (%d pages)" with the short name, the month
 /// name, the year and the page count.

@@ -103,6 +103,7 @@ class PageViewUseTest : public QObject, private AppFixture {
     {
         BrowseRequest() = browse_id { m_mag, 1995, month };
         NotifySearchList(NotifyCode::kBrowseRequest);
+        m_app->IdleUpdate(); // the page field is enabled while an issue is loaded
     }
     /// Actual size (the page far larger than the window), scrolled to its bottom and a little
     /// to the right, by keys.
