@@ -142,6 +142,7 @@ TSDIDecFrame *TScribApp::InitMainWindow()
         doc->SetInvert(m_view.Invert());
         doc->SetViewMenu(m_menu->ViewMenu());
         connect(doc, &DocumentWindow::ViewChanged, this, &TScribApp::UpdateCaption);
+        connect(doc, &DocumentWindow::AreaChosen, this, [this](QRect area) { CopyShownPageText(area); });
         // A click on the facing page makes it the current one (printing, the field, the caption).
         connect(doc, &DocumentWindow::PartnerClicked, this, [this] {
             if (PageState *pages = Pages(); pages && pages->PartnerOrdinal() != 0)
@@ -313,6 +314,15 @@ bool TScribApp::ProcessCommand(int id)
     case Cmd::FindPrevious:
         GoToHit(id == Cmd::FindNext);
         return true;
+    case Cmd::GoToPage:
+        if (m_pageEdit && m_pageEdit->HasIssue()) {
+            m_pageEdit->setFocus(Qt::ShortcutFocusReason);
+            m_pageEdit->selectAll();
+        }
+        return true;
+    case Cmd::CopyPageText:
+        CopyShownPageText(std::nullopt);
+        return true;
     default:
         if (Cmd::IsPublicationHelp(id)) {
             const QString &path = PublicationHelpFiles()[static_cast<std::size_t>(id - Cmd::PublicationHelpFirst)];
@@ -360,6 +370,10 @@ bool TScribApp::QueryCommand(int id, CommandState &state)
     case Cmd::FindNext:
     case Cmd::FindPrevious:
         state.enabled = m_hits && m_hits->HasHits();
+        return true;
+    case Cmd::GoToPage:
+    case Cmd::CopyPageText:
+        state.enabled = Pages() && Pages()->HasIssue();
         return true;
     case Cmd::FullWidth:
         if (auto *w = m_toolbar ? dynamic_cast<WidthButton *>(m_toolbar->WidthAction()) : nullptr)

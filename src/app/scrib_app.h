@@ -15,6 +15,7 @@
 #include "view_toggles.h"
 
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -137,6 +138,9 @@ private:
     void FillThumbnails();
     /// Find Next / Find Previous: the current text search's next or previous hit in the issue.
     void GoToHit(bool forward);
+    /// Copy Page Text: the recognised text of the page shown (with `area`, in pixels of the page
+    /// image, the words inside it) on the clipboard, or a status text saying there is none.
+    void CopyShownPageText(std::optional<QRect> area);
     /// A new result set: the marks, the hit steps and the hit text of the last search go.
     void DropSearchHits();
     void OnWidthToggled(bool down);

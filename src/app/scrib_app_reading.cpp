@@ -5,6 +5,7 @@
 #include "message_field.h"
 #include "page_hits.h"
 #include "page_state.h"
+#include "page_text_copy.h"
 #include "scrib_toolbar.h"
 #include "scrib_window.h"
 #include "sdi_dec_frame.h"
@@ -12,11 +13,15 @@
 
 #include "document_window.h"
 #include "page_caption.h"
+#include "part.h"
 #include "prompt.h"
+#include "publication.h"
 #include "registry.h"
 #include "registry_values.h"
 #include "thumbnail_strip.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -83,6 +88,24 @@ void TScribApp::GoToHit(bool forward)
     m_hitStatus = step->status;
     if (step->alone)
         Prompter().Beep(PromptIcon::None);
+}
+
+void TScribApp::CopyShownPageText(std::optional<QRect> area)
+{
+    const PageState *pages = Pages();
+    if (!pages || !pages->HasIssue())
+        return;
+    const QString name = QStringLiteral("%1, %2 %3, page %4")
+                             .arg(QString::fromStdString(pages->CurrentPublication()->ShortName()),
+                                 QString::fromStdString(pages->CurrentArticle().MonthName()))
+                             .arg(pages->CurrentArticle().Year())
+                             .arg(QString::fromStdString(
+                                 pages->CurrentIssue()->PageLabel(pages->CurrentOrdinal()).value_or(std::string())));
+    const PageTextCopy copy
+        = CopyPageText(*pages->CurrentPublication(), *pages->CurrentIssue(), pages->CurrentOrdinal(), name, area);
+    if (copy.text)
+        QGuiApplication::clipboard()->setText(*copy.text);
+    SetStatusText(copy.status);
 }
 
 void TScribApp::DropSearchHits()

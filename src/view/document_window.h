@@ -32,6 +32,7 @@
 #include <optional>
 
 class QMenu;
+class QRubberBand;
 class QMenuBar;
 class QScrollBar;
 class DocumentState;
@@ -162,6 +163,9 @@ signals:
     void PreviousPageWanted();
     /// The page, its zoom or its fit changed (for the caption).
     void ViewChanged();
+    /// A Shift+left drag over the current page ended: the rectangle it drew, in pixels of the
+    /// unrotated page image (the coordinates of the page-text index), cut to the page.
+    void AreaChosen(QRect imageArea);
     /// A click (no drag) on the partner page of the spread: the reader wants it current.
     void PartnerClicked();
 
@@ -204,6 +208,11 @@ private:
     /// Where the bitmap's origin lies in the window, in logical pixels.
     QPointF BitmapOrigin() const;
     void ClickAt(QPoint point);
+    // The Shift+left drag that chooses words (document_window_area.cpp).
+    bool ChoosingArea() const;
+    void StartChoosingArea(QPoint point);
+    void MoveChosenArea(QPoint point, bool buttonDown);
+    void EndChoosingArea(QPoint point);
 
     std::unique_ptr<DocumentState> m_state;
     std::unique_ptr<ReadAheadPair> m_readers;
@@ -211,6 +220,7 @@ private:
     QString m_partnerReadAheadPath;
     QImage m_paintBuffer; // the part of the page in view, as painted (kept for its memory)
     QPoint m_pressPoint; // where a drag began: a release there is a click
+    QPointer<QRubberBand> m_areaBand; // the rectangle of a Shift+drag while it is drawn
     QPointer<QMenu> m_viewMenu;
     std::unique_ptr<QMenu> m_contextMenu;
     QScrollBar *m_hbar;
