@@ -42,19 +42,21 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 
+#include <utility>
+
 namespace {
 TScribApp *g_app = nullptr;
 } // namespace
 
 TScribApp::TScribApp(Registry &registry, const Volumes *volumes, QObject *parent)
     : QObject(parent)
-    , m_registry(registry)
+    , m_registry(registry, [this] { SettingsNotSaved(); })
     , m_volumes(volumes)
     // The results window shares F1, Shift+F1 and Esc of help mode, not the accelerators.
     , m_help([this](QObject *watched) { return InMainWindow(watched) || InResultsWindow(watched); },
           [this](const QWidget *focus) { return Pane() ? Pane()->PageHelpTopic(focus) : 0; })
     , m_view(
-          registry, [this] { return Pages(); },
+          m_registry, [this] { return Pages(); },
           [this] {
               m_stripPartner = 0;
               FillThumbnails();
@@ -472,6 +474,23 @@ bool TScribApp::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void TScribApp::SettingsNotSaved()
+{
+    if (std::exchange(m_toldNotSaved, true))
+        return;
+    const QString text = QStringLiteral("Scrib could not save its settings (the disk may be full or the settings "
+                                        "folder read-only); the settings saved before are kept.");
+    if (m_frame && m_frame->isVisible() && !m_frame->Closing()) {
+        SetStatusText(text);
+        return;
+    }
+    PromptRequest request;
+    request.caption = QStringLiteral("Scrib");
+    request.text = text;
+    request.icon = PromptIcon::Warning;
+    Prompter().Ask(request);
 }
 
 void TScribApp::SetStatusText(const QString &text)

@@ -11,6 +11,7 @@
 #include "help_mode.h"
 #include "main_win_placement.h"
 #include "pane_edit_commands.h"
+#include "reporting_registry.h"
 #include "shell_services.h"
 #include "view_toggles.h"
 
@@ -141,6 +142,9 @@ private:
     /// Copy Page Text: the recognised text of the page shown (with `area`, in pixels of the page
     /// image, the words inside it) on the clipboard, or a status text saying there is none.
     void CopyShownPageText(std::optional<QRect> area);
+    /// A setting could not be saved: said once, in the status bar while the program runs, in a
+    /// box when it is closing (the status bar is about to go).
+    void SettingsNotSaved();
     /// A new result set: the marks, the hit steps and the hit text of the last search go.
     void DropSearchHits();
     void OnWidthToggled(bool down);
@@ -149,7 +153,8 @@ private:
     /// is built).
     PageCommands *PrintPages();
 
-    Registry &m_registry;
+    ReportingRegistry m_registry; // the settings, telling the user once when one cannot be saved
+    bool m_toldNotSaved = false;
     const Volumes *m_volumes;
     std::unique_ptr<TSDIDecFrame> m_frame;
     std::unique_ptr<MainMenu> m_menu;

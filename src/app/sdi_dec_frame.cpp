@@ -122,11 +122,13 @@ int TSDIDecFrame::ScalePercent() const
 void TSDIDecFrame::closeEvent(QCloseEvent *event)
 {
     const bool mayClose = m_pane->CanClose();
+    m_closing = true;
     SavePlacement(); // whatever the answer
     if (mayClose) {
         event->accept();
         emit CloseAllowed();
     } else {
+        m_closing = false; // the program goes on
         event->ignore();
     }
 }

@@ -35,6 +35,8 @@ public:
     /// Writes "MainWin" from the current normal rectangle and state, and "MainWinScale" with the
     /// scale it was written at.
     void SavePlacement();
+    /// True from the close request on (what is saved then cannot be told in the status bar).
+    bool Closing() const { return m_closing; }
     /// The screen's device pixels per logical pixel, in per cent (200 at QT_SCALE_FACTOR=2).
     int ScalePercent() const;
     /// The text SavePlacement writes.
@@ -60,6 +62,7 @@ private:
     Registry &m_registry;
     TScribWindow *m_pane;
     RestoredPlacement m_placement;
+    bool m_closing = false;
 };
 
 /// The publication help table: the help file of entry i belongs to command 2100 + i.
