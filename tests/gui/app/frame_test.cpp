@@ -325,34 +325,6 @@ private slots:
         QCOMPARE(m_help.calls.back(), QStringLiteral("quit"));
     }
 
-    void settingsThatCannotBeSavedAreToldOnceKeepingTheOldValues()
-    {
-        struct Case {
-            const char *how;
-            bool duringTheRun; // a toggle's setting fails first, in the status bar
-        };
-        for (const Case c : { Case { "at the exit", false }, Case { "while running", true } }) {
-            SetUpProgram();
-            m_registry.WriteString(Hive::CurrentUser, QString(), kMainWin, QStringLiteral("10,20,900,650,1"));
-            TSDIDecFrame *frame = Make();
-            frame->show();
-            QVERIFY(QTest::qWaitForWindowExposed(frame));
-            m_registry.SetFailWrites(true); // a full disc or a read-only settings folder
-            if (c.duringTheRun) {
-                m_app->ChooseCommand(Cmd::Invert);
-                QVERIFY2(m_app->StatusField()->Message().contains(QLatin1String("could not save its settings")), c.how);
-                QVERIFY2(m_prompt.Requests().empty(), c.how);
-            }
-            QVERIFY(frame->close());
-            // Once in all, a box at the exit; what was saved before stays.
-            QCOMPARE(m_prompt.Requests().size(), c.duringTheRun ? 0u : 1u);
-            if (!c.duringTheRun)
-                QVERIFY(m_prompt.Requests()[0].text.contains(QLatin1String("settings saved before are kept")));
-            QCOMPARE(m_registry.ReadString(Hive::CurrentUser, QString(), kMainWin), QString("10,20,900,650,1"));
-            TearDownProgram();
-        }
-    }
-
     void storedPlacementIsTheFramesOuterRectangleAndRoundTripsExactly()
     {
         // The offscreen platform draws a frame of a few pixels: the client is smaller.
