@@ -13,14 +13,13 @@ DiscFinder::Choice DiscFinder::ReadSettings(const DiscFinderOptions &options)
     if (options.discsDir)
         choice.paths.discFolderBases = { *options.discsDir };
     ToolDriveSettings settings(options.configDir.value_or(ConfigDirectoryPath()));
-    using File = ToolSettings::File;
     using namespace DriveSettingNames;
-    const std::uint32_t autoCD = settings.ReadDword(File::Machine, kAutoCD).value_or(kAutoCDDefault);
+    const std::uint32_t autoCD = settings.ReadSetting(kAutoCD);
     // Each setting is read only where it counts: "CD" without "AutoCD", "Images" for the CD-ROM roots.
     if (autoCD == 0)
-        choice.chosen = ChosenCdDrive(autoCD, settings.ReadString(File::Machine, kCD));
+        choice.chosen = ChosenCdDrive(autoCD, settings.ReadSetting(kCD));
     if (!choice.chosen)
-        choice.paths.discImages = ImagesOfSetting(settings.ReadString(File::User, kImages).value_or(std::string()));
+        choice.paths.discImages = ImagesOfSetting(settings.ReadSetting(kImages).value_or(std::string()));
     choice.usedModule = settings.UsedModule();
     return choice;
 }

@@ -4,6 +4,13 @@
 
 #include <utility>
 
+namespace {
+ToolSettings::File FileOf(SettingFile file)
+{
+    return file == SettingFile::User ? ToolSettings::File::User : ToolSettings::File::Machine;
+}
+} // namespace
+
 ToolDriveSettings::ToolDriveSettings(std::string configDir)
     : m_configDir(std::move(configDir))
 {
@@ -39,4 +46,17 @@ std::optional<std::uint32_t> ToolDriveSettings::ReadDword(ToolSettings::File fil
     if (!plain.sure)
         return Module().ReadDword(file, name);
     return plain.text ? DwordFromText(*plain.text) : std::nullopt;
+}
+
+std::uint32_t ToolDriveSettings::ReadSetting(const DwordSetting &setting)
+{
+    return ReadDword(FileOf(setting.file), setting.name).value_or(setting.fallback);
+}
+
+std::optional<std::string> ToolDriveSettings::ReadSetting(const StringSetting &setting)
+{
+    std::optional<std::string> text = ReadString(FileOf(setting.file), setting.name);
+    if (!text && setting.fallback)
+        text = setting.fallback;
+    return text;
 }

@@ -5,6 +5,7 @@
 // viewer's and a plain file costs no Qt.
 
 #include "plain_ini.h"
+#include "setting.h"
 #include "tool_settings.h"
 
 #include <memory>
@@ -21,6 +22,9 @@ public:
 
     std::optional<std::string> ReadString(ToolSettings::File file, const std::string &name);
     std::optional<std::uint32_t> ReadDword(ToolSettings::File file, const std::string &name);
+    /// A declared top-level setting: the value, or the declaration's default.
+    std::uint32_t ReadSetting(const DwordSetting &setting);
+    std::optional<std::string> ReadSetting(const StringSetting &setting);
 
     /// Whether a value needed the module.
     bool UsedModule() const { return m_module != nullptr; }

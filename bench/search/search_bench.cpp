@@ -5,6 +5,7 @@
 // against SQLite's once before timing; peak_rss_MB is the process's peak resident size.
 
 #include "catalogue.h"
+#include "change_watch.h"
 #include "rec_search.h"
 #include "reclist.h"
 #include "result_sort.h"
@@ -50,6 +51,8 @@ Archive &TheArchive()
         std::string kind, word, count;
         while (q >> kind >> word >> count)
             a.words[kind] = word;
+        // As the viewer runs its searches: the database folder watched for changes.
+        ChangeWatch::Instance().Enable();
         if (OpenCatalogue(a.dir + "/db") == 0 || a.words.size() != 3) {
             std::fprintf(stderr, "no benchmark archive in %s\n", dir);
             std::exit(1);

@@ -1,10 +1,12 @@
 // libFuzzer target for page image files through the page object: Load, BuildGrayImage (with
-// and without scale-to-gray), MakeDisplayBitmap in every rotation and GetFullBitmap.
+// and without scale-to-gray), MakeDisplayBitmap in every rotation and GetFullBitmap; and as
+// printing takes them undecoded (the Group 4 strip of a TIFF, a baseline JPEG as it is).
 //
 // page::Load takes a path, so each input is written to a file in a private temporary
 // directory: "p.tif" for the TIFF target; for the JPEG target "p.jpg", while Load is given
 // "p.tif", which does not exist, so the JPEG fallback reads it.
 
+#include "compressed_page.h"
 #include "page.h"
 #include "tiff_warning_handler.h"
 
@@ -69,6 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::abort();
     std::fclose(f);
 
+    (void)ReadG4Page(paths.input);
+    if (const auto dct = ReadDctPage(paths.input); dct && dct->data.size() != size)
+        std::abort(); // a JPEG passed on is the whole file
     const unsigned variant = size ? data[size - 1] : 0; // the last byte picks the settings
     try {
         page p;

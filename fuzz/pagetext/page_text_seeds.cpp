@@ -59,6 +59,11 @@ int main(int argc, char **argv)
         WriteFileAtomically(dir + "/one.ptx", BuildPageTextIndex({ StorePage(b) }, roots));
         WriteFileAtomically(dir + "/empty.ptx", BuildPageTextIndex({}, roots));
         WriteFileAtomically(dir + "/journal", JournalRecord(StorePage(a)) + JournalRecord(StorePage(b)));
+        // An index and the journal of a run that went on from it (the fuzzer's kJournalMark).
+        WriteFileAtomically(dir + "/index_and_journal",
+            BuildPageTextIndex({ StorePage(a) }, roots) + "\n--journal--\n" + JournalRecord(StorePage(b))
+                + JournalRecord(StorePage(c)));
+        WriteFileAtomically(dir + "/query_text", "antennas balun 2N2222 U.S.A.");
     } catch (const xmsg &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

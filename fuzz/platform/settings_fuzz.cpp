@@ -32,9 +32,9 @@ void WriteFile(const QString &path, const char *data, std::size_t size)
 
 void ReadEverything(const Registry &registry, Hive hive)
 {
-    for (const char *name : { kMainWin, kResultWin, kResultColumns, kCD })
+    for (const char *name : { kMainWin.name, kResultWin.name, kResultColumns.name, kCD.name })
         (void)registry.ReadString(hive, ScribKey(), name);
-    for (const char *name : { kSearchAvailable, kNoAutoResults, kPromptCD, kAutoCD })
+    for (const char *name : { kSearchAvailable.name, kNoAutoResults.name, kPromptCD.name, kAutoCD.name })
         (void)registry.ReadDword(hive, ScribKey(), name);
     for (const QString &key : { ScribKey(), DisksKey(QStringLiteral("MAG")), QStringLiteral("General") })
         for (const QString &name : registry.ValueNames(hive, key))
@@ -44,7 +44,7 @@ void ReadEverything(const Registry &registry, Hive hive)
 // Aborts when the plain reader is sure of a value the registry reads otherwise.
 void CheckPlainReader(const PlainIniFile &plain, const Registry &registry, Hive hive)
 {
-    for (const char *name : { kAutoCD, kCD, kImages, kMainWin }) {
+    for (const char *name : { kAutoCD.name, kCD.name, kImages.name, kMainWin.name }) {
         const PlainIniFile::Answer answer = plain.Value(name);
         if (!answer.sure)
             continue;

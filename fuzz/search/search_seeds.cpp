@@ -48,6 +48,14 @@ int main(int argc, char **argv)
         const std::string master = BuildMasterFile(specs[0]);
         WriteFileAtomically(dir + "/memory.bin", JoinSearchInput(w2r, master, false));
         WriteFileAtomically(dir + "/file.bin", JoinSearchInput(w2r, master, true));
+        // Enough records that the walks of "antenna" and of the full range of years are shared
+        // out among the worker threads.
+        std::vector<MasterSpec> many = { Base() };
+        for (int n = 4; n < 900; ++n)
+            many[0].records.push_back(Record(n, 1990 + n % 6, 1 + n % 12,
+                n % 3 ? "An antenna for the beginner" : "Yagi antennas and the beam", "Smith", "", "W1ABC", ""));
+        const std::string manyW2r = IndexCatalogues(many);
+        WriteFileAtomically(dir + "/many.bin", JoinSearchInput(manyW2r, BuildMasterFile(many[0]), false));
         std::vector<MasterSpec> none = { MasterSpec {} };
         none[0].shortName = "E";
         const std::string emptyW2r = IndexCatalogues(none, {});

@@ -12,6 +12,7 @@
 #include "catalogue.h"
 #include "cd_drive_list.h"
 #include "cd_list.h"
+#include "change_watch.h"
 #include "config_paths.h"
 #include "drive_list_rule.h"
 #include "help_topics.h"
@@ -45,9 +46,7 @@ QStringList DiscImagesToUse(const CommandLine &commandLine, const Registry &regi
     QStringList images;
     for (const std::string &image : commandLine.discImages)
         images << QFileInfo(QString::fromStdString(image)).absoluteFilePath();
-    const QString setting
-        = registry.ReadString(Hive::CurrentUser, QString(), QString::fromLatin1(RegistryValues::kImages))
-              .value_or(QString());
+    const QString setting = registry.ReadSetting(RegistryValues::kImages).value_or(QString());
     for (const std::string &image : ImagesOfSetting(setting.toStdString()))
         images << QString::fromStdString(image);
     return images;
@@ -140,7 +139,9 @@ int ScribMain(int argc, char **argv)
     const ProgramDirectories dirs = ChooseDirectories(programDir.toStdString(), commandLine, dbEnv,
         [](const std::string &p) { return QFileInfo(QString::fromStdString(p)).isDir(); });
 
-    // 4. Publications, each with the discs its owner has.
+    // 4. Publications, each with the discs its owner has. The database folder is watched, so
+    // that each search finds a file replaced since the last one without asking for every file.
+    ChangeWatch::Instance().Enable();
     if (OpenCatalogue(dirs.database) == 0) {
         ShowMessage(
             Fatal(), QString::fromStdString(NoDataFilesMessage(dirs.database)), PromptButtons::Ok, PromptIcon::Error);

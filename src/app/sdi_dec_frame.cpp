@@ -54,16 +54,9 @@ TSDIDecFrame::TSDIDecFrame(Registry &registry, TScribWindow *client, unsigned ap
     m_pane->ApplyMinimumSize();
 
     const QRect work = WorkArea();
-    const QString stored
-        = registry
-              .ReadString(Hive::CurrentUser, RegistryValues::ScribKey(), QString::fromLatin1(RegistryValues::kMainWin))
-              .value_or(QString());
+    const QString stored = registry.ReadSetting(RegistryValues::kMainWin).value_or(QString());
     // A rectangle saved at another scale (QT_SCALE_FACTOR, the screen's ratio) is converted.
-    const std::uint32_t savedPercent = stored.isEmpty() ? 0
-                                                        : registry
-                                                              .ReadDword(Hive::CurrentUser, RegistryValues::ScribKey(),
-                                                                  QString::fromLatin1(RegistryValues::kMainWinScale))
-                                                              .value_or(0);
+    const std::uint32_t savedPercent = stored.isEmpty() ? 0 : registry.ReadSetting(RegistryValues::kMainWinScale);
     const double savedScale
         = savedPercent >= 25 && savedPercent <= 800 ? static_cast<double>(savedPercent) / ScalePercent() : 1.0;
     m_placement = RestorePlacement(stored.toStdString(), { work.x(), work.y(), work.width(), work.height() },
@@ -107,10 +100,8 @@ QString TSDIDecFrame::PlacementText() const
 
 void TSDIDecFrame::SavePlacement()
 {
-    m_registry.WriteString(
-        Hive::CurrentUser, RegistryValues::ScribKey(), QString::fromLatin1(RegistryValues::kMainWin), PlacementText());
-    m_registry.WriteDword(Hive::CurrentUser, RegistryValues::ScribKey(),
-        QString::fromLatin1(RegistryValues::kMainWinScale), static_cast<std::uint32_t>(ScalePercent()));
+    m_registry.WriteSetting(RegistryValues::kMainWin, PlacementText());
+    m_registry.WriteSetting(RegistryValues::kMainWinScale, static_cast<std::uint32_t>(ScalePercent()));
 }
 
 int TSDIDecFrame::ScalePercent() const

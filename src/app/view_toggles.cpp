@@ -25,20 +25,12 @@ void ViewToggles::Attach(TSDIDecFrame *frame, QWidget *toolbar)
 {
     m_frame = frame;
     m_toolbar = toolbar;
-    m_invert
-        = m_registry
-              .ReadDword(Hive::CurrentUser, RegistryValues::ScribKey(), QString::fromLatin1(RegistryValues::kInvert))
-              .value_or(0)
-        != 0;
+    m_invert = m_registry.ReadSetting(RegistryValues::kInvert) != 0;
 }
 
 void ViewToggles::ApplyStoredTwoPages()
 {
-    SetTwoPages(
-        m_registry
-            .ReadDword(Hive::CurrentUser, RegistryValues::ScribKey(), QString::fromLatin1(RegistryValues::kTwoPages))
-            .value_or(0)
-        != 0);
+    SetTwoPages(m_registry.ReadSetting(RegistryValues::kTwoPages) != 0);
 }
 
 TScribWindow *ViewToggles::Pane() const
@@ -64,8 +56,7 @@ void ViewToggles::ToggleGray()
 void ViewToggles::ToggleInvert()
 {
     m_invert = !m_invert;
-    m_registry.WriteDword(Hive::CurrentUser, RegistryValues::ScribKey(), QString::fromLatin1(RegistryValues::kInvert),
-        m_invert ? 1U : 0U);
+    m_registry.WriteSetting(RegistryValues::kInvert, m_invert ? 1U : 0U);
     if (DocumentWindow *doc = Document())
         doc->SetInvert(m_invert);
 }
@@ -120,8 +111,7 @@ bool ViewToggles::ProcessCommand(int id)
         return true;
     case Cmd::TwoPages:
         SetTwoPages(!m_twoPages);
-        m_registry.WriteDword(Hive::CurrentUser, RegistryValues::ScribKey(),
-            QString::fromLatin1(RegistryValues::kTwoPages), m_twoPages ? 1U : 0U);
+        m_registry.WriteSetting(RegistryValues::kTwoPages, m_twoPages ? 1U : 0U);
         return true;
     default:
         return false;

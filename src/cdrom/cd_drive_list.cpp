@@ -73,8 +73,8 @@ std::optional<QString> CurrentCdDrive()
 CdDriveList MakeCdDriveList(const Registry &registry, const Volumes &volumes)
 {
     using namespace RegistryValues;
-    const std::uint32_t autoCD = registry.Dword(Hive::LocalMachine, ScribKey(), QLatin1String(kAutoCD), kAutoCDDefault);
-    const std::optional<QString> cd = registry.ReadString(Hive::LocalMachine, ScribKey(), QLatin1String(kCD));
+    const std::uint32_t autoCD = registry.ReadSetting(kAutoCD);
+    const std::optional<QString> cd = registry.ReadSetting(kCD);
     const std::optional<std::string> chosen
         = ChosenCdDrive(autoCD, cd ? std::optional(cd->toStdString()) : std::nullopt);
     if (!chosen)

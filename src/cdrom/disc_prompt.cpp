@@ -51,7 +51,7 @@ QString InsertDiscText(const QString &label)
 bool PromptForDiscs(const Registry &registry)
 {
     using namespace RegistryValues;
-    return registry.Dword(Hive::CurrentUser, ScribKey(), QLatin1String(kPromptCD), kPromptCDDefault) != 0;
+    return registry.ReadSetting(kPromptCD) != 0;
 }
 
 std::optional<QString> DriveForDisplay(Publication &pub, std::int32_t year, const DiscLookup &lookup)

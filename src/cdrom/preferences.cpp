@@ -30,10 +30,8 @@ bool SameLabel(const QString &a, const QString &b)
 SearchPrefs LoadSearchPrefs(const Registry &registry)
 {
     SearchPrefs prefs;
-    prefs.findOnlyViewable
-        = registry.Dword(Hive::CurrentUser, ScribKey(), QLatin1String(kSearchAvailable), kSearchAvailableDefault) != 0;
-    prefs.autoDisplayResults
-        = registry.Dword(Hive::CurrentUser, ScribKey(), QLatin1String(kNoAutoResults), kNoAutoResultsDefault) == 0;
+    prefs.findOnlyViewable = registry.ReadSetting(kSearchAvailable) != 0;
+    prefs.autoDisplayResults = registry.ReadSetting(kNoAutoResults) == 0;
     for (auto &pub : Catalogue::Instance()) {
         QString title;
         try {
@@ -53,8 +51,8 @@ QString NoPublicationText()
 
 bool ConfirmSearchPrefs(Registry &registry, const SearchPrefs &prefs, Prompt &prompt, QWidget *page)
 {
-    registry.WriteDword(Hive::CurrentUser, ScribKey(), QLatin1String(kSearchAvailable), prefs.findOnlyViewable ? 1 : 0);
-    registry.WriteDword(Hive::CurrentUser, ScribKey(), QLatin1String(kNoAutoResults), prefs.autoDisplayResults ? 0 : 1);
+    registry.WriteSetting(kSearchAvailable, prefs.findOnlyViewable ? 1 : 0);
+    registry.WriteSetting(kNoAutoResults, prefs.autoDisplayResults ? 0 : 1);
     bool any = false;
     for (const SearchPrefs::Row &row : prefs.rows) {
         row.publication->Enabled = row.checked;
@@ -128,17 +126,17 @@ MiscPrefs LoadMiscPrefs(const Registry &registry, const Volumes &volumes)
         if (prefs.drives.contains(root))
             prefs.selected = root;
     }
-    prefs.autoDetect = registry.Dword(Hive::LocalMachine, ScribKey(), QLatin1String(kAutoCD), kAutoCDDefault) != 0;
-    prefs.promptForCd = registry.Dword(Hive::CurrentUser, ScribKey(), QLatin1String(kPromptCD), kPromptCDDefault) != 0;
+    prefs.autoDetect = registry.ReadSetting(kAutoCD) != 0;
+    prefs.promptForCd = registry.ReadSetting(kPromptCD) != 0;
     return prefs;
 }
 
 void ConfirmMiscPrefs(Registry &registry, const Volumes &volumes, const MiscPrefs &prefs)
 {
-    registry.WriteDword(Hive::CurrentUser, ScribKey(), QLatin1String(kPromptCD), prefs.promptForCd ? 1 : 0);
-    registry.WriteDword(Hive::LocalMachine, ScribKey(), QLatin1String(kAutoCD), prefs.autoDetect ? 1 : 0);
+    registry.WriteSetting(kPromptCD, prefs.promptForCd ? 1 : 0);
+    registry.WriteSetting(kAutoCD, prefs.autoDetect ? 1 : 0);
     // Drive roots are paths here: their case is kept (lower-casing would name another folder).
     if (!prefs.autoDetect && prefs.selected)
-        registry.WriteString(Hive::LocalMachine, ScribKey(), QLatin1String(kCD), *prefs.selected);
+        registry.WriteSetting(kCD, *prefs.selected);
     BuildCdDriveList(registry, volumes);
 }

@@ -1,6 +1,8 @@
 #include "database_file.h"
 
+#include "change_watch.h"
 #include "database_directory.h"
+#include "mapped_file.h"
 #include "xmsg.h"
 
 #include <cerrno>
@@ -18,14 +20,8 @@ constexpr off_t kHugePageWorthFrom = off_t { 8 } << 20;
 struct DatabaseFile::Mapping {
     const std::byte *data = nullptr;
     std::size_t size = 0;
-    void *mapped = nullptr; // non-null when data comes from mmap
+    std::unique_ptr<MappedFile> file; // set when data comes from the file
     std::shared_ptr<const std::string> memory;
-
-    ~Mapping()
-    {
-        if (mapped)
-            munmap(mapped, size);
-    }
 };
 
 DatabaseFile::DatabaseFile(std::string name)
@@ -64,6 +60,12 @@ bool DatabaseFile::Open()
         map->data = reinterpret_cast<const std::byte *>(m_memory->data());
         map->size = m_memory->size();
     } else {
+        // The count of changes is taken before the file is looked at: a change after this moves
+        // it, and the next ChangedOnDisk asks the file system.
+        ChangeWatch &watch = ChangeWatch::Instance();
+        const auto slash = m_path.rfind('/');
+        m_watched = watch.Watch(slash == std::string::npos ? std::string(".") : m_path.substr(0, slash + 1));
+        m_seenGeneration.store(watch.Generation(), std::memory_order_relaxed);
         // Not blocking: open() of a FIFO would wait for a writer for ever. Anything but a
         // regular file is refused before a byte is read.
         const int fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -83,26 +85,59 @@ bool DatabaseFile::Open()
             ::close(fd);
             ThrowFileText("Open", kNotRegularText);
         }
-        if (st.st_size > 0) {
-            void *p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-            if (p == MAP_FAILED) {
-                const int error = errno;
-                ::close(fd);
-                ThrowFileError("Open", error);
-            }
-            map->mapped = p;
-            // Searches read records all over a master file: mapped in 2 MB pages where the
-            // kernel can (pages it reads in for this mapping), a walk misses the TLB far less.
-            if (st.st_size >= kHugePageWorthFrom)
-                ::madvise(p, static_cast<std::size_t>(st.st_size), MADV_HUGEPAGE);
-            map->data = static_cast<const std::byte *>(p);
-            map->size = static_cast<std::size_t>(st.st_size);
-        }
-        ::close(fd);
+        map->file = MappedFile::Map(fd); // takes the descriptor
+        if (!map->file)
+            ThrowFileError("Open", errno);
+        const auto bytes = map->file->Bytes();
+        // Searches read records all over a master file: mapped in 2 MB pages where the
+        // kernel can (pages it reads in for this mapping), a walk misses the TLB far less.
+        if (static_cast<off_t>(bytes.size()) >= kHugePageWorthFrom)
+            ::madvise(const_cast<std::byte *>(bytes.data()), bytes.size(), MADV_HUGEPAGE);
+        map->data = bytes.data();
+        map->size = bytes.size();
     }
     m_map = std::move(map);
     m_position = 0;
     return true;
+}
+
+bool DatabaseFile::Faulted() const
+{
+    return m_map && m_map->file && m_map->file->Faulted();
+}
+
+void DatabaseFile::CheckNotFaulted(const char *operation) const
+{
+    if (Faulted())
+        ThrowFileText(operation, MappedFile::kChangedText);
+}
+
+void DatabaseFile::CheckIntact(const char *operation) const
+{
+    if (!m_map || !m_map->file)
+        return;
+    CheckNotFaulted(operation);
+    if (m_watched && ChangeWatch::Instance().Generation() == m_seenGeneration.load(std::memory_order_relaxed))
+        return;
+    if (m_map->file->Changed())
+        ThrowFileText(operation, MappedFile::kChangedText);
+}
+
+bool DatabaseFile::ChangedOnDisk() const
+{
+    if (!m_map || !m_map->file)
+        return false;
+    if (Faulted())
+        return true;
+    if (!m_watched)
+        return m_map->file->ChangedOnDisk(m_path);
+    const std::uint64_t generation = ChangeWatch::Instance().Generation();
+    if (generation == m_seenGeneration.load(std::memory_order_relaxed))
+        return false;
+    if (m_map->file->ChangedOnDisk(m_path))
+        return true;
+    m_seenGeneration.store(generation, std::memory_order_relaxed);
+    return false;
 }
 
 bool DatabaseFile::IsOpen() const
@@ -162,6 +197,7 @@ std::size_t DatabaseFile::Read(std::span<std::byte> buffer)
     CheckReadable("Read", n);
     if (n > 0)
         std::memcpy(buffer.data(), m_map->data + m_position, n);
+    CheckNotFaulted("Read");
     m_position += static_cast<std::int64_t>(n);
     return n;
 }
@@ -211,6 +247,7 @@ bool DatabaseFile::GetsView(std::string_view &line)
     const void *lf = std::memchr(begin, '\n', available);
     const std::size_t n = lf ? static_cast<std::size_t>(static_cast<const char *>(lf) - begin) + 1 : available;
     CheckReadable("Gets", n);
+    CheckNotFaulted("Gets");
     line = std::string_view(begin, n);
     m_position += static_cast<std::int64_t>(n);
     return true;
@@ -223,6 +260,7 @@ bool DatabaseFile::ReadInt32(std::int32_t &value)
         return false;
     CheckReadable("Read", 4);
     value = LittleEndianInt32(m_map->data + m_position);
+    CheckNotFaulted("Read");
     m_position += 4;
     return true;
 }

@@ -6,7 +6,12 @@
 // which a mapping serves without system calls); tests and fuzz targets may hand the object its
 // bytes directly with SetMemoryContents. Errors keep the texts of a stdio stream:
 // "<path>: not open in <op>" and "<path>: <system text> in <op>".
+//
+// A file changed underneath its mapping never ends the process (MappedFile): a read that meets
+// the change fails with "<path>: File changed while it was read in <op>", and ChangedOnDisk
+// tells the next user of the file to open it again.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -72,6 +77,19 @@ public:
     /// unchanged then).
     bool ReadInt32(std::int32_t &value);
 
+    /// True once a read of the open file's bytes met a page the file no longer has: what was
+    /// read may be zeros. Cheap enough for every record read.
+    bool Faulted() const;
+    /// After a read of the bytes in place: throws the changed-file error when Faulted().
+    void CheckNotFaulted(const char *operation) const;
+    /// Throws "<path>: File changed while it was read in <operation>" when the open file
+    /// faulted, or no longer has the size and change time it had when it was opened: for the
+    /// end of a search that read the bytes in place.
+    void CheckIntact(const char *operation) const;
+    /// Whether the open file should be opened again: it faulted, changed, or its path now
+    /// names another file (or none). False when it is not open or is served from memory.
+    bool ChangedOnDisk() const;
+
 protected:
     [[noreturn]] void ThrowNotOpen(const char *operation) const;
     [[noreturn]] void ThrowFileError(const char *operation, int error) const;
@@ -91,4 +109,8 @@ private:
     std::shared_ptr<const std::string> m_memory;
     std::optional<std::int64_t> m_failAfter;
     std::int64_t m_position = 0;
+    /// Whether ChangeWatch watches the file's folder, and its count of changes when the file
+    /// was last found unchanged: while the count stays, nothing needs to be asked.
+    bool m_watched = false;
+    mutable std::atomic<std::uint64_t> m_seenGeneration { 0 };
 };

@@ -33,6 +33,13 @@ public:
     Freq Entry(std::int32_t i);
 
     int Compare(std::int32_t index) override;
+    /// Forgets the section's place and count (its master file was opened again).
+    void Unload()
+    {
+        m_loaded = false;
+        m_present = false;
+        m_count = 0;
+    }
 
 private:
     void Load();

@@ -98,11 +98,15 @@ bool ReadRecordAt(MasterFile &master, std::int32_t offset, Rec &rec)
     bool lineEnd = false;
     const std::string_view line = RecordLine(master, offset, lineEnd);
     master.Seek(master.RecordsOffset() + offset + static_cast<std::int64_t>(line.size()) + (lineEnd ? 1 : 0));
-    return rec.Parse(offset, line);
+    const bool parsed = rec.Parse(offset, line);
+    master.CheckNotFaulted("Read");
+    return parsed;
 }
 
 bool ParseRecordAt(const MasterFile &master, std::int32_t offset, Rec &rec)
 {
     bool lineEnd = false;
-    return rec.Parse(offset, RecordLine(master, offset, lineEnd));
+    const bool parsed = rec.Parse(offset, RecordLine(master, offset, lineEnd));
+    master.CheckNotFaulted("Read");
+    return parsed;
 }

@@ -27,6 +27,8 @@ public:
     std::int32_t RecordOffsetAt(std::int32_t i) const;
     /// Reads the record of entry i into `rec`; the result of Rec::Parse.
     bool ReadRecord(std::int32_t i, Rec &rec);
+    /// Forgets the section's place and count (its master file was opened again).
+    void Unload() { m_loaded = false; }
 
 private:
     void Load();

@@ -1,6 +1,7 @@
 #include "publication.h"
 
 #include "text_line.h"
+#include "words_file.h"
 #include "xmsg.h"
 
 #include <cstring>
@@ -30,6 +31,22 @@ const std::string &Publication::Publisher()
 {
     m_master->EnsureOpen();
     return m_master->Publisher();
+}
+
+bool Publication::ReopenIfChanged()
+{
+    if (!m_master->ChangedOnDisk())
+        return false;
+    m_authorIndex.Unload();
+    m_callSignIndex.Unload();
+    m_dateIndex.Unload();
+    m_freqFile.Unload();
+    WordsFile &words = WordsFile::Instance();
+    if (words.Master() == m_master.get())
+        words.Bind(*m_master);
+    m_master->Close();
+    m_master->Open();
+    return true;
 }
 
 std::optional<std::string> NormalizeIssueDirectory(std::string_view directory)

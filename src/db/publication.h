@@ -38,6 +38,13 @@ public:
     /// Reads the contents section once (disks, issues, page sequences).
     void LoadContents();
 
+    /// Opens the master file again when it changed since it was opened (another file under
+    /// its name, another size or change time, or a read that met a vanished page), forgetting
+    /// what was read from the old one except the contents: the issues and their pages stay
+    /// as loaded, since the pages shown and the results point into them. Before each search.
+    /// True when it reopened.
+    bool ReopenIfChanged();
+
     /// The label of the disc holding `year` (0 = the all-years disc; returned even when empty
     /// for year 0), or none.
     std::optional<std::string> DiskLabel(std::int32_t year);

@@ -11,6 +11,16 @@
 #include <cstring>
 
 namespace {
+// A search reads its files in place: when one changed underneath while it was read, what the
+// walk found is not to be trusted, and the error says so (in place of whatever a damaged read
+// made of it).
+void CheckFilesIntact(const std::vector<Publication *> &publications)
+{
+    for (Publication *pub : publications)
+        pub->Master().CheckIntact("Search");
+    WordRootTable::Instance().File().CheckIntact("Search");
+}
+
 // A "*" after the first character makes the text a prefix, cut at that "*".
 std::pair<std::string, bool> SplitNamePattern(std::string_view text)
 {
@@ -349,6 +359,9 @@ std::int32_t RecSearch::Run(
         first.push_back(&catalogue.At(0));
         publications = &first;
     }
+    // A file replaced or rewritten since the last search is opened again before this one.
+    for (Publication *pub : *publications)
+        pub->ReopenIfChanged();
     m_results.clear();
     m_run->Clear();
     m_position = 0;
@@ -379,8 +392,10 @@ std::int32_t RecSearch::Run(
     bool searchable = false;
     try {
         searchable = WalkPublications(*publications, progress, onlyPresent);
+        CheckFilesIntact(*publications);
     } catch (...) {
         m_run->Clear();
+        CheckFilesIntact(*publications);
         throw;
     }
     m_run->Clear();

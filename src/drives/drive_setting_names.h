@@ -1,13 +1,14 @@
 #pragma once
-// The names of the settings that choose the drives, for the registry and for the plain reader.
+// The settings that choose the drives, for the registry and for the plain reader.
 
-#include <cstdint>
+#include "setting.h"
 
 namespace DriveSettingNames {
-inline constexpr char kAutoCD[] = "AutoCD"; // local machine, DWORD
-inline constexpr char kCD[] = "CD"; // local machine, string (a drive root)
-// Disc image files that count as drives, separated by ";" (current user, string). Our
-// addition: the discs of people who keep them as .iso files.
-inline constexpr char kImages[] = "Images";
-inline constexpr std::uint32_t kAutoCDDefault = 1;
+/// Whether the CD-ROM drives are found by themselves (1) or "CD" names the one drive (0).
+inline constexpr DwordSetting kAutoCD { SettingFile::Machine, "", "AutoCD", 1 };
+/// The drive root chosen when "AutoCD" is 0.
+inline constexpr StringSetting kCD { SettingFile::Machine, "", "CD", nullptr };
+/// Disc image files that count as drives, separated by ";". Our addition: the discs of people
+/// who keep them as .iso files.
+inline constexpr StringSetting kImages { SettingFile::User, "", "Images", nullptr };
 } // namespace DriveSettingNames

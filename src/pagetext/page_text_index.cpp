@@ -1,6 +1,7 @@
 #include "page_text_index.h"
 
 #include "byte_cursor.h"
+#include "mapped_file.h"
 #include "page_text_format.h"
 #include "page_word_roots.h"
 #include "xmsg.h"
@@ -16,19 +17,6 @@
 namespace fmt = page_text_format;
 
 namespace {
-
-struct Mapping {
-    void *address = nullptr;
-    std::size_t size = 0;
-    Mapping() = default;
-    Mapping(const Mapping &) = delete;
-    Mapping &operator=(const Mapping &) = delete;
-    ~Mapping()
-    {
-        if (address)
-            ::munmap(address, size);
-    }
-};
 
 [[noreturn]] void FileError(const std::string &path, int error)
 {
@@ -52,23 +40,17 @@ PageTextIndex PageTextIndex::Open(const std::string &path)
         ::close(fd);
         FileError(path, EISDIR);
     }
-    auto mapping = std::make_shared<Mapping>();
+    std::shared_ptr<const MappedFile> mapping = MappedFile::Map(fd); // takes the descriptor
+    if (!mapping)
+        FileError(path, errno);
     PageTextIndex index;
     index.m_name = path;
-    if (st.st_size > 0) {
-        mapping->size = static_cast<std::size_t>(st.st_size);
-        void *address = ::mmap(nullptr, mapping->size, PROT_READ, MAP_PRIVATE, fd, 0);
-        if (address == MAP_FAILED) {
-            const int error = errno;
-            ::close(fd);
-            FileError(path, error);
-        }
-        mapping->address = address;
-        index.m_bytes = std::string_view(static_cast<const char *>(address), mapping->size);
-    }
-    ::close(fd);
+    index.m_mapping = mapping.get();
+    const auto bytes = mapping->Bytes();
+    index.m_bytes = std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size());
     index.m_storage = std::move(mapping);
     index.Check();
+    index.CheckNotFaulted();
     return index;
 }
 
@@ -83,8 +65,21 @@ PageTextIndex PageTextIndex::FromBytes(std::string bytes, std::string name)
     return index;
 }
 
+void PageTextIndex::CheckNotFaulted() const
+{
+    if (m_mapping && m_mapping->Faulted())
+        throw xmsg(m_name + ": " + MappedFile::kChangedText);
+}
+
+void PageTextIndex::CheckIntact() const
+{
+    if (m_mapping && m_mapping->Changed())
+        throw xmsg(m_name + ": " + MappedFile::kChangedText);
+}
+
 void PageTextIndex::Damaged(const char *section, const std::string &what) const
 {
+    CheckNotFaulted(); // the bytes were not damaged: the file changed under them
     throw dbxmsg(m_name + ": page-text index damaged (" + section + "): " + what);
 }
 
@@ -181,7 +176,9 @@ std::vector<PageWord> PageTextIndex::Words(std::uint32_t i) const
 {
     const PageEntry &e = m_pages.at(i);
     std::vector<PageWord> words;
-    if (!DecodePageWords(e.block, e.wordCount, e.width, e.height, words))
+    const bool decoded = DecodePageWords(e.block, e.wordCount, e.width, e.height, words);
+    CheckNotFaulted();
+    if (!decoded)
         Damaged("words", "page " + std::to_string(i) + " does not decode");
     return words;
 }
@@ -200,6 +197,7 @@ std::vector<Posting> PageTextIndex::Postings(std::string_view root) const
             hi = mid;
     }
     std::vector<Posting> out;
+    CheckNotFaulted(); // a root table read as zeros holds no root
     if (lo == m_rootCount || Root(lo) != root)
         return out;
     const std::size_t at = m_rootTable + std::size_t(lo) * fmt::kRootEntrySize;
@@ -218,6 +216,7 @@ std::vector<Posting> PageTextIndex::Postings(std::string_view root) const
         prev += static_cast<std::int64_t>(delta) + 1;
         out.push_back({ static_cast<std::uint32_t>(prev), static_cast<std::uint32_t>(hits) });
     }
+    CheckNotFaulted();
     if (!c.AtEnd())
         Damaged("postings", "the list of " + std::string(root) + " has bytes left over");
     return out;

@@ -4,7 +4,9 @@
 // block or a posting list is checked when it is read. Every failure is a dbxmsg that names the
 // file and the section: "<path>: page-text index damaged (<section>): <what>".
 //
-// The reader is immutable after Open and may be read from several threads at once.
+// The reader is immutable after Open and may be read from several threads at once. The file is
+// mapped (MappedFile): when it changes underneath, a read fails with "<path>: File changed while
+// it was read" instead of ending the process.
 
 #include "page_text.h"
 
@@ -14,6 +16,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+class MappedFile;
 
 struct PageEntry {
     PageKey key;
@@ -53,13 +57,20 @@ public:
     /// The pages `root` occurs on, in page order; empty for a root the index does not hold.
     /// Throws dbxmsg for a damaged posting list.
     std::vector<Posting> Postings(std::string_view root) const;
+    /// Throws "<path>: File changed while it was read" when a read met a page the file no
+    /// longer has, or the file no longer has the size and change time it had when opened:
+    /// for the end of a search over the index.
+    void CheckIntact() const;
 
 private:
     PageTextIndex() = default;
     void Check();
     [[noreturn]] void Damaged(const char *section, const std::string &what) const;
+    /// The changed-file error when a read of the mapping met a vanished page.
+    void CheckNotFaulted() const;
 
     std::shared_ptr<const void> m_storage; ///< keeps the bytes alive (a mapping or a string)
+    const MappedFile *m_mapping = nullptr; ///< m_storage when it is a mapping
     std::string_view m_bytes;
     std::string m_name;
     std::vector<PageEntry> m_pages;

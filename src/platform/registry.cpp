@@ -24,3 +24,29 @@ bool Registry::IsValidKey(const QString &key)
     }
     return true;
 }
+
+std::uint32_t Registry::ReadSetting(const DwordSetting &setting) const
+{
+    return Dword(
+        HiveOf(setting.file), QString::fromLatin1(setting.key), QString::fromLatin1(setting.name), setting.fallback);
+}
+
+std::optional<QString> Registry::ReadSetting(const StringSetting &setting) const
+{
+    std::optional<QString> text
+        = ReadString(HiveOf(setting.file), QString::fromLatin1(setting.key), QString::fromLatin1(setting.name));
+    if (!text && setting.fallback)
+        text = QString::fromLatin1(setting.fallback);
+    return text;
+}
+
+bool Registry::WriteSetting(const DwordSetting &setting, std::uint32_t value)
+{
+    return WriteDword(HiveOf(setting.file), QString::fromLatin1(setting.key), QString::fromLatin1(setting.name), value);
+}
+
+bool Registry::WriteSetting(const StringSetting &setting, const QString &value)
+{
+    return WriteString(
+        HiveOf(setting.file), QString::fromLatin1(setting.key), QString::fromLatin1(setting.name), value);
+}

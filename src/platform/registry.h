@@ -5,6 +5,8 @@
 // DWORD (unsigned 32-bit) or a string. A missing value, or one of the wrong type, reads as none
 // and the caller takes its default. Writes are durable when they return true.
 
+#include "setting.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -37,6 +39,16 @@ public:
     {
         return ReadDword(hive, key, name).value_or(fallback);
     }
+
+    /// A declared setting (registry_values.h): the value, or the declaration's default.
+    std::uint32_t ReadSetting(const DwordSetting &setting) const;
+    /// The stored text, else the declaration's default, else none.
+    std::optional<QString> ReadSetting(const StringSetting &setting) const;
+    bool WriteSetting(const DwordSetting &setting, std::uint32_t value);
+    bool WriteSetting(const StringSetting &setting, const QString &value);
+    /// The hive of a settings file: the current user's for user.ini, the local machine's for
+    /// machine.ini.
+    static Hive HiveOf(SettingFile file) { return file == SettingFile::User ? Hive::CurrentUser : Hive::LocalMachine; }
 
     /// A value or key name is usable when it is non-empty and holds no '/', '\\' or NUL: those
     /// would name another key in the files.

@@ -109,8 +109,7 @@ ResultListWindow::ResultListWindow(QWidget *parent)
     // The columns, widths from the setting (0: the heading's width in the interface font).
     ResultColumnWidths &widths = ResultColumnWidthTable();
     if (Registry *settings = Settings())
-        if (const auto text = settings->ReadString(
-                Hive::CurrentUser, RegistryValues::ScribKey(), QString::fromLatin1(RegistryValues::kResultColumns)))
+        if (const auto text = settings->ReadSetting(RegistryValues::kResultColumns))
             ReadResultColumns(text->toStdString(), widths);
     const QFontMetrics headingFont(head->font());
     const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, head);
@@ -352,7 +351,6 @@ bool ResultListWindow::CanClose()
     for (int c = 0; c < kResultColumnCount; ++c)
         widths[static_cast<std::size_t>(c)] = horizontalHeader()->sectionSize(c);
     if (Registry *settings = Settings())
-        settings->WriteString(Hive::CurrentUser, RegistryValues::ScribKey(),
-            QString::fromLatin1(RegistryValues::kResultColumns), QString::fromStdString(FormatResultColumns(widths)));
+        settings->WriteSetting(RegistryValues::kResultColumns, QString::fromStdString(FormatResultColumns(widths)));
     return true;
 }

@@ -106,10 +106,7 @@ ResultWindow::ResultWindow()
     const QRect work = WorkArea(this);
     QString stored;
     if (Registry *settings = Settings())
-        stored = settings
-                     ->ReadString(
-                         Hive::CurrentUser, RegistryValues::ScribKey(), QString::fromLatin1(RegistryValues::kResultWin))
-                     .value_or(QString());
+        stored = settings->ReadSetting(RegistryValues::kResultWin).value_or(QString());
     const ResultWinPlacement placement
         = RestoreResultWin(stored.toStdString(), { work.x(), work.y(), work.width(), work.height() });
     const ResultWinRect &r = placement.rect;
@@ -188,8 +185,7 @@ void ResultWindow::SavePlacement()
     const QRect r = NormalFrameRect(this);
     const unsigned state = isMaximized() ? 3u : (isMinimized() ? 2u : 1u);
     if (Registry *settings = Settings())
-        settings->WriteString(Hive::CurrentUser, RegistryValues::ScribKey(),
-            QString::fromLatin1(RegistryValues::kResultWin),
+        settings->WriteSetting(RegistryValues::kResultWin,
             QString::fromStdString(FormatResultWin({ r.x(), r.y(), r.width(), r.height() }, state)));
 }
 

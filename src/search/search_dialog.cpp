@@ -4,6 +4,7 @@
 #include "search_busy.h"
 #include "text_result_set.h"
 
+#include "command_ids.h"
 #include "current_results.h"
 #include "dialog_units.h"
 #include "help.h"
@@ -30,9 +31,17 @@
 #include <QRadioButton>
 
 namespace {
-constexpr int kViewSearchResults = 3003;
-
 enum Id : int {
+    // The labels have help topics of their own (their ids).
+    TitleLabel = 201,
+    LastNameLabel = 202,
+    FirstNameLabel = 203,
+    CallSignLabel = 204,
+    YearLabel = 207,
+    MonthLabel = 208,
+    PageTextLabel = 214,
+    AuthorGroup = 110,
+    ColumnsGroup = 112,
     TitleEdit = 101,
     LastNameEdit = 102,
     FirstNameEdit = 103,
@@ -46,6 +55,15 @@ enum Id : int {
     SearchButton = 113,
     PageTextEdit = 114, // our addition: the words searched in the pages' text
     SelectionCount = 120,
+};
+
+// The help contexts of the controls whose topic is not a label's.
+enum HelpContext : int {
+    ColumnListHelp = 205,
+    AnyRadioHelp = 206,
+    ClearButtonHelp = 209,
+    NoneRadioHelp = 211,
+    SearchButtonHelp = 213,
 };
 
 /// The page's window: Enter and Escape are the dialog's IDOK and IDCANCEL, a right click asks
@@ -160,36 +178,36 @@ Prompt &Prompter()
     return shell ? shell->Prompter() : AppPrompt();
 }
 
-std::uint32_t UserDword(const char *name)
+/// The setting as stored, or its default without a shell.
+std::uint32_t ShellSetting(const DwordSetting &setting)
 {
     ShellServices *shell = Shell();
-    return shell ? shell->Settings().Dword(Hive::CurrentUser, RegistryValues::ScribKey(), QString::fromLatin1(name), 0)
-                 : 0;
+    return shell ? shell->Settings().ReadSetting(setting) : setting.fallback;
 }
 } // namespace
 
 int SearchControlHelp(int controlId)
 {
     switch (controlId) {
-    case 201:
-    case 207:
-    case 208:
-    case 202:
-    case 203:
-    case 204:
+    case TitleLabel:
+    case YearLabel:
+    case MonthLabel:
+    case LastNameLabel:
+    case FirstNameLabel:
+    case CallSignLabel:
         return controlId; // the labels
     case MonthList:
-        return 208;
+        return MonthLabel;
     case AnyRadio:
-        return 206;
+        return AnyRadioHelp;
     case NoneRadio:
-        return 211;
+        return NoneRadioHelp;
     case ColumnList:
-        return 205;
+        return ColumnListHelp;
     case SearchButton:
-        return 213;
+        return SearchButtonHelp;
     case ClearButton:
-        return 209;
+        return ClearButtonHelp;
     default:
         return 0; // the group boxes, the count and the edit fields have no help of their own
     }
@@ -208,22 +226,22 @@ QWidget *SearchDialog::MakeWindow(QWidget *parent)
     grid->setVerticalSpacing(6);
 
     // Created in the dialog's order, which is the focus chain's order (the tab order).
-    QLabel *titleLabel = RightLabel(QStringLiteral("Title words"), 201, w);
+    QLabel *titleLabel = RightLabel(QStringLiteral("Title words"), TitleLabel, w);
     QLineEdit *title = Edit(TitleEdit, QStringLiteral("Title words"), w);
     titleLabel->setBuddy(title);
     grid->addWidget(titleLabel, 0, 0);
     grid->addWidget(title, 0, 1, 1, 3);
 
-    QLabel *pageTextLabel = RightLabel(QStringLiteral("Text in pages"), 214, w);
+    QLabel *pageTextLabel = RightLabel(QStringLiteral("Text in pages"), PageTextLabel, w);
     QLineEdit *pageText = Edit(PageTextEdit, QStringLiteral("Text in pages"), w);
     pageTextLabel->setBuddy(pageText);
     grid->addWidget(pageTextLabel, 1, 0);
     grid->addWidget(pageText, 1, 1, 1, 3);
 
-    QLabel *yearLabel = RightLabel(QStringLiteral("Year"), 207, w);
+    QLabel *yearLabel = RightLabel(QStringLiteral("Year"), YearLabel, w);
     QLineEdit *year = Edit(YearEdit, QStringLiteral("Year"), w);
     yearLabel->setBuddy(year);
-    QLabel *monthLabel = RightLabel(QStringLiteral("Month"), 208, w);
+    QLabel *monthLabel = RightLabel(QStringLiteral("Month"), MonthLabel, w);
     auto *month = new QComboBox(w);
     SetControlId(month, MonthList);
     month->setAccessibleName(QStringLiteral("Month"));
@@ -239,7 +257,7 @@ QWidget *SearchDialog::MakeWindow(QWidget *parent)
     grid->addWidget(month, 2, 3);
 
     auto *columns = new QGroupBox(QStringLiteral("Columns"), w);
-    SetControlId(columns, 112);
+    SetControlId(columns, ColumnsGroup);
     auto *cg = new QGridLayout(columns);
     auto *any = new QRadioButton(QStringLiteral("&Any"), columns);
     SetControlId(any, AnyRadio);
@@ -273,15 +291,15 @@ QWidget *SearchDialog::MakeWindow(QWidget *parent)
     grid->addWidget(columns, 3, 0, 1, 4);
 
     auto *author = new QGroupBox(QStringLiteral("Author"), w);
-    SetControlId(author, 110);
+    SetControlId(author, AuthorGroup);
     auto *form = new QFormLayout(author);
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    form->addRow(RightLabel(QStringLiteral("Last name"), 202, author),
+    form->addRow(RightLabel(QStringLiteral("Last name"), LastNameLabel, author),
         Edit(LastNameEdit, QStringLiteral("Author last name"), author));
-    form->addRow(RightLabel(QStringLiteral("First name"), 203, author),
+    form->addRow(RightLabel(QStringLiteral("First name"), FirstNameLabel, author),
         Edit(FirstNameEdit, QStringLiteral("Author first name"), author));
-    form->addRow(RightLabel(QStringLiteral("Call sign"), 204, author),
+    form->addRow(RightLabel(QStringLiteral("Call sign"), CallSignLabel, author),
         Edit(CallSignEdit, QStringLiteral("Author call sign"), author));
     grid->addWidget(author, 4, 0, 1, 4);
 
@@ -445,7 +463,7 @@ void SearchDialog::RunSearch()
 
     SearchBusy busy(w->window(), [this] { CancelSearch(); });
     const std::vector<Publication *> publications = EnabledPublications();
-    const bool onlyPresent = UserDword(RegistryValues::kSearchAvailable) != 0;
+    const bool onlyPresent = ShellSetting(RegistryValues::kSearchAvailable) != 0;
     std::int32_t count = -1;
     TextResultSet byText;
     try {
@@ -492,9 +510,9 @@ void SearchDialog::RunSearch()
         Prompter().Ask(PromptRequest {
             QStringLiteral("Scrib"), lines.join(QLatin1Char('\n')), PromptButtons::Ok, PromptIcon::Warning, nullptr });
     }
-    if (UserDword(RegistryValues::kNoAutoResults) == 0)
+    if (ShellSetting(RegistryValues::kNoAutoResults) == 0)
         if (ShellServices *shell = Shell())
-            shell->SendCommand(kViewSearchResults);
+            shell->SendCommand(Cmd::SearchResults);
 }
 
 void SearchDialog::ContextHelp(QWidget *control, const QPoint &globalPos) const

@@ -51,10 +51,13 @@ std::optional<TextSearch> FindTextPages(std::string_view text, const SearchFormI
         if (!std::filesystem::exists(path, ec))
             continue; // not recognised yet: no page of it can match
         try {
+            // The index is opened for each search; the master file again only when it changed.
+            pub->ReopenIfChanged();
             // Kept from the start: the pages found point into it even when a later read fails.
             const PageTextIndex *index
                 = out.indexes.emplace_back(std::make_unique<PageTextIndex>(PageTextIndex::Open(path))).get();
             const std::vector<Posting> found = FindPages(*index, out.roots);
+            index->CheckIntact();
             // The records are read for the article map only when some page of this
             // publication holds the words.
             if (found.empty())

@@ -8,8 +8,7 @@
 void WriteMachineConfig(const std::string &configDir, const std::vector<SampleTitle> &titles)
 {
     IniRegistry registry(QString::fromStdString(configDir));
-    bool ok = registry.WriteDword(
-        Hive::LocalMachine, RegistryValues::ScribKey(), QString::fromLatin1(RegistryValues::kAutoCD), 1);
+    bool ok = registry.WriteSetting(RegistryValues::kAutoCD, 1);
     for (const auto &t : titles)
         for (const auto &d : t.spec.disks)
             ok = ok && SetDiscOwned(registry, t.spec.shortName, d.label);

@@ -52,7 +52,7 @@
 #include <memory>
 
 namespace {
-const QString kMainWin = QString::fromLatin1(RegistryValues::kMainWin);
+const QString kMainWin = QString::fromLatin1(RegistryValues::kMainWin.name);
 
 class FakeVolumes : public Volumes {
 public:

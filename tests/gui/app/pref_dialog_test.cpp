@@ -81,11 +81,12 @@ private slots:
         Control<QCheckBox>(0, 101)->click();
         m_sheet->OkButton()->click();
         QCOMPARE(m_sheet->result(), int(QDialog::Accepted));
+        QCOMPARE(m_registry.ReadDword(Hive::CurrentUser, ScribKey(), kSearchAvailable.name),
+            std::optional<std::uint32_t>(1));
         QCOMPARE(
-            m_registry.ReadDword(Hive::CurrentUser, ScribKey(), kSearchAvailable), std::optional<std::uint32_t>(1));
-        QCOMPARE(m_registry.ReadDword(Hive::CurrentUser, ScribKey(), kNoAutoResults), std::optional<std::uint32_t>(0));
-        QVERIFY(!m_registry.HasValue(Hive::CurrentUser, ScribKey(), kPromptCD));
-        QVERIFY(!m_registry.HasValue(Hive::LocalMachine, ScribKey(), kAutoCD));
+            m_registry.ReadDword(Hive::CurrentUser, ScribKey(), kNoAutoResults.name), std::optional<std::uint32_t>(0));
+        QVERIFY(!m_registry.HasValue(Hive::CurrentUser, ScribKey(), kPromptCD.name));
+        QVERIFY(!m_registry.HasValue(Hive::LocalMachine, ScribKey(), kAutoCD.name));
         QVERIFY(m_registry.ValueNames(Hive::LocalMachine, "MAG/Disks").isEmpty());
     }
 
@@ -104,14 +105,14 @@ private slots:
         QCOMPARE(
             m_prompt.Requests()[0].text, QString("At least one publication must be selected\r\nin the Search tab."));
         QCOMPARE(m_prompt.Requests()[0].owner, m_sheet->Page(0));
-        QVERIFY(m_registry.HasValue(Hive::CurrentUser, ScribKey(), kSearchAvailable));
-        QVERIFY2(!m_registry.HasValue(Hive::CurrentUser, ScribKey(), kPromptCD), "the Misc page was not reached");
+        QVERIFY(m_registry.HasValue(Hive::CurrentUser, ScribKey(), kSearchAvailable.name));
+        QVERIFY2(!m_registry.HasValue(Hive::CurrentUser, ScribKey(), kPromptCD.name), "the Misc page was not reached");
         QVERIFY(!m_mag->Enabled);
         list->SetChecked(list->RowOf(0), true);
         m_sheet->OkButton()->click();
         QCOMPARE(m_sheet->result(), int(QDialog::Accepted));
         QVERIFY(m_mag->Enabled);
-        QVERIFY(m_registry.HasValue(Hive::CurrentUser, ScribKey(), kPromptCD));
+        QVERIFY(m_registry.HasValue(Hive::CurrentUser, ScribKey(), kPromptCD.name));
     }
 
     void theDiscsPageStoresTheDiscsAndTurnsCancelIntoClose()
@@ -175,9 +176,9 @@ private slots:
         Control<QCheckBox>(2, 101)->click(); // no prompting
         m_sheet->OkButton()->click();
         QCOMPARE(m_sheet->result(), int(QDialog::Accepted));
-        QCOMPARE(m_registry.ReadString(Hive::LocalMachine, ScribKey(), kCD), std::optional<QString>("/mnt/e/"));
-        QCOMPARE(m_registry.ReadDword(Hive::LocalMachine, ScribKey(), kAutoCD), std::optional<std::uint32_t>(0));
-        QCOMPARE(m_registry.ReadDword(Hive::CurrentUser, ScribKey(), kPromptCD), std::optional<std::uint32_t>(0));
+        QCOMPARE(m_registry.ReadString(Hive::LocalMachine, ScribKey(), kCD.name), std::optional<QString>("/mnt/e/"));
+        QCOMPARE(m_registry.ReadDword(Hive::LocalMachine, ScribKey(), kAutoCD.name), std::optional<std::uint32_t>(0));
+        QCOMPARE(m_registry.ReadDword(Hive::CurrentUser, ScribKey(), kPromptCD.name), std::optional<std::uint32_t>(0));
         QCOMPARE(CdDrives().Roots(), QStringList { "/mnt/e/" });
     }
 

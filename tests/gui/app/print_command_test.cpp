@@ -73,7 +73,8 @@ private slots:
         // The disc is in the one drive; prompting off, so nothing is asked.
         CdDrives() = CdDriveList(QStringList { QString::fromStdString(archive.disc) });
         MemoryRegistry registry;
-        registry.WriteDword(Hive::CurrentUser, RegistryValues::ScribKey(), QLatin1String(RegistryValues::kPromptCD), 0);
+        registry.WriteDword(
+            Hive::CurrentUser, RegistryValues::ScribKey(), QLatin1String(RegistryValues::kPromptCD.name), 0);
         RecordingPrompt prompt;
         const ScopedAppPrompt scopedPrompt(prompt);
 

@@ -177,8 +177,8 @@ private slots:
             bool (DocumentWindow::*shown)() const;
         };
         const Toggle toggles[] = {
-            { Cmd::Invert, Qt::Key_I, RegistryValues::kInvert, &DocumentWindow::Invert },
-            { Cmd::TwoPages, Qt::Key_2, RegistryValues::kTwoPages, &DocumentWindow::TwoPages },
+            { Cmd::Invert, Qt::Key_I, RegistryValues::kInvert.name, &DocumentWindow::Invert },
+            { Cmd::TwoPages, Qt::Key_2, RegistryValues::kTwoPages.name, &DocumentWindow::TwoPages },
         };
         for (const Toggle &t : toggles) {
             QVERIFY(Make());

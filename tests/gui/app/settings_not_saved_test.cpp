@@ -36,7 +36,7 @@ private slots:
         for (const Case c : { Case { "at the exit", false }, Case { "while running", true } }) {
             SetUpProgram();
             m_registry.WriteString(
-                Hive::CurrentUser, QString(), QString::fromLatin1(kMainWin), QStringLiteral("10,20,900,650,1"));
+                Hive::CurrentUser, QString(), QString::fromLatin1(kMainWin.name), QStringLiteral("10,20,900,650,1"));
             TSDIDecFrame *frame = Make();
             frame->show();
             QVERIFY(QTest::qWaitForWindowExposed(frame));
@@ -51,7 +51,7 @@ private slots:
             QCOMPARE(m_prompt.Requests().size(), c.duringTheRun ? 0u : 1u);
             if (!c.duringTheRun)
                 QVERIFY(m_prompt.Requests()[0].text.contains(QLatin1String("settings saved before are kept")));
-            QCOMPARE(m_registry.ReadString(Hive::CurrentUser, QString(), QString::fromLatin1(kMainWin)),
+            QCOMPARE(m_registry.ReadString(Hive::CurrentUser, QString(), QString::fromLatin1(kMainWin.name)),
                 QString("10,20,900,650,1"));
             TearDownProgram();
         }

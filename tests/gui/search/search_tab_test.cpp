@@ -36,6 +36,7 @@
 
 #include <memory>
 #include <set>
+#include <unistd.h>
 
 namespace {
 // What the page did, in order: status texts (with whether the main window was enabled and
@@ -359,7 +360,7 @@ private slots:
     void noAutoResultsKeepsTheResultsWindowShut()
     {
         m_shell->registry.WriteDword(
-            Hive::CurrentUser, RegistryValues::ScribKey(), QString::fromLatin1(RegistryValues::kNoAutoResults), 1);
+            Hive::CurrentUser, RegistryValues::ScribKey(), QString::fromLatin1(RegistryValues::kNoAutoResults.name), 1);
         Field(102)->setText(QStringLiteral("Jones"));
         m_dialog->RunSearch();
         QCOMPARE(m_shell->events, QStringList({ "status Found 2", "notify 1 results=2 order=2 sort=''" }));
@@ -449,6 +450,36 @@ private slots:
         QVERIFY(m_main->isEnabled());
         QCOMPARE(m_main->cursor().shape(), Qt::ArrowCursor);
         QVERIFY(!m_dialog->Busy());
+    }
+
+    void aMasterFileCutShortUnderneathIsSaidAndTheSearchAfterItsRepairFindsAgain()
+    {
+        Field(101)->setText(QStringLiteral("yagi"));
+        m_dialog->RunSearch();
+        const std::int32_t found = CurrentSearch()->ResultCount();
+        QVERIFY(found > 0);
+
+        // As `truncate -s 0 MAG.DAT` while the viewer runs: a file error in the box, no signal.
+        const QString mag = m_dir->filePath(QStringLiteral("MAG.DAT"));
+        QFile file(mag);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        file.close();
+        QCOMPARE(::truncate(QFile::encodeName(mag).constData(), 0), 0);
+        m_dialog->RunSearch();
+        QCOMPARE(m_shell->prompt.Requests().size(), std::size_t(1));
+        const QString text = m_shell->prompt.Requests().front().text;
+        QVERIFY2(text.startsWith(mag + QStringLiteral(": ")), qPrintable(text));
+        QCOMPARE(CurrentSearch()->ResultCount(), found);
+        QVERIFY(!m_dialog->Busy());
+
+        // The file put back (copied over in place): the next search opens it again.
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+        m_dialog->RunSearch();
+        QCOMPARE(m_shell->prompt.Requests().size(), std::size_t(1));
+        QCOMPARE(CurrentSearch()->ResultCount(), found);
     }
 
     void escapeStopsARunningSearchAndItsResultsSoFarBecomeCurrent()

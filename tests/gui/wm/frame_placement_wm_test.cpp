@@ -48,7 +48,8 @@ private slots:
         const QRect outer(work.left() + 37, work.top() + 45, 1100, 760);
         const QString stored
             = QStringLiteral("%1,%2,%3,%4,1").arg(outer.left()).arg(outer.top()).arg(outer.width()).arg(outer.height());
-        m_registry.WriteString(Hive::CurrentUser, QString(), QString::fromLatin1(RegistryValues::kMainWin), stored);
+        m_registry.WriteString(
+            Hive::CurrentUser, QString(), QString::fromLatin1(RegistryValues::kMainWin.name), stored);
         m_app = std::make_unique<TScribApp>(m_registry);
         TSDIDecFrame *frame = m_app->InitMainWindow();
         frame->ShowAsPlaced();
@@ -84,7 +85,7 @@ private slots:
         // The main frame low on the right, as a user may leave it: the help window must not run
         // below the screen's edge or under the frame.
         const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
-        m_registry.WriteString(Hive::CurrentUser, QString(), QString::fromLatin1(RegistryValues::kMainWin),
+        m_registry.WriteString(Hive::CurrentUser, QString(), QString::fromLatin1(RegistryValues::kMainWin.name),
             QStringLiteral("%1,%2,900,500,1").arg(work.right() - 950).arg(work.bottom() - 560));
         m_app = std::make_unique<TScribApp>(m_registry);
         TSDIDecFrame *frame = m_app->InitMainWindow();
@@ -121,15 +122,17 @@ private slots:
         const QRect outer(work.left() + 300, work.top() + 120, 640, 420);
         const QString stored
             = QStringLiteral("%1,%2,%3,%4,1").arg(outer.left()).arg(outer.top()).arg(outer.width()).arg(outer.height());
-        m_registry.WriteString(Hive::CurrentUser, QString(), QString::fromLatin1(RegistryValues::kResultWin), stored);
+        m_registry.WriteString(
+            Hive::CurrentUser, QString(), QString::fromLatin1(RegistryValues::kResultWin.name), stored);
         ResultWindow *w = ResultWindow::Open();
         QVERIFY(w);
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QTRY_VERIFY_WITH_TIMEOUT(Framed(w), 3000);
         QTRY_COMPARE_WITH_TIMEOUT(w->frameGeometry(), outer, 3000);
         w->close();
-        QCOMPARE(m_registry.ReadString(Hive::CurrentUser, QString(), QString::fromLatin1(RegistryValues::kResultWin))
-                     .value_or(QString()),
+        QCOMPARE(
+            m_registry.ReadString(Hive::CurrentUser, QString(), QString::fromLatin1(RegistryValues::kResultWin.name))
+                .value_or(QString()),
             stored);
     }
 };

@@ -387,7 +387,7 @@ TEST_F(PageStateTest, ALoadStartedWhileTheDiscIsAskedForWinsOverTheOneAsking)
 
 TEST_F(PageStateTest, WithPromptingOffTheCurrentDriveIsUsedAndTheStateStaysLoaded)
 {
-    registry.WriteDword(Hive::CurrentUser, RegistryValues::ScribKey(), RegistryValues::kPromptCD, 0);
+    registry.WriteDword(Hive::CurrentUser, RegistryValues::ScribKey(), RegistryValues::kPromptCD.name, 0);
     BrowseTo(1994, 12);
     EXPECT_TRUE(prompt.Requests().empty());
     EXPECT_TRUE(state->HasIssue());
@@ -412,8 +412,8 @@ TEST_F(PageStateTest, APageFileThatCannotBeShownLeavesNothingLoaded)
 
 TEST_F(PageStateTest, ACdSettingThatIsNoDirectoryFindsNoDiscAndLoadsNothing)
 {
-    registry.WriteDword(Hive::LocalMachine, RegistryValues::ScribKey(), RegistryValues::kAutoCD, 0);
-    registry.WriteString(Hive::LocalMachine, RegistryValues::ScribKey(), RegistryValues::kCD, "/not/a/dir");
+    registry.WriteDword(Hive::LocalMachine, RegistryValues::ScribKey(), RegistryValues::kAutoCD.name, 0);
+    registry.WriteString(Hive::LocalMachine, RegistryValues::ScribKey(), RegistryValues::kCD.name, "/not/a/dir");
     BuildCdDriveList(registry, volumes);
     prompt.SetNextAnswer(PromptAnswer::Cancel);
     BrowseTo(1995, 3);
@@ -421,7 +421,7 @@ TEST_F(PageStateTest, ACdSettingThatIsNoDirectoryFindsNoDiscAndLoadsNothing)
     EXPECT_FALSE(state->HasIssue());
 
     // Prompting off: the path is formed from that root, the window cannot show it.
-    registry.WriteDword(Hive::CurrentUser, RegistryValues::ScribKey(), RegistryValues::kPromptCD, 0);
+    registry.WriteDword(Hive::CurrentUser, RegistryValues::ScribKey(), RegistryValues::kPromptCD.name, 0);
     view.unreadable = { "/not/a/dir/MAG/95/9503001.TIF" };
     BrowseTo(1995, 3);
     EXPECT_EQ(view.shown.end()[-2], "/not/a/dir/MAG/95/9503001.TIF");

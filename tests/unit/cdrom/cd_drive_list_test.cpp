@@ -47,12 +47,12 @@ TEST(CdDriveListTest, TheSettingsChooseDetectionOrTheOneGivenDrive)
         SCOPED_TRACE(c.name);
         MemoryRegistry registry;
         if (c.autoCD)
-            registry.SetRaw(Hive::LocalMachine, ScribKey(), kAutoCD, *c.autoCD);
+            registry.SetRaw(Hive::LocalMachine, ScribKey(), kAutoCD.name, *c.autoCD);
         if (c.cd)
-            registry.SetRaw(Hive::LocalMachine, ScribKey(), kCD, *c.cd);
+            registry.SetRaw(Hive::LocalMachine, ScribKey(), kCD.name, *c.cd);
         // The current-user hive is not where these values live.
-        registry.WriteDword(Hive::CurrentUser, ScribKey(), kAutoCD, 0);
-        registry.WriteString(Hive::CurrentUser, ScribKey(), kCD, "/wrong/hive/");
+        registry.WriteDword(Hive::CurrentUser, ScribKey(), kAutoCD.name, 0);
+        registry.WriteString(Hive::CurrentUser, ScribKey(), kCD.name, "/wrong/hive/");
         const CdDriveList list = MakeCdDriveList(registry, volumes);
         EXPECT_EQ(list.Roots(), c.expected);
         EXPECT_EQ(list.Current(), c.expected.front());
@@ -82,8 +82,8 @@ TEST(CdDriveListTest, BuildingReplacesTheProgramWideListAndItsCurrentDrive)
     CdDrives().NextCdDrive(false);
     EXPECT_EQ(CurrentCdDrive(), QString("/media/cd2/"));
 
-    registry.WriteDword(Hive::LocalMachine, ScribKey(), kAutoCD, 0);
-    registry.WriteString(Hive::LocalMachine, ScribKey(), kCD, "/mnt/fixed/");
+    registry.WriteDword(Hive::LocalMachine, ScribKey(), kAutoCD.name, 0);
+    registry.WriteString(Hive::LocalMachine, ScribKey(), kCD.name, "/mnt/fixed/");
     BuildCdDriveList(registry, volumes);
     EXPECT_EQ(CdDrives().Roots(), QStringList { "/mnt/fixed/" });
     EXPECT_EQ(CurrentCdDrive(), QString("/mnt/fixed/"));
@@ -202,8 +202,8 @@ TEST(VolumeChangeTest, OtherVolumesLeaveTheListAndItsCurrentDriveAlone)
 TEST(VolumeChangeTest, TheFixedDriveIsConcernedWhenADiscComesOrGoesThere)
 {
     MemoryRegistry registry;
-    registry.WriteDword(Hive::LocalMachine, ScribKey(), kAutoCD, 0);
-    registry.WriteString(Hive::LocalMachine, ScribKey(), kCD, "/media/cdrom/");
+    registry.WriteDword(Hive::LocalMachine, ScribKey(), kAutoCD.name, 0);
+    registry.WriteString(Hive::LocalMachine, ScribKey(), kCD.name, "/media/cdrom/");
     FakeVolumes volumes;
     volumes.cdRoots = { "/media/other/" };
     BuildCdDriveList(registry, volumes);

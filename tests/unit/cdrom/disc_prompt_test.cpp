@@ -62,9 +62,10 @@ TEST_F(DiscPromptTest, WhoIsAskedForAMissingDisc)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         prompt.Clear();
-        registry.DeleteValue(Hive::CurrentUser, RegistryValues::ScribKey(), RegistryValues::kPromptCD);
+        registry.DeleteValue(Hive::CurrentUser, RegistryValues::ScribKey(), RegistryValues::kPromptCD.name);
         if (c.promptCD)
-            registry.WriteDword(Hive::CurrentUser, RegistryValues::ScribKey(), RegistryValues::kPromptCD, *c.promptCD);
+            registry.WriteDword(
+                Hive::CurrentUser, RegistryValues::ScribKey(), RegistryValues::kPromptCD.name, *c.promptCD);
         pub->SetDiskPresent(1995, c.owned);
         prompt.SetNextAnswer(PromptAnswer::Cancel);
         const std::optional<QString> drive = Run(c.use, 1995);
@@ -124,7 +125,7 @@ TEST_F(DiscPromptTest, AYearWithoutADiscGivesNoPathWhilePrompting)
     // 1990 has no disc label: not owned, so never asked for on screen.
     EXPECT_FALSE(Run(Use::Display, 1990));
     EXPECT_TRUE(prompt.Requests().empty());
-    registry.WriteDword(Hive::CurrentUser, RegistryValues::ScribKey(), RegistryValues::kPromptCD, 0);
+    registry.WriteDword(Hive::CurrentUser, RegistryValues::ScribKey(), RegistryValues::kPromptCD.name, 0);
     EXPECT_EQ(Run(Use::Display, 1990), CurrentCdDrive());
 }
 
@@ -132,7 +133,7 @@ TEST_F(DiscPromptTest, NoDriveAtAllGivesNoPathEvenWithPromptingOff)
 {
     volumes.cdRoots.clear();
     BuildCdDriveList(registry, volumes);
-    registry.WriteDword(Hive::CurrentUser, RegistryValues::ScribKey(), RegistryValues::kPromptCD, 0);
+    registry.WriteDword(Hive::CurrentUser, RegistryValues::ScribKey(), RegistryValues::kPromptCD.name, 0);
     EXPECT_FALSE(Run(Use::Display, 1995));
     EXPECT_FALSE(Run(Use::Printing, 1995));
 }

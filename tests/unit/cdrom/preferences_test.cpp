@@ -38,7 +38,7 @@ class PreferencesTest : public DatabaseTest { };
 TEST_F(PreferencesTest, SearchOptionsAreWrittenEvenWhenNoPublicationIsSelected)
 {
     MemoryRegistry registry;
-    registry.WriteDword(Hive::CurrentUser, ScribKey(), kNoAutoResults, 7);
+    registry.WriteDword(Hive::CurrentUser, ScribKey(), kNoAutoResults.name, 7);
     Publication &mag = AddPublication("MAG.DAT", SmallSpec());
     mag.Enabled = true;
     SearchPrefs prefs = LoadSearchPrefs(registry);
@@ -56,8 +56,8 @@ TEST_F(PreferencesTest, SearchOptionsAreWrittenEvenWhenNoPublicationIsSelected)
     ASSERT_EQ(prompt.Requests().size(), 1u);
     EXPECT_EQ(prompt.Requests()[0].text, "At least one publication must be selected\r\nin the Search tab.");
     EXPECT_EQ(prompt.Requests()[0].icon, PromptIcon::Warning);
-    EXPECT_EQ(registry.ReadDword(Hive::CurrentUser, ScribKey(), kSearchAvailable), 1u);
-    EXPECT_EQ(registry.ReadDword(Hive::CurrentUser, ScribKey(), kNoAutoResults), 0u);
+    EXPECT_EQ(registry.ReadDword(Hive::CurrentUser, ScribKey(), kSearchAvailable.name), 1u);
+    EXPECT_EQ(registry.ReadDword(Hive::CurrentUser, ScribKey(), kNoAutoResults.name), 0u);
     EXPECT_FALSE(mag.Enabled);
 
     prefs.rows[0].checked = true;
@@ -108,15 +108,15 @@ TEST_F(PreferencesTest, TheDriveSettingsMakeTheDriveList)
     prefs.selected = "/discs/MAG_1995/";
     prefs.promptForCd = false;
     ConfirmMiscPrefs(registry, volumes, prefs);
-    EXPECT_FALSE(registry.HasValue(Hive::LocalMachine, ScribKey(), kCD));
-    EXPECT_EQ(registry.ReadDword(Hive::CurrentUser, ScribKey(), kPromptCD), 0u);
-    EXPECT_EQ(registry.ReadDword(Hive::LocalMachine, ScribKey(), kAutoCD), 1u);
+    EXPECT_FALSE(registry.HasValue(Hive::LocalMachine, ScribKey(), kCD.name));
+    EXPECT_EQ(registry.ReadDword(Hive::CurrentUser, ScribKey(), kPromptCD.name), 0u);
+    EXPECT_EQ(registry.ReadDword(Hive::LocalMachine, ScribKey(), kAutoCD.name), 1u);
     EXPECT_EQ(CdDrives().Count(), 2);
 
     // Detection off with a drive chosen: that drive alone, kept as it is spelt.
     prefs.autoDetect = false;
     ConfirmMiscPrefs(registry, volumes, prefs);
-    EXPECT_EQ(registry.ReadString(Hive::LocalMachine, ScribKey(), kCD), QString("/discs/MAG_1995/"));
+    EXPECT_EQ(registry.ReadString(Hive::LocalMachine, ScribKey(), kCD.name), QString("/discs/MAG_1995/"));
     EXPECT_EQ(CdDrives().Roots(), QStringList { "/discs/MAG_1995/" });
     EXPECT_EQ(LoadMiscPrefs(registry, volumes).selected, QString("/discs/MAG_1995/"));
 }

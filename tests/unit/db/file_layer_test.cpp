@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <functional>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -155,6 +157,76 @@ TEST(BinSearch, FindsTheLeftmostEntryNotBeforeTheKey)
     for (const auto &c : cases) {
         IntTable t(c.table, c.key);
         EXPECT_EQ(t.Search(c.low, c.high), c.expected) << "key " << c.key;
+    }
+}
+
+TEST_F(FileLayerTest, AFileCutShortUnderItsMappingFailsTheReadInsteadOfEndingTheProcess)
+{
+    // 64 KB of lines; the reads are well past the 4 KB the file keeps.
+    std::string text;
+    while (text.size() < 65536)
+        text += std::string(99, 'x') + "\n";
+    std::array<std::byte, 16> buf {};
+    std::string line;
+    std::int32_t value = 0;
+    DatabaseFile *file = nullptr;
+    const std::vector<std::pair<const char *, std::function<void()>>> reads = {
+        { "Read", [&] { file->Read(buf); } },
+        { "Gets", [&] { file->Gets(line); } },
+        { "Read", [&] { file->ReadInt32(value); } },
+        { "Search",
+            [&] { // read in place, then the check at the end of a search
+                volatile auto byte = file->Bytes()[40000];
+                (void)byte;
+                file->CheckIntact("Search");
+            } },
+    };
+    for (const auto &[operation, read] : reads) {
+        const std::string path = dir.Write("CUT.DAT", text);
+        DatabaseFile f("CUT.DAT");
+        file = &f;
+        f.Open();
+        EXPECT_FALSE(f.ChangedOnDisk());
+        ASSERT_EQ(::truncate(path.c_str(), 4096), 0);
+        f.Seek(40000);
+        try {
+            read();
+            ADD_FAILURE() << operation << " read past the end of the file without an error";
+        } catch (const dbxmsg &) {
+            ADD_FAILURE() << "a changed file is a file error, not a damaged one";
+        } catch (const xmsg &e) {
+            EXPECT_EQ(std::string(e.what()), path + ": File changed while it was read in " + operation);
+        }
+        EXPECT_TRUE(f.ChangedOnDisk()) << operation;
+        f.Open();
+        EXPECT_EQ(f.Size(), 4096);
+        EXPECT_FALSE(f.ChangedOnDisk());
+    }
+}
+
+TEST_F(FileLayerTest, ChangedOnDiskSeesAnotherFileSizeOrChangeTimeButNotAReadAlone)
+{
+    const std::string path = dir.Write("F.DAT", "0123456789");
+    DatabaseFile f("F.DAT");
+    const std::vector<std::pair<const char *, std::function<void()>>> changes = {
+        { "nothing but a read",
+            [&] {
+                std::array<std::byte, 4> b {};
+                f.Read(b);
+            } },
+        { "another file renamed over it",
+            [&] {
+                const std::string other = dir.Write("F.NEW", "0123456789");
+                ASSERT_EQ(std::rename(other.c_str(), path.c_str()), 0);
+            } },
+        { "rewritten in place, longer", [&] { dir.Write("F.DAT", "0123456789ab"); } },
+        { "removed", [&] { std::remove(path.c_str()); } },
+    };
+    for (const auto &[change, make] : changes) {
+        dir.Write("F.DAT", "0123456789");
+        f.Open();
+        make();
+        EXPECT_EQ(f.ChangedOnDisk(), std::string(change) != "nothing but a read") << change;
     }
 }
 

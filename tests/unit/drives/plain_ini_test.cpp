@@ -16,7 +16,7 @@
 
 namespace {
 
-const char *const kNames[] = { RegistryValues::kAutoCD, RegistryValues::kCD, RegistryValues::kImages };
+const char *const kNames[] = { RegistryValues::kAutoCD.name, RegistryValues::kCD.name, RegistryValues::kImages.name };
 
 class PlainIniTest : public ::testing::Test {
 protected:

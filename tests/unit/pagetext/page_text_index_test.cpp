@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <unistd.h>
 
 namespace fmt = page_text_format;
 
@@ -184,6 +185,30 @@ TEST_F(PageTextIndexTest, DamagedIndexIsRefusedNamingFileAndSection)
             const std::string text = e.what();
             EXPECT_EQ(text.rfind("MAG.ptx: page-text index damaged ", 0), 0u) << text;
             EXPECT_NE(text.find(row.error), std::string::npos) << text;
+        }
+    }
+}
+
+TEST_F(PageTextIndexTest, AnIndexCutShortUnderItsMappingFailsItsReadsInsteadOfEndingTheProcess)
+{
+    // Enough pages for the word blocks and postings to lie well past the 4 KB the file keeps.
+    std::vector<StoredPage> pages;
+    for (std::int32_t i = 1; i <= 400; ++i)
+        pages.push_back(StorePage(TextPage({ 1995, 1, i }, "coax balun antenna tuner dipole ladder line")));
+    const std::string path = dir.Write("MAG.ptx", BuildPageTextIndex(std::move(pages), *roots));
+    const PageTextIndex index = PageTextIndex::Open(path);
+    ASSERT_EQ(::truncate(path.c_str(), 4096), 0);
+    const std::vector<std::pair<const char *, std::function<void()>>> reads = {
+        { "words", [&] { (void)index.Words(index.PageCount() - 1); } },
+        { "postings", [&] { (void)index.Postings("COAX"); } },
+        { "the check at the end of a search", [&] { index.CheckIntact(); } },
+    };
+    for (const auto &[what, read] : reads) {
+        try {
+            read();
+            ADD_FAILURE() << what << ": no error";
+        } catch (const xmsg &e) {
+            EXPECT_EQ(std::string(e.what()), path + ": File changed while it was read") << what;
         }
     }
 }

@@ -46,11 +46,11 @@ protected:
 TEST_F(IniRegistryTest, MissingFilesGiveEveryDefault)
 {
     IniRegistry registry(dir.path());
-    EXPECT_EQ(registry.Dword(Hive::LocalMachine, ScribKey(), kAutoCD, kAutoCDDefault), 1u);
-    EXPECT_EQ(registry.Dword(Hive::CurrentUser, ScribKey(), kPromptCD, kPromptCDDefault), 1u);
-    EXPECT_EQ(registry.Dword(Hive::CurrentUser, ScribKey(), kSearchAvailable, kSearchAvailableDefault), 0u);
-    EXPECT_FALSE(registry.ReadString(Hive::LocalMachine, ScribKey(), kCD));
-    EXPECT_FALSE(registry.ReadString(Hive::CurrentUser, ScribKey(), kMainWin));
+    EXPECT_EQ(registry.Dword(Hive::LocalMachine, ScribKey(), kAutoCD.name, kAutoCD.fallback), 1u);
+    EXPECT_EQ(registry.Dword(Hive::CurrentUser, ScribKey(), kPromptCD.name, kPromptCD.fallback), 1u);
+    EXPECT_EQ(registry.Dword(Hive::CurrentUser, ScribKey(), kSearchAvailable.name, kSearchAvailable.fallback), 0u);
+    EXPECT_FALSE(registry.ReadString(Hive::LocalMachine, ScribKey(), kCD.name));
+    EXPECT_FALSE(registry.ReadString(Hive::CurrentUser, ScribKey(), kMainWin.name));
     EXPECT_FALSE(registry.HasValue(Hive::LocalMachine, DisksKey("MAG"), "MAG_1995"));
     EXPECT_TRUE(registry.ValueNames(Hive::LocalMachine, DisksKey("MAG")).isEmpty());
     // Reading creates nothing.
@@ -63,21 +63,21 @@ TEST_F(IniRegistryTest, ValuesKeepTheirHiveKeyAndFileLayout)
     const QString config = dir.filePath(QStringLiteral("not/yet/there"));
     {
         IniRegistry registry(config);
-        ASSERT_TRUE(registry.WriteDword(Hive::LocalMachine, ScribKey(), kAutoCD, 0));
-        ASSERT_TRUE(registry.WriteString(Hive::LocalMachine, ScribKey(), kCD, "/media/cdrom/"));
-        ASSERT_TRUE(registry.WriteString(Hive::CurrentUser, ScribKey(), kMainWin, "10,20,640,480,1"));
+        ASSERT_TRUE(registry.WriteDword(Hive::LocalMachine, ScribKey(), kAutoCD.name, 0));
+        ASSERT_TRUE(registry.WriteString(Hive::LocalMachine, ScribKey(), kCD.name, "/media/cdrom/"));
+        ASSERT_TRUE(registry.WriteString(Hive::CurrentUser, ScribKey(), kMainWin.name, "10,20,640,480,1"));
         ASSERT_TRUE(registry.WriteDword(Hive::LocalMachine, DisksKey("MAG"), "MAG_1995", 1));
         ASSERT_TRUE(registry.WriteDword(Hive::LocalMachine, DisksKey("MAG"), "MAG_1996", 1));
         ASSERT_TRUE(registry.DeleteValue(Hive::LocalMachine, DisksKey("MAG"), "MAG_1996"));
         ASSERT_TRUE(registry.DeleteValue(Hive::LocalMachine, DisksKey("MAG"), "NEVER_THERE"));
     }
     IniRegistry again(config);
-    EXPECT_EQ(again.ReadDword(Hive::LocalMachine, ScribKey(), kAutoCD), 0u);
-    EXPECT_EQ(again.ReadString(Hive::LocalMachine, ScribKey(), kCD), QString("/media/cdrom/"));
-    EXPECT_EQ(again.ReadString(Hive::CurrentUser, ScribKey(), kMainWin), QString("10,20,640,480,1"));
+    EXPECT_EQ(again.ReadDword(Hive::LocalMachine, ScribKey(), kAutoCD.name), 0u);
+    EXPECT_EQ(again.ReadString(Hive::LocalMachine, ScribKey(), kCD.name), QString("/media/cdrom/"));
+    EXPECT_EQ(again.ReadString(Hive::CurrentUser, ScribKey(), kMainWin.name), QString("10,20,640,480,1"));
     // Each hive has its own file.
-    EXPECT_FALSE(again.HasValue(Hive::CurrentUser, ScribKey(), kAutoCD));
-    EXPECT_FALSE(again.HasValue(Hive::LocalMachine, ScribKey(), kMainWin));
+    EXPECT_FALSE(again.HasValue(Hive::CurrentUser, ScribKey(), kAutoCD.name));
+    EXPECT_FALSE(again.HasValue(Hive::LocalMachine, ScribKey(), kMainWin.name));
     EXPECT_EQ(again.ValueNames(Hive::LocalMachine, DisksKey("MAG")), QStringList { "MAG_1995" });
 
     // The layout other programs (the sample archive) write and read: [General] and groups.
@@ -97,7 +97,7 @@ TEST_F(IniRegistryTest, ReadsAFileWrittenByQSettingsDirectly)
         machine.setValue("OTHER/Disks/OTHER_ALL", 1);
     }
     IniRegistry registry(dir.path());
-    EXPECT_EQ(registry.ReadDword(Hive::LocalMachine, ScribKey(), kAutoCD), 1u);
+    EXPECT_EQ(registry.ReadDword(Hive::LocalMachine, ScribKey(), kAutoCD.name), 1u);
     EXPECT_EQ(registry.ReadDword(Hive::LocalMachine, DisksKey("MAG"), "MAG_1994"), 1u);
     EXPECT_TRUE(registry.HasValue(Hive::LocalMachine, DisksKey("OTHER"), "OTHER_ALL"));
 }
@@ -172,17 +172,17 @@ TEST_F(IniRegistryTest, DamagedFilesReadAsEmptyAndAreReplacedByTheNextWrite)
         const QTemporaryDir caseDir;
         WriteFile(caseDir.filePath("machine.ini"), c.bytes);
         IniRegistry registry(caseDir.path());
-        EXPECT_FALSE(registry.HasValue(Hive::LocalMachine, ScribKey(), kAutoCD));
-        EXPECT_EQ(registry.Dword(Hive::LocalMachine, ScribKey(), kAutoCD, kAutoCDDefault), 1u);
+        EXPECT_FALSE(registry.HasValue(Hive::LocalMachine, ScribKey(), kAutoCD.name));
+        EXPECT_EQ(registry.Dword(Hive::LocalMachine, ScribKey(), kAutoCD.name, kAutoCD.fallback), 1u);
         EXPECT_TRUE(registry.ValueNames(Hive::LocalMachine, ScribKey()).isEmpty());
 
         testing::internal::CaptureStderr();
-        ASSERT_TRUE(registry.WriteDword(Hive::LocalMachine, ScribKey(), kPromptCD, 0));
-        ASSERT_TRUE(registry.WriteDword(Hive::LocalMachine, ScribKey(), kAutoCD, 1));
+        ASSERT_TRUE(registry.WriteDword(Hive::LocalMachine, ScribKey(), kPromptCD.name, 0));
+        ASSERT_TRUE(registry.WriteDword(Hive::LocalMachine, ScribKey(), kAutoCD.name, 1));
         const std::string said = testing::internal::GetCapturedStderr();
         IniRegistry again(caseDir.path());
-        EXPECT_EQ(again.ReadDword(Hive::LocalMachine, ScribKey(), kPromptCD), 0u);
-        EXPECT_EQ(again.ReadDword(Hive::LocalMachine, ScribKey(), kAutoCD), 1u);
+        EXPECT_EQ(again.ReadDword(Hive::LocalMachine, ScribKey(), kPromptCD.name), 0u);
+        EXPECT_EQ(again.ReadDword(Hive::LocalMachine, ScribKey(), kAutoCD.name), 1u);
         // Nothing of the damaged file is lost: it is kept aside, and the user is told, once.
         const QString kept = caseDir.filePath("machine.ini.damaged");
         EXPECT_EQ(ReadFile(kept), c.bytes);
@@ -201,17 +201,17 @@ TEST_F(IniRegistryTest, ALatin1FileIsReadAsLatin1AndKeepsEveryValue)
         "ResultColumns=\"100,50,60,50,50,150,50,100\"\n");
     WriteFile(Machine(), "[General]\nCD=/media/caf\xe9/\nAutoCD=0\n");
     IniRegistry registry(dir.path());
-    EXPECT_EQ(registry.ReadString(Hive::CurrentUser, ScribKey(), kMainWin), QStringLiteral("10,10,900,700,1"));
-    EXPECT_EQ(registry.ReadString(Hive::LocalMachine, ScribKey(), kCD), QStringLiteral("/media/caf\u00e9/"));
+    EXPECT_EQ(registry.ReadString(Hive::CurrentUser, ScribKey(), kMainWin.name), QStringLiteral("10,10,900,700,1"));
+    EXPECT_EQ(registry.ReadString(Hive::LocalMachine, ScribKey(), kCD.name), QStringLiteral("/media/caf\u00e9/"));
     testing::internal::CaptureStderr();
-    ASSERT_TRUE(registry.WriteString(Hive::CurrentUser, ScribKey(), kMainWin, "0,0,1200,750,1"));
+    ASSERT_TRUE(registry.WriteString(Hive::CurrentUser, ScribKey(), kMainWin.name, "0,0,1200,750,1"));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     IniRegistry again(dir.path());
-    EXPECT_EQ(again.ReadString(Hive::CurrentUser, ScribKey(), kMainWin), QStringLiteral("0,0,1200,750,1"));
-    EXPECT_EQ(again.ReadDword(Hive::CurrentUser, ScribKey(), kNoAutoResults), 1u);
-    EXPECT_EQ(
-        again.ReadString(Hive::CurrentUser, ScribKey(), kResultColumns), QStringLiteral("100,50,60,50,50,150,50,100"));
-    EXPECT_EQ(again.ReadDword(Hive::LocalMachine, ScribKey(), kAutoCD), 0u);
+    EXPECT_EQ(again.ReadString(Hive::CurrentUser, ScribKey(), kMainWin.name), QStringLiteral("0,0,1200,750,1"));
+    EXPECT_EQ(again.ReadDword(Hive::CurrentUser, ScribKey(), kNoAutoResults.name), 1u);
+    EXPECT_EQ(again.ReadString(Hive::CurrentUser, ScribKey(), kResultColumns.name),
+        QStringLiteral("100,50,60,50,50,150,50,100"));
+    EXPECT_EQ(again.ReadDword(Hive::LocalMachine, ScribKey(), kAutoCD.name), 0u);
     EXPECT_FALSE(QFile::exists(User() + ".damaged"));
 }
 
@@ -221,11 +221,11 @@ TEST_F(IniRegistryTest, AFifoInPlaceOfASettingsFileIsNeitherWaitedOnNorReplaced)
 {
     ASSERT_EQ(::mkfifo(QFile::encodeName(User()).constData(), 0600), 0);
     IniRegistry registry(dir.path());
-    EXPECT_EQ(registry.Dword(Hive::CurrentUser, ScribKey(), kPromptCD, kPromptCDDefault), 1u);
+    EXPECT_EQ(registry.Dword(Hive::CurrentUser, ScribKey(), kPromptCD.name, kPromptCD.fallback), 1u);
     EXPECT_TRUE(registry.ValueNames(Hive::CurrentUser, ScribKey()).isEmpty());
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(registry.WriteDword(Hive::CurrentUser, ScribKey(), kPromptCD, 0));
-    EXPECT_FALSE(registry.WriteDword(Hive::CurrentUser, ScribKey(), kPromptCD, 0));
+    EXPECT_FALSE(registry.WriteDword(Hive::CurrentUser, ScribKey(), kPromptCD.name, 0));
+    EXPECT_FALSE(registry.WriteDword(Hive::CurrentUser, ScribKey(), kPromptCD.name, 0));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
         "Scrib: " + User().toStdString() + " is not a regular file; settings are not saved there\n");
     struct stat st { };
@@ -238,19 +238,19 @@ TEST_F(IniRegistryTest, AnUnreadableFileGivesDefaultsAndRefusesWrites)
     // user.ini is a directory: it can be neither read nor replaced.
     ASSERT_TRUE(QDir(dir.path()).mkdir("user.ini"));
     IniRegistry registry(dir.path());
-    EXPECT_EQ(registry.Dword(Hive::CurrentUser, ScribKey(), kPromptCD, kPromptCDDefault), 1u);
-    EXPECT_FALSE(registry.WriteDword(Hive::CurrentUser, ScribKey(), kPromptCD, 0));
+    EXPECT_EQ(registry.Dword(Hive::CurrentUser, ScribKey(), kPromptCD.name, kPromptCD.fallback), 1u);
+    EXPECT_FALSE(registry.WriteDword(Hive::CurrentUser, ScribKey(), kPromptCD.name, 0));
     // The other hive is not affected.
-    EXPECT_TRUE(registry.WriteDword(Hive::LocalMachine, ScribKey(), kAutoCD, 0));
-    EXPECT_EQ(registry.ReadDword(Hive::LocalMachine, ScribKey(), kAutoCD), 0u);
+    EXPECT_TRUE(registry.WriteDword(Hive::LocalMachine, ScribKey(), kAutoCD.name, 0));
+    EXPECT_EQ(registry.ReadDword(Hive::LocalMachine, ScribKey(), kAutoCD.name), 0u);
 }
 
 TEST_F(IniRegistryTest, AWriteThatCannotBeStoredReportsFalse)
 {
     WriteFile(dir.filePath("plainfile"), "x");
     IniRegistry registry(dir.filePath("plainfile/config"));
-    EXPECT_FALSE(registry.WriteDword(Hive::LocalMachine, ScribKey(), kAutoCD, 0));
-    EXPECT_FALSE(registry.WriteString(Hive::CurrentUser, ScribKey(), kMainWin, "1,2,3,4,1"));
+    EXPECT_FALSE(registry.WriteDword(Hive::LocalMachine, ScribKey(), kAutoCD.name, 0));
+    EXPECT_FALSE(registry.WriteString(Hive::CurrentUser, ScribKey(), kMainWin.name, "1,2,3,4,1"));
 }
 
 TEST_F(IniRegistryTest, NamesThatWouldNameAnotherKeyAreRefused)
@@ -305,19 +305,69 @@ TEST_F(IniRegistryTest, AWriterKilledMidWriteLeavesAWholeFile)
 TEST(MemoryRegistryTest, KeepsTypesAndFailsWritesOnRequest)
 {
     MemoryRegistry registry;
-    EXPECT_EQ(registry.Dword(Hive::LocalMachine, ScribKey(), kAutoCD, kAutoCDDefault), 1u);
+    EXPECT_EQ(registry.Dword(Hive::LocalMachine, ScribKey(), kAutoCD.name, kAutoCD.fallback), 1u);
     ASSERT_TRUE(registry.WriteDword(Hive::LocalMachine, DisksKey("MAG"), "MAG_1995", 1));
     EXPECT_TRUE(registry.HasValue(Hive::LocalMachine, DisksKey("mag"), "mag_1995"));
     EXPECT_EQ(registry.ValueNames(Hive::LocalMachine, DisksKey("MAG")), QStringList { "MAG_1995" });
     EXPECT_FALSE(registry.HasValue(Hive::CurrentUser, DisksKey("MAG"), "MAG_1995"));
 
-    registry.SetRaw(Hive::LocalMachine, ScribKey(), kCD, QVariant(QByteArray("d:\\")));
-    EXPECT_FALSE(registry.ReadString(Hive::LocalMachine, ScribKey(), kCD));
-    registry.SetRaw(Hive::LocalMachine, ScribKey(), kAutoCD, QVariant(QStringLiteral("on")));
-    EXPECT_FALSE(registry.ReadDword(Hive::LocalMachine, ScribKey(), kAutoCD));
+    registry.SetRaw(Hive::LocalMachine, ScribKey(), kCD.name, QVariant(QByteArray("d:\\")));
+    EXPECT_FALSE(registry.ReadString(Hive::LocalMachine, ScribKey(), kCD.name));
+    registry.SetRaw(Hive::LocalMachine, ScribKey(), kAutoCD.name, QVariant(QStringLiteral("on")));
+    EXPECT_FALSE(registry.ReadDword(Hive::LocalMachine, ScribKey(), kAutoCD.name));
 
     registry.SetFailWrites(true);
-    EXPECT_FALSE(registry.WriteDword(Hive::CurrentUser, ScribKey(), kPromptCD, 0));
+    EXPECT_FALSE(registry.WriteDword(Hive::CurrentUser, ScribKey(), kPromptCD.name, 0));
     EXPECT_FALSE(registry.DeleteValue(Hive::LocalMachine, DisksKey("MAG"), "MAG_1995"));
     EXPECT_TRUE(registry.HasValue(Hive::LocalMachine, DisksKey("MAG"), "MAG_1995"));
+}
+
+// Each declaration against the file, name and default of the design, transcribed here: a read
+// of an empty store gives the default, a write lands in that hive under that name and nowhere
+// else.
+TEST(DeclaredSettings, AreReadAndWrittenInTheirHiveUnderTheirNameWithTheirDefault)
+{
+    struct DwordCase {
+        DwordSetting setting;
+        Hive hive;
+        const char *name;
+        std::uint32_t fallback;
+    };
+    const DwordCase dwords[] = {
+        { kAutoCD, Hive::LocalMachine, "AutoCD", 1 },
+        { kPromptCD, Hive::CurrentUser, "PromptCD", 1 },
+        { kSearchAvailable, Hive::CurrentUser, "SearchAvailable", 0 },
+        { kNoAutoResults, Hive::CurrentUser, "NoAutoResults", 0 },
+        { kInvert, Hive::CurrentUser, "Invert", 0 },
+        { kTwoPages, Hive::CurrentUser, "TwoPages", 0 },
+    };
+    for (const DwordCase &c : dwords) {
+        MemoryRegistry registry;
+        EXPECT_EQ(registry.ReadSetting(c.setting), c.fallback) << c.name;
+        ASSERT_TRUE(registry.WriteSetting(c.setting, 7)) << c.name;
+        EXPECT_EQ(registry.ReadDword(c.hive, QString(), QString::fromLatin1(c.name)), 7u) << c.name;
+        const Hive other = c.hive == Hive::CurrentUser ? Hive::LocalMachine : Hive::CurrentUser;
+        EXPECT_FALSE(registry.HasValue(other, QString(), QString::fromLatin1(c.name))) << c.name;
+        EXPECT_EQ(registry.ReadSetting(c.setting), 7u) << c.name;
+    }
+    struct StringCase {
+        StringSetting setting;
+        Hive hive;
+        const char *name;
+    };
+    const StringCase strings[] = {
+        { kCD, Hive::LocalMachine, "CD" },
+        { kImages, Hive::CurrentUser, "Images" },
+        { kMainWin, Hive::CurrentUser, "MainWin" },
+        { kResultWin, Hive::CurrentUser, "ResultWin" },
+        { kResultColumns, Hive::CurrentUser, "ResultColumns" },
+    };
+    for (const StringCase &c : strings) {
+        MemoryRegistry registry;
+        EXPECT_EQ(registry.ReadSetting(c.setting), std::nullopt) << c.name;
+        ASSERT_TRUE(registry.WriteSetting(c.setting, QStringLiteral("x"))) << c.name;
+        EXPECT_EQ(registry.ReadString(c.hive, QString(), QString::fromLatin1(c.name)), QStringLiteral("x")) << c.name;
+        const Hive other = c.hive == Hive::CurrentUser ? Hive::LocalMachine : Hive::CurrentUser;
+        EXPECT_FALSE(registry.HasValue(other, QString(), QString::fromLatin1(c.name))) << c.name;
+    }
 }

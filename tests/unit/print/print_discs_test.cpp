@@ -80,7 +80,8 @@ TEST(PrintDiscs, PromptingOffPrintsFromTheCurrentDriveWithoutAsking)
 {
     TwoDrives volumes;
     MemoryRegistry registry;
-    registry.WriteDword(Hive::CurrentUser, RegistryValues::ScribKey(), QLatin1String(RegistryValues::kPromptCD), 0);
+    registry.WriteDword(
+        Hive::CurrentUser, RegistryValues::ScribKey(), QLatin1String(RegistryValues::kPromptCD.name), 0);
     CdDriveList drives(volumes.CdRomRoots());
     DiscPrompt prompt;
     CdPrintDiscs discs(drives, volumes, registry, prompt);
@@ -89,10 +90,12 @@ TEST(PrintDiscs, PromptingOffPrintsFromTheCurrentDriveWithoutAsking)
     EXPECT_EQ(discs.PrintRoot(), "/media/a/");
 
     // Switched off while the box is up: the next attempt goes on without asking again.
-    registry.WriteDword(Hive::CurrentUser, RegistryValues::ScribKey(), QLatin1String(RegistryValues::kPromptCD), 1);
+    registry.WriteDword(
+        Hive::CurrentUser, RegistryValues::ScribKey(), QLatin1String(RegistryValues::kPromptCD.name), 1);
     prompt.answer = PromptAnswer::Ok;
     prompt.onAsk = [&registry] {
-        registry.WriteDword(Hive::CurrentUser, RegistryValues::ScribKey(), QLatin1String(RegistryValues::kPromptCD), 0);
+        registry.WriteDword(
+            Hive::CurrentUser, RegistryValues::ScribKey(), QLatin1String(RegistryValues::kPromptCD.name), 0);
     };
     EXPECT_TRUE(discs.FindDiscForPrinting("MAG_1995"));
     EXPECT_EQ(prompt.requests.size(), 1u);

@@ -45,7 +45,7 @@ protected:
         const IniRegistry registry(Path("config"));
         VolumeSources sources = DefaultVolumeSources(QString::fromStdString(ProgramDirectory()));
         sources.discFolderBases = QStringList { Path("discs") };
-        const auto images = registry.ReadString(Hive::CurrentUser, QString(), RegistryValues::kImages);
+        const auto images = registry.ReadString(Hive::CurrentUser, QString(), RegistryValues::kImages.name);
         for (const std::string &image : ImagesOfSetting(images.value_or(QString()).toStdString()))
             sources.discImages << QString::fromStdString(image);
         m_viewerVolumes = std::make_unique<SystemVolumes>(sources);

@@ -1,6 +1,8 @@
 #pragma once
 // Command identifiers of the main window: shared by the menu, the accelerators, the toolbar
-// and its glyphs, the hint texts and the help contexts (a command's help context is its id).
+// and its glyphs, the hint texts and the help contexts (a command's help context is its id),
+// and by the pages of the navigator pane that send commands (the Search page's 3003). Plain
+// constants, below the pages and the application.
 
 namespace Cmd {
 inline constexpr int Print = 24337;
