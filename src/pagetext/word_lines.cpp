@@ -15,23 +15,43 @@ bool Beside(const WordBox &a, const WordBox &b)
     const std::int64_t gap = std::int64_t { std::max(a.x, b.x) } - std::min(a.x + a.width, b.x + b.width);
     return gap <= std::max(a.height, b.height);
 }
+
+// The widest space between two words of a justified line, in word heights.
+constexpr std::int64_t kJustifiedGap = 3;
+
+// The recogniser stores a line's words one after the other: the next word, level and to the
+// right, continues the line across the wide spaces of justified text (but not across a gutter).
+bool Continues(const WordBox &previous, const WordBox &next)
+{
+    const std::int64_t gap = std::int64_t { next.x } - (std::int64_t { previous.x } + previous.width);
+    return Level(previous, next) && next.x > previous.x
+        && gap <= std::int64_t { std::max(previous.height, next.height) } * kJustifiedGap;
+}
 } // namespace
 
 std::vector<std::vector<std::size_t>> WordLines(const std::vector<PageWord> &words)
 {
     std::vector<std::vector<std::size_t>> lines;
+    std::size_t previousLine = 0;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const WordBox &box = words[i].box;
+        if (i > 0 && Continues(words[i - 1].box, box)) {
+            lines[previousLine].push_back(i);
+            continue;
+        }
         const auto joins = [&](const std::vector<std::size_t> &line) {
             return std::any_of(line.begin(), line.end(),
                 [&](std::size_t j) { return Level(box, words[j].box) && Beside(box, words[j].box); });
         };
         // The most recent line first: a page's words mostly come line by line.
         const auto line = std::find_if(lines.rbegin(), lines.rend(), joins);
-        if (line == lines.rend())
+        if (line == lines.rend()) {
             lines.push_back({ i });
-        else
+            previousLine = lines.size() - 1;
+        } else {
             line->push_back(i);
+            previousLine = static_cast<std::size_t>(lines.rend() - line) - 1;
+        }
     }
     for (std::vector<std::size_t> &line : lines)
         std::stable_sort(

@@ -3,7 +3,9 @@
 // the words inside a rectangle. A word joins a line when it sits level with one of the line's
 // words (their boxes overlap by half the lower one's height) and close beside it (a gap no
 // wider than the taller one is high, so the gutter between two columns keeps them apart); the
-// words of a line read left to right. Lines keep the order in which their
+// words of a line read left to right. A word stored right after another, level with it and to
+// its right, continues that word's line across the wide spaces of justified text (up to three
+// word heights). Lines keep the order in which their
 // first words are stored, which is the recogniser's reading order of the page's blocks.
 
 #include "page_text.h"

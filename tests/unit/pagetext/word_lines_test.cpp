@@ -33,6 +33,12 @@ TEST(WordLinesTest, WordsGoIntoLinesByTheirBoxesAndLinesKeepTheStoredOrder)
         { "two columns", { W("left1", 0, 0), W("left2", 0, 50), W("right1", 200, 0), W("right2", 200, 50) },
             "left1\nleft2\nright1\nright2\n" },
         { "a gap the height of the words is still one line", { W("a", 0, 0), W("b", 140, 0) }, "a b\n" },
+        // Justified text: the recogniser's next word, level and to the right, across wide spaces.
+        { "a justified line stored in order", { W("a", 0, 0), W("b", 200, 0), W("c", 400, 0) }, "a b c\n" },
+        { "out of order only stored neighbours join across them", { W("c", 400, 0), W("a", 0, 0), W("b", 200, 0) },
+            "c\na b\n" },
+        { "a gutter wider than three heights parts even stored neighbours", { W("left", 0, 0), W("right", 230, 0) },
+            "left\nright\n" },
         { "words of different sizes on one line", { W("Big", 0, 0, 200, 80), W("small", 210, 40, 80, 30) },
             "Big small\n" },
     };
