@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -61,7 +62,18 @@ TSDIDecFrame::TSDIDecFrame(Registry &registry, TScribWindow *client, unsigned ap
         = savedPercent >= 25 && savedPercent <= 800 ? static_cast<double>(savedPercent) / ScalePercent() : 1.0;
     m_placement = RestorePlacement(stored.toStdString(), { work.x(), work.y(), work.width(), work.height() },
         work.width() * 3 / 4, work.height() * 3 / 4, applicationShowCommand, savedScale);
-    const PlacementRect &r = m_placement.rect;
+    // A size below the frame's minimum grows to it (title bar and borders allowed for, as the
+    // window manager has not framed the window yet), and stays inside the work area: placed by
+    // the smaller size, a centred frame would run below the screen once it grew.
+    PlacementRect &r = m_placement.rect;
+    const QSize least = (minimumSizeHint() + QSize(2 * kFrameAllowance, kTitleAllowance + 2 * kFrameAllowance))
+                            .boundedTo(work.size());
+    const int grownWidth = std::max(r.width, least.width());
+    const int grownHeight = std::max(r.height, least.height());
+    r.left = std::clamp(r.left - (grownWidth - r.width) / 2, work.left(), work.left() + work.width() - grownWidth);
+    r.top = std::clamp(r.top - (grownHeight - r.height) / 2, work.top(), work.top() + work.height() - grownHeight);
+    r.width = grownWidth;
+    r.height = grownHeight;
     PlaceFrame(this, QRect(r.left, r.top, r.width, r.height));
 }
 

@@ -63,6 +63,9 @@ private:
     TScribWindow *m_pane;
     RestoredPlacement m_placement;
     bool m_closing = false;
+    // Before the window manager framed the window: its borders per side and its title bar.
+    static constexpr int kFrameAllowance = 4;
+    static constexpr int kTitleAllowance = 30;
 };
 
 /// The publication help table: the help file of entry i belongs to command 2100 + i.
