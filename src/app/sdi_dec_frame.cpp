@@ -66,10 +66,14 @@ TSDIDecFrame::TSDIDecFrame(Registry &registry, TScribWindow *client, unsigned ap
     // window manager has not framed the window yet), and stays inside the work area: placed by
     // the smaller size, a centred frame would run below the screen once it grew.
     PlacementRect &r = m_placement.rect;
-    const QSize least = (minimumSizeHint() + QSize(2 * kFrameAllowance, kTitleAllowance + 2 * kFrameAllowance))
-                            .boundedTo(work.size());
-    const int grownWidth = std::max(r.width, least.width());
-    const int grownHeight = std::max(r.height, least.height());
+    // The menu bar, toolbar and status bar come after this constructor: about four text lines.
+    const QSize bars(0, 4 * fontMetrics().height() + 16);
+    const QSize leastClient = minimumSizeHint().expandedTo(m_pane->minimumSize() + bars);
+    const QSize least
+        = (leastClient + QSize(2 * kFrameAllowance, kTitleAllowance + 2 * kFrameAllowance)).boundedTo(work.size());
+    // Only a rectangle that cannot hold the client grows: one that can keeps its exact size.
+    const int grownWidth = r.width < leastClient.width() ? std::max(r.width, least.width()) : r.width;
+    const int grownHeight = r.height < leastClient.height() ? std::max(r.height, least.height()) : r.height;
     r.left = std::clamp(r.left - (grownWidth - r.width) / 2, work.left(), work.left() + work.width() - grownWidth);
     r.top = std::clamp(r.top - (grownHeight - r.height) / 2, work.top(), work.top() + work.height() - grownHeight);
     r.width = grownWidth;
