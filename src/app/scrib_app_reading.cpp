@@ -6,7 +6,6 @@
 #include "page_hits.h"
 #include "page_state.h"
 #include "page_text_copy.h"
-#include "scrib_toolbar.h"
 #include "scrib_window.h"
 #include "sdi_dec_frame.h"
 #include "search_list_notify.h"
@@ -16,15 +15,11 @@
 #include "part.h"
 #include "prompt.h"
 #include "publication.h"
-#include "registry.h"
-#include "registry_values.h"
 #include "thumbnail_strip.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMenuBar>
-#include <QStatusBar>
 
 #include <algorithm>
 
