@@ -6,7 +6,7 @@
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config python3 qt6-base-dev libgl-dev libtiff-dev libjpeg62-turbo-dev
           libstemmer-dev libicu-dev libspng-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev clang
-          libclang-rt-14-dev libqt6svg6 fonts-dejavu-core xvfb xauth clang-format xorriso genisoimage libiso9660-dev libudf-dev dpkg-dev appstream
+          libclang-rt-14-dev libqt6svg6 fonts-dejavu-core xvfb xauth openbox clang-format xorriso genisoimage libiso9660-dev libudf-dev dpkg-dev appstream
           desktop-file-utils poppler-utils libtesseract-dev tesseract-ocr-eng lintian libxml2-utils
           nodejs chromium python3-jsonschema tesseract-ocr "$@")
 # Debian's nodejs leaves npm to a package of its own; a nodejs that brings npm itself (as

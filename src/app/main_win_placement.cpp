@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -56,19 +57,29 @@ StoredPlacement ParseMainWin(std::string_view text)
 }
 
 RestoredPlacement RestorePlacement(std::string_view text, const PlacementRect &work, int defaultWidth,
-    int defaultHeight, unsigned applicationShowCommand)
+    int defaultHeight, unsigned applicationShowCommand, double savedScale)
 {
     const StoredPlacement stored = ParseMainWin(text);
     // Work in 64 bits: stored values may be anywhere in the range of int.
-    long long left = stored.left.value_or(INT_MIN); // "chosen by the system": ends at the work area's left
-    long long top = stored.top.value_or(0);
-    long long width = stored.width.value_or(0);
-    long long height = stored.height.value_or(0);
+    const auto scaled = [&](int v) {
+        if (savedScale == 1.0 || savedScale <= 0)
+            return static_cast<long long>(v);
+        return static_cast<long long>(std::llround(std::clamp(v * savedScale, -4e18, 4e18)));
+    };
+    long long left = stored.left ? scaled(*stored.left) : INT_MIN; // "chosen by the system": the left edge
+    long long top = stored.top ? scaled(*stored.top) : 0;
+    long long width = stored.width ? scaled(*stored.width) : 0;
+    long long height = stored.height ? scaled(*stored.height) : 0;
     // A window of no size cannot be shown; the system's default size stands in for it.
     if (width <= 0)
         width = defaultWidth;
     if (height <= 0)
         height = defaultHeight;
+    if (!stored.left && !stored.top) {
+        // A first start: in the middle of the work area (the design's corner is a poor welcome).
+        left = work.left + (static_cast<long long>(work.width) - std::min<long long>(width, work.width)) / 2;
+        top = work.top + (static_cast<long long>(work.height) - std::min<long long>(height, work.height)) / 2;
+    }
 
     const long long right = static_cast<long long>(work.left) + work.width;
     const long long bottom = static_cast<long long>(work.top) + work.height;

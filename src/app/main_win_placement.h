@@ -42,11 +42,14 @@ struct RestoredPlacement {
     unsigned showCommand = ShowCommand::Normal;
 };
 
-/// The frame's placement from a stored text. Missing position fields take the work area's
-/// top-left corner, a missing (or non-positive) size the system's `defaultSize`; then width and
-/// height are cut to the work area and the rectangle is moved inside it.
+/// The frame's placement from a stored text. A text without a position (a first start) centres
+/// the frame on the work area; a missing left or top alone takes the work area's edge; a missing
+/// (or non-positive) size the system's default. The stored numbers are first multiplied by
+/// `savedScale`, the scale they were written at over the scale now (2 for a text saved at 200 %
+/// and read at 100 %). Then width and height are cut to the work area and the rectangle is moved
+/// inside it.
 RestoredPlacement RestorePlacement(std::string_view text, const PlacementRect &workArea, int defaultWidth,
-    int defaultHeight, unsigned applicationShowCommand);
+    int defaultHeight, unsigned applicationShowCommand, double savedScale = 1.0);
 
 /// The stored text of a normal rectangle and a show command.
 std::string FormatMainWin(const PlacementRect &normal, unsigned showCommand);

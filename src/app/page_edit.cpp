@@ -1,6 +1,7 @@
 #include "page_edit.h"
 
 #include "scrib_window.h"
+#include "shell_services.h"
 
 #include "document_window.h"
 #include "page_caption.h"
@@ -66,6 +67,20 @@ bool PageEdit::ShowSpread(const QString &path, const QString &partner, bool part
     if (!pane || !pane->Document())
         return ShowPageFile(path);
     return pane->Document()->SetSpread(path, partner, partnerOnLeft);
+}
+
+void PageEdit::SetPageOpening(PageOpening opening)
+{
+    TScribWindow *pane = m_pane ? m_pane() : nullptr;
+    if (pane && pane->Document())
+        pane->Document()->SetNextPageStart(
+            opening == PageOpening::Turn ? DocumentWindow::PageStart::Top : DocumentWindow::PageStart::Corner);
+}
+
+void PageEdit::SetStatusText(const QString &text)
+{
+    if (ShellServices *shell = Shell())
+        shell->SetStatusText(text);
 }
 
 void PageEdit::ReadAheadPartner(const QString &path)

@@ -51,6 +51,8 @@ public:
     void ReadAhead(const QString &path) override;
     bool ShowSpread(const QString &path, const QString &partner, bool partnerOnLeft) override;
     void ReadAheadPartner(const QString &path) override;
+    void SetPageOpening(PageOpening opening) override;
+    void SetStatusText(const QString &text) override;
     void SetBusy(bool busy) override;
     void ShowPlace(
         const QString &publication, const QString &issue, const QString &label, int pageCount, int ordinal) override;

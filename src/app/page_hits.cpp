@@ -72,6 +72,15 @@ HitMarks PageHits::PageShown(const Publication *publication, const Part *issue, 
     return Marks();
 }
 
+void PageHits::Forget()
+{
+    m_search = nullptr;
+    m_publication = nullptr;
+    m_pages.clear();
+    m_ordinal = -1;
+    m_word.reset();
+}
+
 HitMarks PageHits::Marks() const
 {
     HitMarks marks = MarksOf(m_ordinal);

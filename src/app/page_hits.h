@@ -31,6 +31,8 @@ public:
     /// with hits. The hit a step chose stays current on its page; on another page with hits the
     /// first is current.
     HitMarks PageShown(const Publication *publication, const Part *issue, std::int32_t ordinal);
+    /// Forgets the hits (a new search); the next page shown reads its own.
+    void Forget();
     /// The issue shown has hits (the find commands are enabled).
     bool HasHits() const { return !m_pages.empty(); }
 

@@ -29,6 +29,19 @@ QString FromDb(const std::string &text)
 }
 } // namespace
 
+QString PageRangeText(const Part &issue)
+{
+    QStringList runs;
+    for (const PageSequence &run : issue.Sequences()) {
+        if (run.count <= 0)
+            continue;
+        const QString first = FromDb(issue.PageLabel(run.firstOrdinal).value_or(std::string()));
+        const QString last = FromDb(issue.PageLabel(run.firstOrdinal + run.count - 1).value_or(std::string()));
+        runs << (run.count == 1 ? first : first + QLatin1Char('-') + last);
+    }
+    return runs.join(QStringLiteral(", "));
+}
+
 QString IssueLineText(const QString &shortName, const QString &monthName, int year, int pageCount)
 {
     return QStringLiteral("%1, %2 %3 (%4 pages)").arg(shortName, monthName).arg(year).arg(pageCount);
@@ -98,7 +111,7 @@ void PageState::FirstPage()
     if (!HasIssue())
         return;
     m_ordinal = m_issue->ClampOrdinal(1);
-    LoadPage();
+    LoadPage(PageOpening::Turn);
 }
 
 void PageState::PrevPage()
@@ -107,7 +120,7 @@ void PageState::PrevPage()
         return;
     const std::int32_t n = m_issue->ValidOrdinal(m_ordinal);
     m_ordinal = m_twoPages ? SpreadLanding(PreviousSpreadStart(n, m_issue->PageCount())) : m_issue->ClampOrdinal(n - 1);
-    LoadPage();
+    LoadPage(PageOpening::Turn);
 }
 
 void PageState::NextPage()
@@ -116,7 +129,7 @@ void PageState::NextPage()
         return;
     const std::int32_t n = m_issue->ValidOrdinal(m_ordinal);
     m_ordinal = m_twoPages ? SpreadLanding(NextSpreadStart(n, m_issue->PageCount())) : m_issue->ClampOrdinal(n + 1);
-    LoadPage();
+    LoadPage(PageOpening::Turn);
 }
 
 void PageState::LastPage()
@@ -124,7 +137,7 @@ void PageState::LastPage()
     if (!HasIssue())
         return;
     m_ordinal = m_twoPages ? SpreadLanding(m_issue->PageCount()) : m_issue->ClampOrdinal(m_issue->PageCount());
-    LoadPage();
+    LoadPage(PageOpening::Turn);
 }
 
 QString PageState::CurrentLabel() const
@@ -134,7 +147,7 @@ QString PageState::CurrentLabel() const
     return FromDb(m_issue->PageLabel(m_ordinal).value_or(std::string()));
 }
 
-void PageState::LoadPage()
+void PageState::LoadPage(PageOpening opening)
 {
     // The disc prompt and the window's error box run nested event loops, in which another load
     // may start (a disc arriving broadcasts code 8): the newest load stands, an older one stops.
@@ -154,6 +167,8 @@ void PageState::LoadPage()
         }
         // A page file that cannot be read (gone with its disc, damaged) leaves nothing loaded
         // rather than the field naming a page the window does not show.
+        if (!path.isEmpty())
+            m_view.SetPageOpening(opening);
         if (!path.isEmpty() && !ShowCurrent(path, *drive))
             path.clear();
         if (serial != m_loadSerial)
@@ -192,7 +207,7 @@ void PageState::GoToOrdinal(std::int32_t ordinal)
     if (!HasIssue() || m_issue->ValidOrdinal(ordinal) == 0 || ordinal == m_ordinal)
         return;
     m_ordinal = ordinal;
-    LoadPage();
+    LoadPage(PageOpening::Turn);
 }
 
 void PageState::ShowPlace(const QString &label)
@@ -270,9 +285,14 @@ bool PageState::EnterPressed()
     const std::int32_t n = m_issue->OrdinalOfLabel(m_shownText.toStdString());
     if (n <= 0) {
         Prompter().Beep(PromptIcon::None);
+        // The beep alone reads as a key that did nothing: say which pages there are.
+        m_view.SetStatusText(QStringLiteral("No page %1 in %2, %3 %4: %5")
+                                 .arg(m_shownText, FromDb(m_publication->ShortName()), FromDb(m_article.MonthName()))
+                                 .arg(m_article.Year())
+                                 .arg(PageRangeText(*m_issue)));
     } else {
         m_ordinal = n;
-        LoadPage();
+        LoadPage(PageOpening::Turn);
     }
     return true;
 }

@@ -24,6 +24,10 @@ class Publication;
 class Registry;
 class Volumes;
 
+/// How the next page shown is reached: elsewhere (another article or issue, a page file) or
+/// turned to within the issue shown.
+enum class PageOpening { Elsewhere, Turn };
+
 /// What the page state drives: the field's text, the issue line, the pane that shows page
 /// files, the wait cursor. Tests give a recording double.
 class PageView {
@@ -52,6 +56,11 @@ public:
     virtual void ReadAheadPartner(const QString &path) { (void)path; }
     /// The page most likely wanted next (the page after the one shown), to be read ahead.
     virtual void ReadAhead(const QString &path) { (void)path; }
+    /// Says how the page about to be shown is reached, so that it opens at its top-left corner
+    /// or at its top with the horizontal offset kept.
+    virtual void SetPageOpening(PageOpening opening) { (void)opening; }
+    /// A line for the status bar (a label that names no page).
+    virtual void SetStatusText(const QString &text) { (void)text; }
     /// The wait cursor while the drives are searched.
     virtual void SetBusy(bool busy) { (void)busy; }
     /// Where the page shown sits, after each page shown (all empty and 0 when nothing of an
@@ -116,10 +125,11 @@ public:
     void NextPage();
     void LastPage();
 
-    /// Shows the current page: finds the disc of the article's year (asking for it when it is
+    /// Shows the current page (opened at the top-left corner of a page of another place, or at
+    /// the top of a page turned to within the issue): finds the disc of the article's year (asking for it when it is
     /// owned and prompting is on), builds the path from the current CD-ROM drive and shows it.
     /// Without a path the issue is no longer loaded and the display is cleared.
-    void LoadPage();
+    void LoadPage(PageOpening opening = PageOpening::Elsewhere);
     /// Sets the field's text (the program's own change), reads it back as the accepted text, and
     /// sets the issue line ("%s, %s %d (%d pages)" while an issue is loaded and `label` is not
     /// empty, else empty).
@@ -173,6 +183,9 @@ private:
     QString m_driveRoot; // of the page shown
     bool m_twoPages = false;
 };
+
+/// The page runs of an issue as the reader types them: "C1-C2, 1-20, C3-C4".
+QString PageRangeText(const Part &issue);
 
 /// The issue line of a loaded issue: "%s, %s %d (%d pages)" with the short name, the month
 /// name, the year and the page count.

@@ -171,9 +171,11 @@ void Plugin::Notify(int code)
         }
     }
     std::optional<ResultView> view;
-    if (publication)
-        view.emplace(*publication, rec);
     try {
+        // The view reads the publication's names and builds texts: what throws there is the
+        // plug-in call's failure too, never the broadcast's.
+        if (publication)
+            view.emplace(*publication, rec);
         m_headsUp(code, view ? &view->publication : nullptr, view ? &view->record : nullptr);
     } catch (const std::exception &e) {
         m_headsUp = nullptr;

@@ -45,8 +45,10 @@ int LoadPlugins(const QString &directory, PluginList &plugins)
     QDir dir(directory);
     if (!dir.exists())
         return 0;
-    // Regular files (and links to them) only: a FIFO named *.so must not block the start.
-    QFileInfoList files = dir.entryInfoList({ QStringLiteral("*.so") }, QDir::Files | QDir::Readable, QDir::NoSort);
+    // Regular files (and links to them) only: a FIFO named *.so must not block the start. A file
+    // that cannot be read is not left out: its load fails, and every library that fails is
+    // reported.
+    QFileInfoList files = dir.entryInfoList({ QStringLiteral("*.so") }, QDir::Files, QDir::NoSort);
     std::sort(files.begin(), files.end(), [](const QFileInfo &a, const QFileInfo &b) {
         const int order = a.fileName().compare(b.fileName(), Qt::CaseInsensitive);
         return order != 0 ? order < 0 : a.fileName() < b.fileName();

@@ -39,19 +39,21 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 
+#include <utility>
+
 namespace {
 TScribApp *g_app = nullptr;
 } // namespace
 
 TScribApp::TScribApp(Registry &registry, const Volumes *volumes, QObject *parent)
     : QObject(parent)
-    , m_registry(registry)
+    , m_registry(registry, [this] { SettingsNotSaved(); })
     , m_volumes(volumes)
     // The results window shares F1, Shift+F1 and Esc of help mode, not the accelerators.
     , m_help([this](QObject *watched) { return InMainWindow(watched) || InResultsWindow(watched); },
           [this](const QWidget *focus) { return Pane() ? Pane()->PageHelpTopic(focus) : 0; })
     , m_view(
-          registry, [this] { return Pages(); },
+          m_registry, [this] { return Pages(); },
           [this] {
               m_stripPartner = 0;
               FillThumbnails();
@@ -139,6 +141,7 @@ TSDIDecFrame *TScribApp::InitMainWindow()
         doc->SetInvert(m_view.Invert());
         doc->SetViewMenu(m_menu->ViewMenu());
         connect(doc, &DocumentWindow::ViewChanged, this, &TScribApp::UpdateCaption);
+        connect(doc, &DocumentWindow::AreaChosen, this, [this](QRect area) { CopyShownPageText(area); });
         // A click on the facing page makes it the current one (printing, the field, the caption).
         connect(doc, &DocumentWindow::PartnerClicked, this, [this] {
             if (PageState *pages = Pages(); pages && pages->PartnerOrdinal() != 0)
@@ -156,6 +159,10 @@ TSDIDecFrame *TScribApp::InitMainWindow()
         QCoreApplication::quit();
     });
 
+    m_searchFollower = std::make_unique<SearchListCall>([this](int code) {
+        if (code & NotifyCode::kNewResultSet)
+            DropSearchHits();
+    });
     qApp->installEventFilter(this);
     if (QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance())
         connect(d, &QAbstractEventDispatcher::aboutToBlock, this, &TScribApp::IdleUpdate);
@@ -306,6 +313,15 @@ bool TScribApp::ProcessCommand(int id)
     case Cmd::FindPrevious:
         GoToHit(id == Cmd::FindNext);
         return true;
+    case Cmd::GoToPage:
+        if (m_pageEdit && m_pageEdit->HasIssue()) {
+            m_pageEdit->setFocus(Qt::ShortcutFocusReason);
+            m_pageEdit->selectAll();
+        }
+        return true;
+    case Cmd::CopyPageText:
+        CopyShownPageText(std::nullopt);
+        return true;
     default:
         if (Cmd::IsPublicationHelp(id)) {
             const QString &path = PublicationHelpFiles()[static_cast<std::size_t>(id - Cmd::PublicationHelpFirst)];
@@ -353,6 +369,10 @@ bool TScribApp::QueryCommand(int id, CommandState &state)
     case Cmd::FindNext:
     case Cmd::FindPrevious:
         state.enabled = m_hits && m_hits->HasHits();
+        return true;
+    case Cmd::GoToPage:
+    case Cmd::CopyPageText:
+        state.enabled = Pages() && Pages()->HasIssue();
         return true;
     case Cmd::FullWidth:
         if (auto *w = m_toolbar ? dynamic_cast<WidthButton *>(m_toolbar->WidthAction()) : nullptr)
@@ -411,11 +431,19 @@ bool TScribApp::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress: {
-        if (!InMainWindow(watched))
-            break;
         auto *key = static_cast<QKeyEvent *>(event);
         const bool press = event->type() == QEvent::KeyPress;
         const Qt::KeyboardModifiers mods = key->modifiers();
+        if (key->key() == Qt::Key_F3 && (mods & ~Qt::ShiftModifier) == Qt::NoModifier && InResultsWindow(watched)) {
+            // Find Next and Previous step the hits of the page shown from the results too; the
+            // rest of the main window's keys stay the main window's.
+            if (press)
+                ExecuteCommand(mods & Qt::ShiftModifier ? Cmd::FindPrevious : Cmd::FindNext);
+            event->accept();
+            return true;
+        }
+        if (!InMainWindow(watched))
+            break;
         if (key->key() == Qt::Key_Escape && m_view.FullScreen() && mods == Qt::NoModifier) {
             if (press)
                 SetFullScreen(false);
@@ -443,6 +471,23 @@ bool TScribApp::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void TScribApp::SettingsNotSaved()
+{
+    if (std::exchange(m_toldNotSaved, true))
+        return;
+    const QString text = QStringLiteral("Scrib could not save its settings (the disk may be full or the settings "
+                                        "folder read-only); the settings saved before are kept.");
+    if (m_frame && m_frame->isVisible() && !m_frame->Closing()) {
+        SetStatusText(text);
+        return;
+    }
+    PromptRequest request;
+    request.caption = QStringLiteral("Scrib");
+    request.text = text;
+    request.icon = PromptIcon::Warning;
+    Prompter().Ask(request);
 }
 
 void TScribApp::SetStatusText(const QString &text)

@@ -11,10 +11,12 @@
 #include "help_mode.h"
 #include "main_win_placement.h"
 #include "pane_edit_commands.h"
+#include "reporting_registry.h"
 #include "shell_services.h"
 #include "view_toggles.h"
 
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -30,6 +32,7 @@ class MessageField;
 class PageCommands;
 class PageEdit;
 class PageHits;
+class SearchListCall;
 class PageState;
 class Prompt;
 class QMenu;
@@ -136,13 +139,22 @@ private:
     void FillThumbnails();
     /// Find Next / Find Previous: the current text search's next or previous hit in the issue.
     void GoToHit(bool forward);
+    /// Copy Page Text: the recognised text of the page shown (with `area`, in pixels of the page
+    /// image, the words inside it) on the clipboard, or a status text saying there is none.
+    void CopyShownPageText(std::optional<QRect> area);
+    /// A setting could not be saved: said once, in the status bar while the program runs, in a
+    /// box when it is closing (the status bar is about to go).
+    void SettingsNotSaved();
+    /// A new result set: the marks, the hit steps and the hit text of the last search go.
+    void DropSearchHits();
     void OnWidthToggled(bool down);
     void PrintCurrentArticle();
     /// The page state printing works from: the page-number field's (null before the main window
     /// is built).
     PageCommands *PrintPages();
 
-    Registry &m_registry;
+    ReportingRegistry m_registry; // the settings, telling the user once when one cannot be saved
+    bool m_toldNotSaved = false;
     const Volumes *m_volumes;
     std::unique_ptr<TSDIDecFrame> m_frame;
     std::unique_ptr<MainMenu> m_menu;
@@ -151,6 +163,8 @@ private:
     PageCommands *m_pages = nullptr;
     PageEdit *m_pageEdit = nullptr;
     std::unique_ptr<PageHits> m_hits;
+    QString m_hitStatus; // the status text of the last hit stepped to
+    std::unique_ptr<SearchListCall> m_searchFollower; // a new search drops the old one's hits
     unsigned m_showCommand = ShowCommand::Normal;
     ::HelpMode m_help;
     ViewToggles m_view;

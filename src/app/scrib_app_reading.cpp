@@ -2,16 +2,23 @@
 // the caption, the thumbnail strip) and stepping through the hits of a text search.
 #include "scrib_app.h"
 
+#include "message_field.h"
 #include "page_hits.h"
 #include "page_state.h"
+#include "page_text_copy.h"
 #include "scrib_window.h"
 #include "sdi_dec_frame.h"
+#include "search_list_notify.h"
 
 #include "document_window.h"
 #include "page_caption.h"
+#include "part.h"
 #include "prompt.h"
+#include "publication.h"
 #include "thumbnail_strip.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 
 #include <algorithm>
@@ -73,8 +80,40 @@ void TScribApp::GoToHit(bool forward)
     else if (TScribWindow *pane = Pane(); pane && pane->Document())
         pane->Document()->SetHitMarks(m_hits->Marks());
     SetStatusText(step->status);
+    m_hitStatus = step->status;
     if (step->alone)
         Prompter().Beep(PromptIcon::None);
+}
+
+void TScribApp::CopyShownPageText(std::optional<QRect> area)
+{
+    const PageState *pages = Pages();
+    if (!pages || !pages->HasIssue())
+        return;
+    const QString name = QStringLiteral("%1, %2 %3, page %4")
+                             .arg(QString::fromStdString(pages->CurrentPublication()->ShortName()),
+                                 QString::fromStdString(pages->CurrentArticle().MonthName()))
+                             .arg(pages->CurrentArticle().Year())
+                             .arg(QString::fromStdString(
+                                 pages->CurrentIssue()->PageLabel(pages->CurrentOrdinal()).value_or(std::string())));
+    const PageTextCopy copy
+        = CopyPageText(*pages->CurrentPublication(), *pages->CurrentIssue(), pages->CurrentOrdinal(), name, area);
+    if (copy.text)
+        QGuiApplication::clipboard()->setText(*copy.text);
+    SetStatusText(copy.status);
+}
+
+void TScribApp::DropSearchHits()
+{
+    if (m_hits)
+        m_hits->Forget();
+    if (TScribWindow *pane = Pane(); pane && pane->Document()) {
+        pane->Document()->SetHitMarks({});
+        pane->Document()->SetPartnerHitMarks({});
+    }
+    if (m_statusField && !m_hitStatus.isEmpty() && m_statusField->Message() == m_hitStatus)
+        SetStatusText(QString());
+    m_hitStatus.clear();
 }
 
 void TScribApp::UpdateCaption()

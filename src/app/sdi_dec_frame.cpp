@@ -19,6 +19,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 namespace {
 std::array<QString, 10> g_publicationHelp;
 
@@ -52,9 +56,28 @@ TSDIDecFrame::TSDIDecFrame(Registry &registry, TScribWindow *client, unsigned ap
 
     const QRect work = WorkArea();
     const QString stored = registry.ReadSetting(RegistryValues::kMainWin).value_or(QString());
+    // A rectangle saved at another scale (QT_SCALE_FACTOR, the screen's ratio) is converted.
+    const std::uint32_t savedPercent = stored.isEmpty() ? 0 : registry.ReadSetting(RegistryValues::kMainWinScale);
+    const double savedScale
+        = savedPercent >= 25 && savedPercent <= 800 ? static_cast<double>(savedPercent) / ScalePercent() : 1.0;
     m_placement = RestorePlacement(stored.toStdString(), { work.x(), work.y(), work.width(), work.height() },
-        work.width() * 3 / 4, work.height() * 3 / 4, applicationShowCommand);
-    const PlacementRect &r = m_placement.rect;
+        work.width() * 3 / 4, work.height() * 3 / 4, applicationShowCommand, savedScale);
+    // A size below the frame's minimum grows to it (title bar and borders allowed for, as the
+    // window manager has not framed the window yet), and stays inside the work area: placed by
+    // the smaller size, a centred frame would run below the screen once it grew.
+    PlacementRect &r = m_placement.rect;
+    // The menu bar, toolbar and status bar come after this constructor: about four text lines.
+    const QSize bars(0, 4 * fontMetrics().height() + 16);
+    const QSize leastClient = minimumSizeHint().expandedTo(m_pane->minimumSize() + bars);
+    const QSize least
+        = (leastClient + QSize(2 * kFrameAllowance, kTitleAllowance + 2 * kFrameAllowance)).boundedTo(work.size());
+    // Only a rectangle that cannot hold the client grows: one that can keeps its exact size.
+    const int grownWidth = r.width < leastClient.width() ? std::max(r.width, least.width()) : r.width;
+    const int grownHeight = r.height < leastClient.height() ? std::max(r.height, least.height()) : r.height;
+    r.left = std::clamp(r.left - (grownWidth - r.width) / 2, work.left(), work.left() + work.width() - grownWidth);
+    r.top = std::clamp(r.top - (grownHeight - r.height) / 2, work.top(), work.top() + work.height() - grownHeight);
+    r.width = grownWidth;
+    r.height = grownHeight;
     PlaceFrame(this, QRect(r.left, r.top, r.width, r.height));
 }
 
@@ -94,16 +117,25 @@ QString TSDIDecFrame::PlacementText() const
 void TSDIDecFrame::SavePlacement()
 {
     m_registry.WriteSetting(RegistryValues::kMainWin, PlacementText());
+    m_registry.WriteSetting(RegistryValues::kMainWinScale, static_cast<std::uint32_t>(ScalePercent()));
+}
+
+int TSDIDecFrame::ScalePercent() const
+{
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? static_cast<int>(std::lround(s->devicePixelRatio() * 100)) : 100;
 }
 
 void TSDIDecFrame::closeEvent(QCloseEvent *event)
 {
     const bool mayClose = m_pane->CanClose();
+    m_closing = true;
     SavePlacement(); // whatever the answer
     if (mayClose) {
         event->accept();
         emit CloseAllowed();
     } else {
+        m_closing = false; // the program goes on
         event->ignore();
     }
 }

@@ -32,8 +32,13 @@ public:
     const RestoredPlacement &Placement() const { return m_placement; }
     /// Shows the frame as the placement says (normal, maximized or minimized).
     void ShowAsPlaced();
-    /// Writes "MainWin" from the current normal rectangle and state.
+    /// Writes "MainWin" from the current normal rectangle and state, and "MainWinScale" with the
+    /// scale it was written at.
     void SavePlacement();
+    /// True from the close request on (what is saved then cannot be told in the status bar).
+    bool Closing() const { return m_closing; }
+    /// The screen's device pixels per logical pixel, in per cent (200 at QT_SCALE_FACTOR=2).
+    int ScalePercent() const;
     /// The text SavePlacement writes.
     QString PlacementText() const;
 
@@ -57,6 +62,10 @@ private:
     Registry &m_registry;
     TScribWindow *m_pane;
     RestoredPlacement m_placement;
+    bool m_closing = false;
+    // Before the window manager framed the window: its borders per side and its title bar.
+    static constexpr int kFrameAllowance = 4;
+    static constexpr int kTitleAllowance = 30;
 };
 
 /// The publication help table: the help file of entry i belongs to command 2100 + i.

@@ -13,3 +13,9 @@
 /// The result covers every bitmap pixel the box's pixels are sampled into, cut to the bitmap.
 WordBox HitBoxOnBitmap(const WordBox &box, std::int32_t imageWidth, std::int32_t imageHeight, std::int32_t bitmapWidth,
     std::int32_t bitmapHeight, std::int32_t rotation);
+
+/// The other way: a rectangle of the display bitmap (as HitBoxOnBitmap's) back in pixels of the
+/// unrotated image, cut to the image. A rectangle the user draws over the page finds the words
+/// under it this way.
+WordBox BitmapBoxOnImage(const WordBox &box, std::int32_t imageWidth, std::int32_t imageHeight,
+    std::int32_t bitmapWidth, std::int32_t bitmapHeight, std::int32_t rotation);

@@ -69,6 +69,8 @@ const std::vector<HelpTopic> &HelpTopics()
         { 3014, "main_window.html", "t3014" },
         { 3016, "main_window.html", "t3016" },
         { 3018, "main_window.html", "t3018" },
+        { 3030, "main_window.html", "t3030" },
+        { 3032, "main_window.html", "t3032" },
         { 3333, "main_window.html", "t3333" },
         { 11001, "preferences.html", "t11001" },
         { 11002, "preferences.html", "t11002" },

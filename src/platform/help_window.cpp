@@ -2,19 +2,24 @@
 
 #include "help_topics.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <QWhatsThis>
+
+#include <algorithm>
 
 HelpWindow::HelpWindow(QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
     InitHelpResources();
     setWindowTitle(tr("Scrib Help"));
-    resize(560, 600);
+    resize(kWidth, kHeight);
 
     m_browser = new QTextBrowser(this);
     // Links are followed by hand: only help pages and local files, never the network.
@@ -53,9 +58,42 @@ HelpWindow::~HelpWindow()
         SetAppHelp(nullptr);
 }
 
+void HelpWindow::PlaceOnScreen()
+{
+    // Beside the window the user works in, else centred, and always inside the screen's free
+    // area (a window manager's own choice can leave part of it below the screen's edge).
+    const QWidget *beside = QApplication::activeWindow();
+    if (beside == this)
+        beside = nullptr;
+    const QScreen *screen = beside ? beside->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    // The title bar and borders, known once the window manager framed the window.
+    QSize frame = frameGeometry().size() - size();
+    if (frame.isNull() || frame.width() < 0 || frame.height() < 0)
+        frame = QSize(2 * kFrameAllowance, 2 * kFrameAllowance + kTitleAllowance);
+    const QSize inner = QSize(kWidth, kHeight).boundedTo(room.size() - frame);
+    resize(inner);
+    const QSize outer = inner + frame;
+    QPoint at = room.center() - QPoint(outer.width() / 2, outer.height() / 2);
+    if (beside) {
+        const QRect b = beside->frameGeometry();
+        if (b.right() + 1 + outer.width() <= room.right() + 1)
+            at = QPoint(b.right() + 1, b.top());
+        else if (b.left() - outer.width() >= room.left())
+            at = QPoint(b.left() - outer.width(), b.top());
+    }
+    at.setX(std::clamp(at.x(), room.left(), room.right() + 1 - outer.width()));
+    at.setY(std::clamp(at.y(), room.top(), room.bottom() + 1 - outer.height()));
+    move(at);
+}
+
 void HelpWindow::Open(const QUrl &url)
 {
     m_browser->setSource(url);
+    if (!isVisible())
+        PlaceOnScreen();
     show();
     raise();
     activateWindow();

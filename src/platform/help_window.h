@@ -28,6 +28,15 @@ public:
 
 private:
     void Open(const QUrl &url);
+    /// Sizes and places the window inside the free area of the screen of the active window,
+    /// beside that window when there is room.
+    void PlaceOnScreen();
+
+    static constexpr int kWidth = 560;
+    static constexpr int kHeight = 600;
+    // Before the window manager framed the window: its borders per side and its title bar.
+    static constexpr int kFrameAllowance = 8;
+    static constexpr int kTitleAllowance = 32;
 
     QTextBrowser *m_browser = nullptr;
 };

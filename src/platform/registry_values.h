@@ -26,6 +26,9 @@ using DriveSettingNames::kCD;
 using DriveSettingNames::kImages;
 /// White on black in the page view, 1 or 0. Our addition.
 inline constexpr DwordSetting kInvert { SettingFile::User, "", "Invert", 0 };
+/// The scale "MainWin" was written at, in per cent of device pixels per logical pixel (200 at
+/// QT_SCALE_FACTOR=2); 0: unknown. Our addition: a start at another scale converts the rectangle.
+inline constexpr DwordSetting kMainWinScale { SettingFile::User, "", "MainWinScale", 0 };
 /// The two-page view, 1 or 0. Our addition.
 inline constexpr DwordSetting kTwoPages { SettingFile::User, "", "TwoPages", 0 };
 

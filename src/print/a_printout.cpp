@@ -55,6 +55,7 @@ void APrintout::SetPrintParams(PrintCanvas *canvas, bool canStretchImages)
 {
     m_canvas = canvas;
     m_canStretch = canStretchImages;
+    m_toldIncapable = false; // a new job
 }
 
 void APrintout::BeginPrinting()
@@ -78,7 +79,10 @@ bool APrintout::HasPage(std::int32_t n)
     if (m_abort)
         return false;
     if (!m_canStretch) {
-        m_messages.Show("The selected printer is incapable of printing the image.");
+        // Asked again for each collated copy: one message for the job is enough.
+        if (!m_toldIncapable)
+            m_messages.Show("The selected printer is incapable of printing the image.");
+        m_toldIncapable = true;
         return false;
     }
     if (n < 1)

@@ -89,4 +89,5 @@ private:
     bool m_abort = false;
     PrintCanvas *m_canvas = nullptr;
     bool m_canStretch = true;
+    bool m_toldIncapable = false; // this job's printer was said to be incapable
 };

@@ -117,8 +117,16 @@ void ResultDialog::Notify(int code)
 {
     if (code & NotifyCode::kNewResultSet) {
         m_search = CurrentSearch();
-        if (RecSearch *search = Search())
-            search->Rewind();
+        // The result of the display order's current row: the list may have sorted the new set
+        // already (it hears the code first while open), and the page field makes its first row
+        // current, so rewinding to the first result of the search order would name another one.
+        if (RecSearch *search = Search()) {
+            const Reclist *order = CurrentReclist();
+            if (order && order->Count() > 0)
+                search->SetPosition(order->ItemAt(order->Current()));
+            else
+                search->Rewind();
+        }
         Reload();
     }
     if (code & NotifyCode::kCurrentChanged)

@@ -190,17 +190,19 @@ void ResultListWindow::Fill()
         SortAndWriteTexts();
 }
 
-void ResultListWindow::SortAndWriteTexts()
+bool ResultListWindow::SortAndWriteTexts()
 {
     const int column = CurrentSortState().column;
     if (column < 0 || column >= kResultColumnCount || column == kPagesColumn || !CurrentReclist() || !CurrentSearch())
-        return;
+        return false;
+    bool sorted = true;
     {
         const WaitCursor wait;
         try {
             SortCurrentResults();
         } catch (const std::exception &e) {
             // A record that cannot be read: the order stays as it was.
+            sorted = false;
             ShowMessage(QStringLiteral("Scrib"), QString::fromLocal8Bit(e.what()), PromptButtons::Ok, PromptIcon::Error,
                 nullptr);
         }
@@ -210,7 +212,10 @@ void ResultListWindow::SortAndWriteTexts()
         RefreshStateImages();
         ShowSortIndicator();
     }
-    AnnounceSort();
+    // Only an order the list has is named and announced.
+    if (sorted)
+        AnnounceSort();
+    return sorted;
 }
 
 void ResultListWindow::ShowSortIndicator()
@@ -252,8 +257,10 @@ void ResultListWindow::HeaderClicked(int column)
 {
     if (!CurrentReclist() || column == kPagesColumn)
         return;
-    CurrentSortState() = SortAfterHeaderClick(CurrentSortState(), column);
-    SortAndWriteTexts();
+    const ResultSortState before = CurrentSortState();
+    CurrentSortState() = SortAfterHeaderClick(before, column);
+    if (!SortAndWriteTexts())
+        CurrentSortState() = before; // the list is still in the old order
 }
 
 void ResultListWindow::ChooseRow(int row, bool openCurrent)

@@ -65,7 +65,8 @@ protected:
 
 private:
     void Fill();
-    void SortAndWriteTexts();
+    /// False when a record could not be read (the order, its text and the broadcast stay).
+    bool SortAndWriteTexts();
     void SelectCurrentRow();
     void RefreshStateImages();
     /// The header's sort arrow on the column and in the direction the rows are sorted.

@@ -38,6 +38,20 @@ private:
     SearchListNotify *m_forward = nullptr;
 };
 
+/// A listener that hands every code to a function: for an owner that follows a few codes
+/// without being a listener itself.
+class SearchListCall : public SearchListNotify {
+public:
+    explicit SearchListCall(std::function<void(int code)> call)
+        : m_call(std::move(call))
+    {
+    }
+    void Notify(int code) override { m_call(code); }
+
+private:
+    std::function<void(int code)> m_call;
+};
+
 /// Broadcasts `code` to every listener, newest first. Callable from inside Notify.
 void NotifySearchList(int code);
 

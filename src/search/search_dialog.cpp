@@ -486,6 +486,9 @@ void SearchDialog::RunSearch()
     busy.End();
     if (count == -1) {
         Prompter().Beep(PromptIcon::None);
+        // The status bar would keep the last count, which reads as no hits: say what is missing.
+        SetStatusText(QStringLiteral("Nothing to search for: give title words, text in the pages, an author, a call "
+                                     "sign or a year (a month or a column alone is not enough)"));
         m_progress.reset();
         m_busy = false;
         return;

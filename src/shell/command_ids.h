@@ -35,6 +35,10 @@ inline constexpr int TwoPages = 3024;
 // The words a text search found on the pages of the issue shown.
 inline constexpr int FindNext = 3026;
 inline constexpr int FindPrevious = 3028;
+// The page field with its text selected, to type a page label.
+inline constexpr int GoToPage = 3030;
+// The recognised text of the page shown, on the clipboard (the main frame has no Edit menu).
+inline constexpr int CopyPageText = 3032;
 
 inline constexpr int HelpContents = 2001;
 inline constexpr int HelpOnHelp = 2002;

@@ -2,8 +2,10 @@
 
 #include "document_state.h"
 #include "hit_box_geometry.h"
+#include "no_page_hint.h"
 #include "page_image.h"
 #include "page_scroll_bar.h"
+#include "page_view_accessible.h"
 #include "paint_areas.h"
 #include "prompt.h"
 #include "read_ahead_pair.h"
@@ -57,6 +59,7 @@ DocumentWindow::DocumentWindow(QWidget *parent)
     // paintEvent fills the background around the page itself, not under it as well.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    InstallPageViewAccessible();
     setAccessibleName(QStringLiteral("Page view"));
     m_hbar = new PageScrollBar(Qt::Horizontal, this);
     m_vbar = new PageScrollBar(Qt::Vertical, this);
@@ -223,14 +226,15 @@ bool DocumentWindow::ShowCurrent(const std::string &name)
         m_marks = {}; // they belong to the pages shown before
         m_partnerMarks = {};
     }
+    const PageStart start = m_keyStart.value_or(m_nextStart);
+    m_nextStart = PageStart::Corner;
     if (error)
         ReportError(*error, true);
-    else if (m_startAt == StartAt::Top)
+    else if (start == PageStart::Corner)
         m_state->ScrollTo(0, 0);
-    else if (m_startAt == StartAt::Bottom)
-        m_state->ScrollTo(0, MaxScroll(m_state->BitmapSize().height, m_state->Client().height));
-    else
-        m_state->ScrollTo(m_state->ScrollX(), m_state->ScrollY()); // cut to the new page
+    else // the offsets are cut to the new page
+        m_state->ScrollTo(m_state->ScrollX(),
+            start == PageStart::Top ? 0 : MaxScroll(m_state->BitmapSize().height, m_state->Client().height));
     DescribePage();
     SyncBars();
     emit ViewChanged();
@@ -370,8 +374,10 @@ void DocumentWindow::DescribePage()
 {
     const std::string file
         = m_state->FileName().empty() ? std::string() : QFileInfo(FileName()).fileName().toStdString();
-    const QString text
+    QString text
         = QString::fromStdString(PageDescriptionText(m_state->FileName().empty() ? PagePlace {} : m_place, file));
+    if (!m_state->HasPage())
+        text += QStringLiteral(". ") + NoPageHintText().section(QLatin1Char('\n'), 0, 0);
     if (accessibleDescription() != text)
         setAccessibleDescription(text);
 }
@@ -524,6 +530,10 @@ void DocumentWindow::paintEvent(QPaintEvent *event)
             background.fillRect(rect, brush);
     }
     QFrame::paintEvent(event);
+    if (!m_state->HasPage()) {
+        QPainter hint(this);
+        PaintNoPageHint(hint, PageRect(), palette());
+    }
     if (source.width == 0)
         return;
     QPainter painter(this);
@@ -554,8 +564,11 @@ void DocumentWindow::paintEvent(QPaintEvent *event)
 void DocumentWindow::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
+    const int zoom = ZoomPercent();
     const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     m_state->SetScrollBarExtents(DeviceSize({ extent, extent }, m_ratio));
     Guarded(true, [&] { m_state->Resize(ToViewSize(ClientSize())); });
     SyncBars();
+    if (ZoomPercent() != zoom)
+        emit ViewChanged(); // a fit mode follows the window: the caption's figure with it
 }

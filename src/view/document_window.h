@@ -29,8 +29,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QMenu;
+class QRubberBand;
 class QMenuBar;
 class QScrollBar;
 class DocumentState;
@@ -48,6 +50,12 @@ public:
     /// does nothing. A file that cannot be read is reported in a "Scrib Error" box and the
     /// previous picture stays. True when `path` is shown now (or the window cleared).
     bool SetPage(const QString &path);
+    /// Where the next page shown opens (once; then the corner again): at its top-left corner (a
+    /// page of another article or issue), at its top (a page turned within the issue) or at its
+    /// bottom (reading back), the horizontal offset kept for the last two. Space at the bottom
+    /// and Shift+Space at the top choose Top and Bottom themselves.
+    enum class PageStart { Corner, Top, Bottom };
+    void SetNextPageStart(PageStart start) { m_nextStart = start; }
     /// Reads `path` ahead on a worker thread (the page likely to be shown next), so that a later
     /// SetPage of it needs only its display bitmap. The reading starts once the page shown now
     /// has been painted.
@@ -155,6 +163,9 @@ signals:
     void PreviousPageWanted();
     /// The page, its zoom or its fit changed (for the caption).
     void ViewChanged();
+    /// A Shift+left drag over the current page ended: the rectangle it drew, in pixels of the
+    /// unrotated page image (the coordinates of the page-text index), cut to the page.
+    void AreaChosen(QRect imageArea);
     /// A click (no drag) on the partner page of the spread: the reader wants it current.
     void PartnerClicked();
 
@@ -197,6 +208,11 @@ private:
     /// Where the bitmap's origin lies in the window, in logical pixels.
     QPointF BitmapOrigin() const;
     void ClickAt(QPoint point);
+    // The Shift+left drag that chooses words (document_window_area.cpp).
+    bool ChoosingArea() const;
+    void StartChoosingArea(QPoint point);
+    void MoveChosenArea(QPoint point, bool buttonDown);
+    void EndChoosingArea(QPoint point);
 
     std::unique_ptr<DocumentState> m_state;
     std::unique_ptr<ReadAheadPair> m_readers;
@@ -204,6 +220,7 @@ private:
     QString m_partnerReadAheadPath;
     QImage m_paintBuffer; // the part of the page in view, as painted (kept for its memory)
     QPoint m_pressPoint; // where a drag began: a release there is a click
+    QPointer<QRubberBand> m_areaBand; // the rectangle of a Shift+drag while it is drawn
     QPointer<QMenu> m_viewMenu;
     std::unique_ptr<QMenu> m_contextMenu;
     QScrollBar *m_hbar;
@@ -211,7 +228,8 @@ private:
     double m_ratio = 1.0;
     bool m_syncing = false;
     int m_wheelZoom = 0; // wheel angle not yet spent on a zoom step
-    enum class StartAt { Kept, Top, Bottom } m_startAt = StartAt::Kept;
+    PageStart m_nextStart = PageStart::Corner;
+    std::optional<PageStart> m_keyStart; // Space or Shift+Space turning the page
     PagePlace m_place;
     HitMarks m_marks;
     HitMarks m_partnerMarks;

@@ -24,6 +24,12 @@ constexpr int kWheelLines = 3;
 void DocumentWindow::mousePressEvent(QMouseEvent *event)
 {
     QFrame::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier) && m_state->Bitmap()
+        && !m_dragging) {
+        StartChoosingArea(event->position().toPoint()); // Shift: the words under a rectangle
+        event->accept();
+        return;
+    }
     if (event->button() == Qt::LeftButton && m_state->Bitmap() && !m_dragging) {
         setCursor(Qt::ClosedHandCursor);
         // Moves without a button are delivered only with tracking on; one of them means the
@@ -39,6 +45,11 @@ void DocumentWindow::mousePressEvent(QMouseEvent *event)
 void DocumentWindow::mouseMoveEvent(QMouseEvent *event)
 {
     QFrame::mouseMoveEvent(event);
+    if (ChoosingArea()) {
+        event->accept();
+        MoveChosenArea(event->position().toPoint(), event->buttons() & Qt::LeftButton);
+        return;
+    }
     if (!m_dragging || m_inScroll || !m_state->Bitmap())
         return;
     if (!(event->buttons() & Qt::LeftButton)) {
@@ -61,6 +72,11 @@ void DocumentWindow::mouseMoveEvent(QMouseEvent *event)
 void DocumentWindow::mouseReleaseEvent(QMouseEvent *event)
 {
     QFrame::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && ChoosingArea()) {
+        event->accept();
+        EndChoosingArea(event->position().toPoint());
+        return;
+    }
     if (event->button() == Qt::LeftButton && m_dragging) {
         EndDrag();
         event->accept();
@@ -161,12 +177,12 @@ void DocumentWindow::keyPressEvent(QKeyEvent *event)
     if (to.pastEnd || to.beforeStart) {
         // The shell turns the page while the signal runs; the new page starts at its top (or,
         // going back, at its bottom).
-        m_startAt = to.pastEnd ? StartAt::Top : StartAt::Bottom;
+        m_keyStart = to.pastEnd ? PageStart::Top : PageStart::Bottom;
         if (to.pastEnd)
             emit NextPageWanted();
         else
             emit PreviousPageWanted();
-        m_startAt = StartAt::Kept;
+        m_keyStart.reset();
         return;
     }
     ScrollToDevice(to.scrollX, to.scrollY);

@@ -41,8 +41,14 @@ std::string PageOfTotalText(const PagePlace &place)
 {
     if (place.pageLabel.empty() || place.pageCount <= 0)
         return {};
-    // An issue numbered on through the year (March starting at page 21) has fewer pages than
-    // its labels: the count goes with the page's place in the issue.
-    const std::string page = place.pageOrdinal > 0 ? std::to_string(place.pageOrdinal) : place.pageLabel;
-    return "Page " + page + " of " + std::to_string(place.pageCount);
+    // An issue numbered on through the year (March starting at page 21), or after its covers,
+    // has labels that are not places in it: the count goes with the place, beside the label the
+    // page field shows.
+    const std::string count = std::to_string(place.pageCount);
+    if (place.pageOrdinal <= 0)
+        return "Page " + place.pageLabel + " of " + count;
+    const std::string ordinal = std::to_string(place.pageOrdinal);
+    if (ordinal == place.pageLabel)
+        return "Page " + ordinal + " of " + count;
+    return "Page " + place.pageLabel + " (" + ordinal + " of " + count + ")";
 }

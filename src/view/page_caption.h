@@ -25,6 +25,7 @@ std::string CaptionText(const PagePlace &place, const std::string &fileName, int
 /// place is unknown, "No page" when nothing is shown.
 std::string PageDescriptionText(const PagePlace &place, const std::string &fileName);
 
-/// "Page 5 of 120" for the status bar: the page's ordinal when known, else its label; "" without
-/// a label or a count.
+/// For the status bar: "Page 5 of 120" when the label is the page's place in the issue (or the
+/// place is unknown), else the label and the place, "Page 3 (5 of 24)"; "" without a label or a
+/// count.
 std::string PageOfTotalText(const PagePlace &place);

@@ -62,8 +62,9 @@ void PageReadAhead::Run()
         try {
             ready.loaded->Gray = view.gray;
             ready.loaded->Load(path);
-            ready.loaded->BuildGrayImage();
-            // The display bitmap as the document window makes it (DocumentState::Rebuild).
+            // The display bitmap as the document window makes it (DocumentState::Rebuild); it
+            // makes the gray image itself when it needs one (a bilevel page reduced to half size
+            // or less is reduced from its halved bits without it).
             ready.loaded->ZoomWidth = view.zoomWidth;
             ViewSize unrotated;
             ready.loaded->ComputeDisplaySize(

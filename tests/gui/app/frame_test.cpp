@@ -297,12 +297,13 @@ private slots:
         QCOMPARE(field->text(), QStringLiteral("Found 10"));
     }
 
-    void firstStartOpensAtTheWorkAreaCornerAndCloseSavesFiveNumbers()
+    void firstStartOpensCentredAndCloseSavesFiveNumbersAndTheScale()
     {
         TSDIDecFrame *frame = Make();
         const QRect work = frame->WorkArea();
-        QCOMPARE(frame->Placement().rect.left, work.left());
-        QCOMPARE(frame->Placement().rect.top, work.top());
+        const PlacementRect &r = frame->Placement().rect;
+        QVERIFY(std::abs(r.left + r.width / 2 - work.center().x()) <= 1);
+        QVERIFY(std::abs(r.top + r.height / 2 - work.center().y()) <= 1);
         QCOMPARE(frame->Placement().showCommand, ShowCommand::Normal);
         frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(frame));
@@ -313,6 +314,8 @@ private slots:
         // The outer rectangle, frame included.
         const QRect g = frame->frameGeometry();
         QCOMPARE(*stored, QStringLiteral("%1,%2,%3,%4,1").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()));
+        QCOMPARE(m_registry.ReadDword(Hive::CurrentUser, QString(), QStringLiteral("MainWinScale")),
+            std::optional<std::uint32_t>(frame->ScalePercent()));
         QCOMPARE(m_help.calls.back(), QStringLiteral("quit"));
     }
 

@@ -5,6 +5,8 @@
 #include "help_window.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -60,6 +62,28 @@ private slots:
         window.ShowContext(51685);
         QVERIFY(window.isVisible());
         QCOMPARE(window.CurrentUrl().fragment(), QStringLiteral("t51685"));
+    }
+
+    void theWindowOpensInsideTheScreenBesideTheMainWindow()
+    {
+        const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+        // A main window near the bottom right corner, where a window placed by its right edge
+        // and the pointer's height would run off the screen.
+        QWidget main;
+        main.setGeometry(room.right() - 300, room.bottom() - 200, 280, 180);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        main.activateWindow();
+        HelpWindow window;
+        window.ShowContents();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY2(room.contains(window.frameGeometry()),
+            qPrintable(QStringLiteral("%1,%2 %3x%4")
+                           .arg(window.frameGeometry().x())
+                           .arg(window.frameGeometry().y())
+                           .arg(window.frameGeometry().width())
+                           .arg(window.frameGeometry().height())));
+        QVERIFY(!window.frameGeometry().intersects(main.frameGeometry()) || window.width() > room.width() / 2);
     }
 
     void theProgramWideHelpIsTheInstalledWindow()

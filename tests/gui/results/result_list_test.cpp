@@ -169,6 +169,32 @@ private slots:
         QCOMPARE(QString::fromStdString(SortDescription()), QStringLiteral("ascending Column"));
     }
 
+    void aSortThatCannotReadARecordKeepsItsTextItsColumnAndSendsNothing()
+    {
+        ResultsArchive archive;
+        ResultListWindow list;
+        archive.SearchAll();
+        list.HeaderClicked(kYearColumn);
+        QCOMPARE(QString::fromStdString(SortDescription()), QStringLiteral("ascending Year"));
+        // A result set with one record past the end of its master file.
+        auto search = std::make_unique<RecSearch>();
+        std::vector<SearchResult> results = CurrentSearch()->Results();
+        results.push_back({ results.front().publication, 1 << 30 });
+        search->SetResults(results);
+        SetCurrentSearch(std::move(search));
+        CodeRecorder codes;
+        NotifySearchList(NotifyCode::kNewResultSet);
+        QCOMPARE(m_shell->prompt.Requests().size(), 1u); // the reader's error, once
+        QCOMPARE(codes.codes, std::vector<int>({ 1 }));
+        QCOMPARE(SortDescription(), std::string());
+        // A header click that cannot sort leaves the order it names and the column as they were.
+        codes.codes.clear();
+        list.HeaderClicked(kAuthorColumn);
+        QCOMPARE(codes.codes, std::vector<int>());
+        QCOMPARE(SortDescription(), std::string());
+        QCOMPARE(CurrentSortState(), (ResultSortState { kYearColumn, false }));
+    }
+
     void copyPutsEveryRowsCitationOnTheClipboard()
     {
         ResultsArchive archive;

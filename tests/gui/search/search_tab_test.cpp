@@ -405,7 +405,7 @@ private slots:
         QCOMPARE(pubs, (std::set<std::string> { "MAG", "REV" }));
     }
 
-    void aQueryThatCannotBeSearchedBeepsAndKeepsTheCurrentSearch()
+    void aQueryThatCannotBeSearchedBeepsSaysWhyAndKeepsTheCurrentSearch()
     {
         Field(102)->setText(QStringLiteral("Smith"));
         m_dialog->RunSearch();
@@ -415,7 +415,10 @@ private slots:
         QTest::mouseClick(Control<QPushButton>(Window(), 109), Qt::LeftButton); // nothing to search for
         m_dialog->RunSearch();
         QCOMPARE(m_shell->prompt.Beeps(), std::vector<PromptIcon> { PromptIcon::None });
-        QVERIFY(m_shell->events.isEmpty());
+        // The beep, and a line that says what a search needs (the old count would read as 0 hits).
+        QCOMPARE(m_shell->events,
+            QStringList { QStringLiteral("status Nothing to search for: give title words, text in the pages, an "
+                                         "author, a call sign or a year (a month or a column alone is not enough)") });
         QCOMPARE(CurrentSearch(), before);
         QVERIFY(m_main->isEnabled());
         QVERIFY(!m_dialog->Busy());

@@ -95,8 +95,13 @@ void DocumentWindowInputTest::theKeysMoveOverThePageAndSpaceAtTheBottomAsksForTh
     QCOMPARE(previous.count(), 1);
     QCOMPARE(m_window->FileName(), m_portrait);
     QCOMPARE(m_window->ScrollOffset(), QPoint(0, 435));
-    // A page set later, not through the keys, keeps the offsets as before.
+    // A page set later, not through the keys, opens at its top-left corner (a page of another
+    // place) or, when told it was turned to, at its top.
     m_window->SetPage(second);
+    QCOMPARE(m_window->ScrollOffset(), QPoint(0, 0));
+    QTest::keyClick(m_window.get(), Qt::Key_End);
+    m_window->SetNextPageStart(DocumentWindow::PageStart::Bottom);
+    m_window->SetPage(m_portrait);
     QCOMPARE(m_window->ScrollOffset(), QPoint(0, 435));
     // Sideways keys move only where there is room.
     m_window->SetFitMode(kActualSize);

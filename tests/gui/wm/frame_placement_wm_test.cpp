@@ -1,7 +1,7 @@
 // Placement under a real window manager: "MainWin" and "ResultWin" hold the frame's outer
 // rectangle, title bar and borders included. A stored rectangle puts the frame exactly there
 // (the title bar on the screen, where the user can grab it) and is saved back unchanged; a
-// first start puts the frame's corner at the work area's corner. Run by run_wm_test.sh on
+// first start centres the frame on the work area; the help window opens inside the screen. Run by run_wm_test.sh on
 // the xcb platform with openbox; the offscreen tests cover the same rules without a frame.
 
 #include "shell_fixture.h"
@@ -17,11 +17,14 @@
 #include "search_list_notify.h"
 
 #include "catalogue.h"
+#include "help_window.h"
 #include "prompt.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+
+#include <cstdlib>
 
 #include <memory>
 
@@ -63,7 +66,7 @@ private slots:
         QCOMPARE(frame->PlacementText(), maximized + QLatin1Char('3'));
     }
 
-    void firstStartPutsTheTitleBarOnTheScreen()
+    void firstStartCentresTheFrameWithItsTitleBarOnTheScreen()
     {
         m_app = std::make_unique<TScribApp>(m_registry);
         TSDIDecFrame *frame = m_app->InitMainWindow();
@@ -71,8 +74,39 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(frame));
         QTRY_VERIFY_WITH_TIMEOUT(Framed(frame), 3000);
         const QRect work = frame->WorkArea();
-        QTRY_COMPARE_WITH_TIMEOUT(frame->frameGeometry().topLeft(), work.topLeft(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(std::abs(frame->frameGeometry().center().x() - work.center().x()) <= 1
+                && std::abs(frame->frameGeometry().center().y() - work.center().y()) <= 1,
+            3000);
         QVERIFY(work.contains(frame->frameGeometry()));
+    }
+
+    void theHelpWindowOpensInsideTheScreen()
+    {
+        // The main frame low on the right, as a user may leave it: the help window must not run
+        // below the screen's edge or under the frame.
+        const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+        m_registry.WriteString(Hive::CurrentUser, QString(), QString::fromLatin1(RegistryValues::kMainWin.name),
+            QStringLiteral("%1,%2,900,500,1").arg(work.right() - 950).arg(work.bottom() - 560));
+        m_app = std::make_unique<TScribApp>(m_registry);
+        TSDIDecFrame *frame = m_app->InitMainWindow();
+        frame->ShowAsPlaced();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        QTRY_VERIFY_WITH_TIMEOUT(Framed(frame), 3000);
+        frame->activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(frame->isActiveWindow(), 3000);
+        HelpWindow help;
+        help.ShowContents();
+        QVERIFY(QTest::qWaitForWindowExposed(&help));
+        QTRY_VERIFY_WITH_TIMEOUT(Framed(&help), 3000);
+        QTest::qWait(300); // the window manager's own placement, if it moves it
+        QVERIFY2(work.contains(help.frameGeometry()),
+            qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                           .arg(help.frameGeometry().x())
+                           .arg(help.frameGeometry().y())
+                           .arg(help.frameGeometry().width())
+                           .arg(help.frameGeometry().height())
+                           .arg(work.width())
+                           .arg(work.height())));
     }
 
     void resultsWindowFrameGoesWhereStoredAndRoundTrips()

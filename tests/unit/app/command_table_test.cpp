@@ -27,8 +27,9 @@ const std::vector<std::pair<std::string, std::vector<Item>>> kExpectedMenu = {
         { { 3003, "Search Resul&ts\tCtrl+R", false }, { 0, "", false }, { 51682, "P&rev Item\tShift+PgUp", false },
             { 51683, "Next &Item\tShift+PgDn", false }, { 0, "", false }, { 3014, "First Page\tCtrl+PgUp", false },
             { 3001, "&Prev Page\tPgUp", false }, { 3002, "&Next Page\tPgDn", false },
-            { 3016, "Last Page\tCtrl+PgDn", false }, { 0, "", false }, { 3026, "Find Ne&xt\tF3", false },
-            { 3028, "Find Previou&s\tShift+F3", false }, { 0, "", false }, { 3006, "Fit Win&dow", false },
+            { 3016, "Last Page\tCtrl+PgDn", false }, { 3030, "Go to Pag&e...\tCtrl+G", false }, { 0, "", false },
+            { 3026, "Find Ne&xt\tF3", false }, { 3028, "Find Previou&s\tShift+F3", false },
+            { 3032, "Copy Page &Text\tCtrl+Shift+C", false }, { 0, "", false }, { 3006, "Fit Win&dow", false },
             { 3005, "Fit &Width", false }, { 3010, "&Zoom in\tCtrl++", false }, { 3012, "Zoom &out\tCtrl+-", false },
             { 0, "", false }, { 51686, "Rotate Le&ft", false }, { 51688, "Rotate R&ight", false }, { 0, "", false },
             { 51685, "Scale to &Gray", false }, { 51690, "In&vert\tCtrl+I", false }, { 0, "", false },
@@ -84,6 +85,8 @@ TEST(CommandTable, HintsAreTheStringTableTexts)
         { 3024, "Show facing pages side by side, as in the printed magazine" },
         { 3026, "Go to the next word found in the pages" },
         { 3028, "Go to the previous word found in the pages" },
+        { 3030, "Type the label of a page to go to" },
+        { 3032, "Copy the recognised text of the page (Shift+drag over the page copies the words inside)" },
         { 51690, "White text on black, for reading in the dark" },
         { 24310, "Quits Scrib and prompts to save the documents" },
         { 24337, "Prints the active document" },
@@ -221,6 +224,9 @@ TEST(CommandTable, AcceleratorTable100)
         { Qt::Key_F3, false, false, false, false, 3026 },
         { Qt::Key_F3, false, true, false, false, 3028 },
         { Qt::Key_F3, true, false, false, false, 0 },
+        { Qt::Key_G, true, false, false, false, 3030 },
+        { Qt::Key_C, true, true, false, false, 3032 },
+        { Qt::Key_C, true, false, false, false, 0 }, // Ctrl+C stays the focused field's copy
         // Modifiers must match exactly.
         { Qt::Key_PageUp, true, true, false, false, 0 },
         { Qt::Key_S, false, false, false, false, 0 },
@@ -230,7 +236,7 @@ TEST(CommandTable, AcceleratorTable100)
     for (const Case &c : cases)
         EXPECT_EQ(AcceleratorCommand(c.key, c.ctrl, c.shift, c.alt, c.keypad), c.command)
             << c.key << " ctrl " << c.ctrl << " shift " << c.shift << " alt " << c.alt << " keypad " << c.keypad;
-    EXPECT_EQ(Accelerators().size(), 30u);
+    EXPECT_EQ(Accelerators().size(), 32u);
 }
 
 TEST(CommandTable, EveryCommandIsItsOwnHelpContext)

@@ -47,8 +47,9 @@ TEST(MainWinPlacement, RestoreClampsToTheWorkArea)
     };
     const PlacementRect offset { 100, 40, 800, 600 }; // a work area that does not start at 0,0
     const Case cases[] = {
-        { "no value: top-left corner, default size", "", kWork, { 0, 0, kDefW, kDefH } },
-        { "no value, offset work area", "", offset, { 100, 40, 800, 577 } },
+        // Centred on a first start (the design puts it at the work area's top-left corner).
+        { "no value: centred, default size", "", kWork, { (1280 - kDefW) / 2, (770 - kDefH) / 2, kDefW, kDefH } },
+        { "no value, offset work area: centred on it", "", offset, { 100, 40 + (600 - 577) / 2, 800, 577 } },
         { "inside stays", "50,60,700,500,1", kWork, { 50, 60, 700, 500 } },
         { "off the left and top", "-40,-10,700,500,1", kWork, { 0, 0, 700, 500 } },
         { "off the right", "1000,10,700,500,1", kWork, { 580, 10, 700, 500 } },
@@ -72,6 +73,27 @@ TEST(MainWinPlacement, RestoreClampsToTheWorkArea)
         EXPECT_GE(r.rect.top, c.work.top);
         EXPECT_LE(r.rect.left + r.rect.width, c.work.left + c.work.width);
         EXPECT_LE(r.rect.top + r.rect.height, c.work.top + c.work.height);
+    }
+}
+
+TEST(MainWinPlacement, ARectangleSavedAtAnotherScaleIsConverted)
+{
+    struct Case {
+        const char *name;
+        const char *text;
+        double scale; // the scale it was saved at over the scale now
+        PlacementRect want;
+    };
+    const Case cases[] = {
+        { "saved at 200 %, read at 100 %", "0,0,640,385,1", 2.0, { 0, 0, 1280, 770 } },
+        { "saved at 200 %, a small window", "100,50,300,200,1", 2.0, { 200, 100, 600, 400 } },
+        { "saved at 100 %, read at 200 %", "200,100,600,400,1", 0.5, { 100, 50, 300, 200 } },
+        { "the same scale", "50,60,700,500,1", 1.0, { 50, 60, 700, 500 } },
+        { "converted, then clamped", "600,0,640,385,1", 2.0, { 0, 0, 1280, 770 } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RestorePlacement(c.text, kWork, kDefW, kDefH, ShowCommand::Normal, c.scale).rect, c.want);
     }
 }
 

@@ -99,3 +99,25 @@ TEST(HitBoxGeometry, QuarterTurnsPutThePageTopWhereTheRotationSays)
     EXPECT_EQ(HitBoxOnBitmap({ 250, 350, 100, 100 }, 300, 400, 300, 400, 0), (WordBox { 250, 350, 50, 50 }));
     EXPECT_EQ(HitBoxOnBitmap(corner, 0, 0, 300, 400, 0).width, 0);
 }
+
+TEST(HitBoxGeometry, ABitmapRectangleGoesBackToTheImageBoxItCameFrom)
+{
+    constexpr std::int32_t kW = 2550, kH = 3300;
+    const WordBox word { 400, 1200, 310, 52 };
+    for (std::int32_t rotation = 0; rotation < 4; ++rotation) {
+        for (const double scale : { 0.19, 0.5, 1.0 }) {
+            const bool turned = rotation % 2 == 1;
+            const auto bw = static_cast<std::int32_t>((turned ? kH : kW) * scale);
+            const auto bh = static_cast<std::int32_t>((turned ? kW : kH) * scale);
+            const WordBox onBitmap = HitBoxOnBitmap(word, kW, kH, bw, bh, rotation);
+            const WordBox back = BitmapBoxOnImage(onBitmap, kW, kH, bw, bh, rotation);
+            // Back within the pixels one bitmap pixel covers, on every side.
+            const double slack = 1 / scale + 1;
+            SCOPED_TRACE(testing::Message() << "rotation " << rotation << ", scale " << scale);
+            EXPECT_NEAR(back.x, word.x, slack);
+            EXPECT_NEAR(back.y, word.y, slack);
+            EXPECT_NEAR(back.x + back.width, word.x + word.width, slack);
+            EXPECT_NEAR(back.y + back.height, word.y + word.height, slack);
+        }
+    }
+}

@@ -385,6 +385,29 @@ TEST_F(PrintoutTest, CopiesCollatedOrNot)
     EXPECT_EQ(cancelled.sheets, 1);
 }
 
+TEST_F(PrintoutTest, APrinterThatCannotStretchImagesIsReportedOnceForAllCopies)
+{
+    struct NoStretch final : PrintCanvas {
+        PrintMetrics Metrics() const override { return { 2550, 3300, 300, 300 }; }
+        bool CanStretchImages() const override { return false; }
+        void StartSheet() override { ++sheets; }
+        std::unique_ptr<SheetImage> ReadImage(const std::string &) override { return nullptr; }
+        void DrawSheet(const SheetImage &, const SheetLayout &, const std::string &) override { }
+        bool Finish(bool) override { return true; }
+        int sheets = 0;
+    };
+    for (const bool collate : { true, false }) {
+        messages.texts.clear();
+        APrintout printout(*pub, *issue, 3, nullptr, discs, messages);
+        NoStretch canvas;
+        EXPECT_EQ(RunPrintJob(printout, canvas, { 3, 4, 3, collate }).sheets, 0);
+        EXPECT_EQ(canvas.sheets, 0);
+        EXPECT_EQ(
+            messages.texts, (std::vector<std::string> { "The selected printer is incapable of printing the image." }))
+            << (collate ? "collated" : "grouped");
+    }
+}
+
 TEST_F(PrintoutTest, OutputThatCannotBeWrittenFailsBeforeAnyPage)
 {
     EXPECT_THROW(PdfOutput(dir.File("no/such/folder/x.pdf"), PdfPaper::A4(), "x"), std::exception);

@@ -42,8 +42,11 @@ TEST(PageCaption, DescriptionAndPageCount)
     EXPECT_EQ(PageOfTotalText(kFull), "Page 45 of 120");
     EXPECT_EQ(PageOfTotalText({ "MAG", "March 1995", "45", 0 }), "");
     EXPECT_EQ(PageOfTotalText({ "MAG", "March 1995", "", 120 }), "");
-    EXPECT_EQ(PageOfTotalText({ "HBT", "March 1995", "24", 17, 5 }), "Page 5 of 17") << "labels from 21 on";
-    EXPECT_EQ(PageOfTotalText({ "MAG", "March 1995", "A2", 124, 2 }), "Page 2 of 124");
+    // The label the field shows, and the page's place in the issue when the two differ.
+    EXPECT_EQ(PageOfTotalText({ "HBT", "March 1995", "24", 17, 5 }), "Page 24 (5 of 17)") << "labels from 21 on";
+    EXPECT_EQ(PageOfTotalText({ "MAG", "March 1995", "A2", 124, 2 }), "Page A2 (2 of 124)");
+    EXPECT_EQ(PageOfTotalText({ "RCM", "January 1994", "3", 24, 5 }), "Page 3 (5 of 24)") << "after two covers";
+    EXPECT_EQ(PageOfTotalText({ "MAG", "March 1995", "5", 24, 5 }), "Page 5 of 24");
 }
 
 } // namespace

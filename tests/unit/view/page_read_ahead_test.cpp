@@ -34,7 +34,7 @@ ReadAheadView FitWidth200()
     return view;
 }
 
-TEST(PageReadAheadTest, ThePageAskedForIsHandedOverReadGrayedAndDrawn)
+TEST(PageReadAheadTest, ThePageAskedForIsHandedOverReadAndDrawn)
 {
     TempDir dir;
     const std::string first = dir.File("0001.TIF");
@@ -49,11 +49,16 @@ TEST(PageReadAheadTest, ThePageAskedForIsHandedOverReadGrayedAndDrawn)
     ASSERT_NE(taken.loaded, nullptr);
     EXPECT_EQ(taken.loaded->FileName(), second);
     EXPECT_TRUE(taken.loaded->Gray);
-    EXPECT_NE(taken.loaded->GrayImage(), nullptr);
     ASSERT_NE(taken.bitmap, nullptr);
     EXPECT_EQ(taken.bitmap->Width(), 200u);
     EXPECT_EQ(taken.bitmap->Height(), 250u);
     EXPECT_EQ(taken.view, FitWidth200());
+    // The gray image is left to the bitmap that needs it: one at the page's own size makes it.
+    const std::int32_t width = taken.loaded->GetWidth(), height = taken.loaded->GetHeight();
+    const std::unique_ptr<PageDib> whole = taken.loaded->MakeDisplayBitmap(width, -height, 0);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->Width(), static_cast<std::uint32_t>(width));
+    EXPECT_NE(taken.loaded->GrayImage(), nullptr);
     EXPECT_EQ(ahead.Take(second, true).loaded, nullptr) << "handed over once";
 }
 
