@@ -8,7 +8,7 @@ name and the call sign), through Python's sqlite3 module (Debian's libsqlite3).
 Titles are 3-8 words w00000..w39999 drawn with Zipf weights (s = 1.0), 0-3 keyword words
 likewise: synthetic words that no stemmer changes and that are no stop words, so that FTS5's
 plain tokens find exactly the records Scrib's word roots find. 20,000 authors drawn with Zipf
-weights from 400 last names and 400 first names, each with a call sign (one in ten written with
+weights, with 400 last names (and 20 starting with "Sm" for rare authors) and 400 first names, each with a call sign (one in ten written with
 a portable suffix); years 1960-1999; 60 % of the records in one of 10 columns.
 
 Writes OUT/cat/*.cat, OUT/db (master files, w2r.bin), OUT/fts.sqlite and OUT/queries.txt (the
@@ -54,16 +54,19 @@ def main():
     rng = random.Random(19600101)
     word = zipf_picker(rng, VOCABULARY)
     author = zipf_picker(rng, AUTHORS)
-    # Last names: a few start with "Sm", as the author-prefix query asks.
-    last_names = names(rng, 380, "BCDFGHJKLMNPRTVW") + ["Sm" + n for n in names(rng, 20, "aeiouy")]
+    # Last names: none of the common ones starts with "Sm"; every 300th author past the 2,000
+    # most frequent has one that does, so that the author-prefix query finds some hundreds.
+    last_names = names(rng, 400, "BCDFGHJKLMNPRTVW")
+    sm_names = ["Sm" + n for n in names(rng, 20, "aeiouy")]
     first_names = names(rng, 400, "ABCDEGHIJKLMNOPRSTW")
     authors = []
     for a in range(AUTHORS):
+        last = rng.choice(sm_names) if a >= 2000 and a % 300 == 299 else rng.choice(last_names)
         call = "%s%d%s" % (rng.choice("KNW") + rng.choice("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), rng.randint(0, 9),
                            "".join(rng.choice("ABCDEFGHIJKLMNOPQRSTUVWXYZ") for _ in range(3)))
         if a % 10 == 9:
             call += "/%d" % rng.randint(1, 9)
-        authors.append((rng.choice(last_names), rng.choice(first_names), call))
+        authors.append((last, rng.choice(first_names), call))
 
     os.makedirs(os.path.join(out, "cat"), exist_ok=True)
     db_path = os.path.join(out, "fts.sqlite")

@@ -1,5 +1,6 @@
-// Runs a command and prints how long it took from its spawn to its exit and its peak resident
-// size: "MILLISECONDS PEAK_KB" on stderr. A small program of its own, so that the peak is the
+// Runs a command and prints how long it took from its spawn to its exit, its peak resident
+// size and its major page faults (pages it waited for the disk to read): "MILLISECONDS PEAK_KB
+// MAJOR_FAULTS" on stderr. A small program of its own, so that the peak is the
 // command's: a process's peak counts the memory of whoever spawned it until the exec.
 //
 //   cold_measure COMMAND [ARGUMENT...]   (the command's standard output goes to /dev/null)
@@ -32,6 +33,6 @@ int main(int argc, char **argv)
     rusage usage {};
     wait4(pid, &status, 0, &usage);
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-    std::fprintf(stderr, "%.3f %ld\n", took.count(), usage.ru_maxrss);
+    std::fprintf(stderr, "%.3f %ld %ld\n", took.count(), usage.ru_maxrss, usage.ru_majflt);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }

@@ -8,7 +8,8 @@ column). Before timing, each query's rows are checked to be the same records in 
 turn (which one goes first alternates from round to round); in cold mode the page cache is
 dropped before every run (`sync; echo 3 > /proc/sys/vm/drop_caches`, as root; without the right
 to do so the cold mode says so and stops). Time is from the spawn to the end of the process;
-peak RSS is the process's own (wait4's ru_maxrss, read by bench/cold/measure.cpp). Processes run on the CPUs given (the runner
+peak RSS and the major page faults are the process's own (wait4's ru_maxrss and ru_majflt, read
+by bench/cold/measure.cpp). Processes run on the CPUs given (the runner
 sets its own affinity, which they inherit).
 
   bench/cold/run.py BUILD_DIR DATA_DIR [--runs 7] [--mode cold|warm] [--cpus 0] [--queries a,b]
@@ -86,12 +87,12 @@ def drop_caches():
 
 
 def timed(measure, argv):
-    """Milliseconds from spawn to exit, and peak RSS in MB, as cold_measure reads them."""
+    """Milliseconds from spawn to exit, peak RSS in MB and major faults, as cold_measure reads them."""
     done = subprocess.run([measure] + argv, stderr=subprocess.PIPE)
     if done.returncode != 0:
         sys.exit("%s failed (%d): %s" % (argv[0], done.returncode, done.stderr.decode()))
-    ms, kb = done.stderr.decode().split()[-2:]
-    return float(ms), int(kb) / 1024.0
+    ms, kb, faults = done.stderr.decode().split()[-3:]
+    return float(ms), int(kb) / 1024.0, int(faults)
 
 
 def main():
@@ -132,17 +133,18 @@ def main():
     load = open("/proc/loadavg").read().split()[:3]
     print("%s cache, whole process, median of %d runs alternated, CPUs %s, load %s"
           % (args.mode, args.runs, args.cpus, " ".join(load)))
-    print("%-12s %-34s %-34s %s" % ("query", "scrib-tool ms (min-max), peak RSS", "sqlite3 ms (min-max), peak RSS",
-                                    "ratio"))
+    print("%-12s %-40s %-40s %s" % ("query", "scrib-tool ms (min-max), RSS, faults",
+                                    "sqlite3 ms (min-max), RSS, faults", "ratio"))
     for name in names:
         cells = []
         medians = []
         for prog in ("scrib-tool", "sqlite3"):
-            times = [t for t, _ in results[(name, prog)]]
-            rss = statistics.median(m for _, m in results[(name, prog)])
+            times = [t for t, _, _ in results[(name, prog)]]
+            rss = statistics.median(m for _, m, _ in results[(name, prog)])
+            faults = statistics.median(f for _, _, f in results[(name, prog)])
             medians.append(statistics.median(times))
-            cells.append("%7.2f (%6.2f-%7.2f) %6.1f MB" % (medians[-1], min(times), max(times), rss))
-        print("%-12s %-34s %-34s %.2f" % (name, cells[0], cells[1], medians[0] / medians[1]))
+            cells.append("%7.2f (%6.2f-%7.2f) %6.1f MB %5d" % (medians[-1], min(times), max(times), rss, faults))
+        print("%-12s %-40s %-40s %.2f" % (name, cells[0], cells[1], medians[0] / medians[1]))
 
 
 if __name__ == "__main__":
