@@ -19,6 +19,11 @@ namespace {
 constexpr std::int32_t kMostRecords = 1 << 16;
 // The bytes of a record line asked for (a line is about 200 bytes).
 constexpr std::int64_t kRecordBytes = 256;
+// In a dense walk, pages this close are asked for as one range (the pages between read along):
+// a request costs more than reading a few pages more. Dense: a page needed in every
+// kDenseSpan pages of the span.
+constexpr std::int64_t kMergeGap = 4;
+constexpr std::int64_t kDenseSpan = 4;
 // More helpers than this share the publications.
 constexpr std::size_t kMostThreads = 16;
 
@@ -48,7 +53,7 @@ private:
     std::function<int(std::int32_t)> m_compare;
 };
 
-// Asks for the pages of the records at these offsets: each page once, neighbours together.
+// Asks for the pages of the records at these offsets: each page once, near ones together.
 void WillNeedRecords(const MasterFile &master, std::vector<std::int32_t> &offsets)
 {
     static const auto pageSize = static_cast<std::int64_t>(::sysconf(_SC_PAGESIZE));
@@ -64,11 +69,15 @@ void WillNeedRecords(const MasterFile &master, std::vector<std::int32_t> &offset
     }
     std::sort(pages.begin(), pages.end());
     pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+    // A dense walk (a page in every few of its span) also reads the few pages between: fewer
+    // requests. A sparse one reads no more than it needs, which would map resident.
+    const bool dense = !pages.empty() && std::int64_t(pages.size()) * kDenseSpan >= pages.back() - pages.front() + 1;
+    const std::int64_t gap = dense ? kMergeGap : 1;
     for (std::size_t i = 0; i < pages.size();) {
         std::size_t j = i + 1;
-        while (j < pages.size() && pages[j] == pages[j - 1] + 1)
+        while (j < pages.size() && pages[j] - pages[j - 1] <= gap)
             ++j;
-        master.WillNeed(pages[i] * pageSize, std::int64_t(j - i) * pageSize);
+        master.WillNeed(pages[i] * pageSize, (pages[j - 1] - pages[i] + 1) * pageSize);
         i = j;
     }
 }
