@@ -21,9 +21,9 @@ need bin/scrib-tool
 need bin/scrib-tool-render
 need bin/scrib-tool-sample
 need bin/scrib-tool-print
-need lib/scrib/scrib-tool-settings.so
-need lib/scrib/scrib-tool-collation.so
-need lib/scrib/scrib-tool-discimage.so
+need lib/scrib/modules/scrib-tool-settings.so
+need lib/scrib/modules/scrib-tool-collation.so
+need lib/scrib/modules/scrib-tool-discimage.so
 need bin/scrib-tool-ocr
 need lib/scrib/plugins/cite.so
 need share/scrib/db
@@ -32,8 +32,11 @@ need share/metainfo/org.veld.Scrib.metainfo.xml
 need share/icons/hicolor/scalable/apps/org.veld.Scrib.svg
 need share/icons/hicolor/48x48/apps/org.veld.Scrib.png
 need share/icons/hicolor/256x256/apps/org.veld.Scrib.png
-need share/man/man1/scrib.1
-need share/man/man1/scrib-tool.1
+for page in scrib scrib-tool scrib-tool-ocr scrib-tool-print scrib-tool-render scrib-tool-sample; do
+  need share/man/man1/$page.1.gz
+done
+need share/doc/scrib/copyright
+need share/doc/scrib/changelog.gz
 need include/scrib/scrib_plugin.h
 [ "$fail" -eq 0 ] || exit 1
 

@@ -5,9 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake -S . -B build -G Ninja
-# Only what this script starts: the viewer, scrib-tool and the sample archive (the test command
-# builds the tests and benchmarks).
-cmake --build build -j "$(nproc)" --target scrib scrib-tool sample_archive
+# Only what this script starts: the viewer with its plug-ins, scrib-tool and the sample archive
+# (the test command builds the tests and benchmarks).
+cmake --build build -j "$(nproc)" --target scrib plugins scrib-tool sample_archive
 export SCRIB_CONFIG_DIR="$PWD/build/bin/config"
 if [ -x build/bin/scrib ]; then
   exec build/bin/scrib "$@"

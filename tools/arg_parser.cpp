@@ -1,6 +1,8 @@
 #include "arg_parser.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstdio>
 
 ArgParser::ArgParser(std::string usage)
@@ -24,11 +26,23 @@ ArgParser &ArgParser::Flag(const std::string &name)
     return *this;
 }
 
+ArgParser &ArgParser::Path(const std::string &name)
+{
+    m_pathOptions.push_back(name);
+    return Value(name);
+}
+
 ArgParser &ArgParser::Positionals(std::size_t min, std::size_t max)
 {
     m_minPositional = min;
     m_maxPositional = max;
     return *this;
+}
+
+ArgParser &ArgParser::PositionalPaths(std::size_t min, std::size_t max, std::string what)
+{
+    m_positionalPaths = std::move(what);
+    return Positionals(min, max);
 }
 
 bool ArgParser::ParseOrPrintHelp(std::span<char *const> args)
@@ -83,6 +97,31 @@ void ArgParser::Parse(std::span<char *const> args)
         throw ArgError("missing argument (see --help)");
     if (m_positional.size() > m_maxPositional)
         throw ArgError("unexpected argument " + m_positional[m_maxPositional]);
+    for (const std::string &name : m_pathOptions)
+        if (auto it = m_values.find(name); it != m_values.end())
+            for (const std::string &value : it->second)
+                CheckPathArg(value, "--" + name);
+    if (!m_positionalPaths.empty())
+        for (const std::string &value : m_positional)
+            CheckPathArg(value, m_positionalPaths);
+}
+
+void CheckPathArg(const std::string &path, const std::string &what)
+{
+    if (path.empty())
+        throw ArgError(what + ": the name is empty");
+    if (path.size() > PATH_MAX - 1)
+        throw ArgError(what + ": the path is " + std::to_string(path.size()) + " bytes long, more than the "
+            + std::to_string(PATH_MAX - 1) + " the system takes");
+    std::size_t longest = 0;
+    for (std::size_t start = 0; start < path.size();) {
+        const std::size_t slash = std::min(path.find('/', start), path.size());
+        longest = std::max(longest, slash - start);
+        start = slash + 1;
+    }
+    if (longest > NAME_MAX)
+        throw ArgError(what + ": a name in the path is " + std::to_string(longest) + " bytes long, more than the "
+            + std::to_string(NAME_MAX) + " the system takes");
 }
 
 bool ArgParser::Has(const std::string &name) const

@@ -26,8 +26,13 @@ public:
     ArgParser &List(const std::string &name);
     /// A switch without a value.
     ArgParser &Flag(const std::string &name);
+    /// An option whose value is a file or folder path: refused at once when empty or longer
+    /// than the system takes (CheckPathArg).
+    ArgParser &Path(const std::string &name);
     /// How many positional arguments are allowed (min, max).
     ArgParser &Positionals(std::size_t min, std::size_t max);
+    /// Positional arguments that are paths, checked as Path's and named `what` in errors.
+    ArgParser &PositionalPaths(std::size_t min, std::size_t max, std::string what);
 
     /// Parses the arguments after the subcommand name. Throws ArgError.
     void Parse(std::span<char *const> args);
@@ -56,8 +61,14 @@ private:
     std::vector<std::string> m_positional;
     std::size_t m_minPositional = 0;
     std::size_t m_maxPositional = 0;
+    std::vector<std::string> m_pathOptions;
+    std::string m_positionalPaths; // what the positionals are called when they are paths
     bool m_help = false;
 };
+
+/// Throws ArgError naming `what` when `path` is empty, longer than PATH_MAX - 1 bytes, or holds
+/// a name longer than NAME_MAX: the one clear line before any file is touched.
+void CheckPathArg(const std::string &path, const std::string &what);
 
 /// Parses a whole decimal number within [min, max]; throws ArgError naming `what`.
 long long ParseIntArg(const std::string &text, long long min, long long max, const std::string &what);

@@ -112,8 +112,8 @@ int RunInfo(CommandArgs args)
                 "the disks, the issues with their page sequences, the columns and the key-index sizes.\n"
                 "PATH may also be a disc image (*.iso): prints its label and top-level folders and, with\n"
                 "--db DIR, the discs of DIR's master files that carry that label.\n");
-    p.Value("db");
-    p.Positionals(1, 1);
+    p.Path("db");
+    p.PositionalPaths(1, 1, "PATH");
     if (p.ParseOrPrintHelp(args))
         return 0;
     const std::filesystem::path path = p.Positional().front();

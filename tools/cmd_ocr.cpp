@@ -5,6 +5,7 @@
 #include "arg_parser.h"
 #include "catalogue.h"
 #include "commands.h"
+#include "database_lock.h"
 #include "disc_finder.h"
 #include "drive_path.h"
 #include "label_text.h"
@@ -13,33 +14,50 @@
 #include "page_recognizer.h"
 #include "page_text_index.h"
 #include "page_text_store.h"
+#include "search_query.h"
 #include "tool_main.h"
 #include "xmsg.h"
 
-#include <fcntl.h>
 #include <sched.h>
-#include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <thread>
 
 namespace {
 
-const char kUsage[] = "Usage: scrib-tool ocr --db DIR [--config-dir DIR] [--pub SHORT]... [--jobs N]\n"
+const char kUsage[] = "Usage: scrib-tool ocr --db DIR [--config-dir DIR] [--pub SHORT]... [--year TEXT] [--month M]\n"
+                      "                      [--jobs N]\n"
                       "Recognises the page images of every issue of the chosen publications (default all) whose disc\n"
                       "is among the drives (mounted discs, disc folders and disc images, by label, as the viewer\n"
                       "finds them: CD and AutoCD of machine.ini and Images of user.ini in the config dir apply)\n"
                       "and writes the page-text index <DIR>/<NAME>.ptx beside each master file. Pages already held\n"
                       "from a file of the same size and time are not recognised again; a run that was interrupted\n"
                       "goes on where it stopped. --jobs is the number of pages recognised at once (default: the CPUs\n"
-                      "this process may use). Exit 0 when done (skipped pages are counted in the summary), 1 on\n"
-                      "error.\n";
+                      "this process may use). --year (a year or a range such as 1994-1995, as search takes it) and\n"
+                      "--month (the issue's month or number) recognise only those issues; pages of other issues\n"
+                      "already in the index stay there. Exit 0 when done (skipped pages are counted in the summary),\n"
+                      "1 on error (also when no chosen publication has a matching issue).\n";
+
+// Which issues a run recognises: all, or those of a year range and/or one month.
+struct IssueFilter {
+    YearRange years;
+    std::optional<std::int32_t> month;
+
+    bool Takes(const Part &part) const
+    {
+        if (years.year != 0 && (part.Year() < years.year || part.Year() > years.yearTo))
+            return false;
+        return !month || part.Month() == *month;
+    }
+};
 
 unsigned UsableCpus()
 {
@@ -57,39 +75,21 @@ std::string IssueName(Publication &pub, const Part &part)
     return pub.ShortName() + text;
 }
 
-// One run per publication at a time: two would each write the index from what they hold, and
-// the second rename would drop the first's pages. The master file itself carries the lock.
-class RunLock {
-public:
-    explicit RunLock(const std::string &masterPath)
-        : m_fd(::open(masterPath.c_str(), O_RDONLY | O_CLOEXEC))
-    {
-        if (m_fd < 0)
-            throw xmsg(masterPath + ": " + std::strerror(errno) + " in Open");
-        if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-            ::close(m_fd);
-            throw xmsg(masterPath + ": another scrib-tool ocr is recognising this publication");
-        }
-    }
-    ~RunLock() { ::close(m_fd); }
-    RunLock(const RunLock &) = delete;
-    RunLock &operator=(const RunLock &) = delete;
-
-private:
-    int m_fd;
-};
-
 struct PublicationJobs {
     Publication *publication = nullptr;
     std::vector<OcrPageJob> pages;
+    std::size_t issues = 0;
     std::size_t issuesWithoutDisc = 0;
 };
 
-PublicationJobs CollectJobs(Publication &pub, const DiscFinder &drives)
+PublicationJobs CollectJobs(Publication &pub, const DiscFinder &drives, const IssueFilter &filter)
 {
     PublicationJobs out;
     out.publication = &pub;
     for (const auto &part : pub.Parts()) {
+        if (!filter.Takes(*part))
+            continue;
+        ++out.issues;
         // The catalogue's names are Latin-1, the drives' UTF-8.
         const auto label = pub.DiskLabel(part->Year());
         const auto root = label && !label->empty() ? drives.FindDisc(Latin1ToUtf8(label->c_str())) : std::nullopt;
@@ -136,15 +136,27 @@ int RunOcr(CommandArgs args)
 {
     RequireOpenMpThreadLimit(args);
     ArgParser p(kUsage);
-    p.Value("db").Value("config-dir").List("pub").Value("jobs").Positionals(0, 0);
+    p.Path("db").Path("config-dir").List("pub").Value("year").Value("month").Value("jobs").Positionals(0, 0);
     if (p.ParseOrPrintHelp(args))
         return 0;
     const std::string db = p.Require("db");
     const unsigned jobs = static_cast<unsigned>(p.GetInt("jobs", 1, 1024).value_or(UsableCpus()));
+    IssueFilter filter;
+    if (const auto year = p.Get("year")) {
+        filter.years = ParseYearText(*year);
+        if (filter.years.year == 0 || filter.years.yearTo < filter.years.year)
+            throw ArgError("--year: not a year or a range of years: " + *year);
+    }
+    if (const auto month = p.GetInt("month", 0, 99))
+        filter.month = static_cast<std::int32_t>(*month);
     // Before anything is looked at: without the language there is nothing to do.
     RequireLanguageData(DefaultTessdataDirectory(), "eng");
     if (OpenCatalogue(db) == 0)
         throw xmsg(NoDataFilesMessage(db));
+    // One writer of the database at a time, before a master file is read: two runs would each
+    // write the index from what they hold, and the second rename would drop the first's pages;
+    // mkdb replaces the master files.
+    const DatabaseLock lock(db, "scrib-tool ocr");
 
     std::vector<Publication *> chosen;
     for (const auto &name : p.All("pub")) {
@@ -167,15 +179,21 @@ int RunOcr(CommandArgs args)
     options.progress = [&](std::size_t done, std::size_t total) { progress.Update(done, total); };
     options.message = [&](const std::string &text) { progress.Message(text); };
 
+    std::vector<PublicationJobs> work;
+    for (Publication *pub : chosen)
+        work.push_back(CollectJobs(*pub, drives, filter));
+    if ((filter.years.year != 0 || filter.month)
+        && std::none_of(work.begin(), work.end(), [](const PublicationJobs &w) { return w.issues > 0; }))
+        throw xmsg("no issue of the chosen publications matches --year and --month");
+
     PageWordRoots roots;
     const auto start = std::chrono::steady_clock::now();
     std::string summary;
-    for (Publication *pub : chosen) {
-        const RunLock lock(db + "/" + pub->FileName());
-        const PublicationJobs work = CollectJobs(*pub, drives);
+    for (const PublicationJobs &one : work) {
+        Publication *pub = one.publication;
         PageTextStore store(PageTextIndexPath(db, pub->FileName()), roots);
         progress.Begin(pub->ShortName());
-        const OcrRunCounts c = RunOcr(store, work.pages, options);
+        const OcrRunCounts c = RunOcr(store, one.pages, options);
         progress.End();
         store.Commit();
         char line[256];
@@ -183,7 +201,7 @@ int RunOcr(CommandArgs args)
             "%s: %zu pages recognised (%zu words), %zu unchanged, %zu missing, %zu damaged, %zu resumed, %zu issues "
             "without their disc",
             pub->ShortName().c_str(), c.recognised, c.words, c.unchanged, c.missing, c.damaged, store.Recovered(),
-            work.issuesWithoutDisc);
+            one.issuesWithoutDisc);
         summary += (summary.empty() ? "" : "; ") + std::string(line);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

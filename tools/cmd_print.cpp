@@ -8,6 +8,7 @@
 #include "commands.h"
 #include "index_file.h"
 #include "pdf_output.h"
+#include "print_document.h"
 #include "print_job.h"
 #include "print_messages.h"
 #include "publication.h"
@@ -97,8 +98,8 @@ PdfPaper PaperNamed(const std::string &name)
 int RunPrint(CommandArgs args)
 {
     ArgParser p(kUsage);
-    p.Value("db").Value("config-dir").Value("discs").Value("pub").Value("record").Value("year").Value("month");
-    p.Value("pages").Value("label").Flag("all").Value("out").Value("paper");
+    p.Path("db").Path("config-dir").Path("discs").Value("pub").Value("record").Value("year").Value("month");
+    p.Value("pages").Value("label").Flag("all").Path("out").Value("paper");
     if (p.ParseOrPrintHelp(args))
         return 0;
     const std::string db = p.Require("db");
@@ -160,13 +161,18 @@ int RunPrint(CommandArgs args)
         current = range.fromPage;
     }
 
+    // As page display has it: a year the catalogue names no disc for is on no drive (an empty
+    // label would match a drive without one).
+    if (const auto label = pub->DiskLabel(part->Year()); !label || label->empty())
+        throw xmsg(shortName + " names no disc for " + std::to_string(part->Year()) + ": its pages are on no drive");
+
     InstallSilentTiffWarningHandler();
     const std::unique_ptr<PrintDiscs> discs = MakeToolPrintDiscs(p.Get("config-dir"), p.Get("discs"));
     WarningMessages warnings;
 
     APrintout printout(*pub, *part, current, byRecord ? &article : nullptr, *discs, warnings);
     printout.ArticleMode = byRecord;
-    PdfOutput pdf(out, paper, printout.Title());
+    PdfOutput pdf(out, paper, PrintoutDocumentInfo(printout));
     const PrintJobOutcome outcome = RunPrintJob(printout, pdf.Canvas(), range);
     if (outcome.sheets == 0)
         throw xmsg("nothing was printed");

@@ -51,8 +51,8 @@ int RunRender(CommandArgs args)
         "rotation 0, gray on), upright as on screen; --full writes the printer's full-resolution bitmap.\n"
         "PAGEFILE is the TIFF name; the JPEG of the same name ending in jpg is used when the TIFF cannot\n"
         "be read. Prints one line: WIDTH HEIGHT XDPI YDPI (the bitmap's size, the page's resolution).\n");
-    p.Value("out").Value("client").Value("fit").Value("zoom-width").Value("rotate").Value("gray").Flag("full");
-    p.Positionals(1, 1);
+    p.Path("out").Value("client").Value("fit").Value("zoom-width").Value("rotate").Value("gray").Flag("full");
+    p.PositionalPaths(1, 1, "PAGEFILE");
     if (p.ParseOrPrintHelp(args))
         return 0;
     const std::string file = p.Positional()[0];
@@ -95,8 +95,7 @@ int RunRender(CommandArgs args)
     if (!bitmap)
         throw std::runtime_error(file + ": no page image");
     WriteFileAtomically(out, EncodePng(*bitmap));
-    // The page's resolution travels with its full bitmap and its gray image.
-    const PageDib *resolution = display ? pg.GrayImage() : bitmap;
-    std::printf("%u %u %d %d\n", bitmap->Width(), bitmap->Height(), resolution->XDpi, resolution->YDpi);
+    // The page's resolution travels with its full bitmap and its display bitmap.
+    std::printf("%u %u %d %d\n", bitmap->Width(), bitmap->Height(), bitmap->XDpi, bitmap->YDpi);
     return 0;
 }

@@ -10,7 +10,7 @@ int RunResolve(CommandArgs args)
 {
     ArgParser p("Usage: scrib-tool resolve --db DIR --pub SHORT --year Y --month M (--label LABEL | --ordinal N)\n"
                 "Prints the page ordinal, its printed label and its image file name, one per line.\n");
-    p.Value("db").Value("pub").Value("year").Value("month").Value("label").Value("ordinal");
+    p.Path("db").Value("pub").Value("year").Value("month").Value("label").Value("ordinal");
     if (p.ParseOrPrintHelp(args))
         return 0;
     const std::string db = p.Require("db");

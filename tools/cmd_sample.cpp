@@ -17,7 +17,7 @@ int RunSample(CommandArgs args)
                 "xorriso), so the archive can be tried with its discs as image files only\n"
                 "(SCRIB_DISCS_DIR=DIR/images). With --udf the images are UDF only (with genisoimage),\n"
                 "as a disc written UDF is.\n");
-    p.Value("out");
+    p.Path("out");
     p.Flag("images");
     p.Flag("udf");
     if (p.ParseOrPrintHelp(args))

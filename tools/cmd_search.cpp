@@ -73,7 +73,7 @@ int OrderColumn(const std::string &order)
 int RunSearch(CommandArgs args)
 {
     ArgParser p(kUsage);
-    p.Value("db").Value("config-dir").Value("title").Value("year").Value("month").Value("last").Value("first");
+    p.Path("db").Path("config-dir").Value("title").Value("year").Value("month").Value("last").Value("first");
     p.Value("call").List("column").Flag("no-column").Flag("only-present").List("owned").Value("order").Flag("desc");
     p.Value("format").Value("text").List("pub").Positionals(0, 0);
     if (p.ParseOrPrintHelp(args))

@@ -65,6 +65,11 @@ int RunTextSearch(const TextSearchRequest &request)
         std::fprintf(stderr, "scrib-tool: %s\n", error.c_str());
         status = 1;
     }
+    // An empty answer from a publication without an index is no "no page has the words".
+    for (const MissingPageText &missing : found->missing)
+        std::fprintf(stderr, "scrib-tool: %s\n", MissingPageTextText(missing).c_str());
+    if (!found->missing.empty() && found->missing.size() == publications.size())
+        status = 1; // none could answer
 
     Rec rec;
     for (const TextPage &r : found->pages) {

@@ -34,8 +34,8 @@ DiscFinder::DiscFinder(Choice choice)
     , m_drives(choice.chosen ? std::vector<std::string> { *choice.chosen } : m_volumes.CdRomRoots())
     , m_usedModule(choice.usedModule)
 {
-    if (m_drives.size() > kMaxCdDrives)
-        m_drives.resize(kMaxCdDrives);
+    if (m_drives.size() > kMaxDriveList)
+        m_drives.resize(kMaxDriveList);
 }
 
 std::optional<std::string> DiscFinder::FindDisc(std::string_view label) const

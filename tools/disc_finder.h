@@ -1,9 +1,10 @@
 #pragma once
 // DiscFinder: the drives of a command-line program as the viewer finds them, and the disc of a
 // label among them, without Qt. The drive list follows the viewer's settings ("AutoCD" and "CD"
-// of machine.ini: the CD-ROM roots, or exactly the drive "CD" names), at most kMaxCdDrives
-// drives; the CD-ROM roots are the mounts, the disc folders beside the program and in the data
-// home (or of --discs) and the disc images of the "Images" setting of user.ini.
+// of machine.ini: the CD-ROM roots, or exactly the drive "CD" names); the CD-ROM roots are the
+// mounts (at most kMaxCdDrives), then the disc folders beside the program and in the data home
+// (or of --discs) and the disc images of the "Images" setting of user.ini (at most
+// kMaxDiscCopies of those).
 
 #include "machine_volumes.h"
 #include "tool_drive_settings.h"

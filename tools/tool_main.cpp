@@ -9,12 +9,29 @@
 #include <unistd.h>
 #include <vector>
 
+std::string OneLine(std::string_view text)
+{
+    // Texts made for a message box break their line before what they are about ("...:\r\n
+    // FOLDER"): the break becomes a space, so the line still names it.
+    std::string line;
+    bool broken = false;
+    for (const char c : text) {
+        if (c == '\r' || c == '\n') {
+            broken = !line.empty();
+            continue;
+        }
+        if (broken && line.back() != ' ')
+            line += ' ';
+        broken = false;
+        line += c;
+    }
+    return line;
+}
+
 void PrintToolError(std::string_view text)
 {
-    const auto cut = text.find_first_of("\r\n");
-    if (cut != std::string_view::npos)
-        text = text.substr(0, cut);
-    std::fprintf(stderr, "scrib-tool: %.*s\n", static_cast<int>(text.size()), text.data());
+    const std::string line = OneLine(text);
+    std::fprintf(stderr, "scrib-tool: %s\n", line.c_str());
 }
 
 int RunToolCommand(int (*run)(CommandArgs), CommandArgs args)

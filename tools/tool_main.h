@@ -7,11 +7,14 @@
 #include <string>
 #include <string_view>
 
-/// Runs `run` on `args`; a thrown exception becomes "scrib-tool: <first line of its text>" on
+/// Runs `run` on `args`; a thrown exception becomes "scrib-tool: <its text on one line>" on
 /// stderr and exit code 1.
 int RunToolCommand(int (*run)(CommandArgs), CommandArgs args);
 
-/// The one-line error text: "scrib-tool: " and `text` cut at its first line end.
+/// `text` on one line: each run of line ends inside it becomes one space, those at its ends go.
+std::string OneLine(std::string_view text);
+
+/// The one-line error text on stderr: "scrib-tool: " and OneLine(text).
 void PrintToolError(std::string_view text);
 
 /// The folder holding the running program (from /proc/self/exe). Throws std::runtime_error.

@@ -8,9 +8,9 @@
 
 ToolModule::ToolModule(const std::string &fileName)
 {
-    // Beside the program in the build, below lib/scrib in an installation.
+    // Beside the program in the build, in lib/scrib/modules in an installation.
     const std::string dir = ProgramDirectory();
-    for (const std::string &path : { dir + "/" + fileName, dir + "/../lib/scrib/" + fileName }) {
+    for (const std::string &path : { dir + "/" + fileName, dir + "/../lib/scrib/modules/" + fileName }) {
         if (::access(path.c_str(), F_OK) != 0)
             continue;
         m_path = path;
@@ -23,7 +23,7 @@ ToolModule::ToolModule(const std::string &fileName)
         }
         return;
     }
-    throw std::runtime_error("cannot find " + fileName + " beside " + dir + " or in " + dir + "/../lib/scrib");
+    throw std::runtime_error("cannot find " + fileName + " beside " + dir + " or in " + dir + "/../lib/scrib/modules");
 }
 
 ToolModule::~ToolModule()

@@ -14,10 +14,12 @@ public:
         : m_drives(options)
     {
     }
-    bool FindDiscForPrinting(const std::string &label) override
+    bool FindDiscForPrinting(const std::optional<std::string> &label) override
     {
+        if (!label)
+            throw xmsg("the catalogue names no disc for this issue's year: its pages are on no drive");
         // The catalogue spells labels in Latin-1, the drives in UTF-8.
-        const std::string wanted = Latin1ToUtf8(label);
+        const std::string wanted = Latin1ToUtf8(*label);
         m_root = m_drives.FindDisc(wanted);
         if (!m_root) {
             const std::size_t count = m_drives.Drives().size();

@@ -1,5 +1,6 @@
 #include "page_state.h"
 
+#include "browse_articles.h"
 #include "browse_tree.h"
 #include "cd_drive_list.h"
 #include "current_results.h"
@@ -321,11 +322,18 @@ void PageState::IssueChosen()
     m_publication = request.publication;
     if (m_publication) {
         m_issue = m_publication->FindPart(request.year, request.month);
-        m_article.SetYear(request.year);
-        m_article.SetMonth(static_cast<std::int16_t>(request.month));
-        m_article.SetStartPageNumber(0);
-        m_article.SetPageList(std::string());
-        m_ordinal = 1;
+        if (const std::optional<Rec> &article = BrowseRequestArticle()) {
+            // An article of the issue: it becomes current, shown from its start page.
+            m_article = *article;
+            const std::int32_t first = m_issue ? m_issue->OrdinalOfLabel(m_article.StartPageText()) : -1;
+            m_ordinal = first > 0 ? first : 1;
+        } else {
+            m_article.SetYear(request.year);
+            m_article.SetMonth(static_cast<std::int16_t>(request.month));
+            m_article.SetStartPageNumber(0);
+            m_article.SetPageList(std::string());
+            m_ordinal = 1;
+        }
         LoadPage();
     }
 }

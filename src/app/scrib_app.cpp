@@ -23,7 +23,6 @@
 #include "page.h"
 #include "prompt.h"
 #include "registry.h"
-#include "registry_values.h"
 #include "result_window.h"
 #include "search_list_notify.h"
 #include "thumbnail_strip.h"
@@ -32,11 +31,9 @@
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
-#include <QCursor>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalBlocker>

@@ -4,20 +4,15 @@
 
 #include "page_hits.h"
 #include "page_state.h"
-#include "scrib_toolbar.h"
 #include "scrib_window.h"
 #include "sdi_dec_frame.h"
 
 #include "document_window.h"
 #include "page_caption.h"
 #include "prompt.h"
-#include "registry.h"
-#include "registry_values.h"
 #include "thumbnail_strip.h"
 
 #include <QLabel>
-#include <QMenuBar>
-#include <QStatusBar>
 
 #include <algorithm>
 

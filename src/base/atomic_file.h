@@ -4,14 +4,17 @@
 // there), are flushed to disk, and the temporary is renamed over the target. Only a missing
 // target or a regular file is replaced: a directory, device node, FIFO, socket or symbolic link
 // at the target's name is refused and left as it is. A failure removes the temporary and leaves
-// the old target untouched. Every tool that writes files uses this.
+// the old target untouched. The temporary (NAME.tmp-XXXXXX) is locked (flock) for as long as
+// it exists, and each new write of a target first removes the temporaries of that target that
+// no live writer holds: those of a writer that was killed. Every tool that writes files uses this.
 
 #include <string>
 #include <string_view>
 
 class AtomicFile {
 public:
-    /// Checks the target and creates the temporary beside it. Throws xmsg.
+    /// Checks the target, removes its stale temporaries and creates a locked one beside it.
+    /// Throws xmsg.
     explicit AtomicFile(std::string path);
     /// Removes the temporary file unless Commit succeeded.
     ~AtomicFile();
@@ -43,3 +46,6 @@ std::string FolderOf(const std::string &path);
 
 /// Writes `bytes` to `path` through an AtomicFile. Throws xmsg.
 void WriteFileAtomically(const std::string &path, std::string_view bytes);
+
+/// The process's umask (022 when /proc cannot tell), without changing it.
+unsigned ProcessUmask();

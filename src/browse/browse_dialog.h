@@ -2,9 +2,11 @@
 // BrowseDialog: the "&Browse" page (dialog 5): the tree of publications, years and issues and
 // the "Browse Item" button. The tree is the plain data of BuildBrowseTree, shown through a
 // small model (BrowseTreeModel) in a tree view; the model holds the data while the window
-// exists. Choosing an issue (the button, Enter, a double-click) sets BrowseRequest and
-// broadcasts code 16; the selected issue is remembered when the window closes; code 32
-// rebuilds the tree at once.
+// exists. An issue's articles are a fourth level, read when the issue is expanded. Choosing
+// an issue or an article (the button, Enter, a double-click) sets BrowseRequest (and
+// BrowseRequestArticle) and broadcasts code 16; the selected issue is remembered when the
+// window closes; code 32 rebuilds the tree at once. Every build expands again what was
+// expanded and selects again what was selected.
 
 #include "browse_tree.h"
 #include "search_list_notify.h"
@@ -41,5 +43,5 @@ protected:
 
 private:
     std::optional<BrowsePath> SelectedPath() const;
-    void Fill(QWidget *window);
+    void Fill(QWidget *window, bool keepAnySelection);
 };

@@ -6,6 +6,7 @@
 #include "xmsg.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr std::int32_t kLastMonth = 99;
@@ -38,7 +39,7 @@ void AddYears(Publication &pub, BrowsePublicationNode &node)
         BrowseYearNode yearNode { year, QString::number(year), {} };
         yearNode.issues.reserve(months.size());
         for (std::int32_t month : months)
-            yearNode.issues.push_back({ BrowseMonthText(month), browse_id { &pub, year, month } });
+            yearNode.issues.push_back({ BrowseMonthText(month), browse_id { &pub, year, month }, std::nullopt });
         node.years.push_back(std::move(yearNode));
     }
 }
@@ -69,9 +70,90 @@ std::optional<browse_id> BrowseTree::IssueAt(const BrowsePath &path) const
     if (path.year < 0 || path.year >= static_cast<int>(years.size()))
         return std::nullopt;
     const auto &issues = years[static_cast<std::size_t>(path.year)].issues;
-    if (path.issue < 0 || path.issue >= static_cast<int>(issues.size()))
+    if (path.issue < 0 || path.issue >= static_cast<int>(issues.size()) || path.article >= 0)
         return std::nullopt;
     return issues[static_cast<std::size_t>(path.issue)].id;
+}
+
+const BrowseIssueNode *BrowseTree::IssueNodeAt(const BrowsePath &path) const
+{
+    BrowsePath issue = path;
+    issue.article = -1;
+    if (!IssueAt(issue))
+        return nullptr;
+    return &publications[static_cast<std::size_t>(path.publication)]
+                .years[static_cast<std::size_t>(path.year)]
+                .issues[static_cast<std::size_t>(path.issue)];
+}
+
+BrowseIssueNode *BrowseTree::IssueNodeAt(const BrowsePath &path)
+{
+    return const_cast<BrowseIssueNode *>(std::as_const(*this).IssueNodeAt(path));
+}
+
+const BrowseArticleNode *BrowseTree::ArticleAt(const BrowsePath &path) const
+{
+    const BrowseIssueNode *issue = IssueNodeAt(path);
+    if (!issue || !issue->articles || path.article < 0 || path.article >= static_cast<int>(issue->articles->size()))
+        return nullptr;
+    return &(*issue->articles)[static_cast<std::size_t>(path.article)];
+}
+
+BrowseNodeKey BrowseTree::KeyOf(const BrowsePath &path) const
+{
+    BrowseNodeKey key;
+    if (path.publication < 0 || path.publication >= static_cast<int>(publications.size()))
+        return key;
+    const BrowsePublicationNode &pub = publications[static_cast<std::size_t>(path.publication)];
+    key.publication = pub.publication;
+    if (path.year < 0 || path.year >= static_cast<int>(pub.years.size()))
+        return key;
+    key.year = pub.years[static_cast<std::size_t>(path.year)].year;
+    if (const BrowseIssueNode *issue = IssueNodeAt(path)) {
+        key.month = issue->id.month;
+        if (const BrowseArticleNode *article = ArticleAt(path))
+            key.recordOffset = article->recordOffset;
+    }
+    return key;
+}
+
+std::optional<BrowsePath> BrowseTree::PathOf(const BrowseNodeKey &key) const
+{
+    const auto pub = std::find_if(publications.begin(), publications.end(),
+        [&](const BrowsePublicationNode &p) { return p.publication == key.publication; });
+    if (!key.publication || pub == publications.end())
+        return std::nullopt;
+    BrowsePath path { static_cast<int>(pub - publications.begin()) };
+    if (key.year == 0)
+        return path;
+    const auto year = std::find_if(
+        pub->years.begin(), pub->years.end(), [&](const BrowseYearNode &y) { return y.year == key.year; });
+    if (year == pub->years.end())
+        return std::nullopt;
+    path.year = static_cast<int>(year - pub->years.begin());
+    if (key.month < 0)
+        return path;
+    const auto issue = std::find_if(
+        year->issues.begin(), year->issues.end(), [&](const BrowseIssueNode &i) { return i.id.month == key.month; });
+    if (issue == year->issues.end())
+        return std::nullopt;
+    path.issue = static_cast<int>(issue - year->issues.begin());
+    if (key.recordOffset < 0)
+        return path;
+    if (!issue->articles)
+        return std::nullopt;
+    const auto article = std::find_if(issue->articles->begin(), issue->articles->end(),
+        [&](const BrowseArticleNode &a) { return a.recordOffset == key.recordOffset; });
+    if (article == issue->articles->end())
+        return std::nullopt;
+    path.article = static_cast<int>(article - issue->articles->begin());
+    return path;
+}
+
+BrowseViewState &BrowseView()
+{
+    static BrowseViewState state;
+    return state;
 }
 
 BrowseTree BuildBrowseTree(

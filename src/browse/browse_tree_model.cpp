@@ -1,20 +1,47 @@
 #include "browse_tree_model.h"
 
+#include "browse_articles.h"
+
+#include "xmsg.h"
+
 namespace {
-// A node's path packed into an index's id: 20 bits each for the publication, year and issue
-// positions, each stored plus one so that 0 means "not at this level".
-constexpr int kBits = 20;
-constexpr quintptr kMask = (quintptr(1) << kBits) - 1;
+// A node's path packed into an index's id, each position stored plus one so that 0 means "not
+// at this level": 16 bits for the publication, 8 for the year (at most 150 of them), 8 for the
+// issue (at most 100), 24 for the article.
+struct Field {
+    int shift;
+    int bits;
+};
+constexpr Field kPublication { 0, 16 };
+constexpr Field kYear { 16, 8 };
+constexpr Field kIssue { 24, 8 };
+constexpr Field kArticle { 32, 24 };
 static_assert(sizeof(quintptr) >= 8, "node paths are packed into 64-bit ids");
+
+bool Fits(int position, Field f)
+{
+    return position + 1 < (1 << f.bits);
+}
+
+quintptr Put(int position, Field f)
+{
+    return quintptr(position + 1) << f.shift;
+}
+
+int Get(quintptr id, Field f)
+{
+    return int((id >> f.shift) & ((quintptr(1) << f.bits) - 1)) - 1;
+}
 
 quintptr Pack(const BrowsePath &path)
 {
-    return quintptr(path.publication + 1) | quintptr(path.year + 1) << kBits | quintptr(path.issue + 1) << (2 * kBits);
+    return Put(path.publication, kPublication) | Put(path.year, kYear) | Put(path.issue, kIssue)
+        | Put(path.article, kArticle);
 }
 
 BrowsePath Unpack(quintptr id)
 {
-    return { int(id & kMask) - 1, int((id >> kBits) & kMask) - 1, int((id >> (2 * kBits)) & kMask) - 1 };
+    return { Get(id, kPublication), Get(id, kYear), Get(id, kIssue), Get(id, kArticle) };
 }
 
 template <typename Nodes> int Count(const Nodes &nodes)
@@ -37,26 +64,32 @@ void BrowseTreeModel::Fill(BrowseTree tree)
 
 const QString *BrowseTreeModel::TextOf(const BrowsePath &path) const
 {
-    if (path.publication < 0 || path.publication >= Count(m_tree.publications))
+    if (path.publication < 0 || path.publication >= Count(m_tree.publications) || !Fits(path.publication, kPublication))
         return nullptr;
     const BrowsePublicationNode &pub = m_tree.publications[static_cast<std::size_t>(path.publication)];
     if (path.year < 0)
         return &pub.text;
-    if (path.year >= Count(pub.years))
+    if (path.year >= Count(pub.years) || !Fits(path.year, kYear))
         return nullptr;
     const BrowseYearNode &year = pub.years[static_cast<std::size_t>(path.year)];
     if (path.issue < 0)
         return &year.text;
-    if (path.issue >= Count(year.issues))
+    if (path.issue >= Count(year.issues) || !Fits(path.issue, kIssue))
         return nullptr;
-    return &year.issues[static_cast<std::size_t>(path.issue)].text;
+    if (path.article < 0)
+        return &year.issues[static_cast<std::size_t>(path.issue)].text;
+    const BrowseArticleNode *article = m_tree.ArticleAt(path);
+    return article && Fits(path.article, kArticle) ? &article->text : nullptr;
 }
 
 QModelIndex BrowseTreeModel::IndexOf(const BrowsePath &path) const
 {
     if (!TextOf(path))
         return {};
-    const int row = path.issue >= 0 ? path.issue : path.year >= 0 ? path.year : path.publication;
+    const int row = path.article >= 0 ? path.article
+        : path.issue >= 0             ? path.issue
+        : path.year >= 0              ? path.year
+                                      : path.publication;
     return createIndex(row, 0, Pack(path));
 }
 
@@ -76,9 +109,9 @@ QModelIndex BrowseTreeModel::index(int row, int column, const QModelIndex &paren
         path.publication = row;
     } else {
         path = Unpack(parent.internalId());
-        if (path.issue >= 0)
+        if (path.article >= 0)
             return {};
-        (path.year < 0 ? path.year : path.issue) = row;
+        (path.year < 0 ? path.year : path.issue < 0 ? path.issue : path.article) = row;
     }
     return IndexOf(path);
 }
@@ -90,7 +123,7 @@ QModelIndex BrowseTreeModel::parent(const QModelIndex &child) const
     BrowsePath path = Unpack(child.internalId());
     if (path.year < 0)
         return {};
-    (path.issue >= 0 ? path.issue : path.year) = -1;
+    (path.article >= 0 ? path.article : path.issue >= 0 ? path.issue : path.year) = -1;
     return IndexOf(path);
 }
 
@@ -101,12 +134,53 @@ int BrowseTreeModel::rowCount(const QModelIndex &parent) const
     if (parent.column() != 0)
         return 0;
     const BrowsePath path = Unpack(parent.internalId());
-    if (!TextOf(path) || path.issue >= 0)
+    if (!TextOf(path) || path.article >= 0)
         return 0;
+    if (path.issue >= 0) {
+        const BrowseIssueNode *issue = m_tree.IssueNodeAt(path);
+        return issue && issue->articles ? Count(*issue->articles) : 0;
+    }
     const BrowsePublicationNode &pub = m_tree.publications[static_cast<std::size_t>(path.publication)];
     if (path.year < 0)
         return Count(pub.years);
     return Count(pub.years[static_cast<std::size_t>(path.year)].issues);
+}
+
+bool BrowseTreeModel::IsUnreadIssue(const QModelIndex &parent) const
+{
+    const std::optional<BrowsePath> path = PathOf(parent);
+    if (!path || path->issue < 0 || path->article >= 0)
+        return false;
+    const BrowseIssueNode *issue = m_tree.IssueNodeAt(*path);
+    return issue && !issue->articles;
+}
+
+bool BrowseTreeModel::hasChildren(const QModelIndex &parent) const
+{
+    // An issue offers its articles before they are read.
+    return IsUnreadIssue(parent) || rowCount(parent) > 0;
+}
+
+void BrowseTreeModel::ReadArticles(const QModelIndex &parent)
+{
+    if (!IsUnreadIssue(parent))
+        return;
+    BrowseIssueNode *issue = m_tree.IssueNodeAt(*PathOf(parent));
+    std::vector<BrowseArticleNode> articles;
+    try {
+        articles = ReadIssueArticles(issue->id);
+    } catch (const xmsg &) {
+        // A master file that cannot be read lists no articles; opening the issue still works.
+    }
+    if (articles.empty()) {
+        issue->articles.emplace();
+        // The view drops the expand mark of a node that turned out to have no children.
+        emit dataChanged(parent, parent);
+        return;
+    }
+    beginInsertRows(parent, 0, Count(articles) - 1);
+    issue->articles = std::move(articles);
+    endInsertRows();
 }
 
 int BrowseTreeModel::columnCount(const QModelIndex &) const
@@ -116,7 +190,8 @@ int BrowseTreeModel::columnCount(const QModelIndex &) const
 
 QVariant BrowseTreeModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+    // The tool tip shows a text the narrow pane cuts short.
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole && role != Qt::ToolTipRole))
         return {};
     const QString *text = TextOf(Unpack(index.internalId()));
     return text ? QVariant(*text) : QVariant();

@@ -1,5 +1,6 @@
 #pragma once
-// The CD-ROM drive list: up to 26 drive roots (directory paths ending in "/") in list order,
+// The CD-ROM drive list: drive roots (directory paths ending in "/") in list order, up to 26
+// mounted drives and then up to kMaxDiscCopies disc folders and images (Volumes counts them),
 // the current CD-ROM drive (one of them, or none) and the inserted-label list. One list is
 // program-wide (CdDrives()); BuildCdDriveList replaces it.
 
@@ -15,7 +16,7 @@ class Volumes;
 
 class CdDriveList {
 public:
-    static constexpr int kMaxDrives = static_cast<int>(kMaxCdDrives);
+    static constexpr int kMaxDrives = static_cast<int>(kMaxDriveList);
     static constexpr int kMaxLabelLength = 255;
     /// CdLabels flags.
     static constexpr int kRestart = 1;

@@ -1,5 +1,9 @@
 #include "checklist_window.h"
 
+#include <QStyle>
+
+#include <algorithm>
+
 namespace {
 constexpr int kIndexRole = Qt::UserRole;
 }
@@ -14,6 +18,20 @@ ChecklistWindow::ChecklistWindow(QWidget *parent)
         if (!m_settingUp)
             emit Changed();
     });
+}
+
+QSize ChecklistWindow::sizeHint() const
+{
+    const QSize usual = QListWidget::sizeHint();
+    if (count() == 0)
+        return usual;
+    const int frame = 2 * frameWidth();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    // Rows are of one size (uniform items): the first row's height stands for all.
+    const int rows = std::min(count(), kShownRows);
+    const int width = sizeHintForColumn(0) + frame + (count() > kShownRows ? bar : 0);
+    const int height = rows * sizeHintForRow(0) + frame;
+    return usual.expandedTo(QSize(width, height));
 }
 
 void ChecklistWindow::AddRow(const QString &text, int index, bool checked)

@@ -22,6 +22,11 @@ public:
     void SetChecked(int row, bool on);
     void SetAllChecked(bool on);
 
+    /// Wide enough for the longest row and tall enough for every row, up to kShownRows rows
+    /// (at least the list's usual size): the sheet opens at the size its lists ask for.
+    QSize sizeHint() const override;
+    static constexpr int kShownRows = 16;
+
 signals:
     /// The user toggled a row.
     void Changed();

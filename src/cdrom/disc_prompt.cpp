@@ -37,7 +37,7 @@ bool AskForDisc(const std::optional<QString> &label, const DiscLookup &lookup)
 std::optional<QString> LabelOf(Publication &pub, std::int32_t year)
 {
     const std::optional<std::string> label = pub.DiskLabel(year);
-    if (!label)
+    if (!label || label->empty())
         return std::nullopt;
     return QString::fromStdString(*label);
 }
@@ -78,13 +78,14 @@ bool MayPrint(const std::optional<QString> &label, const DiscLookup &lookup)
         const bool found = FindDisc(label, lookup).has_value();
         if (found || !prompting)
             return true;
-        if (!AskForDisc(label, lookup))
+        // A year on no disc: there is nothing to insert, as page display has it.
+        if (!label || !AskForDisc(label, lookup))
             return false;
     }
 }
 } // namespace
 
-bool FindDiscForPrinting(const QString &label, const DiscLookup &lookup)
+bool FindDiscForPrinting(const std::optional<QString> &label, const DiscLookup &lookup)
 {
     return MayPrint(label, lookup);
 }

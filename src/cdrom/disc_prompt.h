@@ -40,8 +40,9 @@ struct DiscLookup {
 std::optional<QString> DriveForDisplay(Publication &pub, std::int32_t year, const DiscLookup &lookup);
 
 /// Printing, for the disc `label`: true when printing may go on (the disc was found, or
-/// prompting is off), false after Cancel. Pages are then printed from the current drive.
-bool FindDiscForPrinting(const QString &label, const DiscLookup &lookup);
+/// prompting is off), false after Cancel. Pages are then printed from the current drive. No
+/// label (a year on no disc): no drive holds it and nobody is asked; true only with prompting off.
+bool FindDiscForPrinting(const std::optional<QString> &label, const DiscLookup &lookup);
 /// Printing, for `year` of `pub`: the drive root to print from, or none after Cancel (or
 /// without any drive). The owned flag is not consulted.
 std::optional<QString> DriveForPrinting(Publication &pub, std::int32_t year, const DiscLookup &lookup);

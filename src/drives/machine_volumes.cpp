@@ -2,6 +2,7 @@
 
 #include "config_dirs.h"
 #include "dir_listing.h"
+#include "drive_list_rule.h"
 #include "drive_path.h"
 #include "label_text.h"
 
@@ -180,15 +181,34 @@ std::vector<std::string> MachineVolumes::DiscImages() const
     return roots.Take();
 }
 
+// The disc folders, then the images, at most kMaxDiscCopies of them.
+std::vector<std::string> MachineVolumes::DiscCopies() const
+{
+    RootList list;
+    list.AddAll(DiscFolders());
+    list.AddAll(DiscImages());
+    std::vector<std::string> copies = list.Take();
+    if (copies.size() > kMaxDiscCopies) {
+        std::call_once(m_tooManyCopies, [&] {
+            std::fprintf(stderr,
+                "scrib: %zu disc folders and images; only the first %zu are drives, from %s on they are left out\n",
+                copies.size(), kMaxDiscCopies, copies[kMaxDiscCopies].c_str());
+        });
+        copies.resize(kMaxDiscCopies);
+    }
+    return copies;
+}
+
 std::vector<std::string> MachineVolumes::Roots(bool cdRomOnly) const
 {
     RootList roots;
+    std::size_t cdDrives = 0;
     for (const Mount &mount : *EffectiveMounts()) {
-        if (cdRomOnly ? IsCdRomMount(mount.entry) : !IsPseudoFileSystem(mount.entry))
+        // The design's drive letters bound the mounted drives only.
+        if (cdRomOnly ? IsCdRomMount(mount.entry) && cdDrives++ < kMaxCdDrives : !IsPseudoFileSystem(mount.entry))
             roots.Add(mount.root);
     }
-    roots.AddAll(DiscFolders());
-    roots.AddAll(DiscImages());
+    roots.AddAll(DiscCopies());
     return roots.Take();
 }
 

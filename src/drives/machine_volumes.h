@@ -39,9 +39,11 @@ public:
     explicit MachineVolumes(VolumePaths paths);
 
     /// The CD-ROM drive roots: mounted iso9660/udf file systems and /dev/sr* mounts in
-    /// mount-table order, then the disc folders and the disc images. No duplicates.
+    /// mount-table order (the first kMaxCdDrives), then the disc folders and the disc images
+    /// (the first kMaxDiscCopies of them together). No duplicates.
     std::vector<std::string> CdRomRoots() const;
-    /// Every mount point but the kernel's own file systems, then the disc folders and images.
+    /// Every mount point but the kernel's own file systems, then the disc folders and images
+    /// (the first kMaxDiscCopies).
     std::vector<std::string> AllRoots() const;
     /// The volume label of a root: a disc image's volume identifier; the file system's label
     /// when the root is a mount point that has one; otherwise the folder's own name. None when
@@ -67,6 +69,7 @@ private:
     using MountList = std::vector<Mount>;
     std::shared_ptr<const MountList> EffectiveMounts() const;
     std::vector<std::string> Roots(bool cdRomOnly) const;
+    std::vector<std::string> DiscCopies() const;
     std::optional<std::string> FileSystemLabel(const MountEntry &entry) const;
     std::optional<std::string> ImageLabel(const std::string &image, const struct stat &st) const;
     std::optional<std::string> ReadImageLabel(const std::string &image) const;
@@ -87,4 +90,5 @@ private:
     mutable std::mutex m_imageMutex;
     mutable std::unordered_map<std::string, ImageLabelEntry> m_imageLabels;
     mutable std::set<std::string> m_noted; // images already reported as unreadable
+    mutable std::once_flag m_tooManyCopies; // said once: disc folders and images left out
 };

@@ -85,10 +85,19 @@ bool IsCdRomMount(const MountEntry &entry)
 
 bool IsPseudoFileSystem(const MountEntry &entry)
 {
-    static constexpr std::array<std::string_view, 20> kPseudo = { "autofs", "binfmt_misc", "bpf", "cgroup", "cgroup2",
-        "configfs", "debugfs", "devpts", "efivarfs", "fusectl", "hugetlbfs", "mqueue", "nsfs", "proc", "pstore",
-        "rpc_pipefs", "securityfs", "selinuxfs", "sysfs", "tracefs" };
-    return std::find(kPseudo.begin(), kPseudo.end(), entry.fsType) != kPseudo.end();
+    static constexpr std::array<std::string_view, 21> kPseudo = { "autofs", "binfmt_misc", "bpf", "cgroup", "cgroup2",
+        "configfs", "debugfs", "devpts", "devtmpfs", "efivarfs", "fusectl", "hugetlbfs", "mqueue", "nsfs", "proc",
+        "pstore", "rpc_pipefs", "securityfs", "selinuxfs", "sysfs", "tracefs" };
+    if (std::find(kPseudo.begin(), kPseudo.end(), entry.fsType) != kPseudo.end())
+        return true;
+    // Whatever is mounted in the kernel's own trees (a tmpfs on /dev or /sys/fs/cgroup) holds
+    // no volume's files; a tmpfs elsewhere (/run, /tmp) may.
+    for (const std::string_view tree : { "/dev", "/proc", "/sys" }) {
+        const std::string_view point = entry.mountPoint;
+        if (point.starts_with(tree) && (point.size() == tree.size() || point[tree.size()] == '/'))
+            return true;
+    }
+    return false;
 }
 
 std::string DecodeUdevLabel(std::string_view name)

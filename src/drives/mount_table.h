@@ -18,8 +18,9 @@ std::vector<MountEntry> ParseMountInfo(std::string_view text);
 /// True for CD and DVD file systems (iso9660, udf) and for any mount of a /dev/sr* device.
 bool IsCdRomMount(const MountEntry &entry);
 
-/// True for the kernel's own file systems (proc, sysfs, cgroup, devpts, ...): mount points that
-/// hold no files of a volume, so they are no drives.
+/// True for the kernel's own file systems (proc, sysfs, cgroup, devpts, devtmpfs, ...) and for
+/// anything mounted at or below /dev, /proc or /sys: mount points that hold no files of a
+/// volume, so they are no drives.
 bool IsPseudoFileSystem(const MountEntry &entry);
 
 /// Decodes the \xHH escapes of udev's /dev/disk/by-label names ("MY\x20DISC" -> "MY DISC").

@@ -154,8 +154,12 @@ void CheckSizes(std::span<const std::uint8_t> source, std::size_t width, std::si
 }
 } // namespace
 
-void ReduceByArea(std::span<const std::uint8_t> source, std::size_t width, std::size_t height, std::size_t pitch,
-    std::size_t outWidth, std::size_t outHeight, std::uint8_t *dest, std::ptrdiff_t destStride)
+// Aligned to a cache line: placed wherever the linker put it, its inner loops moved across
+// 64-byte boundaries from one build to the next, which cost up to 25 % (measured on the same
+// object code in two builds).
+__attribute__((aligned(64))) void ReduceByArea(std::span<const std::uint8_t> source, std::size_t width,
+    std::size_t height, std::size_t pitch, std::size_t outWidth, std::size_t outHeight, std::uint8_t *dest,
+    std::ptrdiff_t destStride)
 {
     CheckSizes(source, width, height, pitch, outWidth, outHeight);
     // Across, the shares are 15-bit fractions (of 32768), so that eight of them times the

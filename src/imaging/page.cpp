@@ -1,5 +1,7 @@
 #include "page.h"
 
+#include "bilevel_halve.h"
+#include "descreen.h"
 #include "jpegc.h"
 #include "page_file_source.h"
 #include "regular_file.h"
@@ -63,7 +65,7 @@ void page::Clear()
     m_jpeg.reset();
     m_tiff.reset();
     m_fileName.clear();
-    m_grayImage.reset();
+    ReleaseGrayImage();
 }
 
 void page::Load(const std::string &name)
@@ -155,6 +157,72 @@ void page::BuildFromJpeg(PageDib &dib)
 void page::ReleaseGrayImage()
 {
     m_grayImage.reset();
+    m_halftones.reset();
+    m_halved.reset();
+    m_descreenedGray.reset();
+}
+
+void page::TakeResolution(PageDib &dib) const
+{
+    if (m_tiff && m_tiff->IsOpen()) {
+        TakeTiffResolution(*m_tiff, dib);
+    } else if (m_grayImage) {
+        dib.XDpi = m_grayImage->XDpi;
+        dib.YDpi = m_grayImage->YDpi;
+    } else if (m_jpeg) {
+        dib.XDpi = m_jpeg->XDpi;
+        dib.YDpi = m_jpeg->YDpi;
+    }
+}
+
+std::int32_t page::PageDpi() const
+{
+    PageDib probe(1, 1, 2);
+    TakeResolution(probe);
+    return probe.XDpi;
+}
+
+const HalftoneMap &page::Halftones()
+{
+    if (!m_halftones) {
+        if (m_tiff) {
+            RequireBilevel(*m_tiff);
+            m_halftones = FindHalftones(BilevelOf(*m_tiff));
+        } else {
+            BuildGrayImage();
+            m_halftones = FindHalftones(
+                m_grayImage->Bits(), m_grayImage->Width(), m_grayImage->Height(), m_grayImage->RowPitch());
+        }
+    }
+    return *m_halftones;
+}
+
+page::ReductionSource page::HalvedPage()
+{
+    RequireBilevel(*m_tiff);
+    const BilevelImage image = BilevelOf(*m_tiff);
+    const std::size_t width = (std::size_t { image.width } + 1) / 2, height = (std::size_t { image.height } + 1) / 2;
+    if (!m_halved) {
+        m_halved = std::make_unique_for_overwrite<std::uint8_t[]>(width * height);
+        HalveBilevel(image, m_halved.get(), width);
+        DescreenHalved(image, Halftones(), DescreenSigma(PageDpi()), m_halved.get(), width);
+    }
+    return { m_halved.get(), width, height, width };
+}
+
+page::ReductionSource page::GrayForReduction()
+{
+    BuildGrayImage();
+    const PageDib &gray = *m_grayImage;
+    const HalftoneMap &map = Halftones();
+    if (!map.Any())
+        return { gray.Bits(), gray.Width(), gray.Height(), gray.RowPitch() };
+    if (!m_descreenedGray) {
+        m_descreenedGray = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t { gray.Width() } * gray.Height());
+        Descreen(gray.Bits(), gray.Width(), gray.Height(), gray.RowPitch(), map, DescreenSigma(PageDpi()),
+            m_descreenedGray.get(), gray.Width());
+    }
+    return { m_descreenedGray.get(), gray.Width(), gray.Height(), gray.Width() };
 }
 
 const PageDib *page::GetFullBitmap()

@@ -5,14 +5,17 @@
 //
 // A page is used from one thread at a time. Every failure is thrown as tiff_except.
 
+#include "halftone_map.h"
 #include "page_dib.h"
 #include "tiff_except.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 class tiffc;
 class jpegc;
@@ -66,6 +69,7 @@ public:
     /// Makes the 8-bit gray image (256 gray colours, image size, with the page's resolution)
     /// unless it exists. Only a completely filled image is kept.
     void BuildGrayImage();
+    /// Drops the gray image and what reductions keep (the halved page, the smoothed pictures).
     void ReleaseGrayImage();
     /// The gray image, or null before BuildGrayImage.
     const PageDib *GrayImage() const { return m_grayImage.get(); }
@@ -74,15 +78,18 @@ public:
     void ComputeDisplaySize(
         std::int32_t clientW, std::int32_t clientH, std::int32_t mode, std::int32_t *outW, std::int32_t *outH) const;
 
-    /// Scales the gray image (built first when needed) into an 8-bit buffer of |outH| rows of
-    /// `stride` bytes, nearest neighbour, turned by `rotation`. outH > 0: output row d is
+    /// Scales the page into an 8-bit buffer of |outH| rows of `stride` bytes, turned by
+    /// `rotation`: at 1:1 and larger the gray image (built first when needed), nearest
+    /// neighbour; smaller, reduced by area (a bilevel page with scale to gray, reduced at least
+    /// twofold both ways, from its bits halved instead of the gray image), halftone pictures
+    /// smoothed first (descreen.h). outH > 0: output row d is
     /// stored at buffer + d x stride; outH < 0: at buffer + (|outH| - 1 - d) x stride (a
     /// bottom-up buffer). Returns buffer.data(). Throws tiff_except when the buffer is too
     /// small for the size asked.
     std::uint8_t *Resample(
         std::int32_t outW, std::int32_t outH, std::size_t stride, std::span<std::uint8_t> buffer, Rotation rotation);
 
-    /// The display bitmap of width x |height| (8 bits, gray palette, resolution of the page),
+    /// The display bitmap of width x |height| (8 bits, gray palette, the page's resolution),
     /// or null when the page has no image. Called with a negative height, as the document
     /// window does, the picture is upright on screen, turned as the rotation says; a positive
     /// height gives it upside down, as a bottom-up bitmap filled top-down would be.
@@ -98,11 +105,24 @@ private:
     void Clear();
     void BuildFromTiff(PageDib &dib);
     void BuildFromJpeg(PageDib &dib);
+    void TakeResolution(PageDib &dib) const;
+    std::int32_t PageDpi() const;
+    const HalftoneMap &Halftones();
+    // What a reduction starts from: the halved page or the gray image, pictures smoothed.
+    struct ReductionSource {
+        const std::uint8_t *pixels = nullptr;
+        std::size_t width = 0, height = 0, pitch = 0;
+    };
+    ReductionSource HalvedPage();
+    ReductionSource GrayForReduction();
 
     std::unique_ptr<tiffc> m_tiff;
     std::unique_ptr<jpegc> m_jpeg;
     std::unique_ptr<PageDib> m_fullBitmap;
     std::unique_ptr<PageDib> m_grayImage;
+    std::optional<HalftoneMap> m_halftones;
+    std::unique_ptr<std::uint8_t[]> m_halved; // (width + 1) / 2 x (height + 1) / 2, pictures smoothed
+    std::unique_ptr<std::uint8_t[]> m_descreenedGray; // only for a page with pictures
     std::string m_fileName;
 };
 

@@ -90,20 +90,16 @@ std::uint8_t *page::Resample(
     if (stride < static_cast<std::size_t>(outW)
         || buffer.size() / (stride ? stride : 1) < static_cast<std::uint64_t>(n))
         throw tiff_except("Resample: buffer too small for the bitmap asked");
-    BuildGrayImage();
-    if (n == 0)
-        return buffer.data();
-    if (outW == 0) {
+    if (n == 0 || outW == 0) {
+        BuildGrayImage(); // what a bitmap of this page needs, and its errors, as for any other size
         // No column to sample: the rows asked for are all padding, white as the rest.
-        std::memset(buffer.data(), 255, static_cast<std::size_t>(n) * stride);
+        if (n != 0)
+            std::memset(buffer.data(), 255, static_cast<std::size_t>(n) * stride);
         return buffer.data();
     }
 
-    const PageDib &gray = *m_grayImage;
-    std::int64_t W = gray.Width();
-    std::int64_t H = gray.Height();
-    std::size_t pitch = gray.RowPitch();
-    const std::uint8_t *pixels = gray.Bits();
+    std::int64_t W = GetWidth();
+    std::int64_t H = GetHeight();
     const bool sideways = rotation == 1 || rotation == 3;
     // Shown smaller than the image: reduced by area first (upright), so that every image pixel
     // counts; the sampling below then takes each reduced pixel once. At 1:1 and larger the
@@ -125,23 +121,32 @@ std::uint8_t *page::Resample(
                 std::memset(rowAt(i) + width, 255, stride - width);
     };
     const bool reduce = uprightW < W && uprightH < H;
-    if (reduce && rotation == 0) {
-        // Upright, the reduced image is the picture: made straight into the buffer's rows.
-        const auto rowStride = static_cast<std::ptrdiff_t>(stride);
-        ReduceByArea(std::span<const std::uint8_t>(gray.Bits(), gray.SizeBytes()), static_cast<std::size_t>(W),
-            static_cast<std::size_t>(H), pitch, width, static_cast<std::size_t>(n), rowAt(0),
-            outH > 0 ? rowStride : -rowStride);
-        padRows();
-        return buffer.data();
-    }
+    const std::uint8_t *pixels = nullptr;
+    std::size_t pitch = 0;
     if (reduce) {
-        reduced = ReduceByArea(std::span<const std::uint8_t>(gray.Bits(), gray.SizeBytes()),
-            static_cast<std::size_t>(W), static_cast<std::size_t>(H), pitch, static_cast<std::size_t>(uprightW),
+        // A bilevel page shown with scale to gray at half size or less is reduced from its
+        // halved bits, without the full-size gray image.
+        const bool halve = m_tiff && Gray && uprightW * 2 <= W && uprightH * 2 <= H;
+        const ReductionSource source = halve ? HalvedPage() : GrayForReduction();
+        const std::span<const std::uint8_t> from(source.pixels, source.pitch * (source.height - 1) + source.width);
+        if (rotation == 0) {
+            // Upright, the reduced image is the picture: made straight into the buffer's rows.
+            const auto rowStride = static_cast<std::ptrdiff_t>(stride);
+            ReduceByArea(from, source.width, source.height, source.pitch, width, static_cast<std::size_t>(n), rowAt(0),
+                outH > 0 ? rowStride : -rowStride);
+            padRows();
+            return buffer.data();
+        }
+        reduced = ReduceByArea(from, source.width, source.height, source.pitch, static_cast<std::size_t>(uprightW),
             static_cast<std::size_t>(uprightH));
         W = uprightW;
         H = uprightH;
         pitch = static_cast<std::size_t>(uprightW);
         pixels = reduced.data();
+    } else {
+        BuildGrayImage();
+        pixels = m_grayImage->Bits();
+        pitch = m_grayImage->RowPitch();
     }
 
     // Output columns walk along image columns (upright, half turn) or image rows (quarter turns).
@@ -218,6 +223,7 @@ std::unique_ptr<PageDib> page::MakeDisplayBitmap(std::int32_t width, std::int32_
             + " pixels is beyond the limit of " + std::to_string(kMaxPixels) + " pixels");
     auto dib = std::make_unique<PageDib>(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(n), 256);
     dib->SetGrayPalette();
+    TakeResolution(*dib);
     // The bitmap's rows are top-down in memory, where a bottom-up bitmap's are reversed: the
     // sign is turned so that a negative height still gives the upright picture.
     const auto storedHeight = static_cast<std::int32_t>(height < 0 ? n : -n);

@@ -54,9 +54,16 @@ struct OptionsDeleter {
     void operator()(TIFFOpenOptions *o) const { TIFFOpenOptionsFree(o); }
 };
 
-[[noreturn]] void ThrowLibraryError()
+// libtiff's own text, or `otherwise` where libtiff gave up without a word (a header that points
+// at no directory): the error always says what is wrong.
+[[noreturn]] void ThrowLibraryError(const std::string &otherwise)
 {
-    throw tiff_except(tiffErrorText);
+    throw tiff_except(tiffErrorText.empty() ? otherwise : tiffErrorText);
+}
+
+std::string NoDirectoryText(const std::string &name)
+{
+    return "(TIFFOpen) " + name + ": no image directory could be read (a damaged file?)";
 }
 
 } // namespace
@@ -116,12 +123,12 @@ void tiffc::Open(const std::string &name)
     if (auto inImage = ReadPageFileInDiscImage(name)) {
         if (!inImage->bytes) {
             tiffErrorText = "(TIFFOpen) " + name + ": " + inImage->reason; // as libtiff words it
-            ThrowLibraryError();
+            ThrowLibraryError(tiffErrorText);
         }
         m_imageBytes = std::move(inImage->bytes);
         m_tif.reset(OpenTiffInMemory(name, *m_imageBytes, options.get()));
         if (!m_tif)
-            ThrowLibraryError();
+            ThrowLibraryError(NoDirectoryText(name));
         CacheTags();
         return;
     }
@@ -130,12 +137,12 @@ void tiffc::Open(const std::string &name)
     const int fd = OpenRegularFile(name, reason);
     if (fd < 0) {
         tiffErrorText = "(TIFFOpen) " + name + ": " + reason; // as libtiff words it
-        ThrowLibraryError();
+        ThrowLibraryError(tiffErrorText);
     }
     m_tif.reset(TIFFFdOpenExt(fd, name.c_str(), "r", options.get()));
     if (!m_tif) {
         ::close(fd);
-        ThrowLibraryError();
+        ThrowLibraryError(NoDirectoryText(name));
     }
     CacheTags();
 }
@@ -288,7 +295,7 @@ void tiffc::ReadImage()
         const TIFFCodec *codec = TIFFFindCODEC(m_compression);
         const std::string name = codec ? codec->name : std::to_string(m_compression);
         TIFFErrorExtR(m_tif.get(), TIFFFileName(m_tif.get()), "%s compression support is not configured", name.c_str());
-        ThrowLibraryError();
+        ThrowLibraryError(name + " compression support is not configured");
     }
     if (TIFFIsTiled(m_tif.get()))
         throw tiff_except("Tiled TIFFs are not supported");
@@ -298,9 +305,7 @@ void tiffc::ReadImage()
     const tmsize_t stripSize = TIFFStripSize(m_tif.get());
     const std::uint32_t strips = TIFFNumberOfStrips(m_tif.get());
     if (scanline <= 0 || stripSize <= 0 || strips == 0) {
-        if (tiffErrorText.empty())
-            throw tiff_except("Image has no strips");
-        ThrowLibraryError();
+        ThrowLibraryError("Image has no strips");
     }
     const auto scanBytes = static_cast<std::uint64_t>(scanline);
     const auto stripBytes = static_cast<std::uint64_t>(stripSize);
@@ -330,10 +335,9 @@ void tiffc::ReadImage()
         if (TIFFReadEncodedStrip(m_tif.get(), strip, image.get() + static_cast<std::size_t>(i) * stripBytes, stripSize)
             < 0) {
             // A half-read image is never handed out.
-            if (tiffErrorText.empty()) // some decoders give up with only a warning
-                throw tiff_except(
-                    "(" + std::string(TIFFFileName(m_tif.get())) + ") Read error on strip " + std::to_string(strip));
-            ThrowLibraryError();
+            // Some decoders give up with only a warning.
+            ThrowLibraryError(
+                "(" + std::string(TIFFFileName(m_tif.get())) + ") Read error on strip " + std::to_string(strip));
         }
     }
     m_image = std::move(image);

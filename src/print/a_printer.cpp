@@ -6,6 +6,7 @@
 #include "painter_canvas.h"
 #include "pdf_output.h"
 #include "print_abort_dialog.h"
+#include "print_document.h"
 #include "prompt.h"
 #include "rec.h"
 
@@ -50,13 +51,22 @@ QString TitleOf(const APrintout &printout)
     return QString::fromLatin1(printout.Title().c_str());
 }
 
+// The folder the last PDF of this run went to; the home folder before the first.
+QString &LastPdfFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+// The article's (or issue's) own name, in the folder last used.
 QString SuggestedPdfName(const PrinterSetup &setup, const APrintout &printout)
 {
-    if (!setup.fileName.isEmpty())
-        return setup.fileName;
-    QString name = TitleOf(printout);
-    name.replace(QLatin1Char('/'), QLatin1Char('-'));
-    return QDir::home().filePath((name.isEmpty() ? QStringLiteral("Scrib") : name) + QStringLiteral(".pdf"));
+    QString folder = LastPdfFolder();
+    if (folder.isEmpty() && !setup.fileName.isEmpty())
+        folder = QFileInfo(setup.fileName).absolutePath();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(QString::fromLatin1(SuggestedPdfFileName(printout).c_str()));
 }
 
 } // namespace
@@ -162,8 +172,8 @@ bool APrinter::PrintToFile(QWidget *parent, APrintout &printout)
     if (file.isEmpty())
         return false;
     // A file that cannot be made is reported with its own text by the caller.
-    PdfOutput pdf(
-        QFile::encodeName(file).toStdString(), PdfPaperOf(m_setup.paper, m_setup.orientation), printout.Title());
+    PdfOutput pdf(QFile::encodeName(file).toStdString(), PdfPaperOf(m_setup.paper, m_setup.orientation),
+        PrintoutDocumentInfo(printout));
     try {
         const PrintJobOutcome outcome = RunWithAbortDialog(
             parent, printout, pdf.Canvas(), QStringLiteral("to %1").arg(QFileInfo(file).fileName()), m_range);
@@ -175,6 +185,7 @@ bool APrinter::PrintToFile(QWidget *parent, APrintout &printout)
     }
     pdf.Commit();
     m_setup.fileName = file;
+    LastPdfFolder() = QFileInfo(file).absolutePath();
     return true;
 }
 

@@ -66,7 +66,10 @@ void APrintout::BeginPrinting()
         m_savedZoomWidth = shown.ZoomWidth;
         m_screenPage->reset();
     }
-    const std::string label = m_publication.DiskLabel(m_issue.Year()).value_or(std::string());
+    // A year without a label is on no disc: an empty label would match a drive without one.
+    std::optional<std::string> label = m_publication.DiskLabel(m_issue.Year());
+    if (label && label->empty())
+        label.reset();
     m_abort = !m_discs.FindDiscForPrinting(label);
 }
 
@@ -114,8 +117,9 @@ void APrintout::PrintPage(std::int32_t n)
         if (!m_canvas)
             return;
         const std::unique_ptr<SheetImage> image = m_canvas->ReadImage(PagePath(ordinal));
-        const SheetLayout sheet
-            = LayOutSheet(image->width, image->height, image->xDpi, image->yDpi, m_canvas->Metrics());
+        const PrintMetrics device = m_canvas->Metrics();
+        SheetLayout sheet = LayOutSheet(image->width, image->height, image->xDpi, image->yDpi, device);
+        KeepFooterInside(sheet, m_canvas->FooterInset(), device);
         m_canvas->DrawSheet(*image, sheet, FooterFor(n));
     } catch (const tiff_except &e) {
         // The sheet of this page stays blank; the job goes on with the next one.

@@ -11,11 +11,11 @@ CdPrintDiscs::CdPrintDiscs(CdDriveList &drives, const Volumes &volumes, const Re
 {
 }
 
-bool CdPrintDiscs::FindDiscForPrinting(const std::string &label)
+bool CdPrintDiscs::FindDiscForPrinting(const std::optional<std::string> &label)
 {
     // The one printing rule of the disc prompt (disc_prompt.h), over this job's drive list.
-    return ::FindDiscForPrinting(
-        QString::fromLatin1(label.c_str()), DiscLookup { m_registry, m_volumes, m_prompt, {}, &m_drives });
+    return ::FindDiscForPrinting(label ? std::optional(QString::fromLatin1(label->c_str())) : std::nullopt,
+        DiscLookup { m_registry, m_volumes, m_prompt, {}, &m_drives });
 }
 
 std::optional<std::string> CdPrintDiscs::PrintRoot() const

@@ -15,7 +15,7 @@ class CdPrintDiscs final : public PrintDiscs {
 public:
     CdPrintDiscs(CdDriveList &drives, const Volumes &volumes, const Registry &registry, Prompt &prompt);
 
-    bool FindDiscForPrinting(const std::string &label) override;
+    bool FindDiscForPrinting(const std::optional<std::string> &label) override;
     std::optional<std::string> PrintRoot() const override;
 
 private:

@@ -32,12 +32,13 @@ void CheckTarget(const std::string &path)
 
 class PdfOutput::FileCanvas final : public PrintCanvas {
 public:
-    FileCanvas(std::FILE *file, const PdfPaper &paper, const std::string &title)
-        : m_writer(file, paper, title)
+    FileCanvas(std::FILE *file, const PdfPaper &paper, const PdfDocumentInfo &info)
+        : m_writer(file, paper, info)
         , m_metrics(paper.Metrics())
     {
     }
     PrintMetrics Metrics() const override { return m_metrics; }
+    std::int32_t FooterInset() const override { return kPdfFooterInset; }
     void StartSheet() override { m_writer.StartPage(); }
     std::unique_ptr<SheetImage> ReadImage(const std::string &path) override { return ReadPdfSheetImage(path); }
     void DrawSheet(const SheetImage &image, const SheetLayout &sheet, const std::string &footer) override
@@ -57,7 +58,7 @@ private:
     PrintMetrics m_metrics;
 };
 
-PdfOutput::PdfOutput(const std::string &path, const PdfPaper &paper, const std::string &documentName)
+PdfOutput::PdfOutput(const std::string &path, const PdfPaper &paper, const PdfDocumentInfo &info)
     : m_path(path)
 {
     CheckTarget(path);
@@ -71,7 +72,7 @@ PdfOutput::PdfOutput(const std::string &path, const PdfPaper &paper, const std::
             ::close(fd);
         throw xmsg(path + ": cannot write there (" + std::strerror(errno) + ")");
     }
-    m_canvas = std::make_unique<FileCanvas>(m_file, paper, documentName);
+    m_canvas = std::make_unique<FileCanvas>(m_file, paper, info);
 }
 
 PdfOutput::~PdfOutput()

@@ -3,7 +3,9 @@
 // which is renamed over the target only when the job has finished, so a failed or cancelled
 // job leaves nothing under the output name. Its canvas writes the file itself (PdfWriter):
 // 1200 dpi device pixels, the whole sheet printable (a PDF page has no unprintable border),
-// Group 4 pages carried over undecoded, other pages as 1-bit or 8-bit gray Flate images.
+// Group 4 pages carried over undecoded, other pages as 1-bit or 8-bit gray Flate images. The
+// footer stays kPdfFooterInset inside the sheet's edges, so a printer that cannot print to the
+// edge of the paper still prints it.
 
 #include "atomic_file.h"
 #include "pdf_writer.h"
@@ -13,11 +15,13 @@
 #include <memory>
 #include <string>
 
+/// How far inside the sheet's edges a PDF keeps the footer line: a quarter inch, in device pixels.
+inline constexpr std::int32_t kPdfFooterInset = kPdfDeviceDpi / 4;
+
 class PdfOutput {
 public:
     /// Prepares the temporary file; throws xmsg when the target's folder cannot take it.
-    /// `documentName` is Latin-1.
-    PdfOutput(const std::string &path, const PdfPaper &paper, const std::string &documentName);
+    PdfOutput(const std::string &path, const PdfPaper &paper, const PdfDocumentInfo &info);
     PdfOutput(const PdfOutput &) = delete;
     PdfOutput &operator=(const PdfOutput &) = delete;
     /// Removes the temporary file unless committed.

@@ -71,10 +71,10 @@ std::string PdfString(std::string_view text)
     return out;
 }
 
-PdfWriter::PdfWriter(std::FILE *file, const PdfPaper &paper, const std::string &title)
+PdfWriter::PdfWriter(std::FILE *file, const PdfPaper &paper, PdfDocumentInfo info)
     : m_file(file)
     , m_paper(paper)
-    , m_title(title)
+    , m_info(std::move(info))
 {
     Write(std::string_view("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"));
     for (std::int32_t i = kCatalog; i <= kInfo; ++i)
@@ -200,7 +200,12 @@ void PdfWriter::Finish()
     BeginObject(kCatalog);
     Write("<< /Type /Catalog /Pages " + Ref(kPages) + " >>\nendobj\n");
     BeginObject(kInfo);
-    Write("<< /Title " + PdfString(m_title) + " /Creator (Scrib) /Producer (Scrib) >>\nendobj\n");
+    std::string info = "<< /Title " + PdfString(m_info.title);
+    if (!m_info.author.empty())
+        info += " /Author " + PdfString(m_info.author);
+    if (!m_info.subject.empty())
+        info += " /Subject " + PdfString(m_info.subject);
+    Write(info + " /Creator (Scrib) /Producer (Scrib) >>\nendobj\n");
 
     const std::uint64_t xref = m_offset;
     std::string table = "xref\n0 " + std::to_string(m_objectOffsets.size() + 1) + "\n0000000000 65535 f \n";

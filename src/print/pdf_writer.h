@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 /// Resolution of the sheet's device pixels.
@@ -41,11 +42,28 @@ struct PdfImageData {
     std::span<const std::uint8_t> data;
 };
 
+/// The document information of the file (Latin-1 texts; an empty one is left out).
+struct PdfDocumentInfo {
+    PdfDocumentInfo() = default;
+    /// A document that is known only by its title.
+    PdfDocumentInfo(std::string documentTitle)
+        : title(std::move(documentTitle))
+    {
+    }
+    PdfDocumentInfo(const char *documentTitle)
+        : title(documentTitle)
+    {
+    }
+    std::string title;
+    std::string author;
+    std::string subject;
+};
+
 class PdfWriter {
 public:
     /// Writes the file's header to `file`, which stays the caller's and must stay open until
-    /// Finish. `title` (Latin-1) becomes the document's title.
-    PdfWriter(std::FILE *file, const PdfPaper &paper, const std::string &title);
+    /// Finish. `info` becomes the document's information.
+    PdfWriter(std::FILE *file, const PdfPaper &paper, PdfDocumentInfo info);
     PdfWriter(const PdfWriter &) = delete;
     PdfWriter &operator=(const PdfWriter &) = delete;
 
@@ -73,7 +91,7 @@ private:
 
     std::FILE *m_file;
     PdfPaper m_paper;
-    std::string m_title;
+    PdfDocumentInfo m_info;
     std::uint64_t m_offset = 0;
     bool m_failed = false;
     int m_error = 0;

@@ -25,6 +25,9 @@ public:
     virtual ~PrintCanvas() = default;
     /// The device's resolution and printable area.
     virtual PrintMetrics Metrics() const = 0;
+    /// The least distance of the footer line from the sheet's edges, in device pixels (0: the
+    /// line goes where the layout puts it).
+    virtual std::int32_t FooterInset() const { return 0; }
     /// Whether the device can draw scaled images at all.
     virtual bool CanStretchImages() const { return true; }
     /// Starts the next sheet; the first call starts the document. Throws xmsg when the device

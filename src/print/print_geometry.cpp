@@ -86,3 +86,13 @@ SheetLayout LayOutSheet(
     sheet.footerBaseline = FooterTop(sheet.image, line.height, device) + line.ascent;
     return sheet;
 }
+
+void KeepFooterInside(SheetLayout &sheet, std::int32_t inset, const PrintMetrics &device)
+{
+    if (inset <= 0)
+        return;
+    const FooterLineMetrics line = ArialLineMetrics(sheet.footerPixelHeight);
+    sheet.footerLeft = std::max(sheet.footerLeft, inset);
+    const std::int32_t lowestBaseline = device.vertRes - inset - (line.height - line.ascent);
+    sheet.footerBaseline = std::min(sheet.footerBaseline, lowestBaseline);
+}

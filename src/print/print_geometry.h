@@ -71,6 +71,10 @@ struct SheetLayout {
 SheetLayout LayOutSheet(
     std::int64_t width, std::int64_t height, std::int32_t xDpi, std::int32_t yDpi, const PrintMetrics &device);
 
+/// Moves the footer line of `sheet` at least `inset` inside the left and bottom edges of the
+/// printable area (nothing for an inset of 0 or a line already inside).
+void KeepFooterInside(SheetLayout &sheet, std::int32_t inset, const PrintMetrics &device);
+
 /// number x numerator / denominator, rounded half away from zero, as MulDiv computes it (the
 /// product is taken in 64 bits). 0 for a zero denominator.
 std::int32_t MulDiv(std::int32_t number, std::int32_t numerator, std::int32_t denominator);

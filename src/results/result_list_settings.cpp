@@ -89,6 +89,58 @@ ResultWinPlacement RestoreResultWin(std::string_view text, const ResultWinRect &
     return p;
 }
 
+ResultWinRect ResultWinBesideFrame(
+    const ResultWinRect &frame, const ResultWinRect &work, int width, int height, int minWidth, int minHeight)
+{
+    // In 64 bits: a frame may lie anywhere.
+    const long long workRight = static_cast<long long>(work.left) + work.width;
+    const long long workBottom = static_cast<long long>(work.top) + work.height;
+    const long long frameRight = static_cast<long long>(frame.left) + frame.width;
+    const long long frameBottom = static_cast<long long>(frame.top) + frame.height;
+    const auto inside = [](long long from, long long size, long long low, long long high) {
+        return std::clamp(from, low, std::max(low, high - size));
+    };
+    struct Side {
+        long long roomWidth, roomHeight;
+        bool horizontal; // right or left of the frame
+        bool after; // right or below
+    };
+    const Side sides[] = {
+        { workRight - std::max<long long>(frameRight, work.left), work.height, true, true },
+        { work.width, workBottom - std::max<long long>(frameBottom, work.top), false, true },
+        { std::min<long long>(frame.left, workRight) - work.left, work.height, true, false },
+        { work.width, std::min<long long>(frame.top, workBottom) - work.top, false, false },
+    };
+    const Side *best = nullptr;
+    long long bestArea = 0;
+    for (const Side &side : sides) {
+        const long long w = std::min<long long>(width, side.roomWidth);
+        const long long h = std::min<long long>(height, side.roomHeight);
+        if (w < minWidth || h < minHeight || w * h <= bestArea)
+            continue;
+        best = &side;
+        bestArea = w * h;
+    }
+    if (!best) {
+        // Over the frame's lower right (its page, not its toolbar and tabs), at most a quarter
+        // of the work area.
+        const int w = std::min({ width, work.width, std::max(minWidth, work.width / 2) });
+        const int h = std::min({ height, work.height, std::max(minHeight, work.height / 2) });
+        return { static_cast<int>(workRight - w), static_cast<int>(workBottom - h), w, h };
+    }
+    const long long w = std::min<long long>(width, best->roomWidth);
+    const long long h = std::min<long long>(height, best->roomHeight);
+    long long x = 0, y = 0;
+    if (best->horizontal) {
+        x = best->after ? std::max<long long>(frameRight, work.left) : std::min<long long>(frame.left, workRight) - w;
+        y = inside(frame.top, h, work.top, workBottom);
+    } else {
+        y = best->after ? std::max<long long>(frameBottom, work.top) : std::min<long long>(frame.top, workBottom) - h;
+        x = inside(frame.left, w, work.left, workRight);
+    }
+    return { static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h) };
+}
+
 std::string FormatResultWin(const ResultWinRect &normal, unsigned showState)
 {
     char text[80];

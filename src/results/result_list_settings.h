@@ -45,5 +45,14 @@ struct ResultWinPlacement {
 /// the work area's or below 1 becomes the work area's (the same for the height), then the
 /// rectangle is moved inside it. A fifth piece of 3 opens maximized, anything else normal.
 ResultWinPlacement RestoreResultWin(std::string_view text, const ResultWinRect &workArea);
+/// Where the results window opens when no placement is saved: beside the main frame, inside
+/// the work area and clear of the frame. Of the sides right, below, left and above, the one
+/// with room for the largest part of `width` x `height` (at least `minWidth` x `minHeight`;
+/// the first in that order on a tie); right and left align with the frame's top, below and
+/// above with its left edge. When no side has that room (a maximized frame), the work area's
+/// bottom-right corner, at most half the work area's width and height (so it covers the
+/// frame's page, not its toolbar and tabs).
+ResultWinRect ResultWinBesideFrame(
+    const ResultWinRect &frame, const ResultWinRect &workArea, int width, int height, int minWidth, int minHeight);
 /// "%d,%d,%d,%d,%u" of a normal rectangle and a show state.
 std::string FormatResultWin(const ResultWinRect &normal, unsigned showState);

@@ -3,6 +3,7 @@
 #include "current_results.h"
 #include "rec_search.h"
 #include "reclist.h"
+#include "result_column_fit.h"
 #include "result_list_model.h"
 #include "result_list_settings.h"
 #include "result_list_sort.h"
@@ -105,12 +106,20 @@ ResultListWindow::ResultListWindow(QWidget *parent)
     head->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     head->setSectionResizeMode(QHeaderView::Interactive);
     connect(head, &QHeaderView::sectionClicked, this, &ResultListWindow::HeaderClicked);
+    // The arrow shows the sort in force; a click on Page(s), which does not sort, leaves it.
+    head->setSortIndicatorShown(true);
+    connect(head, &QHeaderView::sortIndicatorChanged, this, &ResultListWindow::ShowSortIndicator);
+    ShowSortIndicator();
 
-    // The columns, widths from the setting (0: the heading's width in the interface font).
+    // The columns, widths from the setting (0: the heading's width in the interface font);
+    // without it they fit their contents when first shown.
     ResultColumnWidths &widths = ResultColumnWidthTable();
+    bool saved = false;
     if (Registry *settings = Settings())
-        if (const auto text = settings->ReadSetting(RegistryValues::kResultColumns))
+        if (const auto text = settings->ReadSetting(RegistryValues::kResultColumns)) {
             ReadResultColumns(text->toStdString(), widths);
+            saved = true;
+        }
     const QFontMetrics headingFont(head->font());
     const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, head);
     for (int c = 0; c < kResultColumnCount; ++c) {
@@ -120,6 +129,7 @@ ResultListWindow::ResultListWindow(QWidget *parent)
                 + margin;
         head->resizeSection(c, std::max(w, 0));
     }
+    m_columnFit = new ResultColumnFit(this, !saved);
 
     // The state images in the strip that fits the row height.
     m_stripSize = StateStripSize(rows->defaultSectionSize());
@@ -198,8 +208,23 @@ void ResultListWindow::SortAndWriteTexts()
         m_model->Refill();
         SelectCurrentRow();
         RefreshStateImages();
+        ShowSortIndicator();
     }
     AnnounceSort();
+}
+
+void ResultListWindow::ShowSortIndicator()
+{
+    const ResultSortState &sort = CurrentSortState();
+    const Qt::SortOrder order = sort.descending ? Qt::DescendingOrder : Qt::AscendingOrder;
+    QHeaderView *head = horizontalHeader();
+    if (head->sortIndicatorSection() != sort.column || head->sortIndicatorOrder() != order)
+        head->setSortIndicator(sort.column, order);
+}
+
+int ResultListWindow::ContentWidth() const
+{
+    return m_columnFit->ContentWidth();
 }
 
 void ResultListWindow::SelectCurrentRow()

@@ -14,6 +14,7 @@
 #include <memory>
 
 class QPrinter;
+class ResultColumnFit;
 class ResultListModel;
 
 class ResultListWindow : public QTableView, public SearchListNotify {
@@ -48,6 +49,9 @@ public:
     QPrinter &Printer();
     /// The close query: saves the column widths to "ResultColumns". Always agrees.
     bool CanClose();
+    /// The width that shows every column's contents (Title up to a limit): how wide a results
+    /// window without a saved placement opens.
+    int ContentWidth() const;
     /// The header click on `column`.
     void HeaderClicked(int column);
 
@@ -64,6 +68,8 @@ private:
     void SortAndWriteTexts();
     void SelectCurrentRow();
     void RefreshStateImages();
+    /// The header's sort arrow on the column and in the direction the rows are sorted.
+    void ShowSortIndicator();
     /// Double-click and Enter on a row: the current row opens its pages (double-click only),
     /// another row becomes current.
     void ChooseRow(int row, bool openCurrent);
@@ -72,5 +78,6 @@ private:
     int m_stripSize = 10;
     std::array<QPixmap, 6> m_stateImages;
     std::unique_ptr<QPrinter> m_printer;
+    ResultColumnFit *m_columnFit = nullptr;
     bool m_listening = true;
 };

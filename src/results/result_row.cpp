@@ -4,15 +4,47 @@
 #include "rec.h"
 #include "text_line.h"
 
+#include <cctype>
+
 std::string DisplayTitle(const Rec &rec)
 {
     return rec.Title().empty() ? rec.Column() : rec.Title();
 }
 
+namespace {
+// A page list that repeats the start page ("45-48,52" after 45) already names every page.
+bool ListBeginsWithStart(const std::string &start, const std::string &list)
+{
+    if (start.empty() || list.size() <= start.size() || (list[start.size()] != '-' && list[start.size()] != ','))
+        return false;
+    for (std::size_t i = 0; i < start.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(start[i])) != std::toupper(static_cast<unsigned char>(list[i])))
+            return false;
+    return true;
+}
+
+// The list with each comma followed by one blank, as the cells write lists.
+std::string SpacedList(const std::string &list)
+{
+    std::string text;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        text += list[i];
+        if (list[i] != ',')
+            continue;
+        while (i + 1 < list.size() && list[i + 1] == ' ')
+            ++i;
+        text += ' ';
+    }
+    return text;
+}
+} // namespace
+
 std::string PagesCellText(const Rec &rec)
 {
     std::string text = rec.StartPageText();
     const std::string &list = rec.PageListText();
+    if (ListBeginsWithStart(text, list))
+        return SpacedList(list);
     const bool listed = list.find_first_of(",-") != std::string::npos
         || (rec.PageListNumber() != 0 && rec.PageListNumber() != rec.StartPageNumber());
     if (listed) {

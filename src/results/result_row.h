@@ -35,7 +35,9 @@ using ResultRowTexts = std::array<std::string, kResultColumnCount>;
 /// The title, or the column name when the title is empty.
 std::string DisplayTitle(const Rec &rec);
 /// The start page text, followed by "-" and the page list text when that text holds a comma
-/// or a hyphen, or when its number is neither 0 nor the start page number.
+/// or a hyphen, or when its number is neither 0 nor the start page number. A page list that
+/// begins with the start page followed by "-" or "," stands alone ("45-48,52" after 45 gives
+/// "45-48, 52"), so the start page is not named twice.
 std::string PagesCellText(const Rec &rec);
 /// The last name, followed by ", " and the first name when both are present.
 std::string AuthorCellText(const Rec &rec);

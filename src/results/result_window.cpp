@@ -38,6 +38,14 @@ Registry *Settings()
     return shell ? &shell->Settings() : nullptr;
 }
 
+// The size a results window without a saved placement asks for, and the least it takes
+// beside the main frame; the allowance covers the window's borders around the list.
+constexpr int kDefaultWidth = 500;
+constexpr int kDefaultHeight = 400;
+constexpr int kMinimumWidth = 320;
+constexpr int kMinimumHeight = 200;
+constexpr int kFrameAllowance = 16;
+
 struct MenuItem {
     const char *text;
     int command;
@@ -102,13 +110,21 @@ ResultWindow::ResultWindow()
     setStatusBar(bar);
     BuildMenu();
 
-    // Placement: the stored rectangle clamped to the work area, else 0, 0, 500 x 400.
-    const QRect work = WorkArea(this);
-    QString stored;
+    // Placement: the stored rectangle clamped to the work area; without one, beside the main
+    // frame (0, 0, 500 x 400 when there is none), wide enough for the columns' contents.
+    QWidget *main = Shell() ? Shell()->MainWindow() : nullptr;
+    const QRect work = WorkArea(main ? main : this);
+    std::optional<QString> stored;
     if (Registry *settings = Settings())
-        stored = settings->ReadSetting(RegistryValues::kResultWin).value_or(QString());
-    const ResultWinPlacement placement
-        = RestoreResultWin(stored.toStdString(), { work.x(), work.y(), work.width(), work.height() });
+        stored = settings->ReadSetting(RegistryValues::kResultWin);
+    const ResultWinRect workRect { work.x(), work.y(), work.width(), work.height() };
+    ResultWinPlacement placement = RestoreResultWin(stored.value_or(QString()).toStdString(), workRect);
+    if (!stored && main) {
+        const QRect frame = main->frameGeometry(); // where it is now, maximized or not
+        const int width = std::max(kDefaultWidth, m_list->ContentWidth() + kFrameAllowance);
+        placement.rect = ResultWinBesideFrame({ frame.x(), frame.y(), frame.width(), frame.height() }, workRect, width,
+            kDefaultHeight, kMinimumWidth, kMinimumHeight);
+    }
     const ResultWinRect &r = placement.rect;
     PlaceFrame(this, QRect(r.left, r.top, r.width, r.height));
     m_maximized = placement.maximized;

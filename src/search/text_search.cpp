@@ -2,6 +2,7 @@
 
 #include "database_directory.h"
 #include "page_text_query.h"
+#include "page_text_store.h"
 #include "publication.h"
 #include "rec_search.h"
 #include "xmsg.h"
@@ -48,8 +49,11 @@ std::optional<TextSearch> FindTextPages(std::string_view text, const SearchFormI
     for (Publication *pub : publications) {
         const std::string path = PageTextIndexPath(DatabaseDirectory(), pub->FileName());
         std::error_code ec;
-        if (!std::filesystem::exists(path, ec))
-            continue; // not recognised yet: no page of it can match
+        if (!std::filesystem::exists(path, ec)) {
+            // Not recognised yet: no page of it can match, which the caller says.
+            out.missing.push_back({ pub, std::filesystem::exists(PageTextStore::JournalPath(path), ec) });
+            continue;
+        }
         try {
             // The index is opened for each search; the master file again only when it changed.
             pub->ReopenIfChanged();
@@ -82,6 +86,16 @@ std::optional<TextSearch> FindTextPages(std::string_view text, const SearchFormI
     std::stable_sort(
         out.pages.begin(), out.pages.end(), [](const TextPage &a, const TextPage &b) { return a.hits > b.hits; });
     return out;
+}
+
+std::string MissingPageTextText(const MissingPageText &missing)
+{
+    const std::string &name = missing.publication->ShortName();
+    if (missing.interrupted)
+        return name
+            + " has no page-text index yet: its recognition run was interrupted before writing one "
+              "(scrib-tool ocr goes on where it stopped)";
+    return name + " has no page-text index: its pages were never recognised (scrib-tool ocr)";
 }
 
 std::vector<SearchResult> ArticlesOfPages(const std::vector<TextPage> &pages, std::vector<std::size_t> *best)

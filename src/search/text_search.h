@@ -29,18 +29,29 @@ struct TextPage {
     std::optional<std::int32_t> article; ///< record offset of the covering article
 };
 
+/// A publication searched that has no page-text index.
+struct MissingPageText {
+    Publication *publication = nullptr;
+    bool interrupted = false; ///< a recognition run's journal is there: it was stopped before its first index
+};
+
 /// The outcome of a text search; it owns the indexes its pages point into.
 struct TextSearch {
     std::vector<std::string> roots; ///< the query's word roots; empty: nothing to search for
     std::vector<TextPage> pages; ///< most hits first, then in publication and page order
     std::vector<std::string> errors; ///< one line per index that could not be read
+    std::vector<MissingPageText> missing; ///< the publications without an index, in order
     std::vector<std::unique_ptr<PageTextIndex>> indexes;
 };
+
+/// One line saying why `missing` answered nothing: never recognised, or interrupted.
+std::string MissingPageTextText(const MissingPageText &missing);
 
 /// Whether the form's input has criteria that are tested on the records (not only dates).
 bool HasRecordCriteria(const SearchFormInput &input);
 
-/// Searches the page-text indexes of `publications` (those without an index hold no page).
+/// Searches the page-text indexes of `publications` (those without an index hold no page and
+/// are listed in `missing`).
 /// A damaged index adds its error and costs only its own pages. Database errors of the
 /// catalogue query leave as xmsg/dbxmsg; a catalogue query that cannot be searched gives no
 /// pages and nullopt.

@@ -1,6 +1,8 @@
 #include "sample_archive.h"
 
 #include "catalogue_text.h"
+#include "database_lock.h"
+#include "database_set.h"
 #include "master_writer.h"
 #include "sample_image_writer.h"
 #include "sample_machine_config.h"
@@ -151,13 +153,17 @@ void WriteSampleDatabase(std::vector<SampleTitle> &titles, const std::string &db
     CreateDirectory(dbDir);
     if (!sourceDir.empty())
         CreateDirectory(sourceDir);
+    // As mkdb writes it: one writer at a time, the set replaced as a whole.
+    std::vector<DatabaseSetFile> files;
     for (const auto &t : titles) {
-        WriteFileAtomically(dbDir + "/" + t.fileName, BuildMasterFile(t.spec));
+        files.push_back({ t.fileName, BuildMasterFile(t.spec) });
         if (!sourceDir.empty())
             WriteFileAtomically(sourceDir + "/" + t.spec.shortName + ".cat", FormatCatalogueText(t.spec, t.fileName));
     }
     for (const auto &f : extra)
-        WriteFileAtomically(dbDir + "/" + f.name, f.bytes);
+        files.push_back({ f.name, f.bytes });
+    const DatabaseLock lock(dbDir, "scrib-tool sample");
+    WriteDatabaseSet(dbDir, files);
 }
 
 SampleSummary WriteIssuePages(const SampleTitle &title, std::size_t issue, const std::string &discsDir)

@@ -1,5 +1,7 @@
 #include "sample_figures.h"
 
+#include "sample_page_painter.h"
+
 #include "sample_text_log.h"
 
 #include "sample_page_text.h"
@@ -237,6 +239,39 @@ void DrawPhoto(QPainter &p, const QRect &r, SampleRandom &rnd)
         p.drawLine(QPointF(tx - half, y), QPointF(tx + half, y));
     }
     DrawPanel(p, QRect(r.left(), r.top() + r.height() / 2, r.width() / 2, r.height() / 2), rnd, true);
+}
+
+void DrawHalftonePhoto(QPainter &p, const QRect &r, SampleRandom &rnd)
+{
+    static constexpr double kLines[] = { 85, 100, 110, 120, 133 };
+    static constexpr double kAngles[] = { 45, 45, 45, 15, 75 };
+    const double lines = kLines[rnd.Below(5)], angle = kAngles[rnd.Below(5)];
+    // The scene in gray at the page's own pixels, then screened cell by cell: round dots
+    // (the cosine spot) that grow from each cell's centre as the tone darkens.
+    QImage tones(r.size(), QImage::Format_Grayscale8);
+    tones.fill(255);
+    {
+        QPainter scene(&tones);
+        scene.setRenderHint(QPainter::Antialiasing, true);
+        DrawPhoto(scene, QRect(QPoint(0, 0), r.size()), rnd);
+    }
+    const double turn = angle * std::numbers::pi / 180, cells = lines / kSamplePageDpi;
+    const double c = std::cos(turn) * cells, s = std::sin(turn) * cells;
+    QImage dots(r.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < tones.height(); ++y) {
+        const uchar *in = tones.constScanLine(y);
+        uchar *out = dots.scanLine(y);
+        // Page coordinates, so that the screen lies the same whatever the picture's place.
+        const double py = r.top() + y + 0.5;
+        for (int x = 0; x < tones.width(); ++x) {
+            const double px = r.left() + x + 0.5;
+            const double u = px * c + py * s, v = -px * s + py * c;
+            const double spot = (std::cos(2 * std::numbers::pi * u) + std::cos(2 * std::numbers::pi * v)) / 2;
+            const double darkness = 1 - in[x] / 255.0;
+            out[x] = spot > 1 - 2 * darkness ? 0 : 255;
+        }
+    }
+    p.drawImage(r.topLeft(), dots);
 }
 
 void DrawFigure(QPainter &p, const QRect &r, SampleRandom &rnd, bool tones, SampleSubject subject, int number)

@@ -14,3 +14,7 @@ void DrawFigure(QPainter &p, const QRect &r, SampleRandom &rnd, bool tones, Samp
 void DrawPanel(QPainter &p, const QRect &r, SampleRandom &rnd, bool tones);
 /// A photograph-like scene in gray tones.
 void DrawPhoto(QPainter &p, const QRect &r, SampleRandom &rnd);
+/// The same scene as a bilevel page prints it: a clustered-dot halftone screen of 85 to 133
+/// lines per inch (at 300 dpi), turned 45 degrees as a black plate is, or 15 or 75. Draws
+/// black and white pixels only, so thresholding the page keeps every dot.
+void DrawHalftonePhoto(QPainter &p, const QRect &r, SampleRandom &rnd);

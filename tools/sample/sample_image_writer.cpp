@@ -6,6 +6,7 @@
 #include <bit>
 #include <cerrno>
 #include <csetjmp>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include <jerror.h>
 #include <jpeglib.h>
 #include <tiffio.h>
 
@@ -51,32 +53,69 @@ struct TiffCloser {
     void operator()(TIFF *t) const { TIFFClose(t); }
 };
 
+// What went wrong in libtiff while one file was written: its first message and the system's
+// error at that moment (a full disk: "No space left on device"). Kept off stderr, where
+// libtiff's own handler would print it.
+struct TiffWriteError {
+    std::string message;
+    int error = 0;
+};
+
+int OnTiffError(TIFF *, void *data, const char *module, const char *format, va_list args)
+{
+    auto *seen = static_cast<TiffWriteError *>(data);
+    if (seen->message.empty()) {
+        seen->error = errno;
+        char text[512];
+        std::vsnprintf(text, sizeof text, format, args);
+        seen->message = std::string(module ? module : "libtiff") + ": " + text;
+    }
+    return 1; // handled: libtiff's own handler stays quiet
+}
+
+struct OptionsFree {
+    void operator()(TIFFOpenOptions *o) const { TIFFOpenOptionsFree(o); }
+};
+
+// "PATH: cannot be written: CAUSE", the cause the system's when there is one.
+std::string CannotBeWritten(const std::string &path, int error, const std::string &otherwise)
+{
+    std::string text = path + ": cannot be written";
+    if (error != 0)
+        return text + ": " + std::strerror(error);
+    return otherwise.empty() ? text : text + ": " + otherwise;
+}
+
 // libjpeg reports fatal errors through a hook that must not return; this one jumps back to
 // WriteJpegFile, which cleans up and reports the library's message.
 struct JpegError {
     jpeg_error_mgr mgr;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    int error; // the system's, when libjpeg's write failed
 };
 
 void OnJpegError(j_common_ptr cinfo)
 {
     auto *err = reinterpret_cast<JpegError *>(cinfo->err);
+    err->error = cinfo->err->msg_code == JERR_FILE_WRITE ? errno : 0;
     (*cinfo->err->format_message)(cinfo, err->message);
     std::longjmp(err->jump, 1);
 }
 
 // Kept free of objects with destructors, so that the longjmp skips nothing that needs one.
-bool WriteJpegFile(
-    std::FILE *file, const unsigned char *pixels, int width, int height, qsizetype pitch, int quality, char *message)
+bool WriteJpegFile(std::FILE *file, const unsigned char *pixels, int width, int height, qsizetype pitch, int quality,
+    char *message, int *error)
 {
     jpeg_compress_struct cinfo;
     JpegError err;
+    err.error = 0;
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = OnJpegError;
     if (setjmp(err.jump)) {
         jpeg_destroy_compress(&cinfo);
         std::memcpy(message, err.message, sizeof err.message);
+        *error = err.error;
         return false;
     }
     jpeg_create_compress(&cinfo);
@@ -109,12 +148,18 @@ void WriteBilevelTiff(const QImage &gray, const std::string &path)
     const int width = gray.width();
     const int height = gray.height();
     AtomicFile file(path);
+    TiffWriteError failure;
     {
+        const std::unique_ptr<TIFFOpenOptions, OptionsFree> options(TIFFOpenOptionsAlloc());
+        if (!options)
+            throw xmsg(path + ": cannot be created: out of memory");
+        TIFFOpenOptionsSetErrorHandlerExtR(options.get(), OnTiffError, &failure);
         const int fd = OwnDescriptor(file);
-        std::unique_ptr<TIFF, TiffCloser> tif(TIFFFdOpen(fd, path.c_str(), "w"));
+        std::unique_ptr<TIFF, TiffCloser> tif(TIFFFdOpenExt(fd, path.c_str(), "w", options.get()));
         if (!tif) {
+            // libtiff writes the header at once: a full disk may stop it here already.
             ::close(fd);
-            throw xmsg(path + ": cannot be created");
+            throw xmsg(CannotBeWritten(path, failure.error, failure.message));
         }
         TIFF *t = tif.get();
         TIFFSetField(t, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(width));
@@ -142,9 +187,13 @@ void WriteBilevelTiff(const QImage &gray, const std::string &path)
                 if (src[x] < 128)
                     dst[x >> 3] = static_cast<unsigned char>(dst[x >> 3] | (0x80u >> (x & 7)));
         }
+        errno = 0;
         if (TIFFWriteEncodedStrip(t, 0, bits.data(), static_cast<tmsize_t>(bits.size())) < 0 || !TIFFWriteDirectory(t))
-            throw xmsg(path + ": cannot be written");
+            throw xmsg(CannotBeWritten(path, failure.message.empty() ? errno : failure.error, failure.message));
+        // The directory may still be in libtiff's buffer: closing writes it.
         tif.reset();
+        if (!failure.message.empty())
+            throw xmsg(CannotBeWritten(path, failure.error, failure.message));
     }
     file.Commit();
 }
@@ -160,10 +209,14 @@ void WriteGrayJpeg(const QImage &gray, const std::string &path, int quality)
         throw xmsg(path + ": cannot be created: " + std::strerror(errno));
     }
     char message[JMSG_LENGTH_MAX] = {};
-    const bool ok
-        = WriteJpegFile(stream, gray.constBits(), gray.width(), gray.height(), gray.bytesPerLine(), quality, message);
+    int error = 0;
+    const bool ok = WriteJpegFile(
+        stream, gray.constBits(), gray.width(), gray.height(), gray.bytesPerLine(), quality, message, &error);
+    errno = 0;
     const bool closed = std::fclose(stream) == 0;
-    if (!ok || !closed)
-        throw xmsg(path + ": cannot be written" + (ok ? std::string() : std::string(": ") + message));
+    if (!ok)
+        throw xmsg(CannotBeWritten(path, error, message));
+    if (!closed)
+        throw xmsg(CannotBeWritten(path, errno, std::string()));
     file.Commit();
 }

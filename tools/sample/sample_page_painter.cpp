@@ -119,7 +119,7 @@ void PaintCover(
     if (page.jpeg)
         DrawPhoto(p, pic, rnd);
     else
-        DrawPanel(p, pic, rnd, false);
+        DrawHalftonePhoto(p, pic, rnd);
     p.restore();
     p.setPen(QPen(Qt::black, 8));
     p.setBrush(Qt::NoBrush);

@@ -2,11 +2,13 @@
 // Enter, double-click), the selection kept across tab switches, the rebuild on code 32, its
 // layout and its help.
 
+#include "browse_articles.h"
 #include "browse_dialog.h"
 #include "browse_tree_model.h"
 #include "code_log.h"
 #include "shell_fixture.h"
 
+#include "master_writer.h"
 #include "publication.h"
 
 #include <QAbstractItemModelTester>
@@ -23,6 +25,13 @@ MasterSpec MagSpec()
     s.title = "Monthly Antenna Gazette";
     s.disks = { { 1994, "MAG_1994" }, { 1995, "MAG_1995" } };
     s.issues = { { 1995, 3, "M/95", { { 10, 1, 0, "" } } }, { 1995, 1, "M/95", { { 10, 1, 0, "" } } } };
+    // March's articles out of page order, one starting on a page the issue does not have.
+    s.records = {
+        RecordSpec { 1, 1995, 3, "7", "8", "Zeta Beams", "", "Smith", "John", "", "" }.Line(),
+        RecordSpec { 2, 1995, 3, "99", "", "Lost Page", "", "Jones", "Ann", "", "" }.Line(),
+        RecordSpec { 3, 1995, 1, "1", "", "January Notes", "", "Brown", "Bob", "", "" }.Line(),
+        RecordSpec { 4, 1995, 3, "2", "3", "", "Tech Corner", "Gray", "Gus", "", "" }.Line(),
+    };
     return s;
 }
 
@@ -67,6 +76,8 @@ private slots:
     {
         BrowseRequest() = {};
         BrowseSelection() = {};
+        BrowseRequestArticle().reset();
+        BrowseView() = {};
         m_catalogue = std::make_unique<TestCatalogue>();
         m_mag = &m_catalogue->AddPublication(MagSpec());
         m_catalogue->AddPublication("LEAF", "No Discs Weekly", false);
@@ -168,6 +179,95 @@ private slots:
         QVERIFY(!BrowseSelection().publication);
         Open();
         QCOMPARE(Tree()->currentIndex(), Find(Tree(), { "Monthly Antenna Gazette", "1995", "January" }));
+    }
+
+    void anIssuesArticlesAreReadWhenItIsExpandedAndOpenFromTheirStartPage()
+    {
+        Open();
+        QAbstractItemModelTester tester(Tree()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QModelIndex march = Find(Tree(), { "Monthly Antenna Gazette", "1995", "March" });
+        QVERIFY(Tree()->model()->hasChildren(march));
+        QCOMPARE(Tree()->model()->rowCount(march), 0); // not read before it is expanded
+        Tree()->expand(Find(Tree(), { "Monthly Antenna Gazette", "1995" }));
+        Tree()->setCurrentIndex(march);
+        QVERIFY(m_dialog->BrowseItemButton()->isEnabled()); // an issue, though it has children
+        QTest::keyClick(Tree(), Qt::Key_Right);
+        QVERIFY(Tree()->isExpanded(march));
+        QStringList texts;
+        for (int i = 0; i < Tree()->model()->rowCount(march); ++i)
+            texts << Tree()->model()->index(i, 0, march).data().toString();
+        QCOMPARE(texts, QStringList({ "Tech Corner (p. 2)", "Zeta Beams (p. 7)", "Lost Page (p. 99)" }));
+
+        // Enter, the button and a double-click open the article's issue and make it current.
+        for (int way = 0; way < 3; ++way) {
+            BrowseRequest() = {};
+            BrowseRequestArticle().reset();
+            const QModelIndex zeta = Find(Tree(), { "Monthly Antenna Gazette", "1995", "March", "Zeta Beams (p. 7)" });
+            Tree()->setCurrentIndex(zeta);
+            QVERIFY(m_dialog->BrowseItemButton()->isEnabled());
+            CodeLog log;
+            if (way == 0) {
+                QTest::keyClick(Tree(), Qt::Key_Return);
+            } else if (way == 1) {
+                m_dialog->BrowseItemButton()->click();
+            } else {
+                // Through the window, as the platform delivers a double click: press, release,
+                // press, double click, release.
+                QWidget *top = Tree()->window();
+                const QPoint at = Tree()->viewport()->mapTo(top, Tree()->visualRect(zeta).center());
+                QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, at);
+            }
+            QCOMPARE(log.codes, std::vector<int> { NotifyCode::kBrowseRequest });
+            QVERIFY(BrowseRequest() == (browse_id { m_mag, 1995, 3 }));
+            QVERIFY(BrowseRequestArticle());
+            QCOMPARE(QString::fromStdString(BrowseRequestArticle()->Title()), QString("Zeta Beams"));
+            QCOMPARE(QString::fromStdString(BrowseRequestArticle()->StartPageText()), QString("7"));
+        }
+        // Choosing the issue again opens it whole.
+        Tree()->setCurrentIndex(march);
+        QTest::keyClick(Tree(), Qt::Key_Return);
+        QVERIFY(!BrowseRequestArticle());
+        // An issue without articles loses its expand mark once read.
+        const QModelIndex january = Find(Tree(), { "Monthly Antenna Gazette", "1995", "January" });
+        Tree()->expand(january);
+        QCOMPARE(Tree()->model()->rowCount(january), 1);
+    }
+
+    void aRebuildKeepsWhatWasExpandedAndSelected()
+    {
+        Open();
+        const QStringList title { "Monthly Antenna Gazette" };
+        const QStringList y1995 { "Monthly Antenna Gazette", "1995" };
+        Tree()->expand(Find(Tree(), title));
+        Tree()->expand(Find(Tree(), y1995));
+        Tree()->setCurrentIndex(Find(Tree(), { "Monthly Antenna Gazette", "1994" }));
+        m_mag->SetDiskPresent(1994, true); // no change, but the preferences said so
+        NotifySearchList(NotifyCode::kDiscsPresentChanged);
+        QVERIFY(Tree()->isExpanded(Find(Tree(), title)));
+        QVERIFY(Tree()->isExpanded(Find(Tree(), y1995)));
+        QCOMPARE(Tree()->currentIndex(), Find(Tree(), { "Monthly Antenna Gazette", "1994" }));
+
+        // An article stays selected with its issue expanded, also across a tab switch.
+        const QStringList march { "Monthly Antenna Gazette", "1995", "March" };
+        Tree()->expand(Find(Tree(), march));
+        const QStringList lost { "Monthly Antenna Gazette", "1995", "March", "Lost Page (p. 99)" };
+        Tree()->setCurrentIndex(Find(Tree(), lost));
+        for (int way = 0; way < 2; ++way) {
+            if (way == 0) {
+                NotifySearchList(NotifyCode::kDiscsPresentChanged);
+            } else {
+                QVERIFY(m_dialog->CloseWindow());
+                Open();
+            }
+            QVERIFY(Tree()->isExpanded(Find(Tree(), march)));
+            QVERIFY(Find(Tree(), lost).isValid());
+            QCOMPARE(Tree()->currentIndex(), Find(Tree(), lost));
+        }
+        // A collapsed node stays collapsed (a selected node inside it would be shown again).
+        Tree()->setCurrentIndex(Find(Tree(), y1995));
+        Tree()->collapse(Find(Tree(), y1995));
+        NotifySearchList(NotifyCode::kDiscsPresentChanged);
+        QVERIFY(!Tree()->isExpanded(Find(Tree(), y1995)));
     }
 
     void discsMarkedAbsentLeaveTheTreeAtOnce()

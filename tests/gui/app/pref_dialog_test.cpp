@@ -19,6 +19,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTabWidget>
@@ -72,6 +74,28 @@ private slots:
     {
         m_sheet.reset();
         m_catalogue.reset();
+    }
+
+    void theSheetOpensLargeEnoughToShowEachPagesRows()
+    {
+        // Twelve publications, ten with long titles, each with a disc.
+        for (int i = 0; i < 10; ++i)
+            m_catalogue->AddPublication("QJ" + std::to_string(i),
+                "The Quarterly Journal of Amateur Radio Construction, Volume " + std::to_string(i), false);
+        PrefDialog sheet(m_registry, &m_volumes, m_prompt);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        for (int page = 0; page < 2; ++page) {
+            sheet.Pages()->setCurrentIndex(page);
+            auto *list = sheet.Page(page)->findChild<ChecklistWindow *>();
+            QVERIFY(list);
+            QVERIFY(list->count() >= 11);
+            // Every row whole: nothing to scroll to either way.
+            QTRY_COMPARE(list->horizontalScrollBar()->maximum(), 0);
+            QCOMPARE(list->verticalScrollBar()->maximum(), 0);
+            QVERIFY2(list->viewport()->width() >= list->sizeHintForColumn(0), qPrintable(QString::number(page)));
+        }
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(sheet.frameGeometry()));
     }
 
     void okWithoutVisitingTheOtherPagesStoresOnlyTheSearchValues()

@@ -18,6 +18,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -235,6 +237,30 @@ private slots:
         QVERIFY(printout.ArticleMode);
         QCOMPARE(PdfPageCount(out), 3);
         QVERIFY(QString::fromStdString(PdfText(out, 3)).contains(QStringLiteral("Page 5, MAG")));
+    }
+
+    void theFileOfferedIsNamedAfterTheArticleInTheFolderLastUsed()
+    {
+        const Rec yagi = RecordOf(0);
+        APrintout printout(*m_pub, *m_issue, 4, &yagi, *m_discs, m_messages);
+        APrinter printer(m_setup);
+        printer.RunDialog = [](APrintDialog &dialog) {
+            dialog.accept();
+            return dialog.result();
+        };
+        QDir(m_dir.path()).mkpath(QStringLiteral("kept"));
+        const QString out = m_dir.filePath(QStringLiteral("kept/mine.pdf"));
+        QStringList offered;
+        printer.ChooseFileName = [&](QWidget *, const QString &suggested) {
+            offered << suggested;
+            return out;
+        };
+        QVERIFY(printer.Print(nullptr, printout, true));
+        QVERIFY(printer.Print(nullptr, printout, true));
+        QCOMPARE(offered.size(), 2);
+        QCOMPARE(QFileInfo(offered[0]).fileName(), QStringLiteral("MAG 1995-01 p2 A Yagi.pdf"));
+        // The second time: the same name, in the folder the first file went to.
+        QCOMPARE(offered[1], m_dir.filePath(QStringLiteral("kept/MAG 1995-01 p2 A Yagi.pdf")));
     }
 
     void abortLineNamesEachPageAsItPrints()

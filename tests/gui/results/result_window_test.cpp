@@ -12,9 +12,11 @@
 #include "result_window.h"
 
 #include "help.h"
+#include "master_writer.h"
 
 #include <QAccessible>
 #include <QAction>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -207,6 +209,86 @@ private slots:
             saved);
         // The column widths are saved with every close.
         QVERIFY(m_shell->registry.ReadString(Hive::CurrentUser, QString(), QStringLiteral("ResultColumns")));
+    }
+
+    void withoutAPlacementItOpensBesideTheMainFrameWithColumnsThatFitAndASortArrow()
+    {
+        std::vector<RecordSpec> records = ResultsArchive::Records();
+        records.push_back({ 5, 1995, 9, "C2", "C3", "Measuring the Radiation Resistance of Short Verticals", "",
+            "Adams", "Mary", "", "" });
+        ResultsArchive archive(records);
+        archive.SearchAll();
+        const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget main;
+        main.setGeometry(work.left(), work.top(), work.width() / 8, work.height() * 2 / 3);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        m_shell->mainWindow = &main;
+
+        ResultWindow *w = ResultWindow::Open();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QRect outer = w->frameGeometry();
+        QVERIFY2(!outer.intersects(main.frameGeometry()),
+            qPrintable(
+                QStringLiteral("%1,%2 %3x%4").arg(outer.x()).arg(outer.y()).arg(outer.width()).arg(outer.height())));
+        QVERIFY(work.contains(outer));
+
+        // Every column shows its contents and Title gets the rest; this small screen leaves less
+        // than Title's least width, so the list scrolls sideways.
+        ResultListWindow *list = w->List();
+        QHeaderView *head = list->horizontalHeader();
+        int sum = 0;
+        for (int c = 0; c < 8; ++c) {
+            sum += head->sectionSize(c);
+            if (c != 0)
+                QVERIFY2(head->sectionSize(c) >= static_cast<QAbstractItemView *>(list)->sizeHintForColumn(c),
+                    qPrintable(QString::number(c)));
+        }
+        QVERIFY(sum >= list->viewport()->width()); // no gap at the right
+        QVERIFY(head->sectionSize(0) >= 150); // more than "Measurin..."
+        // A change of the window's width goes to the titles.
+        const int title = head->sectionSize(0);
+        const int listWidth = list->width();
+        w->resize(w->width() - 60, w->height());
+        QTRY_COMPARE(list->width(), listWidth - 60);
+        QCOMPARE(head->sectionSize(0), title - 60);
+
+        // The arrow marks the sorted column and its direction; Page(s) does not sort or take it.
+        QVERIFY(head->isSortIndicatorShown());
+        QCOMPARE(head->sortIndicatorSection(), 0);
+        QCOMPARE(head->sortIndicatorOrder(), Qt::AscendingOrder);
+        const auto click = [head](int column) {
+            const int x = head->sectionViewportPosition(column) + head->sectionSize(column) / 2;
+            QTest::mouseClick(head->viewport(), Qt::LeftButton, {}, QPoint(x, head->height() / 2));
+        };
+        click(2);
+        click(2);
+        QCOMPARE(head->sortIndicatorSection(), 2);
+        QCOMPARE(head->sortIndicatorOrder(), Qt::DescendingOrder);
+        click(4);
+        QCOMPARE(head->sortIndicatorSection(), 2);
+        QCOMPARE(head->sortIndicatorOrder(), Qt::DescendingOrder);
+        m_shell->mainWindow = nullptr;
+    }
+
+    void besideAMaximizedMainFrameThereIsNoRoomSoItTakesTheLowerRight()
+    {
+        ResultsArchive archive;
+        archive.SearchAll();
+        QWidget main;
+        main.setGeometry(10, 10, 300, 200); // its normal rectangle leaves room; the maximized one none
+        main.showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QTRY_VERIFY(main.isMaximized());
+        m_shell->mainWindow = &main;
+        ResultWindow *w = ResultWindow::Open();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect outer = w->frameGeometry();
+        QCOMPARE(outer.bottomRight(), work.bottomRight());
+        QVERIFY(outer.width() <= work.width() / 2 + 1);
+        QVERIFY(outer.height() <= work.height() / 2 + 1);
+        m_shell->mainWindow = nullptr;
     }
 
     void anEmptyNewResultSetClosesTheWindowAfterTheDelivery()

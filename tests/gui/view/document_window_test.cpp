@@ -1,11 +1,8 @@
 // The document window as the user sees it: what it paints for each fit mode, zoom and
-// rotation, dragging, the failure box and the context menu.
+// rotation, the failure box and the context menu. (Dragging, the keys and the wheel are in
+// document_window_input_test.cpp.)
 
-#include "document_window.h"
-#include "recording_prompt.h"
-#include "test_pages.h"
-
-#include "page.h"
+#include "document_window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,53 +24,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
-
-constexpr int kFitWindow = FitWindow;
-constexpr int kFitWidth = FitWidth;
-constexpr int kActualSize = ActualSize;
-constexpr int kZoom = Zoom;
-
-// The image pixel shown at bitmap pixel (j, d) for a bitmap of bw x bh made from a W x H page
-// with the given rotation, by nearest neighbour: worked out from the rotation's definition
-// (1 puts the page's top edge on the left, 3 on the right).
-QPoint ImagePointAt(int j, int d, int bw, int bh, int rotation, int W, int H)
-{
-    const auto along = [](int i, int from, int to) { return static_cast<int>(std::floor(double(i) * to / from)); };
-    switch (rotation) {
-    case 1:
-        return { along(bh - 1 - d, bh, W), along(j, bw, H) };
-    case 2:
-        return { along(bw - 1 - j, bw, W), along(bh - 1 - d, bh, H) };
-    case 3:
-        return { along(d, bh, W), along(bw - 1 - j, bw, H) };
-    default:
-        return { along(j, bw, W), along(d, bh, H) };
-    }
-}
-
-// Black or white throughout the neighbourhood, so neither rounding of the sampling nor the
-// gray filter's blur at edges can change the answer; empty when mixed.
-std::optional<bool> UniformAt(const TestPageSpec &spec, QPoint p, int radius)
-{
-    const bool black = TestPageIsBlack(spec, p.x(), p.y());
-    for (int dy = -radius; dy <= radius; ++dy)
-        for (int dx = -radius; dx <= radius; ++dx)
-            if (TestPageIsBlack(spec, p.x() + dx, p.y() + dy) != black)
-                return std::nullopt;
-    return black;
-}
-
-void MouseEvent(QWidget *w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(w, &event);
-}
-
-} // namespace
-
-class DocumentWindowTest : public QObject {
+class DocumentWindowTest : public QObject, private DocumentWindowFixture {
     Q_OBJECT
 
 private slots:
@@ -83,8 +34,6 @@ private slots:
 
     void paintsThePageAsFittedZoomedAndRotated_data();
     void paintsThePageAsFittedZoomedAndRotated();
-    void draggingPansWithinTheBitmapWithTheGrabCursor();
-    void draggingABitmapSmallerThanTheWindowKeepsTheOffsetsAtZero();
     void aPageThatCannotBeReadIsReportedAndTheOldPictureStays();
     void aPageThatCannotBeDrawnIsReportedAndLeavesNoPage();
     void theSamePathInOtherLetterCaseIsNotLoadedAgain();
@@ -95,109 +44,21 @@ private slots:
     void theContextMenuIsACopyOfTheViewMenu();
     void scrollBarsShowOnlyWhileThePageExceedsTheWindow();
     void aWindowImageGetsTheDisplayBitmapsPixelsWhereRepainted();
-    void theKeysMoveOverThePageAndSpaceAtTheBottomAsksForTheNextPage();
-    void theWheelScrollsBothWaysAndCtrlWheelZoomsAboutThePointer();
-
-private:
-    QImage Client() const;
-    void CheckShowsPage(const TestPageSpec &spec, const char *what);
-    void SaveRendering(const QString &name) const;
-
-    QTemporaryDir m_dir;
-    QString m_portrait;
-    QString m_eightBit;
-    QString m_garbage;
-    TestPageSpec m_spec;
-    std::unique_ptr<RecordingPrompt> m_prompt;
-    std::unique_ptr<ScopedAppPrompt> m_scopedPrompt;
-    std::unique_ptr<DocumentWindow> m_window;
-    int m_bar = 0;
 };
 
 void DocumentWindowTest::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    m_portrait = m_dir.filePath("page.tif");
-    m_eightBit = m_dir.filePath("eightbit.tif");
-    m_garbage = m_dir.filePath("garbage.tif");
-    WriteTestPage(m_portrait.toStdString(), m_spec);
-    WriteEightBitTiff(m_eightBit.toStdString(), 40, 30);
-    WriteNotAnImage(m_garbage.toStdString());
-    QDir().mkpath(SCRIB_VIEW_RENDER_DIR);
+    WritePages();
 }
 
 void DocumentWindowTest::init()
 {
-    m_prompt = std::make_unique<RecordingPrompt>();
-    m_scopedPrompt = std::make_unique<ScopedAppPrompt>(*m_prompt);
-    m_window = std::make_unique<DocumentWindow>();
-    // Room for a page of exactly 800 x 600 beside the vertical scroll bar (a fit-width page is
-    // taller than the window) inside the sunken frame.
-    m_bar = m_window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_window.get());
-    m_window->resize(800 + m_bar + 2 * m_window->frameWidth(), 600 + 2 * m_window->frameWidth());
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QCOMPARE(m_window->contentsRect().size(), QSize(800 + m_bar, 600));
+    OpenWindow();
 }
 
 void DocumentWindowTest::cleanup()
 {
-    m_window->SetPage(QString());
-    m_window.reset();
-    m_scopedPrompt.reset();
-    m_prompt.reset();
-}
-
-QImage DocumentWindowTest::Client() const
-{
-    return m_window->grab(m_window->PageRect()).toImage().convertToFormat(QImage::Format_Grayscale8);
-}
-
-void DocumentWindowTest::SaveRendering(const QString &name) const
-{
-    m_window->grab().save(QStringLiteral(SCRIB_VIEW_RENDER_DIR "/") + name + ".png");
-}
-
-// Every client pixel that lies on the bitmap shows the page pixel the fit, rotation and scroll
-// offset put there (a bitmap smaller than the client centred in it); pixels beyond the bitmap
-// show the background.
-void DocumentWindowTest::CheckShowsPage(const TestPageSpec &spec, const char *what)
-{
-    const QImage shown = Client();
-    const QSize bitmap = m_window->BitmapSize();
-    const QPoint origin(
-        std::max(shown.width() - bitmap.width(), 0) / 2, std::max(shown.height() - bitmap.height(), 0) / 2);
-    const QPoint scroll = m_window->ScrollOffset() - origin;
-    const QColor background = m_window->palette().color(m_window->backgroundRole());
-    const int radius = 2 * std::max(spec.width / std::min(bitmap.width(), bitmap.height()), 1) + 2;
-    int checked = 0;
-    for (int y = 3; y < shown.height(); y += 11) {
-        for (int x = 3; x < shown.width(); x += 13) {
-            const int level = qGray(shown.pixel(x, y));
-            const int j = x + scroll.x();
-            const int d = y + scroll.y();
-            if (j < 0 || d < 0 || j >= bitmap.width() || d >= bitmap.height()) {
-                QVERIFY2(std::abs(level - qGray(background.rgb())) <= 2, what);
-                continue;
-            }
-            const QPoint source
-                = ImagePointAt(j, d, bitmap.width(), bitmap.height(), m_window->Rotation(), spec.width, spec.height);
-            const std::optional<bool> black = UniformAt(spec, source, radius);
-            if (!black)
-                continue;
-            ++checked;
-            if (*black ? level > 20 : level < 235)
-                QFAIL(qPrintable(QStringLiteral("%1: client (%2, %3), page (%4, %5) should be %6, is %7")
-                                     .arg(what)
-                                     .arg(x)
-                                     .arg(y)
-                                     .arg(source.x())
-                                     .arg(source.y())
-                                     .arg(*black ? "black" : "white")
-                                     .arg(level)));
-        }
-    }
-    QVERIFY2(checked > 500, what);
+    CloseWindow();
 }
 
 void DocumentWindowTest::paintsThePageAsFittedZoomedAndRotated_data()
@@ -250,44 +111,6 @@ void DocumentWindowTest::paintsThePageAsFittedZoomedAndRotated()
     QCOMPARE(m_window->BitmapSize(), bitmap);
     SaveRendering(QTest::currentDataTag());
     CheckShowsPage(m_spec, QTest::currentDataTag());
-}
-
-void DocumentWindowTest::draggingPansWithinTheBitmapWithTheGrabCursor()
-{
-    m_window->SetPage(m_portrait); // 800 x 1035 in 800 x 600
-    const QPoint start(400, 300);
-    MouseEvent(m_window.get(), QEvent::MouseButtonPress, start, Qt::LeftButton);
-    QCOMPARE(m_window->cursor().shape(), Qt::ClosedHandCursor);
-    MouseEvent(m_window.get(), QEvent::MouseMove, start + QPoint(-30, -100), Qt::LeftButton);
-    QCOMPARE(m_window->ScrollOffset(), QPoint(0, 100)); // no room sideways
-    MouseEvent(m_window.get(), QEvent::MouseMove, start + QPoint(-30, -1000), Qt::LeftButton);
-    QCOMPARE(m_window->ScrollOffset(), QPoint(0, 435)); // never past the bottom: 1035 - 600
-    MouseEvent(m_window.get(), QEvent::MouseMove, start + QPoint(-30, -900), Qt::LeftButton);
-    QCOMPARE(m_window->ScrollOffset(), QPoint(0, 335));
-    MouseEvent(m_window.get(), QEvent::MouseMove, start + QPoint(0, 2000), Qt::LeftButton);
-    QCOMPARE(m_window->ScrollOffset(), QPoint(0, 0)); // never past the top
-    CheckShowsPage(m_spec, "after dragging");
-    MouseEvent(m_window.get(), QEvent::MouseButtonRelease, start, Qt::NoButton);
-    QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
-    // Without the button the window does not pan.
-    MouseEvent(m_window.get(), QEvent::MouseMove, start + QPoint(0, -100), Qt::NoButton);
-    QCOMPARE(m_window->ScrollOffset(), QPoint(0, 0));
-    // A move that arrives without the button ends the drag as a release would.
-    MouseEvent(m_window.get(), QEvent::MouseButtonPress, start, Qt::LeftButton);
-    MouseEvent(m_window.get(), QEvent::MouseMove, start + QPoint(0, -50), Qt::NoButton);
-    QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
-    QCOMPARE(m_window->ScrollOffset(), QPoint(0, 0));
-}
-
-void DocumentWindowTest::draggingABitmapSmallerThanTheWindowKeepsTheOffsetsAtZero()
-{
-    m_window->SetFitMode(kFitWindow);
-    m_window->SetPage(m_portrait); // 463 x 600
-    MouseEvent(m_window.get(), QEvent::MouseButtonPress, QPoint(200, 200), Qt::LeftButton);
-    MouseEvent(m_window.get(), QEvent::MouseMove, QPoint(100, 50), Qt::LeftButton);
-    MouseEvent(m_window.get(), QEvent::MouseMove, QPoint(300, 350), Qt::LeftButton);
-    QCOMPARE(m_window->ScrollOffset(), QPoint(0, 0));
-    MouseEvent(m_window.get(), QEvent::MouseButtonRelease, QPoint(300, 350), Qt::NoButton);
 }
 
 void DocumentWindowTest::aPageThatCannotBeReadIsReportedAndTheOldPictureStays()
@@ -542,87 +365,6 @@ void DocumentWindowTest::aWindowImageGetsTheDisplayBitmapsPixelsWhereRepainted()
                     QFAIL(qPrintable(
                         QStringLiteral("%1, part repainted: (%2, %3)").arg(QLatin1String(name)).arg(x).arg(y)));
     }
-}
-
-void DocumentWindowTest::theKeysMoveOverThePageAndSpaceAtTheBottomAsksForTheNextPage()
-{
-    m_window->SetPage(m_portrait); // 800 x 1035 in 800 x 600
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    m_window->clearFocus();
-    QVERIFY(!m_window->hasFocus());
-    // A click gives the page the focus.
-    QTest::mouseClick(m_window.get(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
-    QVERIFY(m_window->hasFocus());
-    QTest::keyClick(m_window.get(), Qt::Key_Down);
-    QCOMPARE(m_window->ScrollOffset(), QPoint(0, 40));
-    QTest::keyClick(m_window.get(), Qt::Key_Space);
-    QCOMPARE(m_window->ScrollOffset(), QPoint(0, 435)); // 40 + 560, cut to the bottom
-    QTest::keyClick(m_window.get(), Qt::Key_Home);
-    QCOMPARE(m_window->ScrollOffset(), QPoint(0, 0));
-    QTest::keyClick(m_window.get(), Qt::Key_End);
-    QCOMPARE(m_window->ScrollOffset(), QPoint(0, 435));
-
-    // Space at the bottom: the shell turns the page while the signal runs, and the new page
-    // starts at its top; Shift+Space at the top goes back and shows the page from its bottom.
-    QSignalSpy next(m_window.get(), &DocumentWindow::NextPageWanted);
-    QSignalSpy previous(m_window.get(), &DocumentWindow::PreviousPageWanted);
-    QString second = m_dir.filePath("second.tif");
-    QFile::copy(m_portrait, second);
-    connect(m_window.get(), &DocumentWindow::NextPageWanted, this, [&] { m_window->SetPage(second); });
-    connect(m_window.get(), &DocumentWindow::PreviousPageWanted, this, [&] { m_window->SetPage(m_portrait); });
-    QTest::keyClick(m_window.get(), Qt::Key_Space);
-    QCOMPARE(next.count(), 1);
-    QCOMPARE(m_window->FileName(), second);
-    QCOMPARE(m_window->ScrollOffset(), QPoint(0, 0));
-    QTest::keyClick(m_window.get(), Qt::Key_Space, Qt::ShiftModifier);
-    QCOMPARE(previous.count(), 1);
-    QCOMPARE(m_window->FileName(), m_portrait);
-    QCOMPARE(m_window->ScrollOffset(), QPoint(0, 435));
-    // A page set later, not through the keys, keeps the offsets as before.
-    m_window->SetPage(second);
-    QCOMPARE(m_window->ScrollOffset(), QPoint(0, 435));
-    // Sideways keys move only where there is room.
-    m_window->SetFitMode(kActualSize);
-    QTest::keyClick(m_window.get(), Qt::Key_Right);
-    QCOMPARE(m_window->ScrollOffset().x(), 40);
-    QTest::keyClick(m_window.get(), Qt::Key_Left);
-    QCOMPARE(m_window->ScrollOffset().x(), 0);
-}
-
-void DocumentWindowTest::theWheelScrollsBothWaysAndCtrlWheelZoomsAboutThePointer()
-{
-    m_window->SetFitMode(kActualSize);
-    m_window->SetPage(m_portrait); // 2550 x 3300
-    const auto wheel = [&](QPoint at, QPoint pixels, QPoint angle, Qt::KeyboardModifiers mods) {
-        QWheelEvent event(QPointF(at), QPointF(m_window->mapToGlobal(at)), pixels, angle, Qt::NoButton, mods,
-            Qt::NoScrollPhase, false);
-        QApplication::sendEvent(m_window.get(), &event);
-    };
-    wheel({ 300, 300 }, {}, { 0, -120 }, Qt::NoModifier); // one notch down: three lines of 40
-    QCOMPARE(m_window->ScrollOffset(), QPoint(0, 120));
-    wheel({ 300, 300 }, { -30, -7 }, { -60, -14 }, Qt::NoModifier); // a touchpad, both ways
-    QCOMPARE(m_window->ScrollOffset(), QPoint(30, 127));
-    wheel({ 300, 300 }, {}, { 0, -120 }, Qt::ShiftModifier); // Shift: sideways
-    QCOMPARE(m_window->ScrollOffset(), QPoint(150, 127));
-    wheel({ 300, 300 }, {}, { 0, 120 * 50 }, Qt::NoModifier); // never past the top
-    QCOMPARE(m_window->ScrollOffset(), QPoint(150, 0));
-
-    // Ctrl+wheel zooms about the pointer: the page point under it stays under it.
-    m_window->SetFitMode(kFitWidth); // 800 x 1035
-    QTest::keyClick(m_window.get(), Qt::Key_End);
-    const QPoint at = m_window->PageRect().topLeft() + QPoint(200, 500);
-    const QPoint inPage(200, 500);
-    QCOMPARE(m_window->ScrollOffset() + inPage, QPoint(200, 935)); // the page point under the pointer
-    wheel(at, {}, { 0, 60 }, Qt::ControlModifier); // half a notch: nothing yet
-    QCOMPARE(m_window->BitmapSize(), QSize(800, 1035));
-    wheel(at, {}, { 0, 60 }, Qt::ControlModifier);
-    QCOMPARE(m_window->BitmapSize(), QSize(960, 1242));
-    QCOMPARE(m_window->ScrollOffset() + inPage, QPoint(240, 1122)); // 200 * 1.2, 935 * 1.2
-    wheel(at, {}, { 0, -240 }, Qt::ControlModifier); // two notches out: 666 wide, smaller
-    QCOMPARE(m_window->BitmapSize(), QSize(666, 861));
-    QCOMPARE(m_window->ScrollOffset(), QPoint(0, 261)); // no gap after the page's end
-    CheckShowsPage(m_spec, "zoomed out by the wheel");
 }
 
 QTEST_MAIN(DocumentWindowTest)

@@ -2,6 +2,7 @@
 // browse tree and from search results, the disc prompt on screen, and moving to a result whose
 // disc is in a drive.
 
+#include "browse_articles.h"
 #include "browse_tree.h"
 #include "cd_drive_list.h"
 #include "code_log.h"
@@ -103,6 +104,7 @@ protected:
         state.reset();
         ClearCurrentResults();
         BrowseRequest() = {};
+        BrowseRequestArticle().reset();
         DatabaseTest::TearDown();
     }
 
@@ -163,6 +165,38 @@ TEST_F(PageStateTest, BrowsingAnIssueShowsItsFirstPageAndNamesTheIssue)
     // The page after it is read ahead.
     ASSERT_FALSE(view.readAhead.empty());
     EXPECT_EQ(view.readAhead.back(), "/d/b/MAG/95/9503002.TIF");
+}
+
+TEST_F(PageStateTest, BrowsingAnArticleOpensItsIssueAtItsStartPageAndMakesItCurrent)
+{
+    // March 1995: "March article" on page 7 (ordinal 11, after A1-A4), and one whose start page
+    // the issue does not have, listed last.
+    const std::vector<BrowseArticleNode> articles = ReadIssueArticles(browse_id { pub, 1995, 3 });
+    ASSERT_EQ(articles.size(), 2u);
+    EXPECT_EQ(articles[0].text, QString("March article (p. 7)"));
+    EXPECT_EQ(articles[1].text, QString("A page that is not there (p. 999)"));
+    struct Case {
+        std::size_t article;
+        std::int32_t ordinal;
+        const char *file;
+    };
+    for (const Case c : { Case { 0, 11, "/d/b/MAG/95/9503011.TIF" }, Case { 1, 1, "/d/b/MAG/95/9503001.TIF" } }) {
+        Rec rec;
+        ASSERT_TRUE(ReadRecordAt(pub->Master(), articles[c.article].recordOffset, rec));
+        BrowseRequestArticle() = rec;
+        BrowseTo(1995, 3);
+        EXPECT_EQ(state->CurrentOrdinal(), c.ordinal);
+        ASSERT_FALSE(view.shown.empty());
+        EXPECT_EQ(view.shown.back(), c.file);
+        EXPECT_EQ(state->CurrentArticle().Title(), rec.Title());
+        EXPECT_EQ(state->CurrentArticle().PageCount(), rec.PageCount());
+    }
+    // The issue chosen again: the whole issue from its first page.
+    BrowseRequestArticle().reset();
+    BrowseTo(1995, 3);
+    EXPECT_EQ(state->CurrentOrdinal(), 1);
+    EXPECT_EQ(state->CurrentArticle().StartPageText(), "0");
+    EXPECT_EQ(ReadIssueArticles(browse_id { pub, 1995, 4 }).size(), 0u);
 }
 
 TEST_F(PageStateTest, TheIssuesPagesForTheThumbnailsAndGoingToOneOfThem)

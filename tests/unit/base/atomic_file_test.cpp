@@ -14,6 +14,9 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
+
+#include <csignal>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -114,6 +117,47 @@ TEST(AtomicFile, ReplacesARegularFileKeepingItsPermissionsAndAbandonsCleanly)
 
     // A target whose folder does not exist fails at once, before anything is written.
     EXPECT_THROW(AtomicFile(dir.File("missing/Y.DAT")), xmsg);
+}
+
+} // namespace
+
+namespace {
+
+// What a killed writer leaves is removed by the next write of the same target; a live writer's
+// temporary (locked), another target's, a name of another shape and a link are left alone.
+TEST(AtomicFile, TheNextWriteRemovesTheTemporariesOfKilledWriters)
+{
+    TempDir dir;
+    const std::string target = dir.Write("X.DAT", "old");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        AtomicFile killed(target);
+        killed.Write("half");
+        ::kill(::getpid(), SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    dir.Write("X.DAT.tmp-abc123", "left by an older writer");
+    dir.Write("X.DAT.tmp-abc", "another shape");
+    dir.Write("Y.DAT.tmp-abc123", "another target's");
+    const std::string victim = dir.Write("victim", "keep me");
+    ASSERT_EQ(::symlink(victim.c_str(), dir.File("X.DAT.tmp-lnk123").c_str()), 0);
+    const std::set<std::string> before = Names(dir.Path());
+    ASSERT_EQ(before.size(), 7u) << "X.DAT, the killed writer's temporary and the five planted";
+
+    AtomicFile live(target);
+    live.Write("still being written");
+    std::set<std::string> expected { "X.DAT", "X.DAT.tmp-abc", "Y.DAT.tmp-abc123", "victim", "X.DAT.tmp-lnk123" };
+    for (const std::string &name : Names(dir.Path()))
+        if (!before.count(name))
+            expected.insert(name); // the live writer's
+    WriteFileAtomically(target, "new");
+    EXPECT_EQ(Names(dir.Path()), expected);
+    EXPECT_EQ(Contents(victim), "keep me");
+    live.Commit();
+    EXPECT_EQ(Contents(target), "still being written");
 }
 
 } // namespace

@@ -89,18 +89,20 @@ TEST(CdDriveListTest, BuildingReplacesTheProgramWideListAndItsCurrentDrive)
     EXPECT_EQ(CurrentCdDrive(), QString("/mnt/fixed/"));
 }
 
-TEST(CdDriveListTest, AtMostTwentySixDrivesAreKept)
+// The volumes bound the mounted drives and the disc copies apart; the list keeps its own bound
+// of the two together.
+TEST(CdDriveListTest, TheListIsBoundedAsAWhole)
 {
     QStringList many;
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < CdDriveList::kMaxDrives + 4; ++i)
         many.append(QStringLiteral("/media/d%1/").arg(i));
     CdDriveList list(many);
-    EXPECT_EQ(list.Count(), 26);
-    EXPECT_EQ(list.Roots().back(), "/media/d25/");
+    EXPECT_EQ(list.Count(), CdDriveList::kMaxDrives);
+    EXPECT_EQ(list.Roots().back(), QStringLiteral("/media/d%1/").arg(CdDriveList::kMaxDrives - 1));
     int walked = 0;
     for (auto d = list.NextCdDrive(true); d; d = list.NextCdDrive(false))
         ++walked;
-    EXPECT_EQ(walked, 26);
+    EXPECT_EQ(walked, CdDriveList::kMaxDrives);
 }
 
 TEST(CdDriveListTest, WalkingMakesEachDriveCurrentAndStopsAfterTheLast)

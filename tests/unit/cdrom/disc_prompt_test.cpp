@@ -122,11 +122,20 @@ TEST_F(DiscPromptTest, AFoundDiscIsNeverAskedFor)
 
 TEST_F(DiscPromptTest, AYearWithoutADiscGivesNoPathWhilePrompting)
 {
-    // 1990 has no disc label: not owned, so never asked for on screen.
-    EXPECT_FALSE(Run(Use::Display, 1990));
-    EXPECT_TRUE(prompt.Requests().empty());
-    registry.WriteDword(Hive::CurrentUser, RegistryValues::ScribKey(), RegistryValues::kPromptCD.name, 0);
-    EXPECT_EQ(Run(Use::Display, 1990), CurrentCdDrive());
+    // 1990 has no disc label: on no disc, so never asked for, on screen or when printing, and
+    // never found on a drive without a label.
+    volumes.labels["/media/b/"] = "";
+    for (Use use : { Use::Display, Use::Printing }) {
+        SCOPED_TRACE(use == Use::Display ? "display" : "printing");
+        registry.DeleteValue(Hive::CurrentUser, RegistryValues::ScribKey(), RegistryValues::kPromptCD.name);
+        prompt.Clear();
+        prompt.SetNextAnswer(PromptAnswer::Cancel);
+        EXPECT_FALSE(Run(use, 1990));
+        EXPECT_TRUE(prompt.Requests().empty());
+        registry.WriteDword(Hive::CurrentUser, RegistryValues::ScribKey(), RegistryValues::kPromptCD.name, 0);
+        BuildCdDriveList(registry, volumes);
+        EXPECT_EQ(Run(use, 1990), QString("/media/a/")) << "the current drive, not the one without a label";
+    }
 }
 
 TEST_F(DiscPromptTest, NoDriveAtAllGivesNoPathEvenWithPromptingOff)

@@ -72,6 +72,14 @@ TEST(BadInput, BrokenTiffFilesGiveReadableErrors)
             },
             true, "(*" },
         { "header only", [&](const fs::path &p) { WriteBytes(p, Cut(goodBytes, 8)); }, true, "(*" },
+        // libtiff refuses it without a word of its own.
+        { "header pointing at no directory",
+            [](const fs::path &p) {
+                std::vector<std::uint8_t> bytes(24, 0);
+                std::memcpy(bytes.data(), "II*", 4);
+                WriteBytes(p, bytes);
+            },
+            true, "(TIFFOpen) " + (dir / "bad.tif").string() + ": no image directory could be read (a damaged file?)" },
         // libtiff writes the directory after the strips: a cut file has lost its directory.
         { "cut to 60 percent", [&](const fs::path &p) { WriteBytes(p, Cut(goodBytes, goodBytes.size() * 6 / 10)); },
             true, "(*" },

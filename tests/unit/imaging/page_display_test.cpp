@@ -172,16 +172,39 @@ double BoxAverage(const PageDib &src, int w, int h, int x, int y)
     return sum / (sx * sy);
 }
 
+// The page halved: each pixel the white share of the 2 x 2 page pixels it covers in 64ths (255
+// for all four), white beyond an odd edge.
+PageDib Halved(const Picture &picture)
+{
+    const auto w = static_cast<std::uint32_t>(picture[0].size()), h = static_cast<std::uint32_t>(picture.size());
+    PageDib half((w + 1) / 2, (h + 1) / 2, 256);
+    for (std::uint32_t y = 0; y < half.Height(); ++y)
+        for (std::uint32_t x = 0; x < half.Width(); ++x) {
+            int white = 0;
+            for (std::uint32_t dy = 0; dy < 2; ++dy)
+                for (std::uint32_t dx = 0; dx < 2; ++dx) {
+                    const std::uint32_t py = 2 * y + dy, px = 2 * x + dx;
+                    white += py >= h || px >= w || picture[py][px] != 'X' ? 1 : 0;
+                }
+            half.ScanLine(y)[x] = static_cast<std::uint8_t>(white == 4 ? 255 : 64 * white);
+        }
+    return half;
+}
+
 TEST_F(DisplayTest, BelowOneToOneEachPixelIsTheAreaAverageOfWhatItCovers)
 {
+    const Picture picture = RandomPicture(37, 23, 7);
+    const PageDib halved = Halved(picture);
     for (bool gray : { false, true }) {
         SCOPED_TRACE(gray ? "gray" : "bilevel");
         m_page.Gray = gray;
-        Load(RandomPicture(37, 23, 7));
+        Load(picture);
         m_page.BuildGrayImage();
-        const PageDib &src = *m_page.GrayImage();
         for (const auto &[w, h] :
             { std::pair { 10, 7 }, std::pair { 36, 22 }, std::pair { 1, 1 }, std::pair { 5, 20 } }) {
+            // With scale to gray, a reduction of at least two both ways starts from the halved
+            // page; every other from the gray image.
+            const PageDib &src = gray && 2 * w <= 37 && 2 * h <= 23 ? halved : *m_page.GrayImage();
             auto dib = m_page.MakeDisplayBitmap(w, -h, 0);
             int worst = 0;
             for (int y = 0; y < h; ++y)

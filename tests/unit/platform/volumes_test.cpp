@@ -85,6 +85,24 @@ TEST_F(VolumesTest, CdRomDrivesAreDiscMountsInTableOrderThenDiscFolders)
             Root("base1/B_DISC"), Root("base2/C_DISC") }));
 }
 
+// The drive letters bound the mounted CD-ROM drives: 26 of 30 mounts, and the disc folders
+// after them all the same.
+TEST_F(VolumesTest, TwentySixMountedDrivesAtMostThenTheDiscFolders)
+{
+    QFile table(Path("mountinfo"));
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QStringList expected;
+    for (int i = 0; i < 30; ++i) {
+        const QString point = QStringLiteral("/media/cd%1").arg(i);
+        table.write(QStringLiteral("%1 1 11:%1 / %2 ro - iso9660 /dev/sr%1 ro\n").arg(i + 2).arg(point).toUtf8());
+        if (i < 26)
+            expected << point + "/";
+    }
+    table.close();
+    expected << Root("base1/A_DISC") << Root("base1/B_DISC") << Root("base2/C_DISC");
+    EXPECT_EQ(SystemVolumes(sources).CdRomRoots(), expected);
+}
+
 TEST_F(VolumesTest, AllDrivesAreEveryMountPointThenDiscFolders)
 {
     const SystemVolumes volumes(sources);
@@ -101,11 +119,14 @@ TEST_F(VolumesTest, TheKernelsOwnFileSystemsAreNoDrives)
                 "9 1 0:6 / /sys rw - sysfs sysfs rw\n"
                 "10 9 0:7 / /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n"
                 "11 1 0:8 / /dev/pts rw - devpts devpts rw\n"
-                "12 1 0:9 / /run rw - tmpfs tmpfs rw\n");
+                "12 1 0:9 / /run rw - tmpfs tmpfs rw\n"
+                "13 1 0:10 / /dev rw - devtmpfs udev rw\n"
+                "14 9 0:11 / /sys/fs/cgroup ro - tmpfs tmpfs ro\n"
+                "15 13 0:12 / /dev/shm rw - tmpfs tmpfs rw\n");
     table.close();
     const SystemVolumes volumes(sources);
     const QStringList all = volumes.AllRoots();
-    for (const char *pseudo : { "/proc/", "/sys/", "/sys/fs/cgroup/", "/dev/pts/" })
+    for (const char *pseudo : { "/proc/", "/sys/", "/sys/fs/cgroup/", "/dev/pts/", "/dev/", "/dev/shm/" })
         EXPECT_FALSE(all.contains(pseudo)) << pseudo;
     EXPECT_TRUE(all.contains("/run/")) << "a tmpfs can hold files";
     EXPECT_TRUE(all.contains(Root("mnt/data")));

@@ -9,6 +9,7 @@
 #include "pdf_output.h"
 #include "pdf_readback.h"
 #include "print_discs.h"
+#include "print_document.h"
 #include "print_fixture.h"
 #include "print_job.h"
 #include "publication.h"
@@ -24,7 +25,7 @@ namespace {
 
 class FakeDiscs final : public PrintDiscs {
 public:
-    bool FindDiscForPrinting(const std::string &label) override
+    bool FindDiscForPrinting(const std::optional<std::string> &label) override
     {
         asked.push_back(label);
         return found;
@@ -32,7 +33,7 @@ public:
     std::optional<std::string> PrintRoot() const override { return root; }
     bool found = true;
     std::optional<std::string> root;
-    std::vector<std::string> asked;
+    std::vector<std::optional<std::string>> asked;
 };
 
 Rec RecordOf(int index)
@@ -66,7 +67,7 @@ protected:
     // only when a sheet was printed.
     PrintJobOutcome PrintToPdf(APrintout &printout, const PrintJobRange &range, const std::string &path)
     {
-        PdfOutput pdf(path, PdfPaper::Letter(), printout.Title());
+        PdfOutput pdf(path, PdfPaper::Letter(), PrintoutDocumentInfo(printout));
         const PrintJobOutcome outcome = RunPrintJob(printout, pdf.Canvas(), range);
         if (outcome.sheets > 0)
             pdf.Commit();
@@ -229,6 +230,74 @@ TEST_F(PrintoutTest, ArticlePrintedToPdfAtTrueSizeCentredWithFooters)
         for (int x = 50; x < 70; ++x)
             footer = footer || r.Dark(x, y);
     EXPECT_TRUE(footer);
+}
+
+TEST_F(PrintoutTest, APdfKeepsTheFooterAQuarterInchInsideAndNamesTheArticle)
+{
+    if (!HavePdfTools())
+        GTEST_SKIP() << "poppler-utils (pdfinfo, pdfimages, pdftotext, pdftoppm) not installed";
+    // A page that fills the letter sheet: the footer would sit on its last line at x = 0.
+    WriteTestPage(archive.PagePath(4), TestPageSpec { 2550, 3300, 300.0F, 4 });
+    const Rec yagi = RecordOf(0);
+    APrintout printout(*pub, *issue, 4, &yagi, discs, messages);
+    printout.ArticleMode = true;
+    const std::string path = Pdf("full.pdf");
+    ASSERT_EQ(PrintToPdf(printout, { 1, 2 }, path).sheets, 2);
+    for (int sheet = 1; sheet <= 2; ++sheet) {
+        const PdfBox footer = PdfWordsBox(path, sheet);
+        EXPECT_GE(footer.xMin, 18.0) << sheet; // 0.25 in = 18 pt
+        EXPECT_LE(footer.yMax, 792.0 - 18.0) << sheet;
+    }
+    // The small page of sheet 2 keeps its footer at its left edge (1.25 in), half a line (74 of
+    // 1200 per inch) below its bottom (9.25 in).
+    EXPECT_NEAR(PdfWordsBox(path, 2).xMin, 1.25 * 72, 1.0);
+    EXPECT_NEAR(PdfWordsBox(path, 2).yMin, 9.25 * 72 + 74.0 * 72 / 1200, 2.0);
+
+    EXPECT_EQ(PdfInfo(path, "Title"), "A Yagi");
+    EXPECT_EQ(PdfInfo(path, "Author"), "John Smith, W1ABC");
+    EXPECT_EQ(PdfInfo(path, "Subject"), "Monthly Antenna Gazette, January 1995, page 2");
+}
+
+TEST_F(PrintoutTest, TheNameAndInformationOfAPrintoutComeFromItsArticleOrIssue)
+{
+    Rec whole = RecordOf(0); // what a Browse choice of the issue makes of the current article
+    whole.SetStartPageNumber(0);
+    whole.SetPageList("");
+    RecordSpec oddSpec { 9, 1995, 1, "C2", "", "Dipoles: \"Why?\" / How <Part 1>   now.", "", "", "", "", "" };
+    Rec odd;
+    ASSERT_TRUE(odd.Parse(0, oddSpec.Line()));
+    RecordSpec untitledSpec { 8, 1995, 1, "3", "", "", "Workbench", "", "Ann", "", "" };
+    Rec untitled;
+    ASSERT_TRUE(untitled.Parse(0, untitledSpec.Line()));
+    const Rec yagi = RecordOf(0);
+    struct Case {
+        const char *name;
+        const Rec *article;
+        const char *file;
+        const char *title;
+        const char *author;
+        const char *subject;
+    };
+    const Case cases[] = {
+        { "article", &yagi, "MAG 1995-01 p2 A Yagi.pdf", "A Yagi", "John Smith, W1ABC",
+            "Monthly Antenna Gazette, January 1995, page 2" },
+        { "unsafe characters", &odd, "MAG 1995-01 pC2 Dipoles- -Why-- - How -Part 1- now.pdf",
+            "Dipoles: \"Why?\" / How <Part 1>   now.", "", "Monthly Antenna Gazette, January 1995, page C2" },
+        { "no title: the column", &untitled, "MAG 1995-01 p3 Workbench.pdf", "Workbench", "Ann",
+            "Monthly Antenna Gazette, January 1995, page 3" },
+        { "the whole issue", &whole, "MAG 1995-01.pdf", "Monthly Antenna Gazette, January 1995", "",
+            "Monthly Antenna Gazette, January 1995" },
+        { "no article", nullptr, "MAG 1995-01.pdf", "Monthly Antenna Gazette, January 1995", "",
+            "Monthly Antenna Gazette, January 1995" },
+    };
+    for (const Case &c : cases) {
+        APrintout printout(*pub, *issue, 1, c.article, discs, messages);
+        EXPECT_EQ(SuggestedPdfFileName(printout), c.file) << c.name;
+        const PdfDocumentInfo info = PrintoutDocumentInfo(printout);
+        EXPECT_EQ(info.title, c.title) << c.name;
+        EXPECT_EQ(info.author, c.author) << c.name;
+        EXPECT_EQ(info.subject, c.subject) << c.name;
+    }
 }
 
 TEST_F(PrintoutTest, UnreadablePagesLeaveBlankSheetsAndTheRestPrints)

@@ -2,6 +2,7 @@
 
 #include "tool_run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -69,6 +70,36 @@ std::vector<PdfImage> PdfImages(const std::string &pdf)
             images.push_back(im);
     }
     return images;
+}
+
+std::string PdfInfo(const std::string &pdf, const std::string &field)
+{
+    return InfoField(pdf, field + ":");
+}
+
+PdfBox PdfWordsBox(const std::string &pdf, int page)
+{
+    const std::string p = std::to_string(page);
+    std::istringstream lines(Run("pdftotext -bbox -f " + p + " -l " + p + " " + Quote(pdf) + " -"));
+    PdfBox box;
+    bool any = false;
+    // <word xMin="..." yMin="..." xMax="..." yMax="...">text</word>
+    const auto attribute = [](const std::string &line, const char *name) {
+        const std::string key = std::string(name) + "=\"";
+        const auto at = line.find(key);
+        return at == std::string::npos ? 0.0 : std::stod(line.substr(at + key.size()));
+    };
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("<word ") == std::string::npos)
+            continue;
+        const PdfBox word { attribute(line, "xMin"), attribute(line, "yMin"), attribute(line, "xMax"),
+            attribute(line, "yMax") };
+        box = any ? PdfBox { std::min(box.xMin, word.xMin), std::min(box.yMin, word.yMin),
+            std::max(box.xMax, word.xMax), std::max(box.yMax, word.yMax) }
+                  : word;
+        any = true;
+    }
+    return box;
 }
 
 std::string PdfText(const std::string &pdf, int page)

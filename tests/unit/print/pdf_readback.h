@@ -27,6 +27,19 @@ struct PdfImage {
 /// Every image of the file, from pdfimages -list.
 std::vector<PdfImage> PdfImages(const std::string &pdf);
 
+/// A field of pdfinfo ("Title", "Author", "Subject"); "" when it is not there.
+std::string PdfInfo(const std::string &pdf, const std::string &field);
+
+/// A rectangle on a page in points from its top-left corner.
+struct PdfBox {
+    double xMin = 0;
+    double yMin = 0;
+    double xMax = 0;
+    double yMax = 0;
+};
+/// The box around every word of one page (pdftotext -bbox); all 0 when it has none.
+PdfBox PdfWordsBox(const std::string &pdf, int page);
+
 /// The text of one page (pdftotext), lines joined by '\n'.
 std::string PdfText(const std::string &pdf, int page);
 

@@ -101,6 +101,21 @@ TEST(PrintDiscs, PromptingOffPrintsFromTheCurrentDriveWithoutAsking)
     EXPECT_EQ(prompt.requests.size(), 1u);
 }
 
+// A year without a disc label: no drive holds it, not even one without a label, and there is
+// nothing to ask for.
+TEST(PrintDiscs, AYearOnNoDiscIsFoundOnNoDrive)
+{
+    TwoDrives volumes;
+    volumes.second = QString();
+    MemoryRegistry registry;
+    CdDriveList drives(volumes.CdRomRoots());
+    DiscPrompt prompt;
+    CdPrintDiscs discs(drives, volumes, registry, prompt);
+    EXPECT_FALSE(discs.FindDiscForPrinting(std::nullopt));
+    EXPECT_TRUE(prompt.requests.empty());
+    EXPECT_EQ(discs.PrintRoot(), "/media/a/");
+}
+
 TEST(PromptPrintMessages, EachMessageIsABoxCaptionedScribWithOk)
 {
     RecordingPrompt prompt;

@@ -49,7 +49,7 @@ public:
         : m_root(std::move(root))
     {
     }
-    bool FindDiscForPrinting(const std::string &) override { return true; }
+    bool FindDiscForPrinting(const std::optional<std::string> &) override { return true; }
     std::optional<std::string> PrintRoot() const override { return m_root; }
 
 private:

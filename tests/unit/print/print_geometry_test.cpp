@@ -102,6 +102,35 @@ TEST(PrintGeometry, SheetLayoutPutsTheFooterBaselineOnArialsLine)
     EXPECT_EQ(printer.footerBaseline, 6300 - 75 + 61);
 }
 
+TEST(PrintGeometry, KeepFooterInsideMovesOnlyALineNearTheEdges)
+{
+    const PrintMetrics pdfLetter { 1200, 1200, 10200, 13200 };
+    const SheetLayout full = LayOutSheet(2550, 3300, 300, 300, pdfLetter); // at 0, on the last line
+    const SheetLayout small = LayOutSheet(600, 750, 100, 100, pdfLetter);
+    const SheetLayout wide = LayOutSheet(3000, 750, 300, 100, pdfLetter); // 10 in wide: past the edges
+    struct Case {
+        const char *name;
+        SheetLayout sheet;
+        std::int32_t inset;
+        std::int32_t left;
+        std::int32_t baseline;
+    };
+    // Arial at 133 px: 148 high, 120 above the baseline, so 28 below it.
+    const Case cases[] = {
+        { "a page filling the sheet", full, 300, 300, 13200 - 300 - 28 },
+        { "a small page: already inside", small, 300, 1500, small.footerBaseline },
+        { "a wide page: in at the left only", wide, 300, 300, wide.footerBaseline },
+        { "no inset (a printer)", full, 0, 0, full.footerBaseline },
+    };
+    for (const Case &c : cases) {
+        SheetLayout sheet = c.sheet;
+        KeepFooterInside(sheet, c.inset, pdfLetter);
+        EXPECT_EQ(sheet.footerLeft, c.left) << c.name;
+        EXPECT_EQ(sheet.footerBaseline, c.baseline) << c.name;
+        EXPECT_EQ(sheet.image, c.sheet.image) << c.name;
+    }
+}
+
 TEST(PrintFooter, TextNamesPagePublicationIssueAndPublisher)
 {
     EXPECT_EQ(FooterText("A12", "X", 6, 1996, ""),

@@ -66,6 +66,39 @@ TEST(ResultWinTest, StoredPlacementIsClampedByTheResultsWindowsOwnRules)
     EXPECT_EQ(FormatResultWin({ -8, 20, 500, 400 }, 3), "-8,20,500,400,3");
 }
 
+TEST(ResultWinTest, WithoutAPlacementItOpensBesideTheMainFrameNeverOverIt)
+{
+    const ResultWinRect screen { 0, 0, 1920, 1080 };
+    const ResultWinRect panel { 0, 30, 1920, 1050 }; // a panel along the top
+    struct Case {
+        const char *name;
+        ResultWinRect frame;
+        ResultWinRect work;
+        ResultWinRect expected;
+    };
+    const Case cases[] = {
+        { "right of a centred frame", { 480, 186, 960, 708 }, screen, { 1440, 186, 480, 400 } },
+        { "right, full size", { 0, 0, 900, 700 }, screen, { 900, 0, 700, 400 } },
+        { "below a wide frame", { 0, 0, 1900, 500 }, screen, { 0, 500, 700, 400 } },
+        { "below, shorter than asked", { 100, 30, 1800, 800 }, panel, { 100, 830, 700, 250 } },
+        { "left of a frame at the right", { 1000, 100, 920, 700 }, screen, { 300, 100, 700, 400 } },
+        { "above a frame at the bottom", { 0, 600, 1900, 480 }, screen, { 0, 200, 700, 400 } },
+        { "top kept inside the work area", { 0, 900, 1200, 180 }, screen, { 1200, 680, 700, 400 } },
+        { "a maximized frame: the corner", { 0, 30, 1920, 1050 }, panel, { 1220, 680, 700, 400 } },
+        { "a frame off the screen: below its bottom edge", { 3000, 0, 500, 500 }, screen, { 1220, 500, 700, 400 } },
+    };
+    // No room beside a frame that fills the screen: the lower right, half the work area.
+    EXPECT_EQ(ResultWinBesideFrame({ 0, 30, 1920, 1050 }, panel, 1000, 700, 320, 200),
+        (ResultWinRect { 960, 555, 960, 525 }));
+    for (const Case &c : cases) {
+        const ResultWinRect r = ResultWinBesideFrame(c.frame, c.work, 700, 400, 320, 200);
+        EXPECT_EQ(r, c.expected) << c.name;
+        const bool inside = r.left >= c.work.left && r.top >= c.work.top
+            && r.left + r.width <= c.work.left + c.work.width && r.top + r.height <= c.work.top + c.work.height;
+        EXPECT_TRUE(inside) << c.name;
+    }
+}
+
 TEST(StateImageTest, IndexFollowsDiscAndCurrentRowAndTheStripFollowsTheRowHeight)
 {
     EXPECT_EQ(StateImageIndex(true, true, false), 1);

@@ -41,7 +41,12 @@ TEST(ResultRowTest, PagesCell)
         { "45", "45", "45" }, // same number as the start page
         { "45", "", "45" }, // number 0
         { "45", "48, 52", "45-48, 52" },
-        { "12", "12-14, 20", "12-12-14, 20" }, // a hyphen in the list always appends it
+        { "12", "14-16", "12-14-16" }, // a hyphen in the list appends it
+        { "45", "45-48,52", "45-48, 52" }, // a list that begins with the start page stands alone
+        { "3", "3-5, 8", "3-5, 8" },
+        { "20", "20, C3", "20, C3" },
+        { "c2", "C2-C4", "C2-C4" },
+        { "4", "45-48", "4-45-48" }, // 45 only begins with 4
         { "C2", "C3", "C2" }, // C3 has no leading number
         { "Cover", "2", "Cover-2" },
         { "", "", "" },

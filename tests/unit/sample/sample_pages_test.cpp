@@ -9,8 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <csetjmp>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <sys/resource.h>
 #include <vector>
 
 #include <jpeglib.h>
@@ -192,6 +196,50 @@ TEST(SamplePages, ImageWritersRejectWhatTheyCannotWrite)
     const TiffFacts f = ReadTiff(dir.Path("black.TIF"));
     EXPECT_EQ(f.width, 8u);
     EXPECT_DOUBLE_EQ(f.blackShare, 1.0);
+}
+
+// A write that fails for want of room names the system's cause, once, and libtiff prints
+// nothing of its own. A file size limit stands in for a full disk (the same failing write()).
+TEST(SamplePages, AFailedWriteNamesItsCause)
+{
+    SampleTempDir dir;
+    QImage noise(1200, 1200, QImage::Format_Grayscale8);
+    std::uint32_t seed = 1;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.scanLine(y)[x] = static_cast<uchar>((seed = seed * 1664525u + 1013904223u) >> 24);
+    rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    const std::string tooLarge = std::strerror(EFBIG);
+    // 4096 bytes: the strips fail; none: already the TIFF header, written when the file is opened.
+    const struct {
+        rlim_t limit;
+        std::string path;
+        std::function<void()> write;
+    } writers[] = {
+        { 4096, dir.Path("n.TIF"), [&] { WriteBilevelTiff(noise, dir.Path("n.TIF")); } },
+        { 0, dir.Path("n.TIF"), [&] { WriteBilevelTiff(noise, dir.Path("n.TIF")); } },
+        { 4096, dir.Path("n.jpg"), [&] { WriteGrayJpeg(noise, dir.Path("n.jpg"), 95); } },
+    };
+    for (const auto &[limit, path, write] : writers) {
+        rlimit small = old;
+        small.rlim_cur = limit;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        testing::internal::CaptureStderr();
+        std::string text = "(nothing thrown)";
+        try {
+            write();
+        } catch (const xmsg &e) {
+            text = e.what();
+        }
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(text, path + ": cannot be written: " + tooLarge);
+        EXPECT_EQ(printed, "");
+        EXPECT_FALSE(fs::exists(path));
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
 }
 
 } // namespace

@@ -6,6 +6,13 @@
 #include <sstream>
 #include <sys/wait.h>
 
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <thread>
+#include <unistd.h>
+
 ToolRun RunCommand(const std::string &command, const std::string &stderrFile)
 {
     ToolRun run;
@@ -23,4 +30,26 @@ ToolRun RunCommand(const std::string &command, const std::string &stderrFile)
     s << err.rdbuf();
     run.err = s.str();
     return run;
+}
+
+bool RunAndKillAfter(const std::vector<std::string> &argv, std::chrono::microseconds delay)
+{
+    std::vector<char *> args;
+    for (const std::string &arg : argv)
+        args.push_back(const_cast<char *>(arg.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int spawned = ::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return false;
+    std::this_thread::sleep_for(delay);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }

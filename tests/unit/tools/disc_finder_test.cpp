@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -105,15 +106,26 @@ TEST_F(DiscFinderTest, TheDrivesAndTheDiscOfALabelAreTheViewers)
     }
 }
 
-TEST_F(DiscFinderTest, TheListHoldsTwentySixDrivesAtMost)
+// The 26 drive letters bound the mounted drives only: the 27th disc folder is found, and only
+// past the far larger bound of disc folders and images are the rest left out, by both alike.
+TEST_F(DiscFinderTest, DiscFoldersAreCountedApartFromTheDriveLetters)
 {
-    for (int i = 0; i < 30; ++i)
-        ASSERT_TRUE(QDir(Path("discs")).mkdir(QStringLiteral("D%1").arg(i, 2, 10, QLatin1Char('0'))));
+    // With the three folders of SetUp, one folder past the bound: D0000..D4093, MAG_1995, Other,
+    // then mag_1996 (sorted by bytes) and the image are left out.
+    const int folders = static_cast<int>(kMaxDiscCopies) + 1 - 3;
+    for (int i = 0; i < folders; ++i)
+        ASSERT_TRUE(QDir(Path("discs")).mkdir(QStringLiteral("D%1").arg(i, 4, 10, QLatin1Char('0'))));
     const DiscFinder finder = Finder();
-    EXPECT_EQ(QtList(finder.Drives()), ViewerDrives());
-    EXPECT_EQ(finder.Drives().size(), 26U);
-    EXPECT_TRUE(finder.FindDisc("D25"));
-    EXPECT_EQ(finder.FindDisc("D26"), std::nullopt) << "beyond the last drive";
+    const QStringList viewer = ViewerDrives();
+    EXPECT_EQ(QtList(finder.Drives()), viewer);
+    EXPECT_EQ(finder.Drives().size(), kMaxDiscCopies);
+    for (const char *label : { "D0026", "D4093", "other", "mag_1996", "zz" }) {
+        CdDriveList drives(viewer);
+        const auto root = drives.FindDriveWithLabel(label, *m_viewerVolumes);
+        EXPECT_EQ(finder.FindDisc(label), root ? std::optional(root->toStdString()) : std::nullopt) << label;
+        const bool inside = std::string_view(label) != "mag_1996" && std::string_view(label) != "zz";
+        EXPECT_EQ(finder.FindDisc(label).has_value(), inside) << label;
+    }
 }
 
 // Plain settings: the probe program neither links nor loads any Qt library.

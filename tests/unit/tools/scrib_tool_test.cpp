@@ -8,12 +8,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <sstream>
 #include <vector>
 
 namespace {
+
+std::string ReadFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return "(missing)";
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
 
 ToolRun RunTool(const std::string &arguments, const TempDir &dir)
 {
@@ -86,11 +99,18 @@ TEST_F(ScribToolTest, BadInputAndUsage)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "scrib-tool: " + dir.File("bad") + "/BAD.DAT: Database file format incorrect\n");
 
-    std::filesystem::create_directory(dir.File("empty"));
-    r = RunTool("info " + dir.File("empty"), dir);
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("No VELD data files found in directory:"), std::string::npos);
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line only";
+    // The message box's text breaks its line before the folder: on the command line the one
+    // line still names it.
+    const std::string empty = dir.File("empty");
+    std::filesystem::create_directory(empty);
+    for (const std::string &command :
+        { "info " + empty, "resolve --db " + empty + " --pub M --year 1 --month 1 --label 1",
+            "print --db " + empty + " --pub M --year 1 --month 1 --all --out " + dir.File("x.pdf"), "ocr --db " + empty,
+            "search --db " + empty + " --title beam" }) {
+        r = RunTool(command, dir);
+        EXPECT_EQ(r.exitCode, 1) << command;
+        EXPECT_EQ(r.err, "scrib-tool: No VELD data files found in directory: " + empty + "\n") << command;
+    }
 
     for (const char *command : { "info", "resolve", "mkdb", "sample", "search", "render" }) {
         r = RunTool(std::string(command) + " --help", dir);
@@ -100,6 +120,114 @@ TEST_F(ScribToolTest, BadInputAndUsage)
     r = RunTool("info --bogus x", dir);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "scrib-tool: unknown option --bogus\n");
+}
+
+// An empty or overlong path is refused before anything is read or written, naming the
+// argument: no PNG written to "./.tmp-*" for --out "", no "./: Is a directory" for info "".
+TEST_F(ScribToolTest, EmptyAndOverlongPathsAreRefusedNamingTheArgument)
+{
+    const std::string huge(100000, 'a');
+    const std::string db = " --db " + dir.File("db");
+    const struct {
+        std::string args, message;
+    } cases[] = {
+        { "render " + dir.File("no.tif") + " --out ''", "--out: the name is empty" },
+        { "render '' --out x.png", "PAGEFILE: the name is empty" },
+        { "info ''", "PATH: the name is empty" },
+        { "info " + huge, "PATH: the path is 100000 bytes long, more than the 4095 the system takes" },
+        { "info " + dir.File(std::string(300, 'n')), "PATH: a name in the path is 300 bytes long" },
+        { "mkdb --out '' " + dir.File("mag.cat"), "--out: the name is empty" },
+        { "search --db " + huge + " --title beam", "--db: the path is 100000 bytes long" },
+        { "resolve --db '' --pub mag --year 1995 --month 1 --label 1", "--db: the name is empty" },
+        { "print" + db + " --pub mag --year 1995 --month 1 --all --out ''", "--out: the name is empty" },
+        { "sample --out " + huge, "--out: the path is 100000 bytes long" },
+    };
+    for (const auto &c : cases) {
+        const ToolRun r
+            = RunCommand("cd " + dir.Path() + " && " + SCRIB_TOOL_PATH + " " + c.args, dir.File("stderr.txt"));
+        const std::string shown = c.args.substr(0, 80);
+        EXPECT_EQ(r.exitCode, 1) << shown;
+        EXPECT_EQ(r.err.rfind("scrib-tool: " + c.message, 0), 0u) << shown << ": " << r.err.substr(0, 300);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << shown;
+    }
+    for (const auto &entry : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+}
+
+// A year the catalogue names no disc for is on no drive when printing, as on screen: never
+// matched with a drive that has no label (the root folder, chosen as "CD").
+TEST_F(ScribToolTest, PrintingAYearWithoutADiscFindsNoDrive)
+{
+    MasterSpec spec = SmallSpec();
+    spec.issues.push_back({ 1993, 6, "MAG\\93", { { 10, 1, 0, "" } } });
+    dir.Write("old.cat", FormatCatalogueText(spec, "MAG.DAT"));
+    ASSERT_EQ(RunTool("mkdb --out " + dir.File("old") + " " + dir.File("old.cat"), dir).exitCode, 0);
+    dir.Write("config/machine.ini", "[General]\nAutoCD=0\nCD=/\n");
+    const ToolRun r = RunTool("print --db " + dir.File("old") + " --config-dir " + dir.File("config")
+            + " --pub MAG --year 1993 --month 6 --all --out " + dir.File("out.pdf"),
+        dir);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "scrib-tool: MAG names no disc for 1993: its pages are on no drive\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out.pdf")));
+}
+
+// mkdb stopped at any moment leaves the whole old set or the whole new one (the master files and
+// w2r.bin of one build), and a search answers as that build does. The moments are spread over
+// one run's time, a little shaken; the long trial is bench/tool/fault_trials.sh.
+TEST_F(ScribToolTest, AKilledMkdbLeavesTheOldSetOrTheNewOne)
+{
+    MasterSpec next = SmallSpec();
+    next.records.push_back(RecordLine(5, 1995, 2, "3", "3", "Beam antennas revisited", "", "Jones", "Ann", "K1AA"));
+    const char *const names[] = { "MAG.DAT", "OTH.DAT", "w2r.bin" };
+    struct Build {
+        std::string args, files[3], search;
+    } builds[2];
+    for (int b = 0; b < 2; ++b) {
+        MasterSpec spec = b == 0 ? SmallSpec() : next;
+        const std::string folder = "build" + std::to_string(b);
+        dir.Write(folder + "/mag.cat", FormatCatalogueText(spec, "MAG.DAT"));
+        spec.shortName = "OTH";
+        dir.Write(folder + "/oth.cat", FormatCatalogueText(spec, "OTH.DAT"));
+        dir.Write(folder + "/stop.txt", b == 0 ? "the\nof\n" : "the\nof\nand\n");
+        builds[b].args = "--stop-words " + dir.File(folder + "/stop.txt") + " " + dir.File(folder + "/mag.cat") + " "
+            + dir.File(folder + "/oth.cat");
+        ASSERT_EQ(RunTool("mkdb --out " + dir.File(folder + "/db") + " " + builds[b].args, dir).exitCode, 0);
+        for (int f = 0; f < 3; ++f)
+            builds[b].files[f] = ReadFile(dir.File(folder + "/db/" + names[f]));
+        builds[b].search = RunTool("search --db " + dir.File(folder + "/db") + " --title beam", dir).out;
+    }
+    ASSERT_NE(builds[0].search, builds[1].search);
+
+    const std::string db = dir.File("trial");
+    std::vector<std::string> argv = { SCRIB_TOOL_PATH, "mkdb", "--out", db };
+    for (std::istringstream words(builds[1].args); words;)
+        if (std::string w; words >> w)
+            argv.push_back(w);
+    auto reset = [&] {
+        std::filesystem::remove_all(db);
+        ASSERT_EQ(RunTool("mkdb --out " + db + " " + builds[0].args, dir).exitCode, 0);
+    };
+    reset();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(RunTool("mkdb --out " + db + " " + builds[1].args, dir).exitCode, 0);
+    const auto run = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    std::mt19937 shake(12345);
+    int killed = 0;
+    for (int trial = 0; trial < 24; ++trial) {
+        reset();
+        const auto delay = run * trial / 24 + std::chrono::microseconds(shake() % 500);
+        killed += RunAndKillAfter(argv, delay);
+        std::string files[3];
+        for (int f = 0; f < 3; ++f)
+            files[f] = ReadFile(db + "/" + names[f]);
+        const int which = files[0] == builds[1].files[0] ? 1 : 0;
+        for (int f = 0; f < 3; ++f)
+            EXPECT_TRUE(files[f] == builds[which].files[f])
+                << names[f] << " is not of the build MAG.DAT is of, killed after " << delay.count() << " us";
+        EXPECT_EQ(RunTool("search --db " + db + " --title beam", dir).out, builds[which].search);
+    }
+    std::fprintf(stderr, "%d of 24 runs killed before they ended (one run: %lld us)\n", killed,
+        static_cast<long long>(run.count()));
 }
 
 // info on a disc image: its label and top-level entries (from the disc-image module), the discs
