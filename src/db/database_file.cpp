@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -60,8 +61,19 @@ bool DatabaseFile::Open()
         // The count of changes is taken before the file is looked at: a change after this moves
         // it, and the next ChangedOnDisk asks the file system.
         ChangeWatch &watch = ChangeWatch::Instance();
-        const auto slash = m_path.rfind('/');
-        m_watched = watch.Watch(slash == std::string::npos ? std::string(".") : m_path.substr(0, slash + 1));
+        const auto folderOf = [](const std::string &path) {
+            const auto slash = path.rfind('/');
+            return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+        };
+        m_watched = watch.Watch(folderOf(m_path));
+        // A name that is a link (the files of a database set are) changes where it leads: its
+        // target's folder is watched too, so that a copy written through the link is seen.
+        if (m_watched) {
+            if (char *real = ::realpath(m_path.c_str(), nullptr)) {
+                m_watched = watch.Watch(folderOf(real));
+                std::free(real);
+            }
+        }
         m_seenGeneration.store(watch.Generation(), std::memory_order_relaxed);
         // Not blocking: open() of a FIFO would wait for a writer for ever. Anything but a
         // regular file is refused before a byte is read.
