@@ -15,3 +15,4 @@ int RunSearch(CommandArgs args);
 int RunRender(CommandArgs args);
 int RunPrint(CommandArgs args);
 int RunOcr(CommandArgs args);
+int RunText(CommandArgs args);

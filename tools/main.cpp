@@ -32,6 +32,7 @@ constexpr Command kCommands[] = {
     { "render", nullptr, "scrib-tool-render", "render a page image file to PNG as the viewer shows it" },
     { "print", nullptr, "scrib-tool-print", "print pages of an issue to a PDF file as the viewer prints them" },
     { "ocr", nullptr, "scrib-tool-ocr", "recognise page images into the page-text index of each publication" },
+    { "text", RunText, nullptr, "write the recognised text of pages as ALTO 4 and plain text, from the index" },
 };
 
 void PrintUsage(std::FILE *out)

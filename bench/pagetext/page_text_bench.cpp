@@ -5,7 +5,9 @@
 // viewer reads when it shows a result found by text). Also the index size per page.
 //
 // Usage: page_text_bench [--benchmark_...]   (the index is built in a scratch directory
-// first, about 30 s; PAGE_TEXT_BENCH_PAGES overrides the page count)
+// first, about 30 s; PAGE_TEXT_BENCH_PAGES overrides the page count; PAGE_TEXT_BENCH_UNCERTAIN,
+// a share such as 0.05, makes that share of the words uncertain misreadings, one letter of
+// each replaced at random, as on a poor scan: the loose matching then has their roots to scan)
 
 #include "database_directory.h"
 #include "issue_hits.h"
@@ -74,6 +76,9 @@ BenchIndex &Index()
             cumulative[static_cast<std::size_t>(r)] = sum += 1.0 / (r + 1);
         std::mt19937 rng(7);
         std::uniform_real_distribution<double> u(0, sum);
+        const char *uncertainText = std::getenv("PAGE_TEXT_BENCH_UNCERTAIN");
+        const double uncertain = uncertainText ? std::atof(uncertainText) : 0.0;
+        std::uniform_real_distribution<double> share(0, 1);
         std::vector<StoredPage> pages;
         pages.reserve(out.pages);
         for (std::uint32_t i = 0; i < out.pages; ++i) {
@@ -86,6 +91,11 @@ BenchIndex &Index()
                 const auto rank = std::lower_bound(cumulative.begin(), cumulative.end(), u(rng)) - cumulative.begin();
                 p.words.push_back({ Word(static_cast<int>(rank)),
                     { 150 + (k % 10) * 220, 150 + (k / 10) * 75, 180, 45 }, static_cast<std::uint8_t>(90) });
+                if (uncertain > 0 && share(rng) < uncertain) {
+                    std::string &text = p.words.back().text;
+                    text[rng() % text.size()] = static_cast<char>('a' + rng() % 26);
+                    p.words.back().confidence = 30;
+                }
             }
             pages.push_back(StorePage(p));
         }

@@ -8,6 +8,7 @@
 #include "database_directory.h"
 #include "hit_box_geometry.h"
 #include "master_writer.h"
+#include "page_text_export.h"
 #include "page_text_index.h"
 #include "page_text_journal.h"
 #include "page_text_query.h"
@@ -92,7 +93,10 @@ void ReadIndex(const std::string &bytes, std::string_view userText, PageWordRoot
         const PageTextIndex index = PageTextIndex::FromBytes(bytes, "fuzz.ptx");
         for (std::uint32_t i = 0; i < index.PageCount() && i < 256; ++i) {
             try {
-                (void)index.Words(i);
+                // The text given back to the user: lines (rebuilt for version 1), plain text, ALTO.
+                const std::vector<PageLine> lines = PageLines(index, i);
+                (void)PagePlainText(lines);
+                (void)PageAlto({ "fuzz.TIF", index.Pages()[i].width, index.Pages()[i].height, 1, "1" }, lines);
             } catch (const dbxmsg &) {
                 // a damaged block; the next may still decode
             }

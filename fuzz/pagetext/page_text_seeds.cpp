@@ -64,6 +64,20 @@ int main(int argc, char **argv)
             BuildPageTextIndex({ StorePage(a) }, roots) + "\n--journal--\n" + JournalRecord(StorePage(b))
                 + JournalRecord(StorePage(c)));
         WriteFileAtomically(dir + "/query_text", "antennas balun 2N2222 U.S.A.");
+        // Version 2 with lines, blocks and uncertain words with alternatives (their marked roots),
+        // and the same pages in version 1.
+        PageText d = Page({ 1995, 1, 3 }, { "Capacitcrs", "tcne", "Antenna", "&", "<b>", "coax" });
+        d.words[0].lineStart = d.words[0].blockStart = true;
+        d.words[0].confidence = 20;
+        d.words[1].confidence = 40;
+        d.words[1].alternatives = { "tune", "tone" };
+        d.words[3].lineStart = true;
+        d.words[5].lineStart = d.words[5].blockStart = true;
+        WriteFileAtomically(
+            dir + "/lines_and_alternatives.ptx", BuildPageTextIndex({ StorePage(a), StorePage(d) }, roots));
+        WriteFileAtomically(dir + "/version1.ptx",
+            BuildPageTextIndex({ StorePage(a, kWordsVersion1), StorePage(d, kWordsVersion1) }, roots, kWordsVersion1));
+        WriteFileAtomically(dir + "/query_loose", "capacitors tune antennas");
     } catch (const xmsg &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -4,11 +4,14 @@
 #include "page_file_source.h"
 #include "page_recognizer.h"
 #include "page_text_store.h"
+#include "recognition_input.h"
 #include "xmsg.h"
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -82,22 +85,26 @@ PageText RecognizePageFile(PageRecognizer &engine, const std::string &path, cons
     const PageDib *bitmap = image.GetFullBitmap();
     if (!bitmap)
         throw xmsg(path + ": no image");
+    const RecognitionInput in = PrepareForRecognition(*bitmap);
     PageText text;
     text.key = key;
     text.width = static_cast<std::int32_t>(bitmap->Width());
     text.height = static_cast<std::int32_t>(bitmap->Height());
-    if (bitmap->BitsPerPixel() != 1) {
-        text.words = engine.Recognize(bitmap->Bits(), text.width, text.height, bitmap->RowPitch(), bitmap->XDpi);
-        return text;
-    }
-    // Tesseract takes 1 for white; the colour table says what the file's bits mean.
-    const auto colours = bitmap->ColorTable();
-    const bool oneIsWhite = colours.size() == 2 && (colours[1] & 0xffu) > (colours[0] & 0xffu);
-    std::vector<std::uint8_t> bits(bitmap->Bits(), bitmap->Bits() + bitmap->SizeBytes());
-    if (!oneIsWhite)
-        for (auto &b : bits)
-            b = static_cast<std::uint8_t>(~b);
-    text.words = engine.Recognize(bits.data(), text.width, text.height, bitmap->RowPitch(), bitmap->XDpi, 1);
+    // A page read enlarged costs most already and reads well: no alternatives for it.
+    text.words
+        = engine.Recognize(in.pixels.data(), in.width, in.height, in.stride, in.dpi, in.bitsPerPixel, in.scale == 1);
+    if (in.scale != 1)
+        for (PageWord &w : text.words) {
+            // Outward, so the box still holds the word on the page.
+            const auto x0 = static_cast<std::int32_t>(std::floor(w.box.x / in.scale));
+            const auto y0 = static_cast<std::int32_t>(std::floor(w.box.y / in.scale));
+            const auto x1 = static_cast<std::int32_t>(std::ceil((w.box.x + w.box.width) / in.scale));
+            const auto y1 = static_cast<std::int32_t>(std::ceil((w.box.y + w.box.height) / in.scale));
+            w.box.x = std::clamp(x0, 0, text.width);
+            w.box.y = std::clamp(y0, 0, text.height);
+            w.box.width = std::clamp(x1, w.box.x, text.width) - w.box.x;
+            w.box.height = std::clamp(y1, w.box.y, text.height) - w.box.y;
+        }
     return text;
 }
 

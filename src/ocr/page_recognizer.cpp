@@ -1,5 +1,6 @@
 #include "page_recognizer.h"
 
+#include "word_fragments.h"
 #include "xmsg.h"
 
 #include <tesseract/baseapi.h>
@@ -8,6 +9,25 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+
+namespace {
+
+SymbolChoices SymbolChoicesOf(const std::vector<std::vector<std::pair<const char *, float>>> &choices)
+{
+    SymbolChoices out;
+    for (const auto &symbol : choices) {
+        std::vector<std::pair<std::string, float>> options;
+        for (const auto &[text, score] : symbol)
+            if (text)
+                options.emplace_back(Latin1Word(text), score);
+        // A choice of nothing (the engine's blank) leads the choices between letters.
+        if (!options.empty() && !options.front().first.empty())
+            out.push_back(std::move(options));
+    }
+    return out;
+}
+
+} // namespace
 
 std::string DefaultTessdataDirectory()
 {
@@ -43,7 +63,7 @@ PageRecognizer::~PageRecognizer()
 }
 
 std::vector<PageWord> PageRecognizer::Recognize(const std::uint8_t *pixels, std::int32_t width, std::int32_t height,
-    std::size_t stride, std::int32_t dpi, int bitsPerPixel)
+    std::size_t stride, std::int32_t dpi, int bitsPerPixel, bool alternatives)
 {
     std::vector<PageWord> words;
     if (width <= 0 || height <= 0)
@@ -51,12 +71,19 @@ std::vector<PageWord> PageRecognizer::Recognize(const std::uint8_t *pixels, std:
     // Tesseract's "0 bytes a pixel" is the 1-bit form.
     m_api->SetImage(pixels, width, height, bitsPerPixel == 1 ? 0 : 1, static_cast<int>(stride));
     m_api->SetSourceResolution(dpi > 0 ? dpi : 300);
+    // The other readings of each character, from which uncertain words get alternatives.
+    m_api->SetVariable("lstm_choice_mode", alternatives ? "2" : "0");
     if (m_api->Recognize(nullptr) != 0)
         throw xmsg("Tesseract failed to recognise the page");
     std::unique_ptr<tesseract::ResultIterator> it(m_api->GetIterator());
     if (it) {
         const auto level = tesseract::RIL_WORD;
+        bool lineStart = true;
+        bool blockStart = true;
         do {
+            // A line or paragraph whose words all drop out still ends where it ends.
+            lineStart = lineStart || it->IsAtBeginningOf(tesseract::RIL_TEXTLINE);
+            blockStart = blockStart || it->IsAtBeginningOf(tesseract::RIL_PARA);
             std::unique_ptr<char[]> text(it->GetUTF8Text(level));
             if (!text)
                 continue;
@@ -64,10 +91,7 @@ std::vector<PageWord> PageRecognizer::Recognize(const std::uint8_t *pixels, std:
             if (!it->BoundingBox(level, &left, &top, &right, &bottom))
                 continue;
             PageWord w;
-            w.text = Utf8ToLatin1(text.get());
-            w.text.erase(std::remove_if(w.text.begin(), w.text.end(),
-                             [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }),
-                w.text.end());
+            w.text = Latin1Word(text.get());
             if (w.text.empty())
                 continue;
             left = std::clamp(left, 0, width);
@@ -76,11 +100,28 @@ std::vector<PageWord> PageRecognizer::Recognize(const std::uint8_t *pixels, std:
             bottom = std::clamp(bottom, top, height);
             w.box = { left, top, right - left, bottom - top };
             w.confidence = static_cast<std::uint8_t>(std::clamp(it->Confidence(level), 0.0f, 100.0f));
+            w.lineStart = lineStart || blockStart;
+            w.blockStart = blockStart;
+            lineStart = blockStart = false;
+            if (alternatives && w.confidence < kUncertainBelow)
+                if (const auto *choices = it->GetBestLSTMSymbolChoices())
+                    w.alternatives = DictionaryAlternatives(w.text, SymbolChoicesOf(*choices),
+                        [&](const std::string &word) { return m_api->IsValidWord(word.c_str()) != 0; });
             words.push_back(std::move(w));
         } while (it->Next(level));
     }
     m_api->Clear();
+    JoinSplitWords(words, [&](const std::string &word) { return m_api->IsValidWord(word.c_str()) != 0; });
     return words;
+}
+
+std::string Latin1Word(const std::string &utf8)
+{
+    std::string text = Utf8ToLatin1(utf8);
+    text.erase(std::remove_if(
+                   text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }),
+        text.end());
+    return text;
 }
 
 std::string Utf8ToLatin1(const std::string &text)

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tesseract {
@@ -37,8 +38,10 @@ public:
     /// bit, most significant first, 1 white (a bilevel page goes in as it is stored, so
     /// Tesseract has nothing to threshold). Texts are converted to Latin-1; characters it lacks
     /// are dropped, and words left empty with them.
+    /// `alternatives`: ask the engine for its runner-up characters, from which uncertain words
+    /// get their alternatives (it costs about a tenth more time).
     std::vector<PageWord> Recognize(const std::uint8_t *pixels, std::int32_t width, std::int32_t height,
-        std::size_t stride, std::int32_t dpi, int bitsPerPixel = 8);
+        std::size_t stride, std::int32_t dpi, int bitsPerPixel = 8, bool alternatives = true);
 
 private:
     std::unique_ptr<tesseract::TessBaseAPI> m_api;
@@ -47,3 +50,6 @@ private:
 /// UTF-8 to Latin-1: typographic quotes and dashes become their ASCII forms, other characters
 /// beyond Latin-1 are dropped, and so are malformed bytes.
 std::string Utf8ToLatin1(const std::string &text);
+
+/// Utf8ToLatin1 without blanks: a word's text as stored.
+std::string Latin1Word(const std::string &utf8);

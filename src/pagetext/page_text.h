@@ -30,6 +30,11 @@ struct PageWord {
     std::string text; ///< as recognised, 8-bit (Latin-1), 1 to 255 bytes
     WordBox box;
     std::uint8_t confidence = 0; ///< 0..100
+    bool lineStart = false; ///< the first word of a text line
+    bool blockStart = false; ///< the first word of a block of lines (a column of a story, a caption)
+    /// Other readings the recogniser offered for a word it was unsure of (at most
+    /// kMaxAlternatives, each 1 to 255 bytes).
+    std::vector<std::string> alternatives = {};
     friend bool operator==(const PageWord &, const PageWord &) = default;
 };
 
@@ -53,13 +58,26 @@ inline constexpr std::int32_t kMaxPageSide = 1 << 20;
 /// The longest word text stored (longer recognised words are cut).
 inline constexpr std::size_t kMaxWordBytes = 255;
 
-/// The words of a page as a block of bytes (the encoding of docs/page-text.md): per word its
-/// length and text, the box as deltas from the previous word, and the confidence. Words that
-/// do not fit the page or have no text are dropped; texts are cut to kMaxWordBytes.
-std::string EncodePageWords(const PageText &page, std::uint32_t *wordCount = nullptr);
+/// Words of lower confidence are uncertain: the recogniser keeps its alternatives, and the
+/// search matches them loosely.
+inline constexpr std::uint8_t kUncertainBelow = 60;
+/// The most alternative readings kept for a word.
+inline constexpr std::size_t kMaxAlternatives = 4;
+/// The format versions of word blocks: 1 (words, boxes, confidences) and 2 (also where lines
+/// and blocks start, and alternative readings).
+inline constexpr std::uint32_t kWordsVersion1 = 1;
+inline constexpr std::uint32_t kWordsVersion2 = 2;
 
-/// Decodes `wordCount` words of a block for a page of `width` x `height`. False (and `words`
-/// unspecified) when the block is not exactly that many valid words: a text of 0 bytes, a box
-/// outside the page, a confidence above 100, bytes left over or missing.
+/// The words of a page as a block of bytes (the encoding of docs/page-text.md): per word its
+/// length and text, the box as deltas from the previous word, the confidence, and in version 2
+/// its line and block starts and alternatives. Words that do not fit the page or have no text
+/// are dropped; texts are cut to kMaxWordBytes.
+std::string EncodePageWords(
+    const PageText &page, std::uint32_t *wordCount = nullptr, std::uint32_t version = kWordsVersion2);
+
+/// Decodes `wordCount` words of a block of `version` for a page of `width` x `height`. False
+/// (and `words` unspecified) when the block is not exactly that many valid words: a text of 0
+/// bytes, a box outside the page, a confidence above 100, unknown flags, an empty or surplus
+/// alternative, bytes left over or missing.
 bool DecodePageWords(std::string_view block, std::uint32_t wordCount, std::int32_t width, std::int32_t height,
-    std::vector<PageWord> &words);
+    std::vector<PageWord> &words, std::uint32_t version = kWordsVersion2);

@@ -9,7 +9,13 @@
 namespace page_text_format {
 
 inline constexpr std::string_view kMagic = "SCRIBPTX";
-inline constexpr std::uint32_t kVersion = 1;
+/// The version written; the reader also reads version 1 (no line or block starts, no
+/// alternatives, no uncertain roots).
+inline constexpr std::uint32_t kVersion = 2;
+inline constexpr std::uint32_t kOldestVersion = 1;
+/// In version 2 the root table also holds the roots of uncertain words (low confidence, and
+/// their alternatives), each behind this byte; they sort before every plain root.
+inline constexpr char kUncertainMark = '\x01';
 inline constexpr std::size_t kHeaderSize = 64;
 /// year, month, ordinal, width, height, word count (6 x 4), file size, modified, block offset
 /// (3 x 8), block size, reserved (2 x 4).

@@ -88,8 +88,9 @@ void PageTextIndex::Check()
     const std::string_view b = m_bytes;
     if (b.size() < fmt::kHeaderSize || b.substr(0, fmt::kMagic.size()) != fmt::kMagic)
         Damaged("header", "not a page-text index");
-    if (ReadU32At(b, fmt::kVersionAt) != fmt::kVersion)
-        Damaged("header", "unknown version " + std::to_string(ReadU32At(b, fmt::kVersionAt)));
+    m_version = ReadU32At(b, fmt::kVersionAt);
+    if (m_version < fmt::kOldestVersion || m_version > fmt::kVersion)
+        Damaged("header", "unknown version " + std::to_string(m_version));
     if (ReadU64At(b, fmt::kFileSizeAt) != b.size())
         Damaged("header",
             "file size " + std::to_string(b.size()) + ", header says " + std::to_string(ReadU64At(b, fmt::kFileSizeAt))
@@ -176,7 +177,7 @@ std::vector<PageWord> PageTextIndex::Words(std::uint32_t i) const
 {
     const PageEntry &e = m_pages.at(i);
     std::vector<PageWord> words;
-    const bool decoded = DecodePageWords(e.block, e.wordCount, e.width, e.height, words);
+    const bool decoded = DecodePageWords(e.block, e.wordCount, e.width, e.height, words, m_version);
     CheckNotFaulted();
     if (!decoded)
         Damaged("words", "page " + std::to_string(i) + " does not decode");

@@ -43,6 +43,8 @@ public:
     static PageTextIndex FromBytes(std::string bytes, std::string name);
 
     const std::string &Name() const { return m_name; }
+    /// The format version of the file: 1 or 2 (docs/page-text.md).
+    std::uint32_t Version() const { return m_version; }
     std::uint32_t PageCount() const { return static_cast<std::uint32_t>(m_pages.size()); }
     /// Page table entries in key order.
     const std::vector<PageEntry> &Pages() const { return m_pages; }
@@ -74,6 +76,7 @@ private:
     std::string_view m_bytes;
     std::string m_name;
     std::vector<PageEntry> m_pages;
+    std::uint32_t m_version = 0;
     std::uint32_t m_rootCount = 0;
     std::uint64_t m_rootTable = 0;
     std::uint64_t m_postings = 0;

@@ -11,7 +11,9 @@
 
 namespace {
 
-constexpr std::uint32_t kRecordMagic = 0x314a5450; // "PTJ1"
+// "PTJ2": records of the current word blocks; an older run's journal ("PTJ1") is not read, so
+// its pages are recognised again.
+constexpr std::uint32_t kRecordMagic = 0x324a5450;
 constexpr std::size_t kRecordHead = 12; // magic, payload size, CRC-32 of the payload
 
 std::uint32_t Crc(std::string_view bytes)

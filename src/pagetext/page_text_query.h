@@ -14,11 +14,23 @@
 /// word falls to the filters (stop words, one-letter tokens).
 std::vector<std::string> QueryRoots(std::string_view text, PageWordRoots &roots);
 
-/// The pages holding every root, ranked by their hits (the sum over the roots), most first,
+/// How many edits an uncertain word's root may lie from a query root and still match it: none
+/// under 5 letters (short words are too easily another word), 1 up to 8, 2 from 9.
+std::size_t LooseDistance(std::string_view root);
+
+/// Whether `a` and `b` differ by at most `limit` insertions, deletions or replacements.
+bool WithinEdits(std::string_view a, std::string_view b, std::size_t limit);
+
+/// The pages `root` occurs on, with its hits there; in a version 2 index also the pages of
+/// uncertain words whose reading or an alternative has a root within LooseDistance(root) of it.
+std::vector<Posting> RootPostings(const PageTextIndex &index, const std::string &root);
+
+/// The pages holding every root (RootPostings), ranked by their hits (the sum over the roots), most first,
 /// then in page order. Empty for no roots.
 std::vector<Posting> FindPages(const PageTextIndex &index, const std::vector<std::string> &roots);
 
-/// True when some indexed token of `word` has one of `roots`.
+/// True when some indexed token of `word` has one of `roots`, or for an uncertain word, when a
+/// token of its reading or its alternatives lies within LooseDistance of one.
 bool IsHit(const PageWord &word, const std::vector<std::string> &roots, PageWordRoots &rootsOf);
 
 /// About `context` words either side of the first hit, joined by blanks, with "..." where

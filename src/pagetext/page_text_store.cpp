@@ -1,5 +1,7 @@
 #include "page_text_store.h"
 
+#include "page_lines.h"
+#include "page_text_format.h"
 #include "page_text_index.h"
 #include "page_text_journal.h"
 #include "xmsg.h"
@@ -45,7 +47,15 @@ PageTextStore::PageTextStore(std::string indexPath, PageWordRoots &roots)
         const PageTextIndex index = PageTextIndex::Open(m_path);
         for (std::uint32_t i = 0; i < index.PageCount(); ++i) {
             const PageEntry &e = index.Pages()[i];
-            m_pages[e.key] = { e.key, e.width, e.height, e.source, e.wordCount, std::string(e.block) };
+            if (index.Version() == page_text_format::kVersion) {
+                m_pages[e.key] = { e.key, e.width, e.height, e.source, e.wordCount, std::string(e.block) };
+                continue;
+            }
+            // An older index's pages are kept, not recognised again: their lines are rebuilt
+            // from the word boxes.
+            PageText page { e.key, e.width, e.height, e.source, index.Words(i) };
+            MarkLinesFromBoxes(page.words);
+            m_pages[e.key] = StorePage(page);
         }
     }
     const std::string journal = JournalPath(m_path);

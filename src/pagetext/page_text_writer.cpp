@@ -11,19 +11,21 @@
 
 namespace fmt = page_text_format;
 
-StoredPage StorePage(const PageText &page)
+StoredPage StorePage(const PageText &page, std::uint32_t version)
 {
     StoredPage s;
     s.key = page.key;
     s.width = page.width;
     s.height = page.height;
     s.source = page.source;
-    s.block = EncodePageWords(page, &s.wordCount);
+    s.block = EncodePageWords(page, &s.wordCount, version);
     return s;
 }
 
-std::string BuildPageTextIndex(std::vector<StoredPage> pages, PageWordRoots &roots)
+std::string BuildPageTextIndex(std::vector<StoredPage> pages, PageWordRoots &roots, std::uint32_t version)
 {
+    if (version < fmt::kOldestVersion || version > fmt::kVersion)
+        throw xmsg("page-text index: no version " + std::to_string(version));
     // Stable, so of two pages with one key the later stays when the run is made unique.
     std::stable_sort(
         pages.begin(), pages.end(), [](const StoredPage &a, const StoredPage &b) { return a.key < b.key; });
@@ -45,16 +47,27 @@ std::string BuildPageTextIndex(std::vector<StoredPage> pages, PageWordRoots &roo
         const StoredPage &p = unique[i];
         if (p.width <= 0 || p.height <= 0 || p.width > kMaxPageSide || p.height > kMaxPageSide)
             throw xmsg("page-text index: a page without a valid size");
-        if (!DecodePageWords(p.block, p.wordCount, p.width, p.height, words))
+        if (!DecodePageWords(p.block, p.wordCount, p.width, p.height, words, version))
             throw xmsg("page-text index: a page's word block does not decode");
-        for (const PageWord &w : words)
-            roots.ForEachRoot(w.text, [&](const std::string &root) {
-                auto &list = postings[root];
-                if (!list.empty() && list.back().first == i)
-                    ++list.back().second;
-                else
-                    list.emplace_back(i, 1);
-            });
+        auto post = [&](const std::string &root) {
+            auto &list = postings[root];
+            if (!list.empty() && list.back().first == i)
+                ++list.back().second;
+            else
+                list.emplace_back(i, 1);
+        };
+        for (const PageWord &w : words) {
+            roots.ForEachRoot(w.text, post);
+            if (version < 2 || w.confidence >= kUncertainBelow)
+                continue;
+            // An uncertain word is also posted, with its alternatives, under the marked roots
+            // the search matches loosely.
+            auto postUncertain
+                = [&](const std::string &root) { post(fmt::kUncertainMark + root.substr(0, kPageRootWidth - 1)); };
+            roots.ForEachRoot(w.text, postUncertain);
+            for (const auto &a : w.alternatives)
+                roots.ForEachRoot(a, postUncertain);
+        }
     }
 
     std::string out(fmt::kHeaderSize, '\0');
@@ -105,7 +118,7 @@ std::string BuildPageTextIndex(std::vector<StoredPage> pages, PageWordRoots &roo
     out += postingBytes;
 
     std::string header;
-    AppendU32(header, fmt::kVersion);
+    AppendU32(header, version);
     AppendU32(header, static_cast<std::uint32_t>(unique.size()));
     AppendU64(header, pageTable);
     AppendU32(header, static_cast<std::uint32_t>(postings.size()));

@@ -18,11 +18,14 @@ struct StoredPage {
     std::string block; ///< EncodePageWords
 };
 
-StoredPage StorePage(const PageText &page);
+/// `page` with its words encoded in `version` (2, or 1 for files older readers take).
+StoredPage StorePage(const PageText &page, std::uint32_t version = kWordsVersion2);
 
-/// The bytes of an index holding `pages` (any order; for equal keys the last one counts).
-/// Roots come from `roots`. Throws xmsg when the index would not fit the format.
-std::string BuildPageTextIndex(std::vector<StoredPage> pages, PageWordRoots &roots);
+/// The bytes of an index of `version` holding `pages` (any order; for equal keys the last one
+/// counts), their blocks encoded in that version. Roots come from `roots`. Throws xmsg when the
+/// index would not fit the format.
+std::string BuildPageTextIndex(
+    std::vector<StoredPage> pages, PageWordRoots &roots, std::uint32_t version = kWordsVersion2);
 
 /// BuildPageTextIndex written to `path` atomically (a temporary file, flushed, then renamed).
 void WritePageTextIndex(const std::string &path, std::vector<StoredPage> pages, PageWordRoots &roots);

@@ -12,7 +12,15 @@ bool FitsPage(const WordBox &b, std::int64_t width, std::int64_t height)
 
 } // namespace
 
-std::string EncodePageWords(const PageText &page, std::uint32_t *wordCount)
+namespace {
+
+constexpr std::uint8_t kLineStart = 1;
+constexpr std::uint8_t kBlockStart = 2;
+constexpr std::uint8_t kHasAlternatives = 4;
+
+} // namespace
+
+std::string EncodePageWords(const PageText &page, std::uint32_t *wordCount, std::uint32_t version)
 {
     std::string out;
     std::uint32_t count = 0;
@@ -29,6 +37,21 @@ std::string EncodePageWords(const PageText &page, std::uint32_t *wordCount)
         AppendVarint(out, static_cast<std::uint64_t>(w.box.width));
         AppendVarint(out, static_cast<std::uint64_t>(w.box.height));
         out += static_cast<char>(std::min<std::uint8_t>(w.confidence, 100));
+        if (version >= kWordsVersion2) {
+            std::vector<std::string_view> alternatives;
+            for (const auto &a : w.alternatives)
+                if (!a.empty() && alternatives.size() < kMaxAlternatives)
+                    alternatives.push_back(std::string_view(a).substr(0, kMaxWordBytes));
+            out += static_cast<char>((w.lineStart ? kLineStart : 0) | (w.blockStart ? kBlockStart : 0)
+                | (alternatives.empty() ? 0 : kHasAlternatives));
+            if (!alternatives.empty()) {
+                out += static_cast<char>(alternatives.size());
+                for (auto a : alternatives) {
+                    out += static_cast<char>(a.size());
+                    out += a;
+                }
+            }
+        }
         prevX = w.box.x;
         prevY = w.box.y;
         ++count;
@@ -39,7 +62,7 @@ std::string EncodePageWords(const PageText &page, std::uint32_t *wordCount)
 }
 
 bool DecodePageWords(std::string_view block, std::uint32_t wordCount, std::int32_t width, std::int32_t height,
-    std::vector<PageWord> &words)
+    std::vector<PageWord> &words, std::uint32_t version)
 {
     words.clear();
     // Each word takes at least 6 bytes: checked before anything is allocated.
@@ -70,7 +93,27 @@ bool DecodePageWords(std::string_view block, std::uint32_t wordCount, std::int32
             static_cast<std::int32_t>(h) };
         if (x < 0 || y < 0 || x > width || y > height || !FitsPage(box, width, height))
             return false;
-        words.push_back({ std::string(text), box, confidence });
+        PageWord word { std::string(text), box, confidence };
+        if (version >= kWordsVersion2) {
+            std::uint8_t flags = 0;
+            if (!c.U8(flags) || (flags & ~(kLineStart | kBlockStart | kHasAlternatives)) != 0)
+                return false;
+            word.lineStart = (flags & kLineStart) != 0;
+            word.blockStart = (flags & kBlockStart) != 0;
+            if (flags & kHasAlternatives) {
+                std::uint8_t count = 0;
+                if (!c.U8(count) || count == 0 || count > kMaxAlternatives)
+                    return false;
+                for (std::uint8_t k = 0; k < count; ++k) {
+                    std::uint8_t size = 0;
+                    std::string_view alternative;
+                    if (!c.U8(size) || size == 0 || !c.Bytes(size, alternative))
+                        return false;
+                    word.alternatives.emplace_back(alternative);
+                }
+            }
+        }
+        words.push_back(std::move(word));
     }
     return c.AtEnd();
 }

@@ -142,7 +142,7 @@ bool WriteJpegFile(std::FILE *file, const unsigned char *pixels, int width, int 
 
 } // namespace
 
-void WriteBilevelTiff(const QImage &gray, const std::string &path)
+void WriteBilevelTiff(const QImage &gray, const std::string &path, int dpi)
 {
     CheckGray(gray, path);
     const int width = gray.width();
@@ -171,8 +171,8 @@ void WriteBilevelTiff(const QImage &gray, const std::string &path)
         TIFFSetField(t, TIFFTAG_FILLORDER, FILLORDER_MSB2LSB);
         TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
         TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, static_cast<std::uint32_t>(height));
-        TIFFSetField(t, TIFFTAG_XRESOLUTION, static_cast<float>(kDpi));
-        TIFFSetField(t, TIFFTAG_YRESOLUTION, static_cast<float>(kDpi));
+        TIFFSetField(t, TIFFTAG_XRESOLUTION, static_cast<float>(dpi));
+        TIFFSetField(t, TIFFTAG_YRESOLUTION, static_cast<float>(dpi));
         TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
         // WhiteIsZero: a set bit is a black pixel.
         const std::size_t rowBytes = (static_cast<std::size_t>(width) + 7) / 8;

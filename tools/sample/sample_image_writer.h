@@ -8,8 +8,8 @@
 #include <string>
 
 /// Thresholds a Grayscale8 image at half intensity and writes it as a one-strip bilevel TIFF:
-/// CCITT Group 4, WhiteIsZero, 300 dpi. Throws xmsg.
-void WriteBilevelTiff(const QImage &gray, const std::string &path);
+/// CCITT Group 4, WhiteIsZero, `dpi` (300 unless told). Throws xmsg.
+void WriteBilevelTiff(const QImage &gray, const std::string &path, int dpi = 300);
 
 /// Writes a Grayscale8 image as a baseline grayscale JPEG with a JFIF density of 300 dpi.
 /// Throws xmsg.

@@ -116,7 +116,7 @@ TEST_F(PageTextIndexTest, DamagedIndexIsRefusedNamingFileAndSection)
         { "cut short by a byte", [](std::string &b) { b.pop_back(); }, "(header): file size", false },
         { "grown by a byte", [](std::string &b) { b += '\0'; }, "(header): file size", false },
         { "wrong magic", [](std::string &b) { b[0] = 'X'; }, "(header): not a page-text index", false },
-        { "unknown version", [](std::string &b) { PutU32(b, fmt::kVersionAt, 2); }, "(header): unknown version 2",
+        { "unknown version", [](std::string &b) { PutU32(b, fmt::kVersionAt, 3); }, "(header): unknown version 3",
             false },
         { "page count beyond the file", [](std::string &b) { PutU32(b, fmt::kPageCountAt, 0xffffffffu); },
             "(page table)", false },
