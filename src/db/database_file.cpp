@@ -5,16 +5,14 @@
 #include "mapped_file.h"
 #include "xmsg.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-constexpr off_t kHugePageWorthFrom = off_t { 8 } << 20;
-} // namespace
 
 // The open file: either a read-only mapping of the file or a view of in-memory bytes.
 struct DatabaseFile::Mapping {
@@ -63,8 +61,19 @@ bool DatabaseFile::Open()
         // The count of changes is taken before the file is looked at: a change after this moves
         // it, and the next ChangedOnDisk asks the file system.
         ChangeWatch &watch = ChangeWatch::Instance();
-        const auto slash = m_path.rfind('/');
-        m_watched = watch.Watch(slash == std::string::npos ? std::string(".") : m_path.substr(0, slash + 1));
+        const auto folderOf = [](const std::string &path) {
+            const auto slash = path.rfind('/');
+            return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+        };
+        m_watched = watch.Watch(folderOf(m_path));
+        // A name that is a link (the files of a database set are) changes where it leads: its
+        // target's folder is watched too, so that a copy written through the link is seen.
+        if (m_watched) {
+            if (char *real = ::realpath(m_path.c_str(), nullptr)) {
+                m_watched = watch.Watch(folderOf(real));
+                std::free(real);
+            }
+        }
         m_seenGeneration.store(watch.Generation(), std::memory_order_relaxed);
         // Not blocking: open() of a FIFO would wait for a writer for ever. Anything but a
         // regular file is refused before a byte is read.
@@ -89,10 +98,12 @@ bool DatabaseFile::Open()
         if (!map->file)
             ThrowFileError("Open", errno);
         const auto bytes = map->file->Bytes();
-        // Searches read records all over a master file: mapped in 2 MB pages where the
-        // kernel can (pages it reads in for this mapping), a walk misses the TLB far less.
-        if (static_cast<off_t>(bytes.size()) >= kHugePageWorthFrom)
-            ::madvise(const_cast<std::byte *>(bytes.data()), bytes.size(), MADV_HUGEPAGE);
+        // Readers jump about the file (binary searches, records in index order), so a fault
+        // reads only its own page: the kernel's read-around would read megabytes around each
+        // one (and 2 MB pages would count each touch as 2 MB resident). What a reader will use
+        // it asks for ahead, with WillNeed.
+        if (!bytes.empty())
+            ::madvise(const_cast<std::byte *>(bytes.data()), bytes.size(), MADV_RANDOM);
         map->data = bytes.data();
         map->size = bytes.size();
     }
@@ -138,6 +149,28 @@ bool DatabaseFile::ChangedOnDisk() const
         return true;
     m_seenGeneration.store(generation, std::memory_order_relaxed);
     return false;
+}
+
+void DatabaseFile::WillNeed(std::int64_t at, std::int64_t bytes) const
+{
+    if (!m_map || !m_map->file || at < 0 || bytes <= 0 || at >= static_cast<std::int64_t>(m_map->size))
+        return;
+    static const auto pageSize = static_cast<std::int64_t>(::sysconf(_SC_PAGESIZE));
+    const std::int64_t end = std::min(at + bytes, static_cast<std::int64_t>(m_map->size));
+    const std::int64_t start = at & ~(pageSize - 1);
+    ::madvise(const_cast<std::byte *>(m_map->data) + start, static_cast<std::size_t>(end - start), MADV_WILLNEED);
+}
+
+bool DatabaseFile::Resident(std::int64_t at) const
+{
+    if (!m_map || at < 0 || at >= static_cast<std::int64_t>(m_map->size))
+        return false;
+    if (!m_map->file)
+        return true;
+    static const auto pageSize = static_cast<std::int64_t>(::sysconf(_SC_PAGESIZE));
+    unsigned char resident = 0;
+    const std::int64_t start = at & ~(pageSize - 1);
+    return ::mincore(const_cast<std::byte *>(m_map->data) + start, 1, &resident) == 0 && (resident & 1) != 0;
 }
 
 bool DatabaseFile::IsOpen() const

@@ -86,6 +86,14 @@ public:
     /// faulted, or no longer has the size and change time it had when it was opened: for the
     /// end of a search that read the bytes in place.
     void CheckIntact(const char *operation) const;
+    /// Starts reading [at, at + bytes) of the open file from the disk, without waiting: for a
+    /// reader that knows what it will touch (the file is mapped for random reads, each fault
+    /// reading only its own page). A hint only: ignored for bytes in memory and outside the
+    /// file.
+    void WillNeed(std::int64_t at, std::int64_t bytes) const;
+    /// Whether the page holding byte `at` of the open file is in memory (true for bytes served
+    /// from memory, false outside the file).
+    bool Resident(std::int64_t at) const;
     /// Whether the open file should be opened again: it faulted, changed, or its path now
     /// names another file (or none). False when it is not open or is served from memory.
     bool ChangedOnDisk() const;

@@ -307,6 +307,11 @@ int RecSearch::Compare(std::int32_t index)
     RecordView &rec = m_run->scratch.view;
     const std::int32_t offset = m_index->RecordOffset(index);
     rec.Read(m_index->Master(), offset);
+    return CompareKey(rec);
+}
+
+int RecSearch::CompareKey(const RecordView &rec) const
+{
     switch (m_indexKind) {
     case IndexKind::Author:
         if (int c = CompareNoCase(rec.lastName, LastName()))

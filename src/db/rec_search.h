@@ -157,6 +157,11 @@ private:
     /// (reading the search and the mapped file only); without one, on the calling thread alone.
     WalkVerdict Judge(const MasterFile &master, std::int32_t offset, const WordTest *test, JudgeScratch &scratch) const;
     IndexFile *IndexInUse(Publication &pub) const;
+    /// The record against the key of the index walked (Compare's test).
+    int CompareKey(const RecordView &rec) const;
+    /// Whether the record lies past those whose key still fits the query (the expected end of
+    /// a key walk).
+    bool PastKey(const RecordView &rec) const;
     /// RootOf, remembered in `scratch` for the run: the root depends only on the word's first
     /// 10 letters.
     static std::string_view Root(std::string_view word, JudgeScratch &scratch);

@@ -4,11 +4,14 @@
 #include "master_file.h"
 #include "publication.h"
 #include "text_line.h"
+#include "walk_read_ahead.h"
 #include "worker_pool.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <exception>
+#include <optional>
 
 namespace {
 // The walk of a title word starts from this frequency; only a rarer word replaces the
@@ -20,6 +23,11 @@ constexpr std::int32_t kFrequencyThreshold = 100000;
 // reads.
 constexpr std::int32_t kLookahead = 16;
 constexpr std::int64_t kPrefetchBytes = 256;
+
+// Files found in memory by a search are not looked at again for this long: a search that
+// follows another (the viewer's, a benchmark's) should not pay for the look.
+constexpr std::chrono::seconds kInMemoryFor { 1 };
+std::atomic<std::int64_t> g_inMemoryUntil { 0 };
 
 // The records section of a master file as the look-ahead sees it, taken once per walk: asking
 // the file for its bytes at every record costs a call each.
@@ -90,30 +98,32 @@ bool RecSearch::Take(Publication &pub, SeenOffsets &seen, std::int32_t offset, c
     return true;
 }
 
+bool RecSearch::PastKey(const RecordView &rec) const
+{
+    switch (m_indexKind) {
+    case IndexKind::Author: {
+        const std::string_view last = m_lastNamePrefix
+            ? rec.lastName.substr(0, std::min(rec.lastName.size(), LastName().size()))
+            : rec.lastName;
+        return CompareNoCase(last, LastName()) > 0;
+    }
+    case IndexKind::CallSign:
+        return CompareNoCase(rec.callSign.substr(0, std::min(rec.callSign.size(), CallSign().size())), CallSign()) > 0;
+    case IndexKind::Date:
+        if (Month() != 0)
+            return rec.year > Year() || (rec.year == Year() && rec.month > Month());
+        return rec.year > m_yearTo;
+    case IndexKind::Word:
+        break;
+    }
+    return true;
+}
+
 std::int32_t RecSearch::WalkHint(IndexFile &index, std::int32_t first, std::int32_t count) const
 {
     // The first entry past those whose key still fits the query: the walk tests more than the
     // key, so it may end sooner, and (on an index out of order) later.
-    const auto past = [&](const RecordView &rec) {
-        switch (m_indexKind) {
-        case IndexKind::Author: {
-            const std::string_view last = m_lastNamePrefix
-                ? rec.lastName.substr(0, std::min(rec.lastName.size(), LastName().size()))
-                : rec.lastName;
-            return CompareNoCase(last, LastName()) > 0;
-        }
-        case IndexKind::CallSign:
-            return CompareNoCase(rec.callSign.substr(0, std::min(rec.callSign.size(), CallSign().size())), CallSign())
-                > 0;
-        case IndexKind::Date:
-            if (Month() != 0)
-                return rec.year > Year() || (rec.year == Year() && rec.month > Month());
-            return rec.year > m_yearTo;
-        case IndexKind::Word:
-            break;
-        }
-        return true;
-    };
+    const auto past = [&](const RecordView &rec) { return PastKey(rec); };
     const MasterFile &master = index.Master();
     RecordView rec;
     try {
@@ -232,7 +242,26 @@ bool RecSearch::WalkPublications(
     planOffsets.clear();
     std::vector<WalkPlan> plans;
     std::exception_ptr planError;
+    std::optional<WalkReadAhead> readAhead;
     try {
+        const std::int64_t now = std::chrono::steady_clock::now().time_since_epoch().count();
+        if (now >= g_inMemoryUntil.load(std::memory_order_relaxed)) {
+            ReadAheadKey key;
+            key.kind = m_indexKind;
+            if (m_indexKind == IndexKind::Word) {
+                std::optional<WordList> &filteredTitle = m_run->filteredTitle;
+                if (!filteredTitle)
+                    filteredTitle = SplitWords(Title(), kDropAll);
+                for (const auto &word : filteredTitle->Words())
+                    key.roots.emplace_back(Root(word, m_run->scratch));
+            } else {
+                key.compare = [this](const RecordView &rec) { return CompareKey(rec); };
+                key.past = [this](const RecordView &rec) { return PastKey(rec); };
+            }
+            readAhead.emplace(publications, std::move(key));
+            if (!readAhead->Started())
+                g_inMemoryUntil.store(now + std::chrono::nanoseconds(kInMemoryFor).count(), std::memory_order_relaxed);
+        }
         const bool wordTested = m_requestedKind == IndexKind::Word || (!m_requestedKind && !Title().empty());
         const WordTest *keyWalkTest = wordTested && m_indexKind != IndexKind::Word ? MakeWordTest(false) : nullptr;
         for (Publication *pub : publications)

@@ -109,6 +109,9 @@ void WordRootTable::ReadTable()
     // copied, and a one-shot search touches only the pages it looks at.
     const bool inMemory = bytes <= m_memoryLimit;
     if (inMemory) {
+        // The order check below reads every entry: one read of the whole table, not a wait for
+        // each of its pages.
+        m_file->WillNeed(kHeaderSize, static_cast<std::int64_t>(bytes));
         const auto file = m_file->Bytes().subspan(static_cast<std::size_t>(kHeaderSize), bytes);
         m_table = std::span(reinterpret_cast<const char *>(file.data()), file.size());
     } else if (m_warning) {

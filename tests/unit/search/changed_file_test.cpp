@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -70,10 +71,23 @@ TEST_F(ChangedFileTest, TheNextSearchOpensAMasterFileReplacedInPlaceOrByRename)
         if (watched) {
             ASSERT_TRUE(ChangeWatch::Instance().Enable());
         }
-        for (const bool byRename : { false, true }) {
-            SCOPED_TRACE(std::string(watched ? "watched, " : "") + (byRename ? "renamed over" : "copied in place"));
+        // As a database set holds its files: the name a link into a folder of their own.
+        enum class Change { InPlace, Renamed, InPlaceThroughALink };
+        for (const Change change : { Change::InPlace, Change::Renamed, Change::InPlaceThroughALink }) {
+            const bool byRename = change == Change::Renamed;
+            const bool throughLink = change == Change::InPlaceThroughALink;
+            SCOPED_TRACE(std::string(watched ? "watched, " : "")
+                + (byRename           ? "renamed over"
+                        : throughLink ? "copied in place through a link"
+                                      : "copied in place"));
             Catalogue::Instance().Clear();
-            Publication &pub = AddPublication("MAG.DAT", bytes[0]);
+            std::remove(path.c_str());
+            if (throughLink) {
+                std::filesystem::create_directories(dir.File("set"));
+                dir.Write("set/MAG.DAT", bytes[0]);
+                std::filesystem::create_symlink("set/MAG.DAT", path);
+            }
+            Publication &pub = throughLink ? Catalogue::Instance().Add("MAG.DAT") : AddPublication("MAG.DAT", bytes[0]);
             pub.Enabled = true;
             const std::vector<Publication *> pubs { &pub };
             RecSearch query;
@@ -85,7 +99,7 @@ TEST_F(ChangedFileTest, TheNextSearchOpensAMasterFileReplacedInPlaceOrByRename)
                 dir.Write("MAG.DAT.new", bytes[1]);
                 ASSERT_EQ(std::rename(dir.File("MAG.DAT.new").c_str(), path.c_str()), 0);
             } else {
-                CopyInPlace(bytes[1], path);
+                CopyInPlace(bytes[1], throughLink ? dir.File("set/MAG.DAT") : path);
             }
             if (watched)
                 AwaitGeneration(before);
