@@ -1,12 +1,18 @@
 find_package(GTest REQUIRED)
 
 # scrib_add_gtest(NAME SOURCES... LIBS...) : one GoogleTest executable, registered case by case.
+# SERIAL: its cases run alone (they start browsers and servers, which slow to a crawl beside
+# other tests on a small machine).
 function(scrib_add_gtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main scrib_warnings scrib_options)
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
+  if(ARG_SERIAL)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit RUN_SERIAL TRUE)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
+  endif()
 endfunction()
 
 # scrib_add_qtest_executable(NAME SOURCES... LIBS...) : a QtTest executable, moc run over its
