@@ -1,37 +1,16 @@
 #include "page_text_export.h"
 
+#include "markup_escape.h"
+
 #include <algorithm>
 #include <cstdio>
 
 namespace {
 
-// Text for an attribute or element of XML: the five special characters escaped, everything
-// else as UTF-8 (the word texts hold no control characters).
+// Text for an attribute or element of XML, as UTF-8 (the word texts hold no control characters).
 std::string Xml(const std::string &latin1)
 {
-    std::string out;
-    for (char c : Latin1AsUtf8(latin1)) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&apos;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    return XmlEscaped(Latin1AsUtf8(latin1));
 }
 
 std::string Box(const WordBox &b)

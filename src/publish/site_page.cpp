@@ -2,31 +2,6 @@
 
 #include "iiif_documents.h"
 
-std::string HtmlEscaped(const std::string &text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 std::string SiteIndexHtml(const SiteLayout &site, const std::vector<SitePublication> &pubs,
     const std::vector<bool> &withText, const std::string &title)
 {

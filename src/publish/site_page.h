@@ -4,6 +4,7 @@
 // and its script and style sheet, which open the chosen issue in Mirador (copied into the site
 // under mirador/) and search the publications' word indexes in the browser.
 
+#include "markup_escape.h"
 #include "site_model.h"
 
 #include <string>
@@ -15,6 +16,3 @@ std::string SiteIndexHtml(const SiteLayout &site, const std::vector<SitePublicat
 /// site.js and site.css.
 const std::string &SiteScript();
 const std::string &SiteStyle();
-
-/// `text` with &, <, > and " written as entities.
-std::string HtmlEscaped(const std::string &text);
