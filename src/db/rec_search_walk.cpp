@@ -23,6 +23,8 @@ constexpr std::int32_t kFrequencyThreshold = 100000;
 // reads.
 constexpr std::int32_t kLookahead = 16;
 constexpr std::int64_t kPrefetchBytes = 256;
+// Walks that copy their records read this many entries' records at a time.
+constexpr std::int32_t kBatch = 256;
 
 // Files found in memory by a search are not looked at again for this long: a search that
 // follows another (the viewer's, a benchmark's) should not pay for the look.
@@ -129,8 +131,11 @@ std::int32_t RecSearch::WalkHint(IndexFile &index, std::int32_t first, std::int3
     try {
         // Galloping first: most walks are short, and the entries near the start are the ones
         // the walk reads anyway.
-        return GallopToFirst(
-            first, count, [&](std::int32_t i) { return rec.Read(master, index.RecordOffsetAt(i)) && past(rec); });
+        return GallopToFirst(first, count, [&](std::int32_t i) {
+            const std::int32_t offset = index.RecordOffsetAt(i);
+            return (m_copyRecords ? m_run->scratch.batch.ReadAlone(rec, master, offset) : rec.Read(master, offset))
+                && past(rec);
+        });
     } catch (const std::exception &) {
         // A damaged entry: the walk reports it when it gets there.
         return first;
@@ -145,12 +150,23 @@ bool RecSearch::WalkOneByOne(Publication &pub, SeenOffsets &seen, const WordTest
     master.EnsureOpen();
     const RecordBytes bytes(master);
     // The first records start loading together, then each one the look-ahead further on.
-    for (std::int32_t i = from; i < std::min(expectedEnd, from + kLookahead); ++i)
+    for (std::int32_t i = from; !m_copyRecords && i < std::min(expectedEnd, from + kLookahead); ++i)
         bytes.Prefetch(offsets(i));
     JudgeScratch &scratch = m_run->scratch;
+    std::int32_t loaded = from; // copying: the records of the entries before this are in the batch
     for (std::int32_t i = from; i < to; ++i) {
-        if (i + kLookahead < expectedEnd)
+        if (m_copyRecords) {
+            if (i == loaded) {
+                // A batch at a time as far as the walk is expected to go, past that a few.
+                loaded = std::min(to, i < expectedEnd ? std::min(expectedEnd, i + kBatch) : i + kLookahead);
+                scratch.ahead.clear();
+                for (std::int32_t j = i; j < loaded; ++j)
+                    scratch.ahead.push_back(offsets(j));
+                scratch.batch.Load(master, scratch.ahead);
+            }
+        } else if (i + kLookahead < expectedEnd) {
             bytes.Prefetch(offsets(i + kLookahead));
+        }
         const std::int32_t offset = offsets(i);
         if (!Take(pub, seen, offset, Judge(master, offset, words, scratch), progress, onlyPresent))
             return false;
@@ -313,13 +329,14 @@ bool RecSearch::ConsumeInPipeline(const std::vector<WalkPlan> &plans, const std:
         JudgeScratch scratch;
         // The slice's first records start loading together (the loop loads each one the
         // look-ahead further on).
-        for (std::size_t j = from, q = p; j < std::min(to, from + kLookahead); ++j) {
+        for (std::size_t j = from, q = p; !m_copyRecords && j < std::min(to, from + kLookahead); ++j) {
             while (j >= planStop(q))
                 ++q;
             RecordBytes(plans[q].pub->Master()).Prefetch(offsets[j]);
         }
         std::size_t bytesOf = p;
         RecordBytes bytes(plans[p].pub->Master());
+        std::size_t loaded = from; // as in WalkOneByOne
         for (std::size_t j = from; j < to; ++j) {
             while (j >= planStop(p))
                 ++p;
@@ -330,8 +347,14 @@ bool RecSearch::ConsumeInPipeline(const std::vector<WalkPlan> &plans, const std:
                 bytes = RecordBytes(master);
                 bytesOf = p;
             }
-            if (j + kLookahead < to)
+            if (m_copyRecords) {
+                if (j >= loaded) {
+                    loaded = std::min({ to, planStop(p), j + std::size_t { kBatch } });
+                    scratch.batch.Load(master, { offsets.data() + j, loaded - j });
+                }
+            } else if (j + kLookahead < to) {
                 bytes.Prefetch(offsets[j + kLookahead]);
+            }
             try {
                 const WalkVerdict v = Judge(master, offsets[j], plans[p].words, scratch);
                 kinds[j] = v.kind;

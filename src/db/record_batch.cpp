@@ -1,0 +1,166 @@
+#include "record_batch.h"
+
+#include "master_file.h"
+#include "rec.h"
+#include "record_view.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <unistd.h>
+
+namespace {
+// What is read of each record: a record line is about 200 bytes; a longer one is read again
+// alone.
+constexpr std::int64_t kWindow = 512;
+// Records at most this far apart are read in one call: copying the bytes between them costs less
+// than another call.
+constexpr std::int64_t kGap = 2048;
+// Records closer than this on average are read through the mapping: a fault maps 16 pages
+// (64 KB) at once, which costs less than a read for each of the four records there.
+constexpr std::int64_t kDenseSpacing = 16 * 1024;
+// No single read longer than this (a dense run of records is read in several).
+constexpr std::int64_t kLongestRead = 256 * 1024;
+
+// Whether the text holds the end of its line (the scanner cuts at the first LF or CR).
+bool LineEnds(std::string_view text)
+{
+    return std::memchr(text.data(), '\n', text.size()) || std::memchr(text.data(), '\r', text.size());
+}
+} // namespace
+
+char *RecordBatch::Reserve(std::size_t bytes)
+{
+    if (bytes > m_capacity) {
+        m_capacity = std::max(bytes, 2 * m_capacity);
+        m_buffer.reset(new char[m_capacity]); // filled by the reads, never read before
+    }
+    return m_buffer.get();
+}
+
+void RecordBatch::Forget()
+{
+    m_master = nullptr;
+    m_entries.clear();
+    m_next = 0;
+    m_leftMapped = false;
+    m_copied = 0;
+    m_mapped = 0;
+}
+
+void RecordBatch::Load(const MasterFile &master, std::span<const std::int32_t> offsets)
+{
+    m_master = &master;
+    m_next = 0;
+    m_entries.assign(offsets.size(), Entry {});
+    m_order.clear();
+    const std::int64_t records = master.RecordsOffset();
+    const std::int64_t size = master.Size();
+    for (std::size_t k = 0; k < offsets.size(); ++k) {
+        m_entries[k].offset = offsets[k];
+        const std::int64_t at = records + offsets[k];
+        // Offsets outside the records section are left to Read, which raises their error.
+        if (records >= 0 && offsets[k] >= 0 && at < size)
+            m_order.emplace_back(at, k);
+    }
+    std::sort(m_order.begin(), m_order.end());
+    // Close records stay with the mapping (see the header).
+    m_leftMapped = m_order.size() > 1
+        && m_order.back().first - m_order.front().first < static_cast<std::int64_t>(m_order.size() - 1) * kDenseSpacing;
+    (m_leftMapped ? m_mapped : m_copied) += offsets.size();
+    if (m_leftMapped)
+        return;
+
+    // The reads: runs of near records, each record's window whole. An entry's `from` holds its
+    // read's number until the reads are made.
+    struct Run {
+        std::int64_t start = 0;
+        std::int64_t end = 0;
+        std::size_t into = 0;
+    };
+    std::vector<Run> runs;
+    std::size_t total = 0;
+    for (const auto &[at, k] : m_order) {
+        const std::int64_t end = std::min(size, at + kWindow);
+        if (runs.empty() || at > runs.back().end + kGap || end - runs.back().start > kLongestRead) {
+            if (!runs.empty())
+                total += static_cast<std::size_t>(runs.back().end - runs.back().start);
+            runs.push_back({ at, end, total });
+        } else {
+            runs.back().end = std::max(runs.back().end, end);
+        }
+        m_entries[k].from = runs.size() - 1;
+    }
+    if (!runs.empty())
+        total += static_cast<std::size_t>(runs.back().end - runs.back().start);
+    char *buffer = Reserve(total);
+    std::vector<bool> failed(runs.size(), false);
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const Run &run = runs[r];
+        try {
+            master.ReadAt(run.start,
+                { reinterpret_cast<std::byte *>(buffer + run.into), static_cast<std::size_t>(run.end - run.start) },
+                "Read");
+        } catch (const std::exception &) {
+            failed[r] = true; // read again alone if the walk gets there
+        }
+    }
+    for (const auto &[at, k] : m_order) {
+        Entry &e = m_entries[k];
+        const Run &run = runs[e.from];
+        if (failed[e.from]) {
+            e.from = 0;
+            continue;
+        }
+        e.from = run.into + static_cast<std::size_t>(at - run.start);
+        e.size = static_cast<std::size_t>(run.end - at);
+    }
+}
+
+bool RecordBatch::Read(RecordView &view, const MasterFile &master, std::int32_t offset, bool numbers)
+{
+    if (m_master == &master && m_leftMapped)
+        return view.Read(master, offset, numbers);
+    if (m_master == &master && m_next < m_entries.size() && m_entries[m_next].offset == offset) {
+        const Entry &e = m_entries[m_next++];
+        if (e.size > 0) {
+            const std::string_view text(m_buffer.get() + e.from, e.size);
+            // The loaded bytes end the line, or the file.
+            if (LineEnds(text) || master.RecordsOffset() + offset + static_cast<std::int64_t>(e.size) == master.Size())
+                return view.Parse(offset, text, numbers);
+        }
+    }
+    return ReadAlone(view, master, offset, numbers);
+}
+
+bool RecordBatch::ReadAlone(RecordView &view, const MasterFile &master, std::int32_t offset, bool numbers)
+{
+    return view.Parse(offset, CopyRecordText(master, RecordView::Position(master, offset), m_alone), numbers);
+}
+
+std::string_view CopyRecordText(const MasterFile &master, std::int64_t at, std::string &buffer)
+{
+    static const auto pageSize = static_cast<std::int64_t>(::sysconf(_SC_PAGESIZE));
+    const std::int64_t size = master.Size();
+    std::int64_t end = std::min(size, (at / pageSize + 1) * pageSize);
+    std::size_t have = 0;
+    for (;;) {
+        const auto bytes = static_cast<std::size_t>(end - at);
+        if (buffer.size() < bytes)
+            buffer.resize(std::max(bytes, 2 * buffer.size()));
+        master.ReadAt(at + static_cast<std::int64_t>(have),
+            { reinterpret_cast<std::byte *>(buffer.data() + have), bytes - have }, "Read");
+        const std::string_view added(buffer.data() + have, bytes - have); // the line did not end before
+        have = bytes;
+        if (end == size || LineEnds(added))
+            return { buffer.data(), have };
+        end = std::min(size, end + pageSize);
+    }
+}
+
+bool CopyRecordAt(const MasterFile &master, std::int32_t offset, Rec &rec)
+{
+    thread_local std::string buffer;
+    const std::string_view text = CopyRecordText(master, RecordView::Position(master, offset), buffer);
+    return rec.Parse(offset, text.substr(0, text.find('\n')));
+}
