@@ -163,10 +163,13 @@ bool RecSearch::WalkOneByOne(Publication &pub, SeenOffsets &seen, const WordTest
                 for (std::int32_t j = i; j < loaded; ++j)
                     scratch.ahead.push_back(offsets(j));
                 scratch.batch.Load(master, scratch.ahead);
+                for (std::int32_t j = i; scratch.batch.LeftMapped() && j < std::min(loaded, i + kLookahead); ++j)
+                    bytes.Prefetch(offsets(j));
             }
-        } else if (i + kLookahead < expectedEnd) {
-            bytes.Prefetch(offsets(i + kLookahead));
         }
+        // Records left to the mapping start loading the look-ahead further on, as without a batch.
+        if ((!m_copyRecords || scratch.batch.LeftMapped()) && i + kLookahead < expectedEnd)
+            bytes.Prefetch(offsets(i + kLookahead));
         const std::int32_t offset = offsets(i);
         if (!Take(pub, seen, offset, Judge(master, offset, words, scratch), progress, onlyPresent))
             return false;

@@ -56,20 +56,25 @@ void RecordBatch::Load(const MasterFile &master, std::span<const std::int32_t> o
     m_order.clear();
     const std::int64_t records = master.RecordsOffset();
     const std::int64_t size = master.Size();
+    std::int64_t lowest = size;
+    std::int64_t highest = 0;
     for (std::size_t k = 0; k < offsets.size(); ++k) {
         m_entries[k].offset = offsets[k];
         const std::int64_t at = records + offsets[k];
         // Offsets outside the records section are left to Read, which raises their error.
-        if (records >= 0 && offsets[k] >= 0 && at < size)
+        if (records >= 0 && offsets[k] >= 0 && at < size) {
             m_order.emplace_back(at, k);
+            lowest = std::min(lowest, at);
+            highest = std::max(highest, at);
+        }
     }
-    std::sort(m_order.begin(), m_order.end());
     // Close records stay with the mapping (see the header).
     m_leftMapped = m_order.size() > 1
-        && m_order.back().first - m_order.front().first < static_cast<std::int64_t>(m_order.size() - 1) * kDenseSpacing;
+        && highest - lowest < static_cast<std::int64_t>(m_order.size() - 1) * kDenseSpacing;
     (m_leftMapped ? m_mapped : m_copied) += offsets.size();
     if (m_leftMapped)
         return;
+    std::sort(m_order.begin(), m_order.end());
 
     // The reads: runs of near records, each record's window whole. An entry's `from` holds its
     // read's number until the reads are made.

@@ -40,6 +40,8 @@ public:
     /// Drops what is loaded (the buffer stays for the next Load): a file opened again may hold
     /// other bytes. The counts start again.
     void Forget();
+    /// Whether the records loaded last were left to the mapping.
+    bool LeftMapped() const { return m_leftMapped; }
     /// The records the batches loaded since Forget copied, and those they left to the mapping.
     std::size_t Copied() const { return m_copied; }
     std::size_t Mapped() const { return m_mapped; }
