@@ -10,9 +10,9 @@
 #include <unistd.h>
 
 namespace {
-// What is read of each record: a record line is about 200 bytes; a longer one is read again
+// What is read of each record: a record line is about 100 bytes; a longer one is read again
 // alone.
-constexpr std::int64_t kWindow = 512;
+constexpr std::int64_t kWindow = 256;
 // Records at most this far apart are read in one call: copying the bytes between them costs less
 // than another call.
 constexpr std::int64_t kGap = 2048;
@@ -69,8 +69,8 @@ void RecordBatch::Load(const MasterFile &master, std::span<const std::int32_t> o
         }
     }
     // Close records stay with the mapping (see the header).
-    m_leftMapped = m_order.size() > 1
-        && highest - lowest < static_cast<std::int64_t>(m_order.size() - 1) * kDenseSpacing;
+    m_leftMapped
+        = m_order.size() > 1 && highest - lowest < static_cast<std::int64_t>(m_order.size() - 1) * kDenseSpacing;
     (m_leftMapped ? m_mapped : m_copied) += offsets.size();
     if (m_leftMapped)
         return;
@@ -145,9 +145,11 @@ bool RecordBatch::ReadAlone(RecordView &view, const MasterFile &master, std::int
 
 std::string_view CopyRecordText(const MasterFile &master, std::int64_t at, std::string &buffer)
 {
+    // A window first, then to the end of each page, so that a failing page after the line's end
+    // is never read.
     static const auto pageSize = static_cast<std::int64_t>(::sysconf(_SC_PAGESIZE));
     const std::int64_t size = master.Size();
-    std::int64_t end = std::min(size, (at / pageSize + 1) * pageSize);
+    std::int64_t end = std::min({ size, at + kWindow, (at / pageSize + 1) * pageSize });
     std::size_t have = 0;
     for (;;) {
         const auto bytes = static_cast<std::size_t>(end - at);
@@ -159,7 +161,7 @@ std::string_view CopyRecordText(const MasterFile &master, std::int64_t at, std::
         have = bytes;
         if (end == size || LineEnds(added))
             return { buffer.data(), have };
-        end = std::min(size, end + pageSize);
+        end = std::min(size, (end / pageSize + 1) * pageSize);
     }
 }
 

@@ -69,8 +69,8 @@ private:
 };
 
 /// The text of the record at file position `at` (its line, and what was read after it), copied
-/// into `buffer` page after page until the line ends: a failing page after the line's end is
-/// never read. Throws as RecordBatch::Read.
+/// into `buffer` piece by piece, none past a page's end, until the line ends: a failing page
+/// after the line's end is never read. Throws as RecordBatch::Read.
 std::string_view CopyRecordText(const MasterFile &master, std::int64_t at, std::string &buffer);
 
 /// ParseRecordAt with the line copied (CopyRecordText, into a buffer of the calling thread)
