@@ -23,7 +23,10 @@ constexpr std::int32_t kFrequencyThreshold = 100000;
 // reads.
 constexpr std::int32_t kLookahead = 16;
 constexpr std::int64_t kPrefetchBytes = 256;
-// Walks that copy their records read this many entries' records at a time.
+// Walks that copy their records read the records of a few entries at a time, then of twice as
+// many, up to the largest batch: a walk that ends soon (a key walk, whose end is not known
+// before its first entries) reads few in vain, which from a cold disk would each wait for it.
+constexpr std::int32_t kFirstBatch = 8;
 constexpr std::int32_t kBatch = 256;
 
 // Files found in memory by a search are not looked at again for this long: a search that
@@ -154,11 +157,13 @@ bool RecSearch::WalkOneByOne(Publication &pub, SeenOffsets &seen, const WordTest
         bytes.Prefetch(offsets(i));
     JudgeScratch &scratch = m_run->scratch;
     std::int32_t loaded = from; // copying: the records of the entries before this are in the batch
+    std::int32_t batch = kFirstBatch;
     for (std::int32_t i = from; i < to; ++i) {
         if (m_copyRecords) {
             if (i == loaded) {
-                // A batch at a time as far as the walk is expected to go, past that a few.
-                loaded = std::min(to, i < expectedEnd ? std::min(expectedEnd, i + kBatch) : i + kLookahead);
+                // As far as the walk is expected to go, past that a few at a time.
+                loaded = std::min(to, i < expectedEnd ? std::min(expectedEnd, i + batch) : i + kFirstBatch);
+                batch = std::min(2 * batch, kBatch);
                 scratch.ahead.clear();
                 for (std::int32_t j = i; j < loaded; ++j)
                     scratch.ahead.push_back(offsets(j));

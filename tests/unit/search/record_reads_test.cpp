@@ -135,9 +135,10 @@ protected:
 
 TEST_F(CopiedReadErrorTest, AFailingReadPastTheWalksEndIsNeverRaised)
 {
-    // The walk ends at the 21st listed record (its title lacks the word); the batch read all 50.
+    // The walk ends at the 21st listed record (its title lacks the word), in a batch that read
+    // the 24th too.
     Make(20);
-    FailPageOf(25);
+    FailPageOf(23);
     const auto beam = [](RecSearch &q) { q.SetTitle("beam"); };
     const Outcome copied = RunQuery(beam, pubs, Reads::Copied, false, 1);
     EXPECT_EQ(copied.offsets.size(), 20u);
