@@ -16,9 +16,10 @@ constexpr std::int64_t kWindow = 256;
 // Records at most this far apart are read in one call: copying the bytes between them costs less
 // than another call.
 constexpr std::int64_t kGap = 2048;
-// Records closer than this on average are read through the mapping: a fault maps 16 pages
-// (64 KB) at once, which costs less than a read for each of the four records there.
-constexpr std::int64_t kDenseSpacing = 16 * 1024;
+// What one fault of the mapping maps (the kernel's fault-around: 16 pages, aligned), and how
+// many reads cost about as much as one fault (on these machines 2-3 us against under 1 us).
+constexpr std::int64_t kFaultAround = 64 * 1024;
+constexpr std::size_t kReadsPerFault = 3;
 // No single read longer than this (a dense run of records is read in several).
 constexpr std::int64_t kLongestRead = 256 * 1024;
 
@@ -56,24 +57,13 @@ void RecordBatch::Load(const MasterFile &master, std::span<const std::int32_t> o
     m_order.clear();
     const std::int64_t records = master.RecordsOffset();
     const std::int64_t size = master.Size();
-    std::int64_t lowest = size;
-    std::int64_t highest = 0;
     for (std::size_t k = 0; k < offsets.size(); ++k) {
         m_entries[k].offset = offsets[k];
         const std::int64_t at = records + offsets[k];
         // Offsets outside the records section are left to Read, which raises their error.
-        if (records >= 0 && offsets[k] >= 0 && at < size) {
+        if (records >= 0 && offsets[k] >= 0 && at < size)
             m_order.emplace_back(at, k);
-            lowest = std::min(lowest, at);
-            highest = std::max(highest, at);
-        }
     }
-    // Close records stay with the mapping (see the header).
-    m_leftMapped
-        = m_order.size() > 1 && highest - lowest < static_cast<std::int64_t>(m_order.size() - 1) * kDenseSpacing;
-    (m_leftMapped ? m_mapped : m_copied) += offsets.size();
-    if (m_leftMapped)
-        return;
     std::sort(m_order.begin(), m_order.end());
 
     // The reads: runs of near records, each record's window whole. An entry's `from` holds its
@@ -98,6 +88,16 @@ void RecordBatch::Load(const MasterFile &master, std::span<const std::int32_t> o
     }
     if (!runs.empty())
         total += static_cast<std::size_t>(runs.back().end - runs.back().start);
+    // Close records stay with the mapping (see the header): where a fault would map the pages
+    // of three records or more, faults cost less than reads.
+    std::size_t windows = 0;
+    for (std::size_t i = 0; i < m_order.size(); ++i)
+        if (i == 0 || m_order[i].first / kFaultAround != m_order[i - 1].first / kFaultAround)
+            ++windows;
+    m_leftMapped = windows * kReadsPerFault <= runs.size();
+    (m_leftMapped ? m_mapped : m_copied) += offsets.size();
+    if (m_leftMapped)
+        return;
     char *buffer = Reserve(total);
     std::vector<bool> failed(runs.size(), false);
     for (std::size_t r = 0; r < runs.size(); ++r) {
