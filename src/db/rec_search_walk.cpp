@@ -152,14 +152,15 @@ bool RecSearch::WalkOneByOne(Publication &pub, SeenOffsets &seen, const WordTest
     MasterFile &master = pub.Master();
     master.EnsureOpen();
     const RecordBytes bytes(master);
+    const bool copy = m_copyRecords;
     // The first records start loading together, then each one the look-ahead further on.
-    for (std::int32_t i = from; !m_copyRecords && i < std::min(expectedEnd, from + kLookahead); ++i)
+    for (std::int32_t i = from; !copy && i < std::min(expectedEnd, from + kLookahead); ++i)
         bytes.Prefetch(offsets(i));
     JudgeScratch &scratch = m_run->scratch;
     std::int32_t loaded = from; // copying: the records of the entries before this are in the batch
     std::int32_t batch = kFirstBatch;
     for (std::int32_t i = from; i < to; ++i) {
-        if (m_copyRecords) {
+        if (copy) {
             if (i == loaded) {
                 // As far as the walk is expected to go, past that a few at a time.
                 loaded = std::min(to, i < expectedEnd ? std::min(expectedEnd, i + batch) : i + kFirstBatch);
@@ -173,7 +174,7 @@ bool RecSearch::WalkOneByOne(Publication &pub, SeenOffsets &seen, const WordTest
             }
         }
         // Records left to the mapping start loading the look-ahead further on, as without a batch.
-        if ((!m_copyRecords || scratch.batch.LeftMapped()) && i + kLookahead < expectedEnd)
+        if ((!copy || scratch.batch.LeftMapped()) && i + kLookahead < expectedEnd)
             bytes.Prefetch(offsets(i + kLookahead));
         const std::int32_t offset = offsets(i);
         if (!Take(pub, seen, offset, Judge(master, offset, words, scratch), progress, onlyPresent))
@@ -335,9 +336,10 @@ bool RecSearch::ConsumeInPipeline(const std::vector<WalkPlan> &plans, const std:
                                               [](std::size_t at, const WalkPlan &w) { return at < w.at; })
             - plans.begin() - 1);
         JudgeScratch scratch;
+        const bool copy = m_copyRecords;
         // The slice's first records start loading together (the loop loads each one the
         // look-ahead further on).
-        for (std::size_t j = from, q = p; !m_copyRecords && j < std::min(to, from + kLookahead); ++j) {
+        for (std::size_t j = from, q = p; !copy && j < std::min(to, from + kLookahead); ++j) {
             while (j >= planStop(q))
                 ++q;
             RecordBytes(plans[q].pub->Master()).Prefetch(offsets[j]);
@@ -355,7 +357,7 @@ bool RecSearch::ConsumeInPipeline(const std::vector<WalkPlan> &plans, const std:
                 bytes = RecordBytes(master);
                 bytesOf = p;
             }
-            if (m_copyRecords) {
+            if (copy) {
                 if (j >= loaded) {
                     loaded = std::min({ to, planStop(p), j + std::size_t { kBatch } });
                     scratch.batch.Load(master, { offsets.data() + j, loaded - j });
