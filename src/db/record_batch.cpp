@@ -57,14 +57,18 @@ void RecordBatch::Load(const MasterFile &master, std::span<const std::int32_t> o
     m_order.clear();
     const std::int64_t records = master.RecordsOffset();
     const std::int64_t size = master.Size();
+    bool sorted = true; // a word's entries are in file order already
     for (std::size_t k = 0; k < offsets.size(); ++k) {
         m_entries[k].offset = offsets[k];
         const std::int64_t at = records + offsets[k];
         // Offsets outside the records section are left to Read, which raises their error.
-        if (records >= 0 && offsets[k] >= 0 && at < size)
+        if (records >= 0 && offsets[k] >= 0 && at < size) {
+            sorted = sorted && (m_order.empty() || m_order.back().first <= at);
             m_order.emplace_back(at, k);
+        }
     }
-    std::sort(m_order.begin(), m_order.end());
+    if (!sorted)
+        std::sort(m_order.begin(), m_order.end());
 
     // The reads: runs of near records, each record's window whole. An entry's `from` holds its
     // read's number until the reads are made.
