@@ -53,13 +53,14 @@ void RecordBatch::Load(const MasterFile &master, std::span<const std::int32_t> o
 {
     m_master = &master;
     m_next = 0;
-    m_entries.assign(offsets.size(), Entry {});
+    m_entries.clear();
     m_order.clear();
+    m_runs.clear();
+    m_runOf.clear();
     const std::int64_t records = master.RecordsOffset();
     const std::int64_t size = master.Size();
     bool sorted = true; // a word's entries are in file order already
     for (std::size_t k = 0; k < offsets.size(); ++k) {
-        m_entries[k].offset = offsets[k];
         const std::int64_t at = records + offsets[k];
         // Offsets outside the records section are left to Read, which raises their error.
         if (records >= 0 && offsets[k] >= 0 && at < size) {
@@ -70,59 +71,55 @@ void RecordBatch::Load(const MasterFile &master, std::span<const std::int32_t> o
     if (!sorted)
         std::sort(m_order.begin(), m_order.end());
 
-    // The reads: runs of near records, each record's window whole. An entry's `from` holds its
-    // read's number until the reads are made.
-    struct Run {
-        std::int64_t start = 0;
-        std::int64_t end = 0;
-        std::size_t into = 0;
-    };
-    std::vector<Run> runs;
+    // The reads: runs of near records, each record's window whole; and the windows of the
+    // mapping's fault-around they lie in.
     std::size_t total = 0;
+    std::size_t windows = 0;
+    std::int64_t window = -1;
     for (const auto &[at, k] : m_order) {
         const std::int64_t end = std::min(size, at + kWindow);
-        if (runs.empty() || at > runs.back().end + kGap || end - runs.back().start > kLongestRead) {
-            if (!runs.empty())
-                total += static_cast<std::size_t>(runs.back().end - runs.back().start);
-            runs.push_back({ at, end, total });
+        if (m_runs.empty() || at > m_runs.back().end + kGap || end - m_runs.back().start > kLongestRead) {
+            if (!m_runs.empty())
+                total += static_cast<std::size_t>(m_runs.back().end - m_runs.back().start);
+            m_runs.push_back({ at, end, total, false });
         } else {
-            runs.back().end = std::max(runs.back().end, end);
+            m_runs.back().end = std::max(m_runs.back().end, end);
         }
-        m_entries[k].from = runs.size() - 1;
+        m_runOf.push_back(m_runs.size() - 1);
+        if (at / kFaultAround != window) {
+            window = at / kFaultAround;
+            ++windows;
+        }
     }
-    if (!runs.empty())
-        total += static_cast<std::size_t>(runs.back().end - runs.back().start);
+    if (!m_runs.empty())
+        total += static_cast<std::size_t>(m_runs.back().end - m_runs.back().start);
     // Close records stay with the mapping (see the header): where a fault would map the pages
     // of three records or more, faults cost less than reads.
-    std::size_t windows = 0;
-    for (std::size_t i = 0; i < m_order.size(); ++i)
-        if (i == 0 || m_order[i].first / kFaultAround != m_order[i - 1].first / kFaultAround)
-            ++windows;
-    m_leftMapped = windows * kReadsPerFault <= runs.size();
+    m_leftMapped = windows * kReadsPerFault <= m_runs.size();
     (m_leftMapped ? m_mapped : m_copied) += offsets.size();
     if (m_leftMapped)
         return;
+
     char *buffer = Reserve(total);
-    std::vector<bool> failed(runs.size(), false);
-    for (std::size_t r = 0; r < runs.size(); ++r) {
-        const Run &run = runs[r];
+    for (Run &run : m_runs) {
         try {
             master.ReadAt(run.start,
                 { reinterpret_cast<std::byte *>(buffer + run.into), static_cast<std::size_t>(run.end - run.start) },
                 "Read");
         } catch (const std::exception &) {
-            failed[r] = true; // read again alone if the walk gets there
+            run.failed = true; // read again alone if the walk gets there
         }
     }
-    for (const auto &[at, k] : m_order) {
-        Entry &e = m_entries[k];
-        const Run &run = runs[e.from];
-        if (failed[e.from]) {
-            e.from = 0;
+    m_entries.resize(offsets.size());
+    for (std::size_t k = 0; k < offsets.size(); ++k)
+        m_entries[k] = { offsets[k], 0, 0 };
+    for (std::size_t i = 0; i < m_order.size(); ++i) {
+        const auto &[at, k] = m_order[i];
+        const Run &run = m_runs[m_runOf[i]];
+        if (run.failed)
             continue;
-        }
-        e.from = run.into + static_cast<std::size_t>(at - run.start);
-        e.size = static_cast<std::size_t>(run.end - at);
+        m_entries[k].from = run.into + static_cast<std::size_t>(at - run.start);
+        m_entries[k].size = static_cast<std::size_t>(run.end - at);
     }
 }
 

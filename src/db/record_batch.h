@@ -56,6 +56,14 @@ private:
     };
     char *Reserve(std::size_t bytes);
 
+    // One read of near records: [start, end) of the file into the buffer at `into`.
+    struct Run {
+        std::int64_t start = 0;
+        std::int64_t end = 0;
+        std::size_t into = 0;
+        bool failed = false;
+    };
+
     const MasterFile *m_master = nullptr;
     std::vector<Entry> m_entries;
     std::size_t m_next = 0;
@@ -63,6 +71,8 @@ private:
     std::size_t m_copied = 0;
     std::size_t m_mapped = 0;
     std::vector<std::pair<std::int64_t, std::size_t>> m_order; // position, entry
+    std::vector<Run> m_runs;
+    std::vector<std::size_t> m_runOf; // the run of each record of m_order
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_capacity = 0;
     std::string m_alone;
