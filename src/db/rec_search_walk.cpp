@@ -240,7 +240,11 @@ bool RecSearch::PlanPublication(Publication &pub, const WordTest *keyWalkTest, s
     // at once: all that a short walk (a rare word, a call sign) needs.
     if (plans.empty()) {
         const std::int32_t stop = std::min(plan.end, plan.first + kWalkAtOnce);
-        const std::int32_t expected = rangeEnd > plan.first ? std::min(stop, rangeEnd) : stop;
+        std::int32_t expected = rangeEnd > plan.first ? std::min(stop, rangeEnd) : stop;
+        // A walk that copies its records reads what it expects to judge: from a cold disk each
+        // record past the key's end would be a read to wait for.
+        if (m_copyRecords && index)
+            expected = std::min(stop, WalkHint(*index, plan.first, plan.end) + 1);
         if (!WalkOneByOne(pub, SeenFor(pub), plan.words, plan.first, stop, expected, offsetAt, progress, onlyPresent)
             || stop >= plan.end)
             return true;
