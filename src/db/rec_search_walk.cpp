@@ -244,7 +244,7 @@ bool RecSearch::PlanPublication(Publication &pub, const WordTest *keyWalkTest, s
         // A walk that copies its records reads what it expects to judge: from a cold disk each
         // record past the key's end would be a read to wait for.
         if (m_copyRecords && index)
-            expected = std::min(stop, WalkHint(*index, plan.first, plan.end) + 1);
+            expected = std::min(stop, WalkHint(*index, plan.first, stop) + 1);
         if (!WalkOneByOne(pub, SeenFor(pub), plan.words, plan.first, stop, expected, offsetAt, progress, onlyPresent)
             || stop >= plan.end)
             return true;
