@@ -13,6 +13,11 @@ bool IsAsciiLetter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 bool IsCapital(char c)
 {
     return c >= 'A' && c <= 'Z';
@@ -139,8 +144,8 @@ std::size_t CorrectMisreadWords(std::vector<PageWord> &words, const IsDictionary
     std::size_t corrected = 0;
     for (PageWord &w : words) {
         const std::string core = WordCore(w.text);
-        if (core.size() < kShortest || !AllLetters(core))
-            continue; // numbers, part numbers, short words
+        if (core.size() < kShortest || !AllLetters(core) || std::any_of(w.text.begin(), w.text.end(), IsDigit))
+            continue; // numbers, part numbers ("tbe1" too), short words
         const std::string lower = Lower(core);
         if (Known(core, lower, isWord))
             continue;
