@@ -1,5 +1,6 @@
 #include "arg_parser.h"
 #include "catalogue.h"
+#include "chosen_publications.h"
 #include "commands.h"
 #include "database_directory.h"
 #include "disc_image.h"
@@ -77,8 +78,7 @@ int PrintDiscImage(const std::string &path, const std::optional<std::string> &db
         std::printf("  %s  %s%s\n", e.directory ? "folder" : "file  ", e.name.c_str(), e.directory ? "/" : "");
     if (!db)
         return 0;
-    if (OpenCatalogue(*db) == 0)
-        throw xmsg(NoDataFilesMessage(*db));
+    OpenToolCatalogue(*db);
     int served = 0;
     for (auto &pub : Catalogue::Instance()) {
         // One disc for all years, else one a year.
@@ -121,8 +121,7 @@ int RunInfo(CommandArgs args)
         return PrintDiscImage(path.string(), p.Get("db"));
     Catalogue &cat = Catalogue::Instance();
     if (std::filesystem::is_directory(path)) {
-        if (OpenCatalogue(path.string()) == 0)
-            throw xmsg(NoDataFilesMessage(path.string()));
+        OpenToolCatalogue(path.string());
     } else {
         SetDatabaseDirectory(path.parent_path().empty() ? std::string(".") : path.parent_path().string());
         cat.Add(path.filename().string()).Enabled = true;

@@ -4,6 +4,7 @@
 
 #include "arg_parser.h"
 #include "catalogue.h"
+#include "chosen_publications.h"
 #include "commands.h"
 #include "database_lock.h"
 #include "disc_finder.h"
@@ -151,23 +152,13 @@ int RunOcr(CommandArgs args)
         filter.month = static_cast<std::int32_t>(*month);
     // Before anything is looked at: without the language there is nothing to do.
     RequireLanguageData(DefaultTessdataDirectory(), "eng");
-    if (OpenCatalogue(db) == 0)
-        throw xmsg(NoDataFilesMessage(db));
+    OpenToolCatalogue(db);
     // One writer of the database at a time, before a master file is read: two runs would each
     // write the index from what they hold, and the second rename would drop the first's pages;
     // mkdb replaces the master files.
     const DatabaseLock lock(db, "scrib-tool ocr");
 
-    std::vector<Publication *> chosen;
-    for (const auto &name : p.All("pub")) {
-        Publication *pub = Catalogue::Instance().FindByShortName(name);
-        if (!pub)
-            throw xmsg("no publication " + name + " in " + db);
-        chosen.push_back(pub);
-    }
-    if (chosen.empty())
-        for (auto &pub : Catalogue::Instance())
-            chosen.push_back(pub.get());
+    const std::vector<Publication *> chosen = ChosenPublications(p.All("pub"), db);
 
     DiscFinderOptions where;
     where.configDir = p.Get("config-dir");

@@ -5,6 +5,7 @@
 #include "a_printout.h"
 #include "arg_parser.h"
 #include "catalogue.h"
+#include "chosen_publications.h"
 #include "commands.h"
 #include "index_file.h"
 #include "pdf_output.h"
@@ -113,11 +114,8 @@ int RunPrint(CommandArgs args)
     if (!byRecord && rangeOptions != 1)
         throw ArgError("give --record N, or --year, --month and one of --pages, --label and --all");
 
-    if (OpenCatalogue(db) == 0)
-        throw xmsg(NoDataFilesMessage(db));
-    Publication *pub = Catalogue::Instance().FindByShortName(shortName);
-    if (!pub)
-        throw xmsg("no publication " + shortName + " in " + db);
+    OpenToolCatalogue(db);
+    Publication *pub = &NamedPublication(shortName, db);
 
     Rec article;
     const Part *part = nullptr;

@@ -3,6 +3,7 @@
 
 #include "arg_parser.h"
 #include "catalogue.h"
+#include "chosen_publications.h"
 #include "commands.h"
 #include "disc_finder.h"
 #include "ocr_progress.h"
@@ -110,18 +111,8 @@ int RunPublish(CommandArgs args)
     options.miradorScript = mirador + "/mirador.min.js";
     options.miradorLicence = mirador + "/LICENSE";
 
-    if (OpenCatalogue(options.databaseDir) == 0)
-        throw xmsg(NoDataFilesMessage(options.databaseDir));
-    std::vector<Publication *> chosen;
-    for (const auto &name : p.All("pub")) {
-        Publication *pub = Catalogue::Instance().FindByShortName(name);
-        if (!pub)
-            throw xmsg("no publication " + name + " in " + options.databaseDir);
-        chosen.push_back(pub);
-    }
-    if (chosen.empty())
-        for (auto &pub : Catalogue::Instance())
-            chosen.push_back(pub.get());
+    OpenToolCatalogue(options.databaseDir);
+    const std::vector<Publication *> chosen = ChosenPublications(p.All("pub"), options.databaseDir);
 
     DiscFinderOptions where;
     where.configDir = p.Get("config-dir");

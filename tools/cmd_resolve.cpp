@@ -1,5 +1,6 @@
 #include "arg_parser.h"
 #include "catalogue.h"
+#include "chosen_publications.h"
 #include "commands.h"
 #include "xmsg.h"
 
@@ -20,11 +21,8 @@ int RunResolve(CommandArgs args)
     if (p.Has("label") == p.Has("ordinal"))
         throw ArgError("give exactly one of --label and --ordinal");
 
-    if (OpenCatalogue(db) == 0)
-        throw xmsg(NoDataFilesMessage(db));
-    Publication *pub = Catalogue::Instance().FindByShortName(shortName);
-    if (!pub)
-        throw xmsg("no publication " + shortName + " in " + db);
+    OpenToolCatalogue(db);
+    Publication *pub = &NamedPublication(shortName, db);
     const Part *part = pub->FindPart(year, month);
     if (!part)
         throw xmsg(pub->ShortName() + " has no issue " + std::to_string(year) + "/" + std::to_string(month));

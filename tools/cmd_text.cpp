@@ -5,6 +5,7 @@
 #include "arg_parser.h"
 #include "atomic_file.h"
 #include "catalogue.h"
+#include "chosen_publications.h"
 #include "commands.h"
 #include "page_text_export.h"
 #include "page_text_index.h"
@@ -60,18 +61,8 @@ int RunText(CommandArgs args)
         throw ArgError("--format is alto, text or both, not " + format);
     const auto year = p.GetInt("year", 1900, 2049);
     const auto month = p.GetInt("month", 1, 12);
-    if (OpenCatalogue(db) == 0)
-        throw xmsg(NoDataFilesMessage(db));
-    std::vector<Publication *> chosen;
-    for (const auto &name : p.All("pub")) {
-        Publication *pub = Catalogue::Instance().FindByShortName(name);
-        if (!pub)
-            throw xmsg("no publication " + name + " in " + db);
-        chosen.push_back(pub);
-    }
-    if (chosen.empty())
-        for (auto &pub : Catalogue::Instance())
-            chosen.push_back(pub.get());
+    OpenToolCatalogue(db);
+    const std::vector<Publication *> chosen = ChosenPublications(p.All("pub"), db);
 
     int status = 0;
     std::string summary;

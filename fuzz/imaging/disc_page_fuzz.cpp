@@ -3,6 +3,7 @@
 // bitmap; the second page through the JPEG fallback) and as printing takes them undecoded.
 
 #include "compressed_page.h"
+#include "fuzz_scratch.h"
 #include "page.h"
 #include "tiff_warning_handler.h"
 
@@ -16,26 +17,12 @@
 
 namespace {
 
-struct Paths {
-    std::string dir;
-    std::string image;
-    ~Paths()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-};
-
-const Paths &FuzzPaths()
+// The disc image the input is written to.
+std::string ImagePath()
 {
-    static const Paths paths = [] {
-        char pattern[] = "/tmp/scrib-disc-page-fuzz-XXXXXX";
-        const char *dir = mkdtemp(pattern);
-        if (!dir)
-            std::abort();
-        return Paths { dir, std::string(dir) + "/MAG_1995.iso" };
-    }();
-    return paths;
+    static const FuzzScratchDir dir("disc-page-fuzz");
+    static const std::string image = dir.File("MAG_1995.iso");
+    return image;
 }
 
 constexpr std::int64_t kMaxBuiltPixels = 4'000'000;
@@ -66,13 +53,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const Paths &paths = FuzzPaths();
-    std::FILE *f = std::fopen(paths.image.c_str(), "wb");
-    if (!f || (size && std::fwrite(data, 1, size, f) != size))
-        std::abort();
-    std::fclose(f);
-    ReadPage(paths.image + "/MAG/95/0001.TIF");
-    ReadPage(paths.image + "/MAG/95/0002.TIF"); // no such TIFF: the JPEG beside it is read
-    ReadPage(paths.image + "/MAG/95/0002.jpg");
+    const std::string image = ImagePath();
+    WriteFuzzFile(image, { reinterpret_cast<const char *>(data), size });
+    ReadPage(image + "/MAG/95/0001.TIF");
+    ReadPage(image + "/MAG/95/0002.TIF"); // no such TIFF: the JPEG beside it is read
+    ReadPage(image + "/MAG/95/0002.jpg");
     return 0;
 }

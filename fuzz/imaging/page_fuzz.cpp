@@ -7,6 +7,7 @@
 // "p.tif", which does not exist, so the JPEG fallback reads it.
 
 #include "compressed_page.h"
+#include "fuzz_scratch.h"
 #include "page.h"
 #include "tiff_warning_handler.h"
 
@@ -25,27 +26,14 @@
 namespace {
 
 struct Paths {
-    std::string dir;
     std::string tif;
     std::string input;
-    // The directory goes when the fuzzer exits.
-    ~Paths()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
 };
 
 const Paths &FuzzPaths()
 {
-    static const Paths paths = [] {
-        char pattern[] = "/tmp/scrib-page-fuzz-XXXXXX";
-        const char *dir = mkdtemp(pattern);
-        if (!dir)
-            std::abort();
-        const std::string base = std::string(dir) + "/p.";
-        return Paths { dir, base + "tif", base + (SCRIB_FUZZ_JPEG ? "jpg" : "tif") };
-    }();
+    static const FuzzScratchDir dir("page-fuzz");
+    static const Paths paths { dir.File("p.tif"), dir.File(SCRIB_FUZZ_JPEG ? "p.jpg" : "p.tif") };
     return paths;
 }
 
@@ -64,12 +52,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const Paths &paths = FuzzPaths();
-    std::FILE *f = std::fopen(paths.input.c_str(), "wb");
-    if (!f)
-        std::abort();
-    if (size && std::fwrite(data, 1, size, f) != size)
-        std::abort();
-    std::fclose(f);
+    WriteFuzzFile(paths.input, { reinterpret_cast<const char *>(data), size });
 
     (void)ReadG4Page(paths.input);
     if (const auto dct = ReadDctPage(paths.input); dct && dct->data.size() != size)

@@ -6,6 +6,7 @@
 // which opens the index with its journal from files and writes the index again.
 
 #include "database_directory.h"
+#include "fuzz_scratch.h"
 #include "hit_box_geometry.h"
 #include "master_writer.h"
 #include "page_text_export.h"
@@ -31,43 +32,28 @@ namespace {
 
 constexpr std::string_view kJournalMark = "\n--journal--\n";
 
-struct Scratch {
-    std::string dir;
-    std::string index;
-    ~Scratch()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-};
-
 // A database folder with a w2r.bin made by the writer, so that words are rooted as in use, and
 // the place of the store's files.
-const Scratch &FuzzScratch()
-{
-    static const Scratch scratch = [] {
-        char pattern[] = "/tmp/scrib-page-text-fuzz-XXXXXX";
-        const char *dir = mkdtemp(pattern);
-        if (!dir)
-            std::abort();
+struct Scratch {
+    FuzzScratchDir dir { "page-text-fuzz" };
+    std::string index = dir.File("MAG.ptx");
+
+    Scratch()
+    {
         MasterSpec spec;
         spec.shortName = "MAG";
         spec.records
             = { RecordSpec { 1, 1995, 1, "1", "2", "The Moxon antennas and baluns", "", "Smith", "", "", "" }.Line() };
         std::vector<MasterSpec> specs { spec };
-        WriteFileAtomically(std::string(dir) + "/w2r.bin", IndexCatalogues(specs));
-        SetDatabaseDirectory(dir);
-        return Scratch { dir, std::string(dir) + "/MAG.ptx" };
-    }();
-    return scratch;
-}
+        WriteFileAtomically(dir.File("w2r.bin"), IndexCatalogues(specs));
+        SetDatabaseDirectory(dir.Path());
+    }
+};
 
-void WriteFile(const std::string &path, std::string_view bytes)
+const Scratch &FuzzScratch()
 {
-    std::FILE *f = std::fopen(path.c_str(), "wb");
-    if (!f || (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()))
-        std::abort();
-    std::fclose(f);
+    static const Scratch scratch;
+    return scratch;
 }
 
 void Query(const PageTextIndex &index, const std::vector<std::string> &roots, PageWordRoots &rootsOf)
@@ -121,8 +107,8 @@ void OpenStore(const Scratch &scratch, std::string_view index, std::string_view 
     std::error_code ignored;
     std::filesystem::remove(scratch.index, ignored);
     if (!index.empty())
-        WriteFile(scratch.index, index);
-    WriteFile(PageTextStore::JournalPath(scratch.index), journal);
+        WriteFuzzFile(scratch.index, index);
+    WriteFuzzFile(PageTextStore::JournalPath(scratch.index), journal);
     try {
         PageTextStore store(scratch.index, rootsOf);
         if (store.Recovered() > 0)

@@ -369,6 +369,7 @@ std::int32_t RecSearch::Run(
         pub->ReopenIfChanged();
     m_results.clear();
     m_run->Clear();
+    WordRootTable::ReloadIfChanged();
     m_position = 0;
     m_queryWords.reset();
     if (!Title().empty()) {

@@ -67,6 +67,15 @@ void WordRootTable::Reset()
     StopFile::Instance().Reset();
 }
 
+bool WordRootTable::ReloadIfChanged()
+{
+    const auto &slot = Slot();
+    if (!slot || !slot->m_file->ChangedOnDisk())
+        return false;
+    Reset();
+    return true;
+}
+
 void WordRootTable::Invalid()
 {
     throw dbxmsg(kInvalidText);

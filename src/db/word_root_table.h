@@ -1,8 +1,9 @@
 #pragma once
 // The program-wide word-root table of w2r.bin: maps the first 10 letters of a word (upper
 // case) to the root form under which the word is indexed. The file also carries the stop list
-// (StopFile). Loaded on first use and never reloaded; when the table cannot be held in memory
-// its entries are read from the file as needed.
+// (StopFile). Loaded on first use, and again by the first search after the file changed on disk
+// (an archive updated while the program runs); when the table cannot be held in memory its
+// entries are read from the file as needed.
 
 #include "database_file.h"
 
@@ -78,6 +79,10 @@ public:
     /// Forgets the file, the table and the stop list (tests). The warning handler and memory
     /// limit stay.
     static void Reset();
+    /// Forgets the table, as Reset, when w2r.bin was replaced or rewritten since it was opened,
+    /// so that the next use loads the new file. Every view into the old table is invalid
+    /// afterwards: a search calls it before it roots its words. True when it forgot.
+    static bool ReloadIfChanged();
 
 private:
     WordRootTable();

@@ -5,6 +5,7 @@
 #include "page_text_store.h"
 #include "publication.h"
 #include "rec_search.h"
+#include "word_root_table.h"
 #include "xmsg.h"
 
 #include <algorithm>
@@ -30,6 +31,8 @@ std::optional<TextSearch> FindTextPages(std::string_view text, const SearchFormI
     const std::vector<Publication *> &publications, bool onlyPresent, PageWordRoots &roots)
 {
     TextSearch out;
+    // Rooted by the archive's word-root file as it is now, even when it changed since the last search.
+    WordRootTable::ReloadIfChanged();
     out.roots = QueryRoots(text, roots);
     if (out.roots.empty())
         return out;

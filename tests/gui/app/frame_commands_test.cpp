@@ -2,6 +2,7 @@
 // program with the results window open, a volume change, the result and page commands, owned
 // discs, Print Setup and Preferences.
 
+#include "code_log.h"
 #include "shell_fixture.h"
 
 #include "a_printer.h"
@@ -62,24 +63,10 @@ public:
     std::optional<QString> VolumeLabel(const QString &) const override { return QStringLiteral("DISC"); }
 };
 
-class CodeRecorder : public SearchListNotify {
-public:
-    void Notify(int code) override { codes.push_back(code); }
-    std::vector<int> codes;
-};
 } // namespace
 
-class FrameCommandsTest : public QObject, private AppFixture {
+class FrameCommandsTest : public QObject, private FrameFixture {
     Q_OBJECT
-
-    TSDIDecFrame *Make()
-    {
-        m_app = std::make_unique<TScribApp>(m_registry);
-        return m_app->InitMainWindow();
-    }
-    ScribToolbar *Toolbar() const { return m_app->Toolbar(); }
-    QAction *Item(int id) const { return m_app->Menu()->Action(id); }
-    QMenu *Popup(int index) const { return m_app->Menu()->Popups().at(index); }
 
 private slots:
     void initTestCase() { InitScribResources(); }
@@ -115,7 +102,7 @@ private slots:
         BuildCdDriveList(m_registry, volumes);
         m_app = std::make_unique<TScribApp>(m_registry, &volumes);
         m_app->InitMainWindow();
-        CodeRecorder listener;
+        CodeLog listener;
         m_app->OnVolumesChanged({ QStringLiteral("/mnt/usb/") }, {});
         QVERIFY(listener.codes.empty());
         m_app->OnVolumesChanged({}, { QStringLiteral("/media/cd") });
@@ -168,7 +155,7 @@ private slots:
 
         TSDIDecFrame *frame = Make();
         TScribWindow *pane = m_app->Pane();
-        CodeRecorder listener;
+        CodeLog listener;
         ClearCurrentResults();
         SetCurrentSearch(std::move(search));
         NotifySearchList(1);

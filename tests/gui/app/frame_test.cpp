@@ -2,6 +2,7 @@
 // check rules, hints, placement restore and save, context help and the tab shortcuts. (The
 // commands that reach past the frame are in frame_commands_test.cpp.)
 
+#include "code_log.h"
 #include "shell_fixture.h"
 
 #include "a_printer.h"
@@ -55,12 +56,6 @@
 namespace {
 const QString kMainWin = QString::fromLatin1(RegistryValues::kMainWin.name);
 
-class CodeRecorder : public SearchListNotify {
-public:
-    void Notify(int code) override { codes.push_back(code); }
-    std::vector<int> codes;
-};
-
 QStringList ItemTexts(const QMenu *menu)
 {
     QStringList texts;
@@ -70,17 +65,8 @@ QStringList ItemTexts(const QMenu *menu)
 }
 } // namespace
 
-class FrameTest : public QObject, private AppFixture {
+class FrameTest : public QObject, private FrameFixture {
     Q_OBJECT
-
-    TSDIDecFrame *Make()
-    {
-        m_app = std::make_unique<TScribApp>(m_registry);
-        return m_app->InitMainWindow();
-    }
-    ScribToolbar *Toolbar() const { return m_app->Toolbar(); }
-    QAction *Item(int id) const { return m_app->Menu()->Action(id); }
-    QMenu *Popup(int index) const { return m_app->Menu()->Popups().at(index); }
 
 private slots:
     void initTestCase() { InitScribResources(); }
@@ -523,7 +509,7 @@ private slots:
         frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(frame));
         TScribWindow *pane = m_app->Pane();
-        CodeRecorder listener;
+        CodeLog listener;
         QTest::keyClick(frame, Qt::Key_S, Qt::AltModifier);
         auto *last = qobject_cast<QLineEdit *>(FindControl(pane->SearchTab()->Dialog()->Window(), 102));
         QVERIFY(last);

@@ -5,24 +5,20 @@
 // shown; a label that names no page says so; Ctrl+G goes to the page field; the view's
 // accessible role, name and description; copying a page's text, whole or by a Shift+drag.
 
+#include "archive_app_fixture.h"
 #include "scrib_app.h"
 #include "sdi_dec_frame.h"
-#include "shell_fixture.h"
 
-#include "atomic_file.h"
 #include "browse_tree.h"
-#include "cd_drive_list.h"
 #include "command_ids.h"
 #include "current_results.h"
 #include "database_directory.h"
 #include "document_window.h"
-#include "fake_volumes.h"
 #include "main_menu.h"
 #include "memory_registry.h"
 #include "message_field.h"
 #include "page_edit.h"
 #include "page_state.h"
-#include "page_text_index.h"
 #include "page_text_writer.h"
 #include "publication.h"
 #include "rec_search.h"
@@ -31,21 +27,17 @@
 #include "scrib_toolbar.h"
 #include "scrib_window.h"
 #include "search_list_notify.h"
-#include "test_pages.h"
 #include "view_command.h"
-#include "word_indexer.h"
 #include "words_file.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -83,15 +75,9 @@ StoredPage TextPage()
 }
 } // namespace
 
-class PageViewUseTest : public QObject, private AppFixture {
+class PageViewUseTest : public QObject, private ArchiveAppFixture {
     Q_OBJECT
 
-    QTemporaryDir m_discs;
-    FakeVolumes m_volumes;
-    Publication *m_mag = nullptr;
-
-    DocumentWindow *Document() const { return m_app->Pane()->Document(); }
-    QString Shown() const { return QFileInfo(Document()->FileName()).fileName(); }
     QLabel *PageCount() const
     {
         for (auto *label : m_app->Frame()->statusBar()->findChildren<QLabel *>())
@@ -129,36 +115,12 @@ private slots:
     void initTestCase()
     {
         InitScribResources();
-        TestPageSpec spec;
-        spec.width = kPageWidth;
-        spec.height = kPageHeight;
-        QVERIFY(QDir(m_discs.path()).mkpath("MAG_1995/MAG/95"));
-        for (int month : { 3, 4 })
-            for (int n = 1; n <= 8; ++n)
-                WriteTestPage(QStringLiteral("%1/MAG_1995/MAG/95/95%2%3.TIF")
-                                  .arg(m_discs.path())
-                                  .arg(month, 2, 10, QLatin1Char('0'))
-                                  .arg(n, 3, 10, QLatin1Char('0'))
-                                  .toStdString(),
-                    spec);
-        const QString root = m_discs.path() + "/MAG_1995/";
-        m_volumes.cdRoots = { root };
-        m_volumes.labels[root] = "MAG_1995";
+        QVERIFY(WriteDiscs(kPageWidth, kPageHeight));
     }
 
     void init()
     {
-        SetUpProgram();
-        std::vector<MasterSpec> specs { MagSpec() };
-        const QString db = m_catalogue->Path();
-        WriteFileAtomically(QDir(db).filePath("w2r.bin").toStdString(), IndexCatalogues(specs));
-        m_mag = &m_catalogue->AddPublication(specs.front());
-        m_mag->SetDiskPresent(1995, true);
-        PageWordRoots roots;
-        WritePageTextIndex(PageTextIndexPath(db.toStdString(), "MAG.DAT"), { TextPage() }, roots);
-        BuildCdDriveList(m_registry, m_volumes);
-        m_app = std::make_unique<TScribApp>(m_registry, &m_volumes);
-        TSDIDecFrame *frame = m_app->InitMainWindow();
+        TSDIDecFrame *frame = StartApp(MagSpec(), { TextPage() });
         frame->resize(1100, 760);
         frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(frame));

@@ -3,25 +3,20 @@
 // name one record, whichever column the list is sorted by; a new search drops the last one's hit
 // marks, Find Next state and hit text; F3 and Shift+F3 step the hits from the results window too.
 
+#include "archive_app_fixture.h"
 #include "scrib_app.h"
 #include "sdi_dec_frame.h"
-#include "shell_fixture.h"
 
-#include "atomic_file.h"
 #include "browse_tree.h"
-#include "cd_drive_list.h"
 #include "command_ids.h"
 #include "current_results.h"
 #include "database_directory.h"
 #include "dialog_units.h"
 #include "document_window.h"
-#include "fake_volumes.h"
 #include "main_menu.h"
 #include "memory_registry.h"
 #include "message_field.h"
 #include "page_state.h"
-#include "page_text_index.h"
-#include "page_text_writer.h"
 #include "publication.h"
 #include "rec_search.h"
 #include "reclist.h"
@@ -33,70 +28,28 @@
 #include "result_window.h"
 #include "scrib_window.h"
 #include "search_list_notify.h"
-#include "search_query.h"
 #include "state_image.h"
-#include "test_pages.h"
-#include "text_result_set.h"
 #include "view_command.h"
-#include "word_indexer.h"
 #include "words_file.h"
 
 #include <QAction>
-#include <QDir>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <sstream>
 
 namespace {
 constexpr int kPageWidth = 300;
 constexpr int kPageHeight = 400;
 
-// March and April 1995, eight pages each; the search order (Yagi, Quad, Dipole) is neither the
-// title order nor the author order.
-MasterSpec MagSpec()
-{
-    MasterSpec s;
-    s.shortName = "MAG";
-    s.title = "Monthly Antenna Gazette";
-    s.disks = { { 1995, "MAG_1995" } };
-    s.issues = { { 1995, 3, "MAG/95", { { 8, 1, 0, "" } } }, { 1995, 4, "MAG/95", { { 8, 1, 0, "" } } } };
-    s.records = { RecordSpec { 1, 1995, 3, "2", "2-5", "Yagi beam", "", "Smith", "", "", "" }.Line(),
-        RecordSpec { 2, 1995, 3, "6", "6-8", "Quad loops", "", "Jones", "", "", "" }.Line(),
-        RecordSpec { 3, 1995, 4, "3", "3", "Dipole notes", "", "Brown", "", "", "" }.Line() };
-    return s;
-}
-
 StoredPage Page(int month, int ordinal, const std::string &text)
 {
-    PageText page;
-    page.key = { 1995, month, ordinal };
-    page.width = kPageWidth;
-    page.height = kPageHeight;
-    page.source = { 1000 + ordinal, 1700000000 };
-    std::istringstream in(text);
-    std::string word;
-    for (int i = 0; in >> word; ++i)
-        page.words.push_back({ word, { 40, 40 + i * 60, 120, 30 }, 95 });
-    return StorePage(page);
+    return WordsDownThePage(month, ordinal, kPageWidth, kPageHeight, text);
 }
 } // namespace
 
-class ResultsFollowTest : public QObject, private AppFixture {
+class ResultsFollowTest : public QObject, private ArchiveAppFixture {
     Q_OBJECT
 
-    QTemporaryDir m_discs;
-    FakeVolumes m_volumes;
-
-    DocumentWindow *Document() const { return m_app->Pane()->Document(); }
-    QString Shown() const { return QFileInfo(Document()->FileName()).fileName(); }
-    bool Enabled(int command)
-    {
-        m_app->UpdatePopup(m_app->Menu()->ViewMenu());
-        return m_app->Menu()->Action(command)->isEnabled();
-    }
     QWidget *ItemPage() const { return m_app->Frame()->findChild<QWidget *>(QStringLiteral("ResultDialog")); }
     QString ItemText(int id) const
     {
@@ -104,15 +57,6 @@ class ResultsFollowTest : public QObject, private AppFixture {
         return label ? label->text() : QStringLiteral("(no field %1)").arg(id);
     }
     QPushButton *ItemButton(int id) const { return qobject_cast<QPushButton *>(FindControl(ItemPage(), id)); }
-    void SearchText(const std::string &text)
-    {
-        const SearchFormInput input;
-        std::unique_ptr<RecSearch> query = BuildSearchQuery(input);
-        TextResultSet found = RunTextResultSet(*query, text, input, EnabledPublications(), false);
-        QVERIFY(found.count > 0);
-        SetCurrentSearch(std::move(query), std::move(found.hits), text);
-        NotifySearchList(NotifyCode::kNewResultSet);
-    }
     void SearchCatalogue()
     {
         SetCurrentSearch(TestCatalogue::SearchEveryPublication());
@@ -136,39 +80,16 @@ private slots:
     void initTestCase()
     {
         InitScribResources();
-        TestPageSpec spec;
-        spec.width = kPageWidth;
-        spec.height = kPageHeight;
-        QVERIFY(QDir(m_discs.path()).mkpath("MAG_1995/MAG/95"));
-        for (int month : { 3, 4 })
-            for (int n = 1; n <= 8; ++n)
-                WriteTestPage(QStringLiteral("%1/MAG_1995/MAG/95/95%2%3.TIF")
-                                  .arg(m_discs.path())
-                                  .arg(month, 2, 10, QLatin1Char('0'))
-                                  .arg(n, 3, 10, QLatin1Char('0'))
-                                  .toStdString(),
-                    spec);
-        const QString root = m_discs.path() + "/MAG_1995/";
-        m_volumes.cdRoots = { root };
-        m_volumes.labels[root] = "MAG_1995";
+        QVERIFY(WriteDiscs(kPageWidth, kPageHeight));
     }
 
     void init()
     {
-        SetUpProgram();
-        std::vector<MasterSpec> specs { MagSpec() };
-        const QString db = m_catalogue->Path();
-        WriteFileAtomically(QDir(db).filePath("w2r.bin").toStdString(), IndexCatalogues(specs));
-        m_catalogue->AddPublication(specs.front()).SetDiskPresent(1995, true);
         // "balun": twice on March 3 (Yagi), once on March 7 (Quad), once on April 3 (Dipole).
-        PageWordRoots roots;
-        WritePageTextIndex(PageTextIndexPath(db.toStdString(), "MAG.DAT"),
+        StartApp(EightPageMagSpec(),
             { Page(3, 3, "balun winding balun"), Page(3, 4, "antenna only"), Page(3, 7, "the balun antenna"),
-                Page(4, 3, "balun") },
-            roots);
-        BuildCdDriveList(m_registry, m_volumes);
-        m_app = std::make_unique<TScribApp>(m_registry, &m_volumes);
-        m_app->InitMainWindow()->show();
+                Page(4, 3, "balun") })
+            ->show();
         BrowseRequest() = {};
     }
 

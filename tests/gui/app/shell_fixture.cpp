@@ -1,6 +1,7 @@
 #include "shell_fixture.h"
 
 #include "command_ids.h"
+#include "main_menu.h"
 #include "plugin.h"
 #include "scrib_app.h"
 #include "view_command.h"
@@ -112,4 +113,25 @@ void AppFixture::TearDownProgram()
     m_app.reset();
     ResetProgramState();
     m_catalogue.reset();
+}
+
+TSDIDecFrame *FrameFixture::Make()
+{
+    m_app = std::make_unique<TScribApp>(m_registry);
+    return m_app->InitMainWindow();
+}
+
+ScribToolbar *FrameFixture::Toolbar() const
+{
+    return m_app->Toolbar();
+}
+
+QAction *FrameFixture::Item(int id) const
+{
+    return m_app->Menu()->Action(id);
+}
+
+QMenu *FrameFixture::Popup(int index) const
+{
+    return m_app->Menu()->Popups().at(index);
 }

@@ -17,7 +17,11 @@
 #include <string>
 #include <vector>
 
+class QAction;
+class QMenu;
 class RecSearch;
+class ScribToolbar;
+class TSDIDecFrame;
 class TScribApp;
 
 /// A catalogue of publications written to a fresh temporary directory, which becomes the
@@ -100,4 +104,14 @@ protected:
     RecordingHelp m_help;
     RecordingPrompt m_prompt;
     std::unique_ptr<TScribApp> m_app;
+};
+
+/// The main frame's tests: the frame made on the fixture's settings, and its toolbar, menu items
+/// and popup menus.
+class FrameFixture : protected AppFixture {
+protected:
+    TSDIDecFrame *Make();
+    ScribToolbar *Toolbar() const;
+    QAction *Item(int id) const;
+    QMenu *Popup(int index) const;
 };

@@ -72,7 +72,7 @@ private slots:
         ResultsArchive archive;
         ResultDialog d;
         d.Create(&m_host);
-        CodeRecorder codes;
+        CodeLog codes;
         archive.SearchAll();
         // Search order (the date index): 1994, 1995 January, 1995 March, 1996.
         struct Step {

@@ -114,7 +114,7 @@ private slots:
     {
         ResultsArchive archive;
         ResultListWindow list;
-        CodeRecorder codes;
+        CodeLog codes;
         archive.SearchAll(); // the list refills and sorts by Title ascending
         ResultListModel &model = *list.Model();
         QCOMPARE(Column(model, kTitleColumn),
@@ -182,7 +182,7 @@ private slots:
         results.push_back({ results.front().publication, 1 << 30 });
         search->SetResults(results);
         SetCurrentSearch(std::move(search));
-        CodeRecorder codes;
+        CodeLog codes;
         NotifySearchList(NotifyCode::kNewResultSet);
         QCOMPARE(m_shell->prompt.Requests().size(), 1u); // the reader's error, once
         QCOMPARE(codes.codes, std::vector<int>({ 1 }));
@@ -311,7 +311,7 @@ private slots:
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         archive.SearchAll();
-        CodeRecorder codes;
+        CodeLog codes;
         const int current = list.Model()->CurrentRow();
         const int other = current == 0 ? 1 : 0;
         const auto centre = [&](int row) { return list.visualRect(list.Model()->index(row, 2)).center(); };

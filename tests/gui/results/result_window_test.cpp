@@ -297,7 +297,7 @@ private slots:
         archive.SearchAll();
         QPointer<ResultWindow> w = ResultWindow::Open();
         QVERIFY(w);
-        CodeRecorder later; // registered after the window: hears each code after it
+        CodeLog later; // registered after the window: hears each code after it
         archive.SearchNothing();
         QVERIFY(w); // still there: released once the message is handled
         QVERIFY(!w->isVisible());

@@ -4,6 +4,7 @@
 // that answers settings, inserted disc labels, status text and the help check, and a listener
 // that records every code.
 
+#include "code_log.h"
 #include "help.h"
 #include "memory_registry.h"
 #include "recording_prompt.h"
@@ -60,12 +61,6 @@ public:
     void Quit() override { }
     std::vector<int> contexts;
     std::vector<int> controls;
-};
-
-class CodeRecorder : public SearchListNotify {
-public:
-    void Notify(int code) override { codes.push_back(code); }
-    std::vector<int> codes;
 };
 
 /// The publication MAG: discs MAG_1994 and MAG_1995 (both marked present), none for 1996;

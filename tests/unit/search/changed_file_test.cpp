@@ -9,6 +9,7 @@
 #include "page_word_roots.h"
 #include "search_fixture.h"
 #include "word_indexer.h"
+#include "word_root_table.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,45 @@ TEST_F(ChangedFileTest, TheNextSearchOpensAMasterFileReplacedInPlaceOrByRename)
             query.SetTitle("quad");
             EXPECT_EQ(Titles(query, pubs), (std::vector<std::string> { "MAG:Quad loops", "MAG:More quad loops" }));
         }
+    }
+}
+
+// An archive rebuilt while the program runs brings a new w2r.bin beside its master files: the
+// next search roots its words by the new one, whether it was copied in place (the old table
+// would fail every search as changed) or renamed over the old (the old would go on answering).
+TEST_F(ChangedFileTest, TheNextSearchLoadsAWordRootFileReplacedInPlaceOrByRename)
+{
+    for (const bool byRename : { false, true }) {
+        SCOPED_TRACE(byRename ? "renamed over" : "copied in place");
+        WordRootTable::Reset();
+        Catalogue::Instance().Clear();
+        std::vector<MasterSpec> first { PublicationSpec("MAG", { Article(1, 1995, 3, "A Yagi antenna") }) };
+        std::vector<MasterSpec> second { PublicationSpec(
+            "MAG", { Article(1, 1995, 3, "A Yagi antenna"), Article(2, 1995, 4, "Quad loops") }) };
+        WriteW2R(IndexCatalogues(first));
+        const std::string w2r = IndexCatalogues(second);
+        Publication &pub = AddPublication("MAG.DAT", BuildMasterFile(first.front()));
+        pub.Enabled = true;
+        const std::vector<Publication *> pubs { &pub };
+        RecSearch query;
+        query.SetTitle("yagi");
+        EXPECT_EQ(Titles(query, pubs), std::vector<std::string> { "MAG:A Yagi antenna" });
+        bool known = true;
+        WordRootTable::Instance().RootOf("quad", &known);
+        EXPECT_FALSE(known);
+
+        dir.Write("MAG.DAT.new", BuildMasterFile(second.front()));
+        ASSERT_EQ(std::rename(dir.File("MAG.DAT.new").c_str(), dir.File("MAG.DAT").c_str()), 0);
+        if (byRename) {
+            dir.Write("w2r.bin.new", w2r);
+            ASSERT_EQ(std::rename(dir.File("w2r.bin.new").c_str(), dir.File("w2r.bin").c_str()), 0);
+        } else {
+            CopyInPlace(w2r, dir.File("w2r.bin"));
+        }
+        query.SetTitle("quad");
+        EXPECT_EQ(Titles(query, pubs), std::vector<std::string> { "MAG:Quad loops" });
+        WordRootTable::Instance().RootOf("quad", &known);
+        EXPECT_TRUE(known);
     }
 }
 
