@@ -76,11 +76,11 @@ std::vector<std::string> DictionaryNeighbours(const std::string &lower, const Is
     return found;
 }
 
-// The word of `vocabulary` closest to `lower` within PageWordEdits, the more frequent of two
+// The word of `vocabulary` closest to `lower` within `allowed` edits, the more frequent of two
 // as close; empty when none is, or two as close are as frequent.
-std::string ClosestPageWord(const std::string &lower, const std::map<std::string, std::size_t> &vocabulary)
+std::string ClosestPageWord(
+    const std::string &lower, const std::map<std::string, std::size_t> &vocabulary, std::size_t allowed)
 {
-    const std::size_t allowed = PageWordEdits(lower.size());
     std::string best;
     std::size_t bestEdits = allowed + 1, bestCount = 0;
     bool tie = false;
@@ -149,10 +149,12 @@ std::size_t CorrectMisreadWords(std::vector<PageWord> &words, const IsDictionary
         const std::string lower = Lower(core);
         if (Known(core, lower, isWord))
             continue;
-        std::string best = ClosestPageWord(lower, vocabulary);
-        // A word the engine was sure of and the page does not repeat may be a name, a call
-        // sign: only an uncertain one goes by the dictionary alone.
-        if (best.empty() && w.confidence < kUncertainBelow)
+        // A word the engine was sure of may be a name or a term of the trade the dictionary
+        // lacks ("balun" is two edits from "value"): it moves one edit at most, to a word of the
+        // page, never by the dictionary alone.
+        const bool sure = w.confidence >= kUncertainBelow;
+        std::string best = ClosestPageWord(lower, vocabulary, sure ? 1 : PageWordEdits(lower.size()));
+        if (best.empty() && !sure)
             if (const auto near = DictionaryNeighbours(lower, isWord); near.size() == 1)
                 best = near.front();
         if (best.empty())
@@ -165,6 +167,9 @@ std::size_t CorrectMisreadWords(std::vector<PageWord> &words, const IsDictionary
         if (w.alternatives.size() > kMaxAlternatives)
             w.alternatives.resize(kMaxAlternatives);
         w.text = text;
+        // A correction is a guess: posted as uncertain words are, with the reading as read, a
+        // search for either finds the page.
+        w.confidence = std::min<std::uint8_t>(w.confidence, kUncertainBelow - 1);
         ++corrected;
     }
     return corrected;

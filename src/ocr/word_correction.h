@@ -21,9 +21,9 @@ std::size_t EditDistance(const std::string &a, const std::string &b, std::size_t
 std::size_t PageWordEdits(std::size_t letters);
 
 /// Corrects the misread words of a page in place (the rules are in docs/page-text.md,
-/// "Confidence"). A corrected word keeps its box and confidence, and its reading as read
-/// becomes its first alternative, so a search still finds what the engine read. Returns the
-/// number of words corrected.
+/// "Confidence"). A corrected word keeps its box, becomes uncertain if it was not, and its
+/// reading as read becomes its first alternative, so a search still finds what the engine
+/// read. Returns the number of words corrected.
 std::size_t CorrectMisreadWords(std::vector<PageWord> &words, const IsDictionaryWord &isWord);
 
 /// Dictionary words read at least this sure make the page's vocabulary.

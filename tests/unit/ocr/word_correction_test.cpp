@@ -66,6 +66,8 @@ TEST(WordCorrection, MisreadWordsTakeTheSpellingOfAConfidentWordOfThePage)
             { "regulator", "regulator" } },
         { "two edits are too many under 5 letters", { Word("from", 90), Word("tram", 30) }, { "from", "tram" } },
         { "a sure reading goes by the page too", { Word("layout", 90), Word("lavout", 85) }, { "layout", "layout" } },
+        { "a sure word moves one edit at most: it may be a term the dictionary lacks",
+            { Word("signal", 90), Word("siqnat", 90), Word("siqnat", 30) }, { "signal", "siqnat", "signal" } },
         { "case and punctuation stay", { Word("signal", 90), Word("(Siqnal,", 30), Word("SIQNAL", 30) },
             { "signal", "(Signal,", "SIGNAL" } },
         { "the more frequent of two as close",
@@ -91,16 +93,21 @@ TEST(WordCorrection, MisreadWordsTakeTheSpellingOfAConfidentWordOfThePage)
     }
 }
 
-TEST(WordCorrection, ACorrectedWordKeepsItsReadingAsAnAlternativeAndItsBoxAndConfidence)
+TEST(WordCorrection, ACorrectedWordKeepsItsReadingAsAnAlternativeAndItsBoxAndIsUncertain)
 {
-    std::vector<PageWord> words = { Word("signal", 90), Word("siqnal,", 30) };
+    std::vector<PageWord> words = { Word("signal", 90), Word("siqnal,", 30), Word("siqnal", 85) };
     words[1].box = { 40, 50, 60, 20 };
     words[1].alternatives = { "signal,", "siqna1,", "x", "y" };
-    EXPECT_EQ(CorrectMisreadWords(words, InDictionary), 1u);
+    EXPECT_EQ(CorrectMisreadWords(words, InDictionary), 2u);
     EXPECT_EQ(words[1].text, "signal,");
     // The reading as read first, the correction not repeated, at most kMaxAlternatives.
     EXPECT_EQ(words[1].alternatives, (std::vector<std::string> { "siqnal,", "siqna1,", "x", "y" }));
     EXPECT_EQ(words[1].box, (WordBox { 40, 50, 60, 20 }));
     EXPECT_EQ(words[1].confidence, 30);
     EXPECT_TRUE(words[0].alternatives.empty());
+    // A sure word corrected is posted as uncertain, its reading as read with it.
+    EXPECT_EQ(words[2].text, "signal");
+    EXPECT_LT(words[2].confidence, kUncertainBelow);
+    EXPECT_EQ(words[2].alternatives, std::vector<std::string> { "siqnal" });
+    EXPECT_EQ(words[0].confidence, 90);
 }
