@@ -1,5 +1,6 @@
 #include "page_recognizer.h"
 
+#include "word_correction.h"
 #include "word_fragments.h"
 #include "xmsg.h"
 
@@ -111,7 +112,9 @@ std::vector<PageWord> PageRecognizer::Recognize(const std::uint8_t *pixels, std:
         } while (it->Next(level));
     }
     m_api->Clear();
-    JoinSplitWords(words, [&](const std::string &word) { return m_api->IsValidWord(word.c_str()) != 0; });
+    const IsDictionaryWord isWord = [&](const std::string &word) { return m_api->IsValidWord(word.c_str()) != 0; };
+    JoinSplitWords(words, isWord);
+    CorrectMisreadWords(words, isWord);
     return words;
 }
 
