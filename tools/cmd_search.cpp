@@ -117,6 +117,9 @@ int RunSearch(CommandArgs args)
     // One search a process: starting the pool's threads for the walk costs more than they
     // save while it faults the files in (the sort may still use them).
     query->SetParallel(false);
+    // For the same reason the records it judges are copied, not mapped: a page fault for each
+    // scattered page costs more than a read, and every mapped page would stay resident.
+    query->SetRecordReads(RecSearch::RecordReads::Copied);
     const std::vector<Publication *> publications = EnabledPublications();
     const std::int32_t count = query->Run(nullptr, &publications, onlyPresent);
     if (count < 0) {

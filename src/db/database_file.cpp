@@ -30,16 +30,19 @@ DatabaseFile::DatabaseFile(std::string name)
 
 DatabaseFile::~DatabaseFile() = default;
 
-void DatabaseFile::SetMemoryContents(std::string bytes, std::optional<std::int64_t> failAfter)
+void DatabaseFile::SetMemoryContents(
+    std::string bytes, std::optional<std::int64_t> failAfter, std::optional<std::int64_t> failUntil)
 {
     Close();
     m_memory = std::make_shared<const std::string>(std::move(bytes));
     m_failAfter = failAfter;
+    m_failUntil = failUntil;
 }
 
-void DatabaseFile::CheckReadable(const char *operation, std::size_t count) const
+void DatabaseFile::CheckReadable(const char *operation, std::int64_t at, std::size_t count) const
 {
-    if (m_failAfter && count > 0 && m_position + static_cast<std::int64_t>(count) > *m_failAfter)
+    if (m_failAfter && count > 0 && at + static_cast<std::int64_t>(count) > *m_failAfter
+        && (!m_failUntil || at < *m_failUntil))
         ThrowFileError(operation, EIO);
 }
 
@@ -104,6 +107,9 @@ bool DatabaseFile::Open()
         // it asks for ahead, with WillNeed.
         if (!bytes.empty())
             ::madvise(const_cast<std::byte *>(bytes.data()), bytes.size(), MADV_RANDOM);
+        // The same for reads round the mapping (ReadAt): the kernel's read-ahead would read far
+        // past each one, into large page-cache pieces that a later fault maps whole.
+        ::posix_fadvise(map->file->Descriptor(), 0, 0, POSIX_FADV_RANDOM);
         map->data = bytes.data();
         map->size = bytes.size();
     }
@@ -227,11 +233,39 @@ std::size_t DatabaseFile::Read(std::span<std::byte> buffer)
         return 0;
     const auto available = static_cast<std::size_t>(size - m_position);
     const std::size_t n = buffer.size() < available ? buffer.size() : available;
-    CheckReadable("Read", n);
+    CheckReadable("Read", m_position, n);
     if (n > 0)
         std::memcpy(buffer.data(), m_map->data + m_position, n);
     CheckNotFaulted("Read");
     m_position += static_cast<std::int64_t>(n);
+    return n;
+}
+
+std::size_t DatabaseFile::ReadAt(std::int64_t at, std::span<std::byte> buffer, const char *operation) const
+{
+    CheckOpen(operation);
+    const auto size = static_cast<std::int64_t>(m_map->size);
+    if (at < 0 || at >= size || buffer.empty())
+        return 0;
+    const std::size_t n = std::min(buffer.size(), static_cast<std::size_t>(size - at));
+    if (!m_map->file) {
+        CheckReadable(operation, at, n);
+        std::memcpy(buffer.data(), m_map->data + at, n);
+        return n;
+    }
+    const int fd = m_map->file->Descriptor();
+    for (std::size_t done = 0; done < n;) {
+        const ssize_t got
+            = ::pread(fd, buffer.data() + done, n - done, static_cast<off_t>(at) + static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            ThrowFileError(operation, errno);
+        // The end came before the size the file had when it was opened: it was cut short.
+        if (got == 0)
+            ThrowFileText(operation, MappedFile::kChangedText);
+        done += static_cast<std::size_t>(got);
+    }
     return n;
 }
 
@@ -279,7 +313,7 @@ bool DatabaseFile::GetsView(std::string_view &line)
     const auto available = static_cast<std::size_t>(size - m_position);
     const void *lf = std::memchr(begin, '\n', available);
     const std::size_t n = lf ? static_cast<std::size_t>(static_cast<const char *>(lf) - begin) + 1 : available;
-    CheckReadable("Gets", n);
+    CheckReadable("Gets", m_position, n);
     CheckNotFaulted("Gets");
     line = std::string_view(begin, n);
     m_position += static_cast<std::int64_t>(n);
@@ -291,7 +325,7 @@ bool DatabaseFile::ReadInt32(std::int32_t &value)
     CheckOpen("Read");
     if (m_position < 0 || m_position + 4 > static_cast<std::int64_t>(m_map->size))
         return false;
-    CheckReadable("Read", 4);
+    CheckReadable("Read", m_position, 4);
     value = LittleEndianInt32(m_map->data + m_position);
     CheckNotFaulted("Read");
     m_position += 4;

@@ -68,10 +68,22 @@ public:
 
     /// Serve the file from these bytes instead of the file system (tests, fuzzing). The path
     /// still resolves as for a real file, so texts stay the same. With `failAfter`, a read
-    /// (Read, Gets, ReadInt32) that would deliver a byte at or past that position fails as a
+    /// (Read, Gets, ReadInt32, ReadAt) that would deliver a byte at or past that position fails as a
     /// stream's read error does: "<path>: Input/output error in <op>", as a disc that fails
-    /// in the middle of a section. The bytes read in place (Bytes()) are not affected.
-    void SetMemoryContents(std::string bytes, std::optional<std::int64_t> failAfter = std::nullopt);
+    /// in the middle of a section; with `failUntil` too, only a read of a byte before that
+    /// position fails (a bad stretch of a disc). The bytes read in place (Bytes()) are not
+    /// affected.
+    void SetMemoryContents(std::string bytes, std::optional<std::int64_t> failAfter = std::nullopt,
+        std::optional<std::int64_t> failUntil = std::nullopt);
+
+    /// Copies [at, at + buffer.size()) of the open file into `buffer` with a system call (pread)
+    /// instead of through the mapping, so no page is mapped: for a reader that touches many
+    /// scattered pages once. The position is not used or moved, so several threads may read at
+    /// once. Answers the bytes copied: fewer only where the file (as it was opened) ends.
+    /// Throws "<path>: <system text> in <operation>" for a failed read (for bytes served from
+    /// memory: at SetMemoryContents' `failAfter`), and the changed-file error when the file
+    /// has become shorter.
+    std::size_t ReadAt(std::int64_t at, std::span<std::byte> buffer, const char *operation) const;
 
     /// Reads a little-endian 32-bit integer; false when fewer than 4 bytes remain (position
     /// unchanged then).
@@ -104,9 +116,9 @@ protected:
     /// As ThrowFileError, with a text of ours in place of the system's.
     [[noreturn]] void ThrowFileText(const char *operation, std::string text) const;
     void CheckOpen(const char *operation) const;
-    /// Throws the read error of SetMemoryContents' `failAfter` when [m_position, m_position +
-    /// count) reaches it.
-    void CheckReadable(const char *operation, std::size_t count) const;
+    /// Throws the read error of SetMemoryContents' `failAfter` when [at, at + count) reaches
+    /// into the failing bytes.
+    void CheckReadable(const char *operation, std::int64_t at, std::size_t count) const;
 
 private:
     struct Mapping;
@@ -116,6 +128,7 @@ private:
     std::unique_ptr<Mapping> m_map;
     std::shared_ptr<const std::string> m_memory;
     std::optional<std::int64_t> m_failAfter;
+    std::optional<std::int64_t> m_failUntil;
     std::int64_t m_position = 0;
     /// Whether ChangeWatch watches the file's folder, and its count of changes when the file
     /// was last found unchanged: while the count stays, nothing needs to be asked.

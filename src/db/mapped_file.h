@@ -44,6 +44,8 @@ public:
     MappedFile &operator=(const MappedFile &) = delete;
 
     std::span<const std::byte> Bytes() const { return { m_data, m_size }; }
+    /// The open descriptor of the mapped file (for reads that go round the mapping).
+    int Descriptor() const { return m_fd; }
     const Identity &Mapped() const { return m_identity; }
 
     /// True once a read of the mapping met a page the file no longer had (what was read there

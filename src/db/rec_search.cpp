@@ -39,6 +39,7 @@ int CompareNumbers(std::int64_t a, std::int64_t b)
 void RecSearch::RunState::Clear()
 {
     scratch.roots.clear();
+    scratch.batch.Forget();
     rootKeys.clear();
     queryRoots.clear();
     seen.clear();
@@ -256,7 +257,8 @@ WalkVerdict RecSearch::Judge(
 {
     // A damaged record line is passed over: its fields would be the previous record's.
     RecordView &rec = scratch.view;
-    if (!rec.Read(master, offset, m_needNumbers))
+    if (!(m_copyRecords ? scratch.batch.Read(rec, master, offset, m_needNumbers)
+                        : rec.Read(master, offset, m_needNumbers)))
         return { WalkVerdict::Damaged };
     WordAnswer words;
     bool wordsKnown = false;
@@ -306,7 +308,10 @@ int RecSearch::Compare(std::int32_t index)
     // A damaged line leaves the previous record's fields in the scratch record.
     RecordView &rec = m_run->scratch.view;
     const std::int32_t offset = m_index->RecordOffset(index);
-    rec.Read(m_index->Master(), offset);
+    if (m_copyRecords)
+        m_run->scratch.batch.ReadAlone(rec, m_index->Master(), offset);
+    else
+        rec.Read(m_index->Master(), offset);
     return CompareKey(rec);
 }
 
@@ -398,6 +403,9 @@ std::int32_t RecSearch::Run(
     bool searchable = false;
     try {
         searchable = WalkPublications(*publications, progress, onlyPresent);
+        // Results whose records the walks copied are read again the same way: their pages
+        // are not mapped.
+        m_copyResults = m_copyRecords && m_run->scratch.batch.Copied() >= m_run->scratch.batch.Mapped();
         CheckFilesIntact(*publications);
     } catch (...) {
         m_run->Clear();
@@ -418,7 +426,12 @@ Publication *RecSearch::GetResult(std::int32_t i, Rec &rec)
     if (i < 0 || i >= ResultCount())
         return nullptr;
     const SearchResult &r = m_results[static_cast<std::size_t>(i)];
-    ReadRecordAt(r.publication->Master(), r.recordOffset, rec);
+    if (m_copyResults) {
+        r.publication->Master().EnsureOpen();
+        CopyRecordAt(r.publication->Master(), r.recordOffset, rec);
+    } else {
+        ReadRecordAt(r.publication->Master(), r.recordOffset, rec);
+    }
     return r.publication;
 }
 
@@ -427,7 +440,10 @@ Publication *RecSearch::ReadResult(std::int32_t i, Rec &rec) const
     if (i < 0 || i >= ResultCount())
         return nullptr;
     const SearchResult &r = m_results[static_cast<std::size_t>(i)];
-    ParseRecordAt(r.publication->Master(), r.recordOffset, rec);
+    if (m_copyResults)
+        CopyRecordAt(r.publication->Master(), r.recordOffset, rec);
+    else
+        ParseRecordAt(r.publication->Master(), r.recordOffset, rec);
     return r.publication;
 }
 

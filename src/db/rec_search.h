@@ -77,6 +77,14 @@ public:
     /// Whether long walks are judged on the worker pool (on by default). The results, their
     /// order and the progress calls are the same either way.
     void SetParallel(bool on) { m_parallel = on; }
+    /// How the walks read the records they judge: through the master files' mappings (the
+    /// default: a process that searches again finds the pages mapped), or copied with system
+    /// calls into a buffer of the walk's own (RecordBatch), which maps nothing: for a process
+    /// that searches once, where each scattered page would cost a fault and stay resident. The
+    /// binary searches' records are copied too, and so are the results' (GetResult, ReadResult)
+    /// after a Run whose walks copied theirs. Results, order, progress and errors are the same.
+    enum class RecordReads { Mapped, Copied };
+    void SetRecordReads(RecordReads reads) { m_copyRecords = reads == RecordReads::Copied; }
     /// The index Run walked (valid after a Run that did not answer -1).
     IndexKind WalkedKind() const { return m_indexKind; }
 
@@ -202,6 +210,8 @@ private:
 
     std::optional<IndexKind> m_requestedKind;
     bool m_parallel = true;
+    bool m_copyRecords = false;
+    bool m_copyResults = false; ///< the last Run's walks copied most of their records
     /// Whether the walk's tests need the records' year and month (date tests, present discs).
     bool m_needNumbers = true;
     IndexKind m_indexKind = IndexKind::Word;

@@ -23,6 +23,11 @@ constexpr std::int32_t kFrequencyThreshold = 100000;
 // reads.
 constexpr std::int32_t kLookahead = 16;
 constexpr std::int64_t kPrefetchBytes = 256;
+// Walks that copy their records read the records of a few entries at a time, then of twice as
+// many, up to the largest batch: a walk that ends soon (a key walk, whose end is not known
+// before its first entries) reads few in vain, which from a cold disk would each wait for it.
+constexpr std::int32_t kFirstBatch = 8;
+constexpr std::int32_t kBatch = 256;
 
 // Files found in memory by a search are not looked at again for this long: a search that
 // follows another (the viewer's, a benchmark's) should not pay for the look.
@@ -129,8 +134,11 @@ std::int32_t RecSearch::WalkHint(IndexFile &index, std::int32_t first, std::int3
     try {
         // Galloping first: most walks are short, and the entries near the start are the ones
         // the walk reads anyway.
-        return GallopToFirst(
-            first, count, [&](std::int32_t i) { return rec.Read(master, index.RecordOffsetAt(i)) && past(rec); });
+        return GallopToFirst(first, count, [&](std::int32_t i) {
+            const std::int32_t offset = index.RecordOffsetAt(i);
+            return (m_copyRecords ? m_run->scratch.batch.ReadAlone(rec, master, offset) : rec.Read(master, offset))
+                && past(rec);
+        });
     } catch (const std::exception &) {
         // A damaged entry: the walk reports it when it gets there.
         return first;
@@ -144,12 +152,29 @@ bool RecSearch::WalkOneByOne(Publication &pub, SeenOffsets &seen, const WordTest
     MasterFile &master = pub.Master();
     master.EnsureOpen();
     const RecordBytes bytes(master);
+    const bool copy = m_copyRecords;
     // The first records start loading together, then each one the look-ahead further on.
-    for (std::int32_t i = from; i < std::min(expectedEnd, from + kLookahead); ++i)
+    for (std::int32_t i = from; !copy && i < std::min(expectedEnd, from + kLookahead); ++i)
         bytes.Prefetch(offsets(i));
     JudgeScratch &scratch = m_run->scratch;
+    std::int32_t loaded = from; // copying: the records of the entries before this are in the batch
+    std::int32_t batch = kFirstBatch;
     for (std::int32_t i = from; i < to; ++i) {
-        if (i + kLookahead < expectedEnd)
+        if (copy) {
+            if (i == loaded) {
+                // As far as the walk is expected to go, past that a few at a time.
+                loaded = std::min(to, i < expectedEnd ? std::min(expectedEnd, i + batch) : i + kFirstBatch);
+                batch = std::min(2 * batch, kBatch);
+                scratch.ahead.clear();
+                for (std::int32_t j = i; j < loaded; ++j)
+                    scratch.ahead.push_back(offsets(j));
+                scratch.batch.Load(master, scratch.ahead);
+                for (std::int32_t j = i; scratch.batch.LeftMapped() && j < std::min(loaded, i + kLookahead); ++j)
+                    bytes.Prefetch(offsets(j));
+            }
+        }
+        // Records left to the mapping start loading the look-ahead further on, as without a batch.
+        if ((!copy || scratch.batch.LeftMapped()) && i + kLookahead < expectedEnd)
             bytes.Prefetch(offsets(i + kLookahead));
         const std::int32_t offset = offsets(i);
         if (!Take(pub, seen, offset, Judge(master, offset, words, scratch), progress, onlyPresent))
@@ -215,7 +240,11 @@ bool RecSearch::PlanPublication(Publication &pub, const WordTest *keyWalkTest, s
     // at once: all that a short walk (a rare word, a call sign) needs.
     if (plans.empty()) {
         const std::int32_t stop = std::min(plan.end, plan.first + kWalkAtOnce);
-        const std::int32_t expected = rangeEnd > plan.first ? std::min(stop, rangeEnd) : stop;
+        std::int32_t expected = rangeEnd > plan.first ? std::min(stop, rangeEnd) : stop;
+        // A walk that copies its records reads what it expects to judge: from a cold disk each
+        // record past the key's end would be a read to wait for.
+        if (m_copyRecords && index)
+            expected = std::min(stop, WalkHint(*index, plan.first, stop) + 1);
         if (!WalkOneByOne(pub, SeenFor(pub), plan.words, plan.first, stop, expected, offsetAt, progress, onlyPresent)
             || stop >= plan.end)
             return true;
@@ -311,15 +340,17 @@ bool RecSearch::ConsumeInPipeline(const std::vector<WalkPlan> &plans, const std:
                                               [](std::size_t at, const WalkPlan &w) { return at < w.at; })
             - plans.begin() - 1);
         JudgeScratch scratch;
+        const bool copy = m_copyRecords;
         // The slice's first records start loading together (the loop loads each one the
         // look-ahead further on).
-        for (std::size_t j = from, q = p; j < std::min(to, from + kLookahead); ++j) {
+        for (std::size_t j = from, q = p; !copy && j < std::min(to, from + kLookahead); ++j) {
             while (j >= planStop(q))
                 ++q;
             RecordBytes(plans[q].pub->Master()).Prefetch(offsets[j]);
         }
         std::size_t bytesOf = p;
         RecordBytes bytes(plans[p].pub->Master());
+        std::size_t loaded = from; // as in WalkOneByOne
         for (std::size_t j = from; j < to; ++j) {
             while (j >= planStop(p))
                 ++p;
@@ -330,8 +361,14 @@ bool RecSearch::ConsumeInPipeline(const std::vector<WalkPlan> &plans, const std:
                 bytes = RecordBytes(master);
                 bytesOf = p;
             }
-            if (j + kLookahead < to)
+            if (copy) {
+                if (j >= loaded) {
+                    loaded = std::min({ to, planStop(p), j + std::size_t { kBatch } });
+                    scratch.batch.Load(master, { offsets.data() + j, loaded - j });
+                }
+            } else if (j + kLookahead < to) {
                 bytes.Prefetch(offsets[j + kLookahead]);
+            }
             try {
                 const WalkVerdict v = Judge(master, offsets[j], plans[p].words, scratch);
                 kinds[j] = v.kind;

@@ -5,6 +5,7 @@
 
 #include "index_file.h"
 #include "rec_search.h"
+#include "record_batch.h"
 #include "record_view.h"
 #include "record_word_matcher.h"
 #include "seen_offsets.h"
@@ -89,6 +90,10 @@ struct StringHash {
 /// fresh one per record costs).
 struct JudgeScratch {
     RecordView view;
+    /// The records ahead, when the walk copies them (RecSearch::RecordReads::Copied), and their
+    /// offsets gathered for it.
+    RecordBatch batch;
+    std::vector<std::int32_t> ahead;
     std::vector<bool> found;
     std::string paddedKey;
     std::string token;

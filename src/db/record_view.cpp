@@ -135,13 +135,19 @@ bool RecordView::Parse(std::int32_t recordOffset, std::string_view text, bool nu
     return true;
 }
 
-bool RecordView::Read(const MasterFile &master, std::int32_t recordOffset, bool numbers)
+std::int64_t RecordView::Position(const MasterFile &master, std::int32_t recordOffset)
 {
     const std::int64_t records = master.RecordsOffset();
     const std::int64_t at = records + recordOffset;
     if (records < 0 || recordOffset < 0 || at >= master.Size())
         master.FormatError(
             "records section", at, "record offset " + std::to_string(recordOffset) + " outside the file");
+    return at;
+}
+
+bool RecordView::Read(const MasterFile &master, std::int32_t recordOffset, bool numbers)
+{
+    const std::int64_t at = Position(master, recordOffset);
     const char *begin = reinterpret_cast<const char *>(master.Bytes().data()) + at;
     return Parse(recordOffset, { begin, static_cast<std::size_t>(master.Size() - at) }, numbers);
 }

@@ -32,4 +32,7 @@ struct RecordView {
     /// ReadRecordAt, when the offset lies outside the records section. Reads the mapped bytes
     /// only (the file must be open), so several threads may read at once.
     bool Read(const MasterFile &master, std::int32_t recordOffset, bool numbers = true);
+    /// The file position of the record at `recordOffset`; throws Read's dbxmsg when it lies
+    /// outside the records section.
+    static std::int64_t Position(const MasterFile &master, std::int32_t recordOffset);
 };
