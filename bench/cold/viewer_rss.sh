@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The viewer's resident size after a title search and an open page, as a user gets there: the
 # viewer under Xvfb and openbox on the sample archive (a fresh copy of its settings each run),
-# the Search tab (Alt+S), "antenna" and Enter (the results window opens on its own, a result
-# selected), then a double click on the selected row, which shows the result's first page. VmRSS and VmHWM are read from
+# the Search tab (Alt+S), "antenna" and Enter (the results window opens on its own), then a click
+# on the list's first row and Enter, which shows that result's first page. VmRSS and VmHWM are read from
 # /proc after each step has settled.
 #
 #   bench/cold/viewer_rss.sh BUILD_DIR SAMPLE_BIN_DIR [RUNS]   (SAMPLE_BIN_DIR: db/, discs/, config/)
@@ -29,7 +29,9 @@ for ((r = 0; r < runs; r++)); do
   xdotool search --sync --name '^Scrib$' windowactivate --sync >/dev/null 2>&1 || true
   xdotool key alt+s && sleep 1 && xdotool type --delay 20 antenna && xdotool key Return && sleep 3
   searched=$(rss $pid)
-  xdotool mousemove 60 300 click --repeat 2 --delay 80 1 && sleep 3
+  # The list's first row (where the window manager put the results window), then Enter opens it.
+  eval "$(xdotool search --name '^Search Results - Scrib$' getwindowgeometry --shell)"
+  xdotool mousemove $((X + 100)) $((Y + 26)) click 1 && sleep 0.5 && xdotool key Return && sleep 3
   echo "started: $started searched: $searched page open: $(rss $pid)"
   kill $pid
   wait $pid 2>/dev/null || true
