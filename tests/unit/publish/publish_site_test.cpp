@@ -259,9 +259,10 @@ std::string UrlEncoded(const std::string &text)
     return out;
 }
 
-// The site served by python3 -m http.server on 127.0.0.1 (which stops by itself after ten
-// minutes at most: on a loaded two-core machine the five browser runs take over two), and
-// headless Chromium on it, allowed no other host.
+// The site served by python3 -m http.server on 127.0.0.1 and headless Chromium on it, allowed
+// no other host. On a two-core machine one browser run of the zoomed-in page took 70-220 s
+// (15 s on fifteen cores), so each run may take ten minutes and the server, which stops by
+// itself in case the test cannot stop it, an hour.
 class ServedSite {
 public:
     ServedSite(const std::string &site, int port, const TempDir &dir)
@@ -269,7 +270,7 @@ public:
         , m_dir(dir)
         , m_port(port)
     {
-        const ToolRun start = RunCommand("timeout 600 python3 -m http.server " + std::to_string(port)
+        const ToolRun start = RunCommand("timeout 3600 python3 -m http.server " + std::to_string(port)
                 + " --bind 127.0.0.1 --directory " + site + " >" + m_log + " 2>&1 & echo $!",
             dir.File("server.err"));
         m_pid = std::atoi(start.out.c_str());
@@ -285,7 +286,7 @@ public:
     std::string Browser(const std::string &what, const std::string &url) const
     {
         const std::string netLog = m_dir.File("net-" + std::to_string(++m_runs) + ".json");
-        return "timeout 240 chromium --log-net-log=" + netLog
+        return "timeout 600 chromium --log-net-log=" + netLog
             + "  --headless --no-sandbox --disable-gpu --hide-scrollbars --window-size=1200,900 "
               "--virtual-time-budget=30000 --run-all-compositor-stages-before-draw --disable-background-networking "
               "--disable-features=AutofillServerCommunication --user-data-dir="
