@@ -90,49 +90,38 @@ void Descreen(const std::uint8_t *image, std::uint32_t width, std::uint32_t heig
 
     std::vector<std::uint16_t> sums;
     std::vector<std::uint8_t> column; // one row of the vertical pass, edge pixels repeated beyond
-    for (std::uint32_t ty = 0; ty < map.rows; ++ty) {
+    map.ForEachRun([&](std::uint32_t ty, std::uint32_t tx, std::uint32_t end) {
         const std::uint32_t y0 = std::min(height, ty * tile), y1 = std::min(height, y0 + tile);
-        for (std::uint32_t tx = 0; tx < map.columns;) {
-            if (!map.At(tx, ty)) {
-                ++tx;
-                continue;
+        const std::uint32_t x0 = std::min(width, tx * tile), x1 = std::min(width, end * tile);
+        if (x0 >= x1 || y0 >= y1)
+            return;
+        // Columns from radius before x0 to radius after x1; beyond the image's edges the
+        // edge column stands in.
+        const std::int64_t c0 = std::max<std::int64_t>(0, std::int64_t { x0 } - radius);
+        const std::int64_t c1 = std::min<std::int64_t>(width, std::int64_t { x1 } + radius);
+        const auto span = static_cast<std::size_t>(c1 - c0);
+        const std::size_t lead = static_cast<std::size_t>(radius - (std::int64_t { x0 } - c0));
+        const std::size_t count = x1 - x0;
+        sums.resize(span);
+        column.resize(count + 2 * static_cast<std::size_t>(radius) + 16);
+        for (std::uint32_t y = y0; y < y1; ++y) {
+            std::fill(sums.begin(), sums.end(), std::uint16_t { 0 });
+            for (int k = -radius; k <= radius; ++k) {
+                // Beyond the top and bottom edges the edge row stands in.
+                const std::int64_t sy = std::clamp<std::int64_t>(std::int64_t { y } + k, 0, height - 1);
+                AddRow(sums.data(), image + static_cast<std::size_t>(sy) * pitch + c0, span,
+                    taps[static_cast<std::size_t>(k + radius)]);
             }
-            // A run of halftone tiles along the row is smoothed in one go.
-            std::uint32_t end = tx;
-            while (end < map.columns && map.At(end, ty))
-                ++end;
-            const std::uint32_t x0 = std::min(width, tx * tile), x1 = std::min(width, end * tile);
-            tx = end;
-            if (x0 >= x1 || y0 >= y1)
-                continue;
-            // Columns from radius before x0 to radius after x1; beyond the image's edges the
-            // edge column stands in.
-            const std::int64_t c0 = std::max<std::int64_t>(0, std::int64_t { x0 } - radius);
-            const std::int64_t c1 = std::min<std::int64_t>(width, std::int64_t { x1 } + radius);
-            const auto span = static_cast<std::size_t>(c1 - c0);
-            const std::size_t lead = static_cast<std::size_t>(radius - (std::int64_t { x0 } - c0));
-            const std::size_t count = x1 - x0;
-            sums.resize(span);
-            column.resize(count + 2 * static_cast<std::size_t>(radius) + 16);
-            for (std::uint32_t y = y0; y < y1; ++y) {
-                std::fill(sums.begin(), sums.end(), std::uint16_t { 0 });
-                for (int k = -radius; k <= radius; ++k) {
-                    // Beyond the top and bottom edges the edge row stands in.
-                    const std::int64_t sy = std::clamp<std::int64_t>(std::int64_t { y } + k, 0, height - 1);
-                    AddRow(sums.data(), image + static_cast<std::size_t>(sy) * pitch + c0, span,
-                        taps[static_cast<std::size_t>(k + radius)]);
-                }
-                std::uint8_t *padded = column.data() + lead;
-                for (std::size_t i = 0; i < span; ++i)
-                    padded[i] = static_cast<std::uint8_t>((sums[i] + 128) >> 8);
-                std::fill(column.data(), padded, padded[0]);
-                std::fill(padded + span, column.data() + column.size(), padded[span - 1]);
-                // column[i + k] for tap k is the pixel at x0 + i + k - radius.
-                std::uint8_t *dest = out + std::size_t { y } * outPitch + x0;
-                AcrossTaps(column.data(), taps, count, dest);
-            }
+            std::uint8_t *padded = column.data() + lead;
+            for (std::size_t i = 0; i < span; ++i)
+                padded[i] = static_cast<std::uint8_t>((sums[i] + 128) >> 8);
+            std::fill(column.data(), padded, padded[0]);
+            std::fill(padded + span, column.data() + column.size(), padded[span - 1]);
+            // column[i + k] for tap k is the pixel at x0 + i + k - radius.
+            std::uint8_t *dest = out + std::size_t { y } * outPitch + x0;
+            AcrossTaps(column.data(), taps, count, dest);
         }
-    }
+    });
 }
 
 double DescreenSigma(std::int32_t dpi)
@@ -174,49 +163,39 @@ void DescreenHalved(
 
     std::vector<std::uint16_t> sums;
     std::vector<std::uint8_t> column, across;
-    for (std::uint32_t ty = 0; ty < map.rows; ++ty) {
+    map.ForEachRun([&](std::uint32_t ty, std::uint32_t tx, std::uint32_t end) {
         const std::int64_t h0 = std::min<std::int64_t>(halfH, std::int64_t { ty } * tile);
         const std::int64_t h1 = std::min<std::int64_t>(halfH, h0 + tile);
-        for (std::uint32_t tx = 0; tx < map.columns;) {
-            if (!map.At(tx, ty)) {
-                ++tx;
-                continue;
+        const std::int64_t w0 = std::min<std::int64_t>(halfW, std::int64_t { tx } * tile);
+        const std::int64_t w1 = std::min<std::int64_t>(halfW, std::int64_t { end } * tile);
+        if (w0 >= w1 || h0 >= h1)
+            return;
+        // Page columns 2 w0 - radius .. 2 w1 + radius, the edge column beyond the page.
+        const std::int64_t c0 = std::max<std::int64_t>(0, 2 * w0 - radius);
+        const std::int64_t c1 = std::min<std::int64_t>(columns, 2 * w1 + radius);
+        const auto span = static_cast<std::size_t>(c1 - c0);
+        const auto lead = static_cast<std::size_t>(radius - (2 * w0 - c0));
+        const auto count = static_cast<std::size_t>(2 * (w1 - w0));
+        sums.resize(span);
+        column.resize(count + 2 * static_cast<std::size_t>(radius) + 16);
+        across.resize(count);
+        for (std::int64_t hy = h0; hy < h1; ++hy) {
+            std::fill(sums.begin(), sums.end(), std::uint16_t { 0 });
+            for (std::size_t k = 0; k < taps.size(); ++k) {
+                const std::int64_t sy = std::clamp<std::int64_t>(2 * hy - radius + std::int64_t(k), 0, rows - 1);
+                AddRow(sums.data(), gray.get() + static_cast<std::size_t>(sy) * grayPitch + c0, span, taps[k]);
             }
-            std::uint32_t end = tx;
-            while (end < map.columns && map.At(end, ty))
-                ++end;
-            const std::int64_t w0 = std::min<std::int64_t>(halfW, std::int64_t { tx } * tile);
-            const std::int64_t w1 = std::min<std::int64_t>(halfW, std::int64_t { end } * tile);
-            tx = end;
-            if (w0 >= w1 || h0 >= h1)
-                continue;
-            // Page columns 2 w0 - radius .. 2 w1 + radius, the edge column beyond the page.
-            const std::int64_t c0 = std::max<std::int64_t>(0, 2 * w0 - radius);
-            const std::int64_t c1 = std::min<std::int64_t>(columns, 2 * w1 + radius);
-            const auto span = static_cast<std::size_t>(c1 - c0);
-            const auto lead = static_cast<std::size_t>(radius - (2 * w0 - c0));
-            const auto count = static_cast<std::size_t>(2 * (w1 - w0));
-            sums.resize(span);
-            column.resize(count + 2 * static_cast<std::size_t>(radius) + 16);
-            across.resize(count);
-            for (std::int64_t hy = h0; hy < h1; ++hy) {
-                std::fill(sums.begin(), sums.end(), std::uint16_t { 0 });
-                for (std::size_t k = 0; k < taps.size(); ++k) {
-                    const std::int64_t sy = std::clamp<std::int64_t>(2 * hy - radius + std::int64_t(k), 0, rows - 1);
-                    AddRow(sums.data(), gray.get() + static_cast<std::size_t>(sy) * grayPitch + c0, span, taps[k]);
-                }
-                std::uint8_t *padded = column.data() + lead;
-                for (std::size_t i = 0; i < span; ++i)
-                    padded[i] = static_cast<std::uint8_t>((sums[i] + 128) >> 8);
-                std::fill(column.data(), padded, padded[0]);
-                std::fill(padded + span, column.data() + column.size(), padded[span - 1]);
-                // Every page column's sum across; each halved pixel takes the one at its pair's
-                // first column.
-                AcrossTaps(column.data(), taps, count, across.data());
-                std::uint8_t *dest = halved + static_cast<std::size_t>(hy) * halvedPitch;
-                for (std::int64_t hx = w0; hx < w1; ++hx)
-                    dest[hx] = across[static_cast<std::size_t>(2 * (hx - w0))];
-            }
+            std::uint8_t *padded = column.data() + lead;
+            for (std::size_t i = 0; i < span; ++i)
+                padded[i] = static_cast<std::uint8_t>((sums[i] + 128) >> 8);
+            std::fill(column.data(), padded, padded[0]);
+            std::fill(padded + span, column.data() + column.size(), padded[span - 1]);
+            // Every page column's sum across; each halved pixel takes the one at its pair's
+            // first column.
+            AcrossTaps(column.data(), taps, count, across.data());
+            std::uint8_t *dest = halved + static_cast<std::size_t>(hy) * halvedPitch;
+            for (std::int64_t hx = w0; hx < w1; ++hx)
+                dest[hx] = across[static_cast<std::size_t>(2 * (hx - w0))];
         }
-    }
+    });
 }

@@ -30,6 +30,23 @@ struct HalftoneMap {
     {
         return tiles[std::size_t { row } * columns + column] != 0;
     }
+    /// Calls `f(row, first, end)` for every run of halftone tiles [first, end) along each row,
+    /// rows top to bottom: a run is smoothed in one go.
+    template <class F> void ForEachRun(F &&f) const
+    {
+        for (std::uint32_t row = 0; row < rows; ++row)
+            for (std::uint32_t column = 0; column < columns;) {
+                if (!At(column, row)) {
+                    ++column;
+                    continue;
+                }
+                std::uint32_t end = column;
+                while (end < columns && At(end, row))
+                    ++end;
+                f(row, column, end);
+                column = end;
+            }
+    }
 };
 
 /// The halftone tiles of a bilevel page.
